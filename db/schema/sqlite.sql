@@ -1,0 +1,100 @@
+-- Tables of the embedded database. Text columns compare as SQL Server's default
+-- collation does (TSQL: case-insensitive for Latin letters, trailing blanks ignored).
+-- Dates are ISO text: YYYY-MM-DD, with " HH:MM:SS" where a time is kept.
+
+-- Host organization and employees (kept by the suite's other programs).
+CREATE TABLE 员工档案 (
+    工号 TEXT COLLATE TSQL NOT NULL PRIMARY KEY,
+    姓名 TEXT COLLATE TSQL,
+    帐号密码 TEXT COLLATE TSQL,
+    离职日期 TEXT
+);
+
+CREATE TABLE 岗位员工new (
+    员工代号 TEXT COLLATE TSQL NOT NULL,
+    岗位代号 TEXT COLLATE TSQL NOT NULL,
+    主要岗位 INTEGER NOT NULL DEFAULT 0,
+    入岗日期 TEXT,
+    离岗日期 TEXT
+);
+CREATE INDEX ix_岗位员工new_员工代号 ON 岗位员工new (员工代号);
+
+CREATE TABLE 职能部门类别 (
+    部门类别代号 TEXT COLLATE TSQL NOT NULL PRIMARY KEY,
+    部门类别名称 TEXT COLLATE TSQL,
+    终止日期 TEXT
+);
+
+CREATE TABLE 职能部门new (
+    职能部门ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    职能部门编号 TEXT COLLATE TSQL NOT NULL UNIQUE,
+    职能部门名称 TEXT COLLATE TSQL,
+    职能部门类别代号 TEXT COLLATE TSQL,
+    序号 INTEGER,
+    显示协调位置 INTEGER,
+    终止日期 TEXT
+);
+
+CREATE TABLE 上级部门new (
+    职能部门编号 TEXT COLLATE TSQL NOT NULL,
+    上级部门编号 TEXT COLLATE TSQL,
+    起始日期 TEXT NOT NULL
+);
+CREATE INDEX ix_上级部门new_职能部门编号 ON 上级部门new (职能部门编号);
+
+CREATE TABLE 岗位类别 (
+    岗位类别编号 TEXT COLLATE TSQL NOT NULL PRIMARY KEY,
+    岗位类别名称 TEXT COLLATE TSQL
+);
+
+CREATE TABLE 岗位信息new (
+    岗位代号 TEXT COLLATE TSQL NOT NULL PRIMARY KEY,
+    岗位名称 TEXT COLLATE TSQL,
+    职能部门代号 TEXT COLLATE TSQL,
+    岗位类别代号 TEXT COLLATE TSQL,
+    工号 TEXT COLLATE TSQL,
+    主要职责 TEXT COLLATE TSQL,
+    起始日期 TEXT,
+    终止日期 TEXT,
+    备注 TEXT COLLATE TSQL,
+    非本部门制单 INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX ix_岗位信息new_职能部门代号 ON 岗位信息new (职能部门代号);
+
+-- Permission groups and menu privileges (shared with the suite's other programs).
+CREATE TABLE "Group" (
+    UniqueID INTEGER PRIMARY KEY AUTOINCREMENT,
+    GroupID TEXT COLLATE TSQL NOT NULL,
+    GroupName TEXT COLLATE TSQL NOT NULL,
+    Memo TEXT COLLATE TSQL,
+    FileLevel INTEGER,
+    CzyDH TEXT COLLATE TSQL,
+    updatedate TEXT
+);
+
+CREATE TABLE ApplicationModule (
+    UniqueID INTEGER PRIMARY KEY AUTOINCREMENT,
+    ApplicationModuleID TEXT COLLATE TSQL,
+    Name TEXT COLLATE TSQL,
+    Memo TEXT COLLATE TSQL,
+    SuperiorModuleID TEXT COLLATE TSQL
+);
+
+CREATE TABLE GroupPrivilege (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    GroupID TEXT COLLATE TSQL NOT NULL,
+    FormName TEXT COLLATE TSQL,
+    Memo TEXT COLLATE TSQL,
+    Popedom INTEGER,
+    czydh TEXT COLLATE TSQL,
+    updatedate TEXT
+);
+CREATE INDEX ix_GroupPrivilege_GroupID ON GroupPrivilege (GroupID);
+
+CREATE TABLE 岗位权限设置 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    组代号 TEXT COLLATE TSQL NOT NULL,
+    岗位代号 TEXT COLLATE TSQL NOT NULL,
+    授权 INTEGER NOT NULL DEFAULT 1
+);
+CREATE INDEX ix_岗位权限设置_岗位代号 ON 岗位权限设置 (岗位代号);

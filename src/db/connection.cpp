@@ -1,0 +1,308 @@
+#include "db/connection.h"
+
+#include <sqlite3.h>
+
+#include <QAtomicInt>
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTime>
+
+#include "db/schema.h"
+#include "db/sqlite_functions.h"
+
+namespace db {
+
+namespace {
+
+QAtomicInt connectionCounter;
+
+int errorNumber(const QSqlError& e) {
+    bool ok = false;
+    const int n = e.nativeErrorCode().toInt(&ok);
+    return ok ? n : -1;
+}
+
+QString errorText(const QSqlError& e) {
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty()) {
+        t = e.driverText().trimmed();
+    }
+    return t.isEmpty() ? QStringLiteral("数据库操作失败") : t;
+}
+
+[[noreturn]] void raise(const QSqlError& e) {
+    throw DbError(errorNumber(e), errorText(e));
+}
+
+}  // namespace
+
+Connection::Connection()
+    : name_(QStringLiteral("qelmora-%1").arg(connectionCounter.fetchAndAddRelaxed(1))) {}
+
+Connection::~Connection() {
+    close();
+}
+
+void Connection::open(const QString& connectionString) {
+    close();
+    const ConnectionTarget target = translateConnectionString(connectionString);
+    engine_ = target.engine;
+    const bool newFile = target.engine == Engine::SQLite && !QFileInfo::exists(target.databaseName);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(target.driver, name_);
+        registered_ = true;
+        if (!db.isValid()) {
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name_);
+            registered_ = false;
+            throw DbError(-1, QStringLiteral("数据库驱动 %1 不可用").arg(target.driver));
+        }
+        db.setDatabaseName(target.databaseName);
+        if (target.driver == QLatin1String("QODBC")) {
+            db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(loginTimeout_));
+        } else {
+            db.setConnectOptions(
+                QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(loginTimeout_ * 1000));
+        }
+        if (!db.open()) {
+            const QSqlError e = db.lastError();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name_);
+            registered_ = false;
+            raise(e);
+        }
+        if (target.engine == Engine::SQLite) {
+            const QVariant handle = db.driver()->handle();
+            sqlite3* h = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+                             ? *static_cast<sqlite3* const*>(handle.constData())
+                             : nullptr;
+            if (h == nullptr || registerSqliteDialect(h) != SQLITE_OK) {
+                db.close();
+                db = QSqlDatabase();
+                QSqlDatabase::removeDatabase(name_);
+                registered_ = false;
+                throw DbError(-1, QStringLiteral("无法准备嵌入式数据库"));
+            }
+        }
+    }
+    if (newFile) {
+        createSchema(*this);
+    }
+}
+
+void Connection::close() {
+    // A connection never opened touches nothing: the shared one is destroyed after Qt's own
+    // connection list at the end of the process.
+    if (!registered_) {
+        return;
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::database(name_, false);
+        if (db.isOpen()) {
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name_);
+    registered_ = false;
+    inTransaction_ = false;
+}
+
+bool Connection::isOpen() const {
+    return registered_ && QSqlDatabase::database(name_, false).isOpen();
+}
+
+QSqlDatabase Connection::database() const {
+    return QSqlDatabase::database(name_, false);
+}
+
+void Connection::requireOpen() const {
+    if (!isOpen()) {
+        throw DbError(-1, QStringLiteral("数据库连接未打开"));
+    }
+}
+
+QVariant Connection::bindable(const QVariant& value) const {
+    if (engine_ == Engine::SqlServer || value.isNull()) {
+        return value;
+    }
+    // The embedded database keeps dates as ISO text.
+    switch (value.typeId()) {
+        case QMetaType::QDate:
+            return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        case QMetaType::QDateTime:
+            return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        case QMetaType::QTime:
+            return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+        case QMetaType::Bool:
+            return value.toBool() ? 1 : 0;
+        default:
+            return value;
+    }
+}
+
+void Connection::prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantList& params) {
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        raise(q.lastError());
+    }
+    for (const QVariant& p : params) {
+        q.addBindValue(bindable(p));
+    }
+    if (!q.exec()) {
+        raise(q.lastError());
+    }
+}
+
+Rows Connection::query(const QString& sql, const QVariantList& params) {
+    requireOpen();
+    QSqlQuery q(database());
+    prepareAndRun(q, sql, params);
+    const QSqlRecord record = q.record();
+    const int n = record.count();
+    QStringList names;
+    names.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        names << record.fieldName(i);
+    }
+    auto columns = std::make_shared<const Columns>(names);
+    std::vector<Row> rows;
+    while (q.next()) {
+        std::vector<QVariant> values;
+        values.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            values.push_back(q.value(i));
+        }
+        rows.emplace_back(columns, std::move(values));
+    }
+    if (q.lastError().isValid()) {
+        raise(q.lastError());
+    }
+    return Rows(columns, std::move(rows));
+}
+
+QVariant Connection::scalar(const QString& sql, const QVariantList& params) {
+    const Rows rows = query(sql, params);
+    if (rows.empty() || rows.columnCount() == 0) {
+        return {};
+    }
+    return rows.front().value(0);
+}
+
+qint64 Connection::exec(const QString& sql, const QVariantList& params) {
+    requireOpen();
+    QSqlQuery q(database());
+    prepareAndRun(q, sql, params);
+    return q.numRowsAffected();
+}
+
+qint64 Connection::insert(const QString& sql, const QVariantList& params) {
+    requireOpen();
+    QSqlQuery q(database());
+    if (engine_ == Engine::SqlServer) {
+        // One batch, so SCOPE_IDENTITY() sees the insert's own scope.
+        prepareAndRun(q,
+                      QStringLiteral("SET NOCOUNT ON; ") + sql +
+                          QStringLiteral("; SELECT CAST(SCOPE_IDENTITY() AS BIGINT)"),
+                      params);
+        while (!q.isSelect() && q.nextResult()) {
+        }
+        if (q.next()) {
+            return q.value(0).toLongLong();
+        }
+        throw DbError(-1, QStringLiteral("新记录的标识无法读取"));
+    }
+    prepareAndRun(q, sql, params);
+    QVariant id = q.lastInsertId();
+    if (!id.isValid()) {
+        QSqlQuery last(database());
+        if (last.exec(QStringLiteral("SELECT last_insert_rowid()")) && last.next()) {
+            id = last.value(0);
+        }
+    }
+    if (!id.isValid()) {
+        throw DbError(-1, QStringLiteral("新记录的标识无法读取"));
+    }
+    return id.toLongLong();
+}
+
+void Connection::runScript(const QString& script) {
+    Transaction t(*this);
+    for (const QString& statement : splitScript(script)) {
+        exec(statement);
+    }
+    t.commit();
+}
+
+Transaction::Transaction(Connection& connection) : connection_(connection) {
+    connection_.requireOpen();
+    if (connection_.inTransaction_) {
+        throw DbError(-1, QStringLiteral("事务不能嵌套"));
+    }
+    QSqlDatabase db = connection_.database();
+    if (!db.transaction()) {
+        raise(db.lastError());
+    }
+    connection_.inTransaction_ = true;
+}
+
+Transaction::~Transaction() {
+    if (!done_ && connection_.isOpen()) {
+        connection_.database().rollback();
+    }
+    connection_.inTransaction_ = false;
+}
+
+void Transaction::commit() {
+    QSqlDatabase db = connection_.database();
+    if (!db.commit()) {
+        const QSqlError e = db.lastError();
+        db.rollback();
+        done_ = true;
+        connection_.inTransaction_ = false;
+        raise(e);
+    }
+    done_ = true;
+    connection_.inTransaction_ = false;
+}
+
+QStringList splitScript(const QString& script) {
+    QStringList out;
+    QString current;
+    bool quoted = false;
+    const QStringList lines = script.split(QLatin1Char('\n'));
+    for (const QString& raw : lines) {
+        QString line = raw;
+        if (!quoted) {
+            const QString t = line.trimmed();
+            if (t.startsWith(QLatin1String("--")) || t.isEmpty()) {
+                continue;
+            }
+        }
+        for (QChar c : line) {
+            if (c == QLatin1Char('\'')) {
+                quoted = !quoted;
+            }
+        }
+        current += line + QLatin1Char('\n');
+        if (!quoted && line.trimmed().endsWith(QLatin1Char(';'))) {
+            QString statement = current.trimmed();
+            statement.chop(1);
+            if (!statement.trimmed().isEmpty()) {
+                out << statement;
+            }
+            current.clear();
+        }
+    }
+    if (!current.trimmed().isEmpty()) {
+        out << current.trimmed();
+    }
+    return out;
+}
+
+}  // namespace db

@@ -1,0 +1,38 @@
+#include "db/rows.h"
+
+#include "db/db_error.h"
+
+namespace db {
+
+Columns::Columns(QStringList names) : names_(std::move(names)) {}
+
+int Columns::indexOf(const QString& name) const {
+    for (int i = 0; i < names_.size(); ++i) {
+        if (names_.at(i).compare(name, Qt::CaseInsensitive) == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+Row::Row(std::shared_ptr<const Columns> columns, std::vector<QVariant> values)
+    : columns_(std::move(columns)), values_(std::move(values)) {}
+
+const QVariant& Row::value(const QString& name) const {
+    const int i = columns_->indexOf(name);
+    if (i < 0) {
+        throw DbError(-1, QStringLiteral("结果中没有列 %1").arg(name));
+    }
+    return values_.at(static_cast<size_t>(i));
+}
+
+bool Row::toBool(const QString& name) const {
+    const QVariant& v = value(name);
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed();
+        return s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s.toLongLong() != 0;
+    }
+    return v.toLongLong() != 0;
+}
+
+}  // namespace db

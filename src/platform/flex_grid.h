@@ -1,0 +1,228 @@
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+#include <QTableView>
+#include <array>
+
+namespace platform {
+
+class FlexGridModel;
+
+// A grid with the behaviour of the design's MSFlexGrid. Fixed rows and columns are ordinary
+// cells of the grid, shown in the button-face colour and kept in view while the rest scrolls.
+// Cells are never edited in place: windows float their own editors over the current cell.
+// Positions given in twips are relative to the grid widget's top-left corner.
+class FlexGrid : public QTableView {
+    Q_OBJECT
+
+public:
+    // ColAlignment and FixedAlignment values.
+    enum Alignment {
+        flexAlignLeftTop = 0,
+        flexAlignLeftCenter = 1,
+        flexAlignLeftBottom = 2,
+        flexAlignCenterTop = 3,
+        flexAlignCenterCenter = 4,
+        flexAlignCenterBottom = 5,
+        flexAlignRightTop = 6,
+        flexAlignRightCenter = 7,
+        flexAlignRightBottom = 8,
+        flexAlignGeneral = 9,
+    };
+    enum MergeMode {
+        flexMergeNever = 0,
+        flexMergeFree = 1,
+        flexMergeRestrictRows = 2,
+        flexMergeRestrictColumns = 3,
+        flexMergeRestrictAll = 4,
+    };
+    enum SelectionModeValue {
+        flexSelectionFree = 0,
+        flexSelectionByRow = 1,
+        flexSelectionByColumn = 2
+    };
+    enum HighLightValue {
+        flexHighlightNever = 0,
+        flexHighlightAlways = 1,
+        flexHighlightWithFocus = 2
+    };
+    enum ResizeValue {
+        flexResizeNone = 0,
+        flexResizeColumns = 1,
+        flexResizeRows = 2,
+        flexResizeBoth = 3
+    };
+
+    explicit FlexGrid(QWidget* parent = nullptr);
+    ~FlexGrid() override;
+
+    // Size. Rows never falls below FixedRows, nor Cols below FixedCols. Setting FixedRows or
+    // FixedCols beyond Rows or Cols throws std::out_of_range.
+    int Rows() const;
+    void setRows(int rows);
+    int Cols() const;
+    void setCols(int cols);
+    int FixedRows() const { return fixedRows_; }
+    void setFixedRows(int rows);
+    int FixedCols() const { return fixedCols_; }
+    void setFixedCols(int cols);
+
+    // Cell texts; an invalid row or column throws std::out_of_range ("Subscript out of range").
+    QString TextMatrix(int row, int col) const;
+    void setTextMatrix(int row, int col, const QString& text);
+
+    // Sizes in twips. Width or height 0 hides the column or row; -1 restores the default.
+    int ColWidth(int col) const;
+    void setColWidth(int col, int twips);
+    int RowHeight(int row) const;
+    void setRowHeight(int row, int twips);
+    void setRowHeightMin(int twips);
+
+    // Alignment values 0 to 9 (see Alignment). General (9) aligns text left and numbers right.
+    // A fixed cell whose column keeps FixedAlignment 9 is shown with the column's alignment.
+    int ColAlignment(int col) const;
+    void setColAlignment(int col, int align);
+    int FixedAlignment(int col) const;
+    void setFixedAlignment(int col, int align);
+
+    // Headings, alignments and widths in one string: "<left|^centre|>right", one entry a
+    // column; the blanks after a heading widen its column. Sets Cols and row 0.
+    void setFormatString(const QString& format);
+
+    // The current cell and the selection running from it to (RowSel, ColSel). Setting Row
+    // or Col collapses the selection onto the current cell.
+    int Row() const { return row_; }
+    void setRow(int row);
+    int Col() const { return col_; }
+    void setCol(int col);
+    int RowSel() const { return rowSel_; }
+    void setRowSel(int row);
+    int ColSel() const { return colSel_; }
+    void setColSel(int col);
+    QString Text() const;
+    void setText(const QString& text);
+    // The first scrolling row shown below the fixed rows.
+    int TopRow() const;
+    void setTopRow(int row);
+
+    qint64 RowData(int row) const;
+    void setRowData(int row, qint64 data);
+
+    // Formats of the current cell; an invalid colour means the grid's default.
+    QColor CellBackColor() const;
+    void setCellBackColor(const QColor& color);
+    QColor CellForeColor() const;
+    void setCellForeColor(const QColor& color);
+    bool CellFontBold() const;
+    void setCellFontBold(bool bold);
+    void setCellBackColor(int row, int col, const QColor& color);
+    void setCellForeColor(int row, int col, const QColor& color);
+    void setCellFontBold(int row, int col, bool bold);
+
+    // One row whose cells are separated by tabs, appended or inserted before index.
+    void AddItem(const QString& tabSeparated, int index = -1);
+    // As MSFlexGrid, the last scrolling row cannot be removed (std::logic_error); set Rows to
+    // FixedRows instead.
+    void RemoveItem(int row);
+    // Empties every cell and its formats; keeps the rows, columns and row data.
+    void Clear();
+
+    // Equal neighbouring texts of rows and columns marked for merging show as one cell.
+    void setMergeCells(int mode);
+    void setMergeRow(int row, bool merge);
+    void setMergeCol(int col, bool merge);
+
+    // The current cell's rectangle in twips.
+    int CellLeft() const;
+    int CellTop() const;
+    int CellWidth() const;
+    int CellHeight() const;
+    // Where a cell is shown, in viewport pixels, fixed cells at their frozen place.
+    QRect cellRect(int row, int col) const;
+
+    // The cell under the mouse at its last press, move or release; -1 outside the cells.
+    int MouseRow() const { return mouseRow_; }
+    int MouseCol() const { return mouseCol_; }
+
+    void setSelectionMode(int mode);
+    void setHighLight(int highLight);
+    void setAllowUserResizing(int resizing);
+    // A click on a fixed cell selects its whole column or row.
+    void setAllowBigSelection(bool allow) { allowBigSelection_ = allow; }
+
+signals:
+    void Click();
+    void DblClick();
+    void RowColChange();
+    void EnterCell();
+    void SelChange();
+    void Scroll();
+    // The character code of a typed key, as VB's KeyPress gives it (13 for Enter).
+    void keyPressed(int key);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void updateGeometries() override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+private:
+    struct Hit {
+        int row = -1;
+        int col = -1;
+    };
+    enum class Border { None, Column, Row };
+
+    void checkRow(int row) const;
+    void checkCol(int col) const;
+    QList<QTableView*> views() const;
+    void setCurrentCell(int row, int col, int rowSel, int colSel);
+    void rowsChanged(int oldRows);
+    void showSelection();
+    int fixedHeight() const;
+    int fixedWidth() const;
+    Hit hitTest(QPoint pos) const;
+    Border borderAt(QPoint pos, int& section) const;
+    void placeBands();
+    void syncBands();
+    void mergesChanged();
+    void applyMerges();
+    void applyDefaultRowHeight();
+    int nextVisibleRow(int from, int step) const;
+    int nextVisibleCol(int from, int step) const;
+
+    FlexGridModel* model_;
+    // Fixed rows, fixed columns and their corner, painted over the scrolling cells.
+    std::array<QTableView*, 3> bands_{};
+    int fixedRows_ = 1;
+    int fixedCols_ = 1;
+    int row_ = 1;
+    int col_ = 1;
+    int rowSel_ = 1;
+    int colSel_ = 1;
+    int mouseRow_ = -1;
+    int mouseCol_ = -1;
+    int selectionMode_ = flexSelectionFree;
+    int highLight_ = flexHighlightAlways;
+    int allowUserResizing_ = flexResizeNone;
+    bool allowBigSelection_ = true;
+    int mergeCells_ = flexMergeNever;
+    bool mergesPending_ = false;
+    int rowHeightMin_ = 0;
+    // Mouse gestures in progress.
+    bool selecting_ = false;
+    bool doubleClicked_ = false;
+    Border resizing_ = Border::None;
+    int resizeSection_ = -1;
+};
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+#include "platform/folders.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace platform {
+
+namespace {
+
+QString ensure(const QString& path) {
+    QDir().mkpath(path);
+    return path;
+}
+
+}  // namespace
+
+QString dataFolder() {
+    return ensure(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+QString tempFolder() {
+    return ensure(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                  QStringLiteral("/Temp"));
+}
+
+QString templateFolder() {
+    return ensure(dataFolder() + QStringLiteral("/HTMLTemplate"));
+}
+
+bool isSafeFileName(const QString& name) {
+    if (name.trimmed().isEmpty() || name == QLatin1String(".") ||
+        name.contains(QLatin1String(".."))) {
+        return false;
+    }
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+        name.contains(QLatin1Char(':')) || name.contains(QChar(0))) {
+        return false;
+    }
+    return !QDir::isAbsolutePath(name);
+}
+
+QString fileInFolder(const QString& folder, const QString& name) {
+    if (!isSafeFileName(name)) {
+        return {};
+    }
+    return ensure(folder) + QLatin1Char('/') + name;
+}
+
+}  // namespace platform

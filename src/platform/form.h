@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <typeindex>
+
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace platform {
+
+// Base of every window. Derived windows build their controls in the constructor and read
+// their data in Form_Load, which runs once, the first time the window is shown or loaded.
+class Form : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Kind { MdiChild, TopLevel };
+
+    explicit Form(Kind kind = Kind::MdiChild);
+    ~Form() override;
+
+    // The design's free-use text of a window.
+    QString Tag;
+
+    void setCaption(const QString& caption) { setWindowTitle(caption); }
+    QString caption() const { return windowTitle(); }
+    Kind kind() const { return kind_; }
+
+    // Runs Form_Load once.
+    void Load();
+    bool isLoaded() const { return loaded_; }
+    // Modeless: loads when needed, shows, brings to the front.
+    void Show();
+    // Modal: loads when needed, shows and returns when the window is hidden or unloaded.
+    void ShowModal();
+    void Hide();
+    // Closes the window (Form_QueryUnload may refuse); the object is deleted afterwards.
+    // Returns false when the window refused.
+    bool Unload();
+    void ZOrder();
+
+    // Geometry in twips; for a child window, within the main window's client area.
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void Move(int left, int top);
+    void Move(int left, int top, int width, int height);
+    // The client area, in twips.
+    int ScaleWidth() const;
+    int ScaleHeight() const;
+
+    QMdiSubWindow* subWindow() const { return subWindow_; }
+
+signals:
+    void unloaded();
+
+protected:
+    virtual void Form_Load() {}
+    // Return false to keep the window open.
+    virtual bool Form_QueryUnload() { return true; }
+    virtual void Form_Unload() {}
+    virtual void Form_Resize() {}
+
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QWidget* frame() const;
+    void attachToHost();
+
+    Kind kind_;
+    bool loaded_ = false;
+    bool unloading_ = false;
+    bool closed_ = false;
+    QMdiSubWindow* subWindow_ = nullptr;
+};
+
+// The main window's client area, which child windows join when shown.
+void setMdiHost(QMdiArea* area);
+QMdiArea* mdiHost();
+
+// The design's single instance per window class.
+namespace forms {
+
+Form* find(std::type_index type);
+void remember(std::type_index type, Form* form);
+void forget(Form* form);
+QList<Form*> all();
+
+template <class T>
+T* existing() {
+    return dynamic_cast<T*>(find(std::type_index(typeid(T))));
+}
+
+// The loaded window of class T, created when there is none.
+template <class T>
+T& instance() {
+    if (T* f = existing<T>()) {
+        return *f;
+    }
+    T* f = new T();
+    remember(std::type_index(typeid(T)), f);
+    return *f;
+}
+
+}  // namespace forms
+
+}  // namespace platform

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QIcon>
+#include <QList>
+
+namespace platform {
+
+// The small pictures that trees and legends show, drawn in code. Numbered from 1, as the
+// design's image lists are.
+enum class Picture { Department = 1, Post = 2, Module = 3, Folder = 4 };
+
+QIcon pictureIcon(Picture picture);
+// Every picture in the order of its number, for TreeView::setImageList.
+QList<QIcon> standardImageList();
+
+}  // namespace platform

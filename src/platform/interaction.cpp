@@ -1,0 +1,206 @@
+#include "platform/interaction.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QUrl>
+#include <cstdio>
+#include <cstdlib>
+
+namespace ui {
+
+namespace {
+
+QMessageBox::Icon qtIcon(Icon icon) {
+    switch (icon) {
+        case Icon::Information:
+            return QMessageBox::Information;
+        case Icon::Exclamation:
+            return QMessageBox::Warning;
+        case Icon::Critical:
+            return QMessageBox::Critical;
+        case Icon::Question:
+            return QMessageBox::Question;
+        case Icon::None:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons qtButtons(Buttons buttons) {
+    switch (buttons) {
+        case Buttons::OkCancel:
+            return QMessageBox::Ok | QMessageBox::Cancel;
+        case Buttons::YesNo:
+            return QMessageBox::Yes | QMessageBox::No;
+        case Buttons::YesNoCancel:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case Buttons::RetryCancel:
+            return QMessageBox::Retry | QMessageBox::Cancel;
+        case Buttons::Ok:
+            break;
+    }
+    return QMessageBox::Ok;
+}
+
+Answer answerOf(int button) {
+    switch (button) {
+        case QMessageBox::Cancel:
+            return Answer::Cancel;
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        case QMessageBox::Retry:
+            return Answer::Retry;
+        default:
+            return Answer::Ok;
+    }
+}
+
+std::function<void()>& cleanupHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+class DesktopHandler : public Handler {
+public:
+    Answer message(const MessageCall& call) override {
+        QMessageBox box(qtIcon(call.icon), call.title, call.text, qtButtons(call.buttons),
+                        QApplication::activeWindow());
+        return answerOf(box.exec());
+    }
+    QString input(const QString& prompt, const QString& title, const QString& value) override {
+        bool ok = false;
+        const QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
+                                                   QLineEdit::Normal, value, &ok);
+        return ok ? text : QString();
+    }
+    QString file(const FileDialogCall& call) override {
+        return call.save ? QFileDialog::getSaveFileName(QApplication::activeWindow(), call.title,
+                                                        call.directory, call.filter)
+                         : QFileDialog::getOpenFileName(QApplication::activeWindow(), call.title,
+                                                        call.directory, call.filter);
+    }
+    bool font(QFont& font) override {
+        bool ok = false;
+        const QFont chosen = QFontDialog::getFont(&ok, font, QApplication::activeWindow());
+        if (ok) {
+            font = chosen;
+        }
+        return ok;
+    }
+    bool openWithProgram(const QString& path) override {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    }
+    bool openWebAddress(const QString& address) override {
+        return QDesktopServices::openUrl(QUrl(address));
+    }
+    void beep(int, int) override { QApplication::beep(); }
+    void endProgram() override {
+        if (cleanupHook()) {
+            cleanupHook()();
+        }
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(0);
+    }
+};
+
+DesktopHandler desktopHandler;
+Handler* current = &desktopHandler;
+int hourglassDepth = 0;
+
+}  // namespace
+
+Handler* setHandler(Handler* handler) {
+    Handler* previous = current;
+    current = handler != nullptr ? handler : &desktopHandler;
+    return previous == &desktopHandler ? nullptr : previous;
+}
+
+Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& title) {
+    // A box must not show the hourglass over itself.
+    const bool wasBusy = hourglassDepth > 0;
+    if (wasBusy) {
+        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    const Answer a = current->message(MessageCall{text, title, icon, buttons});
+    if (wasBusy) {
+        QGuiApplication::restoreOverrideCursor();
+    }
+    return a;
+}
+
+QString InputBox(const QString& prompt, const QString& title, const QString& value) {
+    return current->input(prompt, title, value);
+}
+
+QString GetOpenFileName(const QString& title, const QString& filter, const QString& dir) {
+    return current->file(FileDialogCall{false, title, filter, dir});
+}
+
+QString GetSaveFileName(const QString& title, const QString& filter, const QString& dir) {
+    return current->file(FileDialogCall{true, title, filter, dir});
+}
+
+bool ChooseFont(QFont& font) {
+    return current->font(font);
+}
+
+bool isOpenableType(const QString& path) {
+    static const QStringList allowed = {
+        QStringLiteral("txt"),  QStringLiteral("rtf"), QStringLiteral("doc"),
+        QStringLiteral("docx"), QStringLiteral("xls"), QStringLiteral("xlsx"),
+        QStringLiteral("pdf"),  QStringLiteral("bmp"), QStringLiteral("jpg"),
+        QStringLiteral("jpeg"), QStringLiteral("gif"), QStringLiteral("png"),
+        QStringLiteral("htm"),  QStringLiteral("html")};
+    return allowed.contains(QFileInfo(path).suffix().toLower());
+}
+
+bool OpenWithProgram(const QString& path) {
+    if (!isOpenableType(path)) {
+        MsgBox(QStringLiteral("出于安全考虑，不能打开此类型的文件：%1")
+                   .arg(QFileInfo(path).fileName()),
+               Buttons::Ok, Icon::Exclamation);
+        return false;
+    }
+    return current->openWithProgram(path);
+}
+
+bool OpenWebAddress(const QString& address) {
+    return current->openWebAddress(address);
+}
+
+void Beep(int frequency, int milliseconds) {
+    current->beep(frequency, milliseconds);
+}
+
+void EndProgram() {
+    current->endProgram();
+}
+
+void setEndProgramCleanup(std::function<void()> cleanup) {
+    cleanupHook() = std::move(cleanup);
+}
+
+Hourglass::Hourglass() {
+    ++hourglassDepth;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+Hourglass::~Hourglass() {
+    --hourglassDepth;
+    QGuiApplication::restoreOverrideCursor();
+}
+
+bool hourglassShown() {
+    return hourglassDepth > 0;
+}
+
+}  // namespace ui

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// The seams through which windows talk to the user and the desktop. Production shows the
+// real dialogs; tests install a Script that answers and records every call.
+namespace ui {
+
+enum class Icon { None, Information, Exclamation, Critical, Question };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class Answer { Ok, Cancel, Yes, No, Retry };
+
+struct MessageCall {
+    QString text;
+    QString title;
+    Icon icon = Icon::None;
+    Buttons buttons = Buttons::Ok;
+};
+
+struct FileDialogCall {
+    bool save = false;
+    QString title;
+    QString filter;
+    QString directory;
+};
+
+// What answers the calls. Production has one that shows Qt's dialogs.
+class Handler {
+public:
+    virtual ~Handler() = default;
+    virtual Answer message(const MessageCall& call) = 0;
+    // Returns the typed text, or an empty text when cancelled.
+    virtual QString input(const QString& prompt, const QString& title, const QString& value) = 0;
+    // Returns the chosen path, or an empty text when cancelled.
+    virtual QString file(const FileDialogCall& call) = 0;
+    // Returns false when cancelled.
+    virtual bool font(QFont& font) = 0;
+    virtual bool openWithProgram(const QString& path) = 0;
+    virtual bool openWebAddress(const QString& address) = 0;
+    virtual void beep(int frequency, int milliseconds) = 0;
+    virtual void endProgram() = 0;
+};
+
+// Installs a handler (nullptr restores the production one); returns the previous one.
+Handler* setHandler(Handler* handler);
+
+Answer MsgBox(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
+              const QString& title = {});
+QString InputBox(const QString& prompt, const QString& title = {}, const QString& value = {});
+QString GetOpenFileName(const QString& title, const QString& filter, const QString& dir = {});
+QString GetSaveFileName(const QString& title, const QString& filter, const QString& dir = {});
+bool ChooseFont(QFont& font);
+// Opens a document or picture with the desktop's program for its type. Any other type is
+// refused with a message and never run. Returns true when it was handed over.
+bool OpenWithProgram(const QString& path);
+// Opens a web address with the desktop's browser.
+bool OpenWebAddress(const QString& address);
+void Beep(int frequency = 600, int milliseconds = 50);
+// Ends the program at once. Callers return right after it (in tests the call only
+// records itself).
+void EndProgram();
+// Run at EndProgram before the process ends (the shell closes the connection there).
+void setEndProgramCleanup(std::function<void()> cleanup);
+
+// The hourglass pointer while an object of this class lives.
+class Hourglass {
+public:
+    Hourglass();
+    ~Hourglass();
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+};
+bool hourglassShown();
+
+// The document and picture types OpenWithProgram may hand to the desktop.
+bool isOpenableType(const QString& path);
+
+}  // namespace ui

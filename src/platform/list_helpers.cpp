@@ -1,0 +1,174 @@
+#include "platform/list_helpers.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+
+// Kept on the widget, so that every caller sees the same value.
+constexpr char kNewIndex[] = "platformNewIndex";
+
+[[noreturn]] void invalidIndex() {
+    throw std::out_of_range("Invalid property array index");
+}
+
+template <typename Widget>
+int newIndexOf(const Widget* widget) {
+    const QVariant value = widget->property(kNewIndex);
+    return value.isValid() ? value.toInt() : -1;
+}
+
+void checkIndex(int index, int count) {
+    if (index < 0 || index >= count) {
+        invalidIndex();
+    }
+}
+
+}  // namespace
+
+void AddItem(QListWidget* list, const QString& text) {
+    auto* item = new QListWidgetItem(text);
+    list->addItem(item);
+    // A sorted list puts the item in its place.
+    list->setProperty(kNewIndex, list->row(item));
+}
+
+void AddItem(QListWidget* list, const QString& text, qint64 itemData) {
+    AddItem(list, text);
+    setItemData(list, NewIndex(list), itemData);
+}
+
+qint64 ItemData(const QListWidget* list, int index) {
+    checkIndex(index, list->count());
+    return list->item(index)->data(Qt::UserRole).toLongLong();
+}
+
+void setItemData(QListWidget* list, int index, qint64 itemData) {
+    checkIndex(index, list->count());
+    list->item(index)->setData(Qt::UserRole, itemData);
+}
+
+int ListIndex(const QListWidget* list) {
+    const QListWidgetItem* current = list->currentItem();
+    return current != nullptr && current->isSelected() ? list->currentRow() : -1;
+}
+
+void setListIndex(QListWidget* list, int index) {
+    if (index != -1) {
+        checkIndex(index, list->count());
+    }
+    list->setCurrentRow(index);
+}
+
+int ListCount(const QListWidget* list) {
+    return list->count();
+}
+
+QString ListText(const QListWidget* list, int index) {
+    const QListWidgetItem* item = list->item(index);
+    return item != nullptr ? item->text() : QString();
+}
+
+void setListText(QListWidget* list, int index, const QString& text) {
+    checkIndex(index, list->count());
+    list->item(index)->setText(text);
+}
+
+int NewIndex(const QListWidget* list) {
+    return newIndexOf(list);
+}
+
+void RemoveItem(QListWidget* list, int index) {
+    checkIndex(index, list->count());
+    delete list->takeItem(index);
+    list->setProperty(kNewIndex, -1);
+}
+
+void Clear(QListWidget* list) {
+    list->clear();
+    list->setProperty(kNewIndex, -1);
+}
+
+void AddItem(QComboBox* combo, const QString& text) {
+    combo->addItem(text);
+    combo->setProperty(kNewIndex, combo->count() - 1);
+}
+
+void AddItem(QComboBox* combo, const QString& text, qint64 itemData) {
+    combo->addItem(text, itemData);
+    combo->setProperty(kNewIndex, combo->count() - 1);
+}
+
+qint64 ItemData(const QComboBox* combo, int index) {
+    checkIndex(index, combo->count());
+    return combo->itemData(index).toLongLong();
+}
+
+void setItemData(QComboBox* combo, int index, qint64 itemData) {
+    checkIndex(index, combo->count());
+    combo->setItemData(index, itemData);
+}
+
+int ListIndex(const QComboBox* combo) {
+    const int index = combo->currentIndex();
+    if (combo->isEditable() && index >= 0 && combo->currentText() != combo->itemText(index)) {
+        return -1;
+    }
+    return index;
+}
+
+void setListIndex(QComboBox* combo, int index) {
+    if (index != -1) {
+        checkIndex(index, combo->count());
+    }
+    combo->setCurrentIndex(index);
+}
+
+int ListCount(const QComboBox* combo) {
+    return combo->count();
+}
+
+QString ListText(const QComboBox* combo, int index) {
+    return index >= 0 && index < combo->count() ? combo->itemText(index) : QString();
+}
+
+void setListText(QComboBox* combo, int index, const QString& text) {
+    checkIndex(index, combo->count());
+    combo->setItemText(index, text);
+}
+
+int NewIndex(const QComboBox* combo) {
+    return newIndexOf(combo);
+}
+
+void RemoveItem(QComboBox* combo, int index) {
+    checkIndex(index, combo->count());
+    combo->removeItem(index);
+    combo->setProperty(kNewIndex, -1);
+}
+
+void Clear(QComboBox* combo) {
+    combo->clear();
+    combo->setProperty(kNewIndex, -1);
+}
+
+QString ComboText(const QComboBox* combo) {
+    return combo->currentText();
+}
+
+void setComboText(QComboBox* combo, const QString& text) {
+    if (combo->isEditable()) {
+        combo->setEditText(text);
+        return;
+    }
+    const int index = text.isEmpty() ? -1 : combo->findText(text, Qt::MatchExactly);
+    if (index < 0 && !text.isEmpty()) {
+        throw std::invalid_argument("'Text' property is read-only");
+    }
+    combo->setCurrentIndex(index);
+}
+
+}  // namespace platform

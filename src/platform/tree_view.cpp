@@ -1,0 +1,504 @@
+#include "platform/tree_view.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+#include <stdexcept>
+#include <unordered_set>
+
+namespace platform {
+
+namespace {
+
+[[noreturn]] void elementNotFound() {
+    throw std::invalid_argument("Element not found");
+}
+
+}  // namespace
+
+// Label editing goes through the tree's handlers, which may refuse to start or to keep it.
+class LabelDelegate : public QStyledItemDelegate {
+public:
+    explicit LabelDelegate(TreeView* tree) : QStyledItemDelegate(tree), tree_(tree) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        if (tree_->beforeLabelEdit && !tree_->beforeLabelEdit()) {
+            return nullptr;
+        }
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override {
+        const auto* line = qobject_cast<QLineEdit*>(editor);
+        if (line != nullptr && tree_->afterLabelEdit &&
+            !tree_->afterLabelEdit(TreeView::nodeOf(tree_->itemFromIndex(index)), line->text())) {
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+private:
+    TreeView* tree_;
+};
+
+TreeNode::TreeNode(TreeView* tree, const QString& key)
+    : QTreeWidgetItem(QTreeWidgetItem::UserType), tree_(tree), key_(key) {
+    setFlags(flags() | Qt::ItemIsEditable);
+}
+
+void TreeNode::setText(const QString& text) {
+    QTreeWidgetItem::setText(0, text);
+}
+
+void TreeNode::setImage(int image) {
+    image_ = image;
+    showIcon();
+}
+
+void TreeNode::setSelectedImage(int image) {
+    selectedImage_ = image;
+    showIcon();
+}
+
+QIcon TreeNode::iconFor(bool selected) const {
+    return tree_->image(selected && selectedImage_ > 0 ? selectedImage_ : image_);
+}
+
+void TreeNode::showIcon() {
+    setIcon(0, iconFor(isSelected()));
+}
+
+void TreeNode::setChecked(bool checked) {
+    // Recorded first, so that the tree sees no change made by the user.
+    checked_ = checked;
+    if (tree_->checkboxes_) {
+        setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+bool TreeNode::Selected() const {
+    return isSelected();
+}
+
+void TreeNode::setSelected(bool selected) {
+    if (selected) {
+        tree_->setCurrentItem(this);
+    } else {
+        QTreeWidgetItem::setSelected(false);
+    }
+}
+
+QColor TreeNode::BackColor() const {
+    const QBrush brush = background(0);
+    return brush.style() == Qt::NoBrush ? QColor() : brush.color();
+}
+
+void TreeNode::setBackColor(const QColor& color) {
+    setData(0, Qt::BackgroundRole, color.isValid() ? QVariant(QBrush(color)) : QVariant());
+}
+
+QColor TreeNode::ForeColor() const {
+    const QBrush brush = foreground(0);
+    return brush.style() == Qt::NoBrush ? QColor() : brush.color();
+}
+
+void TreeNode::setForeColor(const QColor& color) {
+    setData(0, Qt::ForegroundRole, color.isValid() ? QVariant(QBrush(color)) : QVariant());
+}
+
+void TreeNode::setBold(bool bold) {
+    const QVariant own = data(0, Qt::FontRole);
+    QFont font = own.isValid() ? own.value<QFont>() : tree_->font();
+    font.setBold(bold);
+    setFont(0, font);
+}
+
+TreeNode* TreeNode::Parent() const {
+    return TreeView::nodeOf(parent());
+}
+
+TreeNode* TreeNode::Child() const {
+    return TreeView::nodeOf(child(0));
+}
+
+QTreeWidgetItem* TreeNode::sibling(int row) const {
+    return parent() != nullptr ? parent()->child(row) : tree_->topLevelItem(row);
+}
+
+int TreeNode::row() const {
+    // Qt finds an item's row by a linear search: walks along the siblings keep it known.
+    if (sibling(rowHint_) != this) {
+        rowHint_ = parent() != nullptr ? parent()->indexOfChild(const_cast<TreeNode*>(this))
+                                       : tree_->indexOfTopLevelItem(const_cast<TreeNode*>(this));
+    }
+    return rowHint_;
+}
+
+TreeNode* TreeNode::siblingNode(int row) const {
+    TreeNode* node = TreeView::nodeOf(sibling(row));
+    if (node != nullptr) {
+        node->rowHint_ = row;
+    }
+    return node;
+}
+
+TreeNode* TreeNode::Next() const {
+    return siblingNode(row() + 1);
+}
+
+TreeNode* TreeNode::Previous() const {
+    const int before = row() - 1;
+    return before < 0 ? nullptr : siblingNode(before);
+}
+
+TreeNode* TreeNode::FirstSibling() const {
+    return siblingNode(0);
+}
+
+TreeNode* TreeNode::LastSibling() const {
+    return siblingNode(parent() != nullptr ? parent()->childCount() - 1
+                                           : tree_->topLevelItemCount() - 1);
+}
+
+TreeNode* TreeNode::Root() const {
+    const QTreeWidgetItem* item = this;
+    while (item->parent() != nullptr) {
+        item = item->parent();
+    }
+    return TreeView::nodeOf(const_cast<QTreeWidgetItem*>(item));
+}
+
+int TreeNode::Index() const {
+    tree_->numberNodes();
+    return index_;
+}
+
+QString TreeNode::FullPath() const {
+    QStringList texts;
+    for (const QTreeWidgetItem* item = this; item != nullptr; item = item->parent()) {
+        texts.prepend(item->text(0));
+    }
+    return texts.join(QLatin1Char('\\'));
+}
+
+void TreeNode::EnsureVisible() {
+    for (QTreeWidgetItem* item = parent(); item != nullptr; item = item->parent()) {
+        item->setExpanded(true);
+    }
+    tree_->scrollToItem(this);
+}
+
+TreeView::TreeView(QWidget* parent) : QTreeWidget(parent) {
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUniformRowHeights(true);
+    setItemDelegate(new LabelDelegate(this));
+    connect(this, &QTreeWidget::itemChanged, this, &TreeView::markChanged);
+    connect(this, &QTreeWidget::itemSelectionChanged, this, &TreeView::selectionMoved);
+    connect(this, &QTreeWidget::itemExpanded, this,
+            [this](QTreeWidgetItem* item) { emit Expand(nodeOf(item)); });
+    connect(this, &QTreeWidget::itemCollapsed, this,
+            [this](QTreeWidgetItem* item) { emit Collapse(nodeOf(item)); });
+}
+
+TreeView::~TreeView() {
+    // The items go before the handlers' state does: nothing may reach the handlers then.
+    blockSignals(true);
+    QTreeWidget::clear();
+}
+
+TreeNode* TreeView::Add(const QString& relativeKey, int relationship, const QString& key,
+                        const QString& text, int image, int selectedImage) {
+    TreeNode* relative = nullptr;
+    if (!relativeKey.isEmpty()) {
+        relative = Node(relativeKey);
+        if (relative == nullptr) {
+            elementNotFound();
+        }
+    }
+    return Add(relative, relationship, key, text, image, selectedImage);
+}
+
+TreeNode* TreeView::Add(TreeNode* relative, int relationship, const QString& key,
+                        const QString& text, int image, int selectedImage) {
+    if (relationship < tvwFirst || relationship > tvwChild) {
+        throw std::invalid_argument("Invalid procedure call or argument");
+    }
+    if (relative != nullptr && relative->tree_ != this) {
+        elementNotFound();
+    }
+    if (!key.isEmpty() && nodes_.contains(key)) {
+        throw std::invalid_argument("Key is not unique in collection");
+    }
+    auto* node = new TreeNode(this, key);
+    node->QTreeWidgetItem::setText(0, text);
+    node->image_ = image;
+    node->selectedImage_ = selectedImage;
+    node->setIcon(0, node->iconFor(false));
+    if (checkboxes_) {
+        node->setCheckState(0, Qt::Unchecked);
+    }
+    place(node, relative, relationship);
+    if (!key.isEmpty()) {
+        nodes_.insert(key, node);
+    }
+    order_.push_back(node);
+    node->index_ = static_cast<int>(order_.size());
+    return node;
+}
+
+void TreeView::place(TreeNode* node, TreeNode* relative, int relationship) {
+    if (relative == nullptr) {
+        node->rowHint_ = relationship == tvwFirst ? 0 : topLevelItemCount();
+        insertTopLevelItem(node->rowHint_, node);
+        return;
+    }
+    if (relationship == tvwChild) {
+        node->rowHint_ = relative->childCount();
+        relative->addChild(node);
+        return;
+    }
+    QTreeWidgetItem* parent = relative->parent();
+    const int siblings = parent != nullptr ? parent->childCount() : topLevelItemCount();
+    const int rows[] = {0, siblings, relative->row() + 1, relative->row()};
+    const int row = rows[relationship];
+    if (parent != nullptr) {
+        parent->insertChild(row, node);
+    } else {
+        insertTopLevelItem(row, node);
+    }
+    node->rowHint_ = row;
+}
+
+void TreeView::numberNodes() const {
+    if (numbered_) {
+        return;
+    }
+    for (size_t i = 0; i < order_.size(); ++i) {
+        order_[i]->index_ = static_cast<int>(i) + 1;
+    }
+    numbered_ = true;
+}
+
+TreeNode* TreeView::NodeAt(int index) const {
+    if (index < 1 || index > Count()) {
+        throw std::out_of_range("Index out of bounds");
+    }
+    return order_[index - 1];
+}
+
+QList<TreeNode*> TreeView::Roots() const {
+    QList<TreeNode*> roots;
+    roots.reserve(topLevelItemCount());
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        roots.append(nodeOf(topLevelItem(i)));
+    }
+    return roots;
+}
+
+void TreeView::Remove(const QString& key) {
+    TreeNode* node = Node(key);
+    if (node == nullptr) {
+        elementNotFound();
+    }
+    Remove(node);
+}
+
+void TreeView::Remove(TreeNode* node) {
+    if (node == nullptr || node->tree_ != this) {
+        elementNotFound();
+    }
+    std::unordered_set<const QTreeWidgetItem*> gone;
+    std::vector<QTreeWidgetItem*> pending{node};
+    while (!pending.empty()) {
+        QTreeWidgetItem* item = pending.back();
+        pending.pop_back();
+        gone.insert(item);
+        const TreeNode* removed = nodeOf(item);
+        if (!removed->key_.isEmpty()) {
+            nodes_.remove(removed->key_);
+        }
+        for (int i = 0; i < item->childCount(); ++i) {
+            pending.push_back(item->child(i));
+        }
+    }
+    if (gone.contains(shownSelected_)) {
+        shownSelected_ = nullptr;
+    }
+    std::erase_if(order_, [&gone](const TreeNode* n) { return gone.contains(n); });
+    numbered_ = false;
+    delete node;
+}
+
+void TreeView::Clear() {
+    nodes_.clear();
+    order_.clear();
+    numbered_ = true;
+    shownSelected_ = nullptr;
+    QTreeWidget::clear();
+}
+
+TreeNode* TreeView::SelectedItem() const {
+    const QList<QTreeWidgetItem*> items = selectedItems();
+    return items.isEmpty() ? nullptr : nodeOf(items.first());
+}
+
+void TreeView::setSelectedItem(TreeNode* node) {
+    setCurrentItem(node);
+}
+
+TreeNode* TreeView::HitTest(QPoint pos) const {
+    return nodeOf(itemAt(pos));
+}
+
+void TreeView::setCheckboxes(bool on) {
+    if (on == checkboxes_) {
+        return;
+    }
+    checkboxes_ = on;
+    for (TreeNode* node : order_) {
+        if (on) {
+            node->setCheckState(0, node->checked_ ? Qt::Checked : Qt::Unchecked);
+        } else {
+            node->setData(0, Qt::CheckStateRole, QVariant());
+        }
+    }
+}
+
+void TreeView::setLabelEdit(bool automatic) {
+    setEditTriggers(automatic
+                        ? QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed
+                        : QAbstractItemView::NoEditTriggers);
+}
+
+void TreeView::StartLabelEdit() {
+    if (TreeNode* node = SelectedItem()) {
+        edit(indexFromItem(node), QAbstractItemView::AllEditTriggers, nullptr);
+    }
+}
+
+void TreeView::setImageList(const QList<QIcon>& images) {
+    images_ = images;
+    for (TreeNode* node : order_) {
+        node->showIcon();
+    }
+}
+
+QIcon TreeView::image(int index) const {
+    return images_.value(index - 1);
+}
+
+void TreeView::setSorted(bool sorted) {
+    setSortingEnabled(sorted);
+    if (sorted) {
+        sortByColumn(0, Qt::AscendingOrder);
+    }
+}
+
+void TreeView::setLineStyle(int style) {
+    if (style < 0 || style > 1) {
+        throw std::invalid_argument("Invalid property value");
+    }
+    setRootIsDecorated(style == 1);
+}
+
+void TreeView::markChanged(QTreeWidgetItem* item) {
+    if (!checkboxes_) {
+        return;
+    }
+    TreeNode* node = nodeOf(item);
+    const bool checked = item->checkState(0) == Qt::Checked;
+    if (checked != node->checked_) {
+        node->checked_ = checked;
+        emit NodeCheck(node);
+    }
+}
+
+void TreeView::selectionMoved() {
+    TreeNode* selected = SelectedItem();
+    if (selected == shownSelected_) {
+        return;
+    }
+    TreeNode* previous = shownSelected_;
+    shownSelected_ = selected;
+    if (previous != nullptr) {
+        previous->showIcon();
+    }
+    if (selected != nullptr) {
+        selected->showIcon();
+    }
+}
+
+bool TreeView::onCheckBox(QTreeWidgetItem* item, QPoint pos) const {
+    if (!checkboxes_ || item == nullptr) {
+        return false;
+    }
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualItemRect(item);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    option.checkState = item->checkState(0);
+    return style()
+        ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, this)
+        .contains(pos);
+}
+
+void TreeView::mousePressEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    QTreeWidgetItem* item = itemAt(pos);
+    // A right press leaves the selection where it is; so does a press on a check box, which
+    // toggles on release.
+    pressedBox_ = event->button() == Qt::LeftButton && onCheckBox(item, pos) ? item : nullptr;
+    if (event->button() == Qt::RightButton || pressedBox_ != nullptr) {
+        event->accept();
+        return;
+    }
+    QTreeWidget::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && item != nullptr && item == currentItem() &&
+        visualItemRect(item).contains(pos)) {
+        emit NodeClick(nodeOf(item));
+    }
+}
+
+void TreeView::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    if (pressedBox_ != nullptr) {
+        QTreeWidgetItem* item = itemAt(pos);
+        if (item == pressedBox_ && onCheckBox(item, pos)) {
+            item->setCheckState(0,
+                                item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        }
+        pressedBox_ = nullptr;
+        event->accept();
+    } else {
+        QTreeWidget::mouseReleaseEvent(event);
+    }
+    emit MouseUp(event->button(), pos);
+}
+
+void TreeView::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The second press of a double click on a check box toggles it again.
+    if (onCheckBox(itemAt(event->position().toPoint()), event->position().toPoint())) {
+        mousePressEvent(event);
+        return;
+    }
+    QTreeWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        emit DblClick();
+    }
+}
+
+void TreeView::keyPressEvent(QKeyEvent* event) {
+    QTreeWidgetItem* before = currentItem();
+    QTreeWidget::keyPressEvent(event);
+    if (currentItem() != before && currentItem() != nullptr) {
+        emit NodeClick(nodeOf(currentItem()));
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,170 @@
+#pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QIcon>
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <QTreeWidget>
+#include <functional>
+#include <vector>
+
+namespace platform {
+
+class TreeView;
+
+// A node of a TreeView, owned by its tree: a pointer stays valid until the node, or one of
+// its ancestors, is removed or the tree is cleared.
+class TreeNode : public QTreeWidgetItem {
+public:
+    const QString& Key() const { return key_; }
+    QString Text() const { return text(0); }
+    void setText(const QString& text);
+    QString Tag() const { return tag_; }
+    void setTag(const QString& tag) { tag_ = tag; }
+    // Pictures of the tree's image list, counted from 1; 0 shows none. The selected image,
+    // when set, replaces the image while the node is selected.
+    int Image() const { return image_; }
+    void setImage(int image);
+    int SelectedImage() const { return selectedImage_; }
+    void setSelectedImage(int image);
+    // Set by code, the mark raises no NodeCheck.
+    bool Checked() const { return checked_; }
+    void setChecked(bool checked);
+    bool Expanded() const { return isExpanded(); }
+    bool Selected() const;
+    void setSelected(bool selected);
+    QColor BackColor() const;
+    void setBackColor(const QColor& color);
+    QColor ForeColor() const;
+    void setForeColor(const QColor& color);
+    bool Bold() const { return font(0).bold(); }
+    void setBold(bool bold);
+
+    TreeNode* Parent() const;
+    // The first child.
+    TreeNode* Child() const;
+    TreeNode* Next() const;
+    TreeNode* Previous() const;
+    TreeNode* FirstSibling() const;
+    TreeNode* LastSibling() const;
+    // The top-level ancestor.
+    TreeNode* Root() const;
+    int Children() const { return childCount(); }
+    // Position in the order the nodes were added, from 1; renumbered after removals.
+    int Index() const;
+    // The texts from the root down, separated by a backslash.
+    QString FullPath() const;
+    // Expands the ancestors and scrolls the node into view.
+    void EnsureVisible();
+
+private:
+    friend class TreeView;
+    TreeNode(TreeView* tree, const QString& key);
+    QIcon iconFor(bool selected) const;
+    void showIcon();
+    QTreeWidgetItem* sibling(int row) const;
+    TreeNode* siblingNode(int row) const;
+    int row() const;
+
+    TreeView* tree_;
+    QString key_;
+    QString tag_;
+    int image_ = 0;
+    int selectedImage_ = 0;
+    bool checked_ = false;
+    int index_ = 0;
+    // Where the node last was among its siblings; checked before use.
+    mutable int rowHint_ = -1;
+};
+
+// A tree with the behaviour of the design's TreeView: nodes keyed by text, placed relative to
+// each other, with pictures, check marks and label editing. Positions are viewport pixels.
+class TreeView : public QTreeWidget {
+    Q_OBJECT
+
+public:
+    enum Relationship { tvwFirst = 0, tvwLast = 1, tvwNext = 2, tvwPrevious = 3, tvwChild = 4 };
+
+    explicit TreeView(QWidget* parent = nullptr);
+    ~TreeView() override;
+
+    // Without a relative the node is a root, placed last, or first with tvwFirst. A key in
+    // use throws std::invalid_argument ("Key is not unique in collection"), an unknown
+    // relative ("Element not found"). An empty key is allowed and never found by Node().
+    TreeNode* Add(const QString& relativeKey, int relationship, const QString& key,
+                  const QString& text, int image = 0, int selectedImage = 0);
+    TreeNode* Add(TreeNode* relative, int relationship, const QString& key, const QString& text,
+                  int image = 0, int selectedImage = 0);
+
+    int Count() const { return static_cast<int>(order_.size()); }
+    TreeNode* Node(const QString& key) const { return nodes_.value(key); }
+    // From 1 in the order of adding; out of range throws std::out_of_range.
+    TreeNode* NodeAt(int index) const;
+    QList<TreeNode*> Roots() const;
+    // Removes the node and its descendants; an unknown key throws std::invalid_argument.
+    void Remove(const QString& key);
+    void Remove(TreeNode* node);
+    void Clear();
+
+    TreeNode* SelectedItem() const;
+    void setSelectedItem(TreeNode* node);
+    TreeNode* HitTest(QPoint pos) const;
+
+    void setCheckboxes(bool on);
+    bool Checkboxes() const { return checkboxes_; }
+    // Automatic: a click on the selected node or F2 edits its text. Manual (the default):
+    // only StartLabelEdit does.
+    void setLabelEdit(bool automatic);
+    void StartLabelEdit();
+    void setImageList(const QList<QIcon>& images);
+    QIcon image(int index) const;
+    void setSorted(bool sorted);
+    // 0 tvwTreeLines: roots without expand buttons; 1 tvwRootLines (the default): with them.
+    void setLineStyle(int style);
+
+    // Asked before an edit starts; false cancels it.
+    std::function<bool()> beforeLabelEdit;
+    // Asked with the typed text; false keeps the old text.
+    std::function<bool(platform::TreeNode*, const QString&)> afterLabelEdit;
+
+signals:
+    // A node clicked, or reached with the keyboard.
+    void NodeClick(platform::TreeNode* node);
+    // The user changed a node's check mark.
+    void NodeCheck(platform::TreeNode* node);
+    void DblClick();
+    void MouseUp(int button, QPoint pos);
+    void Expand(platform::TreeNode* node);
+    void Collapse(platform::TreeNode* node);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    friend class TreeNode;
+    friend class LabelDelegate;
+    static TreeNode* nodeOf(QTreeWidgetItem* item) { return static_cast<TreeNode*>(item); }
+    void place(TreeNode* node, TreeNode* relative, int relationship);
+    void numberNodes() const;
+    void markChanged(QTreeWidgetItem* item);
+    void selectionMoved();
+    bool onCheckBox(QTreeWidgetItem* item, QPoint pos) const;
+
+    QHash<QString, TreeNode*> nodes_;
+    // Every node in the order it was added.
+    std::vector<TreeNode*> order_;
+    mutable bool numbered_ = true;
+    QList<QIcon> images_;
+    bool checkboxes_ = false;
+    // The node showing its selected image.
+    TreeNode* shownSelected_ = nullptr;
+    // The item whose check box the mouse went down on; compared, never followed.
+    QTreeWidgetItem* pressedBox_ = nullptr;
+};
+
+}  // namespace platform

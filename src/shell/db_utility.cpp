@@ -1,0 +1,133 @@
+#include "shell/db_utility.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QScreen>
+#include <QWidget>
+
+#include "platform/flex_grid.h"
+#include "platform/form.h"
+#include "platform/interaction.h"
+#include "platform/text.h"
+#include "platform/twips.h"
+#include "shell/shared_connection.h"
+
+namespace {
+
+constexpr int kAlignGeneral = 9;
+constexpr int kColumnPadding = 90;
+
+// The main window's client size in twips; the screen when there is no main window.
+QSize clientSizeTwips() {
+    QSize px;
+    if (QMdiArea* area = platform::mdiHost()) {
+        px = area->viewport()->size();
+    } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        px = screen->availableGeometry().size();
+    }
+    return {platform::pixelsToTwips(px.width()), platform::pixelsToTwips(px.height())};
+}
+
+}  // namespace
+
+void CenterForm(platform::Form& form) {
+    const QSize client = clientSizeTwips();
+    form.Move((client.width() - form.Width()) / 2, (client.height() - form.Height()) / 2);
+}
+
+void AutoColWidth(platform::FlexGrid& grid, QWidget& window) {
+    const QFontMetrics metrics(window.font());
+    for (int c = 0; c < grid.Cols(); ++c) {
+        if (grid.FixedAlignment(c) == kAlignGeneral) {
+            continue;
+        }
+        int widest = 0;
+        for (int r = 0; r < grid.Rows(); ++r) {
+            const int w =
+                platform::pixelsToTwips(metrics.horizontalAdvance(grid.TextMatrix(r, c))) +
+                kColumnPadding;
+            widest = std::max(widest, w);
+        }
+        if (widest != 0) {
+            grid.setColWidth(c, widest);
+        }
+    }
+}
+
+int OnlyNumberKey(int keyAscii, QWidget*) {
+    if ((keyAscii >= '0' && keyAscii <= '9') || keyAscii == 8 || keyAscii == 13 ||
+        keyAscii == '-') {
+        return keyAscii;
+    }
+    ui::MsgBox(QStringLiteral("只能输入数字"));
+    return 0;
+}
+
+void SelectComboItem(QComboBox& combo, const QString& text) {
+    combo.setCurrentIndex(-1);
+    if (text.isEmpty()) {
+        return;
+    }
+    const QString wanted = platform::Trim(text);
+    for (int i = 0; i < combo.count(); ++i) {
+        if (platform::Trim(combo.itemText(i)) == wanted) {
+            combo.setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
+void ClearGrid(platform::FlexGrid& grid) {
+    grid.setRows(1);
+    grid.setRows(2);
+}
+
+bool SaveFileToField(QByteArray& field, const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ui::MsgBox(file.errorString(), ui::Buttons::Ok, ui::Icon::Information,
+                   QStringLiteral("写图像数据出错!"));
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        ui::MsgBox(file.errorString(), ui::Buttons::Ok, ui::Icon::Information,
+                   QStringLiteral("写图像数据出错!"));
+        return false;
+    }
+    // Not null even when empty: an empty file is stored as an empty value.
+    field = bytes.isNull() ? QByteArray("", 0) : bytes;
+    return true;
+}
+
+bool SaveFieldToFile(const QVariant& field, const QString& path) {
+    if (field.isNull()) {
+        return false;
+    }
+    const QByteArray bytes = field.toByteArray();
+    if (bytes.isEmpty()) {
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes) != bytes.size() || !file.flush()) {
+        ui::MsgBox(file.errorString(), ui::Buttons::Ok, ui::Icon::Critical,
+                   QStringLiteral("下载文件出错!"));
+        return false;
+    }
+    return true;
+}
+
+bool IsExistGroupName(const QString& groupId, const QString& groupName) {
+    return !gConn
+                .query(QStringLiteral("select * from [Group] where GroupName=? and GroupID<>?"),
+                       {groupName, groupId})
+                .empty();
+}
+
+bool IsExistGroupID(const QString& groupId) {
+    return !gConn.query(QStringLiteral("select * from [Group] where GroupID=?"), {groupId}).empty();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+class QComboBox;
+class QWidget;
+
+namespace platform {
+class FlexGrid;
+class Form;
+}  // namespace platform
+
+// Centres a window in the main window's client area (twips; may go negative).
+void CenterForm(platform::Form& form);
+// Sets each column (but those whose fixed alignment is 9, general) to its widest text,
+// measured in the window's font, plus 90 twips.
+void AutoColWidth(platform::FlexGrid& grid, QWidget& window);
+// Lets digits, Backspace, Enter and "-" through; any other key is refused with a message
+// and 0 is returned.
+int OnlyNumberKey(int keyAscii, QWidget* control = nullptr);
+// Selects the first item whose text, without surrounding blanks, equals the text without
+// them; nothing stays selected when none does or the text is empty.
+void SelectComboItem(QComboBox& combo, const QString& text);
+// Leaves the grid with its fixed row and one empty data row.
+void ClearGrid(platform::FlexGrid& grid);
+// Reads the file into the field. An empty file empties the field. A missing or unreadable
+// file shows its box and returns false, leaving the field as it was.
+bool SaveFileToField(QByteArray& field, const QString& path);
+// Writes the field into the file, replacing what the file held. A NULL or empty field writes
+// nothing and returns false.
+bool SaveFieldToFile(const QVariant& field, const QString& path);
+// True when a group other than the one with this code has this name.
+bool IsExistGroupName(const QString& groupId, const QString& groupName);
+// True when a group with this code exists.
+bool IsExistGroupID(const QString& groupId);

@@ -1,0 +1,20 @@
+#include "shell/demo_data.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "db/connection.h"
+
+bool CreateDemoDatabase(const QString& file) {
+    if (QFileInfo::exists(file)) {
+        return false;
+    }
+    QFile demo(QStringLiteral(":/db/demo/demo.sql"));
+    if (!demo.open(QIODevice::ReadOnly)) {
+        throw db::DbError(-1, QStringLiteral("演示数据缺失"));
+    }
+    db::Connection c;
+    c.open(QStringLiteral("Provider=SQLite;Data Source=") + file);
+    c.runScript(QString::fromUtf8(demo.readAll()));
+    return true;
+}

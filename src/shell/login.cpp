@@ -1,0 +1,369 @@
+#include "shell/login.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+
+#include "platform/app_info.h"
+#include "platform/interaction.h"
+#include "platform/text.h"
+#include "platform/twips.h"
+#include "shell/error_boxes.h"
+#include "shell/main_window.h"
+#include "shell/maintenance_account.h"
+#include "shell/session.h"
+#include "shell/shared_connection.h"
+
+namespace {
+
+QString& commandLine() {
+    static QString text;
+    return text;
+}
+
+const QString kSwitch = QStringLiteral("切换");
+const QString kMaintenanceUser = QStringLiteral("超级用户");
+
+QIcon drawnIcon(bool ok) {
+    QPixmap pm(24, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(ok ? QColor(30, 130, 60) : QColor(190, 50, 40), 3));
+    if (ok) {
+        p.drawPolyline(QPolygon({QPoint(4, 13), QPoint(10, 19), QPoint(20, 5)}));
+    } else {
+        p.drawLine(5, 5, 19, 19);
+        p.drawLine(19, 5, 5, 19);
+    }
+    return QIcon(pm);
+}
+
+// Whether the database confirms a session handed over on the command line: the employee
+// exists, has not left, and currently holds the named post.
+bool sessionConfirmed() {
+    return !gConn
+                .query(
+                    QStringLiteral("SELECT 员工档案.工号 FROM 员工档案 INNER JOIN 岗位员工new ON "
+                                   "岗位员工new.员工代号 = 员工档案.工号 WHERE 员工档案.工号=? AND "
+                                   "员工档案.离职日期 IS NULL AND 岗位员工new.岗位代号=? AND "
+                                   "岗位员工new.离岗日期 IS NULL"),
+                    {gUserID, gPostCode})
+                .empty();
+}
+
+}  // namespace
+
+void frmLogin::setCommandLine(const QString& text) {
+    commandLine() = text;
+}
+
+frmLogin::frmLogin() : Form(Kind::TopLevel) {
+    setObjectName(QStringLiteral("frmLogin"));
+    setCaption(QStringLiteral("Qelmora系统"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setFixedSize(platform::twipsToPixels(5115), platform::twipsToPixels(3420));
+
+    const auto box = [this](const QString& name, int y) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(name);
+        e->setFrame(false);
+        e->setStyleSheet(QStringLiteral("background: white;"));
+        e->setGeometry(130, y, 170, 22);
+        e->installEventFilter(this);
+        return e;
+    };
+    auto* userLabel = new QLabel(QStringLiteral("用户名"), this);
+    userLabel->setGeometry(60, 78, 64, 22);
+    auto* passwordLabel = new QLabel(QStringLiteral("密  码"), this);
+    passwordLabel->setGeometry(60, 110, 64, 22);
+    TxtUser = box(QStringLiteral("TxtUser"), 78);
+    txtPassword = box(QStringLiteral("txtPassword"), 110);
+    txtPassword->setEchoMode(QLineEdit::Password);
+
+    cmdOK = new QPushButton(this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setIcon(drawnIcon(true));
+    cmdOK->setToolTip(QStringLiteral("登录"));
+    cmdOK->setGeometry(130, 150, 70, 30);
+    cmdCancel = new QPushButton(this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setIcon(drawnIcon(false));
+    cmdCancel->setToolTip(QStringLiteral("退出"));
+    cmdCancel->setGeometry(230, 150, 70, 30);
+
+    Label2 = new QLabel(QStringLiteral("请您选择要登录的岗位"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setStyleSheet(QStringLiteral("color: rgb(255, 128, 0);"));
+    Label2->setGeometry(20, 138, 200, 16);
+    Label2->hide();
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setGeometry(20, 156, 300, 64);
+    List1->hide();
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setStyleSheet(QStringLiteral("color: blue;"));
+    Label1->setGeometry(260, 204, 76, 18);
+
+    setTabOrder(TxtUser, txtPassword);
+    setTabOrder(txtPassword, cmdOK);
+    setTabOrder(cmdOK, cmdCancel);
+    setTabOrder(cmdCancel, List1);
+
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
+}
+
+bool frmLogin::switchMode() const {
+    return Tag == kSwitch;
+}
+
+void frmLogin::Form_Load() {
+    // A user switch always asks; only the start of the process takes the command line.
+    if (!switchMode() && !commandLine().isEmpty() && takeCommandLine()) {
+        return;
+    }
+    Label1->setText(
+        QStringLiteral("V%1.%2版").arg(platform::versionMajor()).arg(platform::versionMinor()));
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect r = screen->availableGeometry();
+        move(r.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+bool frmLogin::takeCommandLine() {
+    const QStringList parts = commandLine().split(QStringLiteral("【】"));
+    const QStringList values =
+        parts.size() >= 2 ? parts.at(0).split(QStringLiteral("{}")) : QStringList();
+    if (values.size() < 10) {
+        ui::MsgBox(QStringLiteral("启动参数不完整，请登录。"), ui::Buttons::Ok,
+                   ui::Icon::Information);
+        return false;
+    }
+    SetSession(values.mid(0, 10));
+    if (!ConnectDatabase(parts.at(1))) {
+        ClearSession();
+        return false;
+    }
+    bool confirmed = false;
+    try {
+        confirmed = sessionConfirmed();
+    } catch (const std::exception& e) {
+        ShowErrorNumberText(e);
+    }
+    if (!confirmed) {
+        ClearSession();
+        ui::MsgBox(QStringLiteral("启动参数中的用户或岗位无效，请登录。"), ui::Buttons::Ok,
+                   ui::Icon::Information);
+        return false;
+    }
+    loggedIn_ = true;
+    StartMainWindow();
+    return true;
+}
+
+bool frmLogin::ConnectDatabase(const QString& connectionString) {
+    gConnString = connectionString.isEmpty() ? ConnectionStringFromSettings() : connectionString;
+    if (OpenConnection()) {
+        return true;
+    }
+    ui::MsgBox(QStringLiteral("数据库连接失败!"), ui::Buttons::Ok, ui::Icon::Information,
+               QStringLiteral("连接提示"));
+    return false;
+}
+
+void frmLogin::cmdOK_Click() {
+    const QString user = platform::Trim(TxtUser->text());
+    const QString password = platform::Trim(txtPassword->text());
+    if (user.isEmpty()) {
+        ui::MsgBox(QStringLiteral("用户名不能为空!"), ui::Buttons::Ok, ui::Icon::Information);
+        return;
+    }
+    if (password.isEmpty()) {
+        ui::MsgBox(QStringLiteral("密码不能为空!"), ui::Buttons::Ok, ui::Icon::Information);
+        return;
+    }
+    ClearSession();
+    if (!ConnectDatabase(QString())) {
+        return;
+    }
+    if (maintenance::matches(TxtUser->text(), txtPassword->text())) {
+        gUserID = kMaintenanceUser;
+        finishLogin();
+        return;
+    }
+    try {
+        const db::Rows users =
+            gConn.query(QStringLiteral("Select * From 员工档案 Where 工号 =? and 帐号密码=?"),
+                        {user, password});
+        if (users.empty()) {
+            ui::MsgBox(QStringLiteral("用户名或密码不正确,请重新输入!"), ui::Buttons::Ok,
+                       ui::Icon::Information);
+            return;
+        }
+        const db::Rows posts = gConn.query(
+            QStringLiteral(
+                "Select 员工档案.姓名,职能部门类别.部门类别代号,职能部门类别.部门类别名称,"
+                "岗位类别.岗位类别编号,岗位类别.岗位类别名称, 职能部门new.职能部门编号 , "
+                "职能部门new.职能部门名称, 岗位信息new.岗位代号, 岗位信息new.岗位名称, "
+                "岗位员工new.主要岗位 From 岗位员工new"
+                " Inner joIn 岗位信息new on 岗位员工new.岗位代号 = 岗位信息new.岗位代号"
+                " Inner joIn 职能部门new on 岗位信息new.职能部门代号 = 职能部门new.职能部门编号"
+                " Inner joIn 岗位类别 on 岗位信息new.岗位类别代号 = 岗位类别.岗位类别编号"
+                " Inner joIn 职能部门类别 on 职能部门new.职能部门类别代号 = "
+                "职能部门类别.部门类别代号"
+                " Inner joIn 员工档案 on 岗位员工new.员工代号 = 员工档案.工号"
+                " Where 岗位员工new.员工代号=? and 员工档案.离职日期 is null AND "
+                "(岗位员工new.离岗日期 IS NULL) AND 岗位信息new.终止日期 IS NULL"),
+            {user});
+        if (posts.empty()) {
+            ui::MsgBox(QStringLiteral("对不起，您没有岗位，请选择系统管理员"));
+            return;
+        }
+        List1->clear();
+        postRecords_.clear();
+        static const QStringList columns = {
+            QStringLiteral("姓名"),         QStringLiteral("职能部门编号"),
+            QStringLiteral("职能部门名称"), QStringLiteral("岗位代号"),
+            QStringLiteral("岗位名称"),     QStringLiteral("部门类别代号"),
+            QStringLiteral("部门类别名称"), QStringLiteral("岗位类别编号"),
+            QStringLiteral("岗位类别名称")};
+        for (const db::Row& row : posts) {
+            QStringList record = {TxtUser->text()};
+            for (const QString& column : columns) {
+                if (row.isNull(column)) {
+                    throw db::DbError(94, QStringLiteral("无效使用 Null"));
+                }
+                record << row.text(column);
+            }
+            List1->addItem(row.text(QStringLiteral("职能部门名称")) + QLatin1Char(' ') +
+                           row.text(QStringLiteral("岗位名称")) + QLatin1Char('(') +
+                           (row.toBool(QStringLiteral("主要岗位")) ? QStringLiteral("主要")
+                                                                   : QStringLiteral("兼职")) +
+                           QLatin1Char(')'));
+            postRecords_.push_back(record);
+        }
+        if (postRecords_.size() == 1) {
+            List1->setCurrentRow(0);
+            takePost(0);
+            return;
+        }
+        Label2->show();
+        List1->show();
+        List1->raise();
+        List1->setCurrentRow(0);
+    } catch (const std::exception& e) {
+        ShowErrorNumberText(e);
+    }
+}
+
+void frmLogin::List1_DblClick() {
+    const int index = List1->currentRow();
+    if (index >= 0 && index < static_cast<int>(postRecords_.size())) {
+        takePost(index);
+    }
+}
+
+void frmLogin::takePost(int index) {
+    QStringList values;
+    for (const QString& v : postRecords_.at(static_cast<size_t>(index))) {
+        values << platform::Trim(v);
+    }
+    SetSession(values);
+    finishLogin();
+}
+
+void frmLogin::finishLogin() {
+    loggedIn_ = true;
+    if (switchMode()) {
+        Unload();
+        return;
+    }
+    StartMainWindow();
+}
+
+void frmLogin::cmdCancel_Click() {
+    ending_ = true;
+    ui::EndProgram();
+}
+
+bool frmLogin::Form_QueryUnload() {
+    // Closing the switch window without a login is its cancel button; at the start the
+    // program simply has no window left.
+    if (switchMode() && !loggedIn_ && !ending_) {
+        cmdCancel_Click();
+    }
+    return true;
+}
+
+void frmLogin::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        cmdCancel->click();
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && List1->hasFocus()) {
+        List1_DblClick();
+        return;
+    }
+    Form::keyPressEvent(event);
+}
+
+bool frmLogin::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        auto* box = static_cast<QLineEdit*>(watched);
+        box->selectAll();
+        if (watched == TxtUser) {
+            Label2->hide();
+            List1->hide();
+        }
+    } else if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void frmLogin::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    QLinearGradient g(0, 0, 0, height());
+    g.setColorAt(0, QColor(222, 236, 250));
+    g.setColorAt(1, QColor(160, 196, 232));
+    p.fillRect(rect(), g);
+    p.setPen(QColor(40, 80, 140));
+    QFont f = font();
+    f.setPointSizeF(f.pointSizeF() * 1.6);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(QRect(0, 14, width(), 40), Qt::AlignCenter, QStringLiteral("Qelmora 系统设置"));
+    p.setPen(QColor(90, 120, 170));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void StartMainWindow() {
+    MDIForm1& main = MDIForm1::instance();
+    // Without a window manager "maximised" means nothing: cover the screen ourselves.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        main.setGeometry(screen->availableGeometry());
+    }
+    main.showMaximized();
+    main.raise();
+    main.activateWindow();
+    if (gUserID != kMaintenanceUser) {
+        main.权限设置(platform::exeName());
+    }
+    if (auto* login = platform::forms::existing<frmLogin>()) {
+        login->Unload();
+    }
+}

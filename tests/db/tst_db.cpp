@@ -1,0 +1,314 @@
+#include <QDate>
+#include <QTcpServer>
+#include <QTest>
+
+#include "suite.h"
+
+#include "db/connection.h"
+#include "fixture_db.h"
+
+using db::Connection;
+using db::DbError;
+using testsupport::FixtureDb;
+
+Q_DECLARE_METATYPE(db::Engine)
+
+namespace {
+
+// The same fixture file, reached through the SQLite ODBC driver with our SQL Server
+// functions loaded into it.
+QString odbcConnectionString(const QString& file) {
+    return QStringLiteral("Driver=SQLite3;Database=%1;LoadExt=%2")
+        .arg(file, QStringLiteral(QELMORA_SQLITE_EXT));
+}
+
+}  // namespace
+
+class TestDb : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FixtureDb> fixture_;
+    std::unique_ptr<Connection> odbc_;
+
+    // The connection a data-driven case runs on.
+    Connection& on(const QString& engine) {
+        if (engine == QLatin1String("odbc")) {
+            if (!odbc_) {
+                odbc_ = std::make_unique<Connection>();
+                odbc_->open(odbcConnectionString(fixture_->file()));
+            }
+            return *odbc_;
+        }
+        return fixture_->conn();
+    }
+
+    static void bothEngines() {
+        QTest::addColumn<QString>("engine");
+        QTest::newRow("sqlite") << QStringLiteral("sqlite");
+        QTest::newRow("odbc") << QStringLiteral("odbc");
+    }
+
+private slots:
+    void init() {
+        fixture_ = std::make_unique<FixtureDb>(false);
+        fixture_->exec(QStringLiteral(
+            "CREATE TABLE t (ID INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT COLLATE TSQL, "
+            "data BLOB, day TEXT)"));
+    }
+    void cleanup() {
+        odbc_.reset();
+        fixture_.reset();
+    }
+
+    void translatesConnectionStrings_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QStringList>("contains");
+        QTest::newRow("oledb")
+            << QStringLiteral(
+                   "Provider=SQLOLEDB.1;Password=s3cret;Persist Security Info=False;User ID=sa;"
+                   "Initial Catalog='物业';Data Source='db.local'")
+            << "QODBC"
+            << QStringList{"DRIVER={FreeTDS}", "SERVER=db.local", "DATABASE=物业",      "UID=sa",
+                           "PWD=s3cret",       "TDS_Version=7.4", "ClientCharset=UTF-8"};
+        QTest::newRow("port") << QStringLiteral(
+                                     "Provider=SQLOLEDB.1;Password=;User ID=sa;Initial "
+                                     "Catalog='x';Data Source='h,1533'")
+                              << "QODBC" << QStringList{"SERVER=h;PORT=1533"};
+        QTest::newRow("password with semicolon")
+            << QStringLiteral(
+                   "Provider=SQLOLEDB.1;Password=\"a;b\"\"c\";User ID=u;"
+                   "Initial Catalog='x';Data Source='h'")
+            << "QODBC" << QStringList{"PWD={a;b\"c}"};
+        QTest::newRow("sqlite") << QStringLiteral("Provider=SQLite;Data Source=/tmp/a b.db")
+                                << "QSQLITE" << QStringList{"/tmp/a b.db"};
+        QTest::newRow("odbc as is") << QStringLiteral("Driver=SQLite3;Database=/tmp/x.db")
+                                    << "QODBC" << QStringList{"Driver=SQLite3;Database=/tmp/x.db"};
+    }
+    void translatesConnectionStrings() {
+        QFETCH(QString, input);
+        QFETCH(QString, driver);
+        QFETCH(QStringList, contains);
+        const db::ConnectionTarget t = db::translateConnectionString(input);
+        QCOMPARE(t.driver, driver);
+        for (const QString& part : contains) {
+            QVERIFY2(t.databaseName.contains(part), qPrintable(t.databaseName));
+        }
+    }
+
+    void refusesUnknownProviderWithoutEchoingIt() {
+        try {
+            db::translateConnectionString(QStringLiteral("Provider=Oracle;Password=topsecret"));
+            QFAIL("no error");
+        } catch (const DbError& e) {
+            QVERIFY(!e.description().contains(QLatin1String("topsecret")));
+        }
+    }
+
+    void newFileGetsSchemaOnce() {
+        QVERIFY(fixture_->conn().query(QStringLiteral("SELECT * FROM 员工档案")).empty());
+        fixture_->exec(QStringLiteral("INSERT INTO 员工档案 (工号, 姓名) VALUES ('1', 'a')"));
+        Connection again;
+        again.open(fixture_->connectionString());
+        QCOMPARE(again.scalar(QStringLiteral("SELECT count(*) FROM 员工档案")).toInt(), 1);
+    }
+
+    void valuesRoundTrip_data() {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("value");
+        for (const QString& engine : {QStringLiteral("sqlite"), QStringLiteral("odbc")}) {
+            for (const QString& v : {QStringLiteral("O'Brien"), QStringLiteral("100%_off"),
+                                     QStringLiteral("物业管理处"), QStringLiteral("' OR '1'='1"),
+                                     QStringLiteral("a\"b;--c")}) {
+                QTest::newRow(qPrintable(engine + ": " + v)) << engine << v;
+            }
+        }
+    }
+    void valuesRoundTrip() {
+        QFETCH(QString, engine);
+        QFETCH(QString, value);
+        Connection& c = on(engine);
+        const qint64 id = c.insert(QStringLiteral("INSERT INTO t (name) VALUES (?)"), {value});
+        QCOMPARE(c.scalar(QStringLiteral("SELECT name FROM t WHERE ID=?"), {id}).toString(), value);
+        QCOMPARE(c.query(QStringLiteral("SELECT ID FROM t WHERE name=?"), {value}).size(), 1);
+        QCOMPARE(c.exec(QStringLiteral("UPDATE t SET name=? WHERE name=?"), {value + value, value}),
+                 1);
+        QCOMPARE(c.exec(QStringLiteral("DELETE FROM t WHERE name=?"), {value + value}), 1);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 0);
+    }
+
+    void identitiesAreReadBack_data() { bothEngines(); }
+    void identitiesAreReadBack() {
+        QFETCH(QString, engine);
+        Connection& c = on(engine);
+        const qint64 first = c.insert(QStringLiteral("INSERT INTO t (name) VALUES (?)"), {"a"});
+        const qint64 second = c.insert(QStringLiteral("INSERT INTO t (name) VALUES (?)"), {"b"});
+        QCOMPARE(second, first + 1);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT name FROM t WHERE ID=?"), {second}).toString(),
+                 QStringLiteral("b"));
+    }
+
+    void blobsRoundTrip_data() {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<int>("size");
+        for (const QString& engine : {QStringLiteral("sqlite"), QStringLiteral("odbc")}) {
+            for (int size : {0, 7, 2048, 2049, 5 * 1024 * 1024}) {
+                QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(engine).arg(size)))
+                    << engine << size;
+            }
+        }
+    }
+    void blobsRoundTrip() {
+        QFETCH(QString, engine);
+        QFETCH(int, size);
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (int i = 0; i < size; ++i) {
+            bytes[i] = static_cast<char>((i * 131 + 7) % 256);
+        }
+        if (bytes.isNull()) {
+            bytes = QByteArray("", 0);
+        }
+        Connection& c = on(engine);
+        const qint64 id = c.insert(QStringLiteral("INSERT INTO t (data) VALUES (?)"), {bytes});
+        const QVariant back = c.scalar(QStringLiteral("SELECT data FROM t WHERE ID=?"), {id});
+        QCOMPARE(back.toByteArray().size(), size);
+        QVERIFY(back.toByteArray() == bytes);
+    }
+
+    void lenHasSqlServerMeaning_data() {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QVariant>("expected");
+        for (const QString& engine : {QStringLiteral("sqlite"), QStringLiteral("odbc")}) {
+            const auto row = [&](const char* name, const QVariant& v, const QVariant& e) {
+                QTest::newRow(qPrintable(engine + ": " + name)) << engine << v << e;
+            };
+            row("trailing blanks", QStringLiteral("abc   "), 3);
+            row("leading blanks count", QStringLiteral("  ab"), 4);
+            row("empty", QStringLiteral(""), 0);
+            row("blanks only", QStringLiteral("   "), 0);
+            row("chinese", QStringLiteral("财务部 "), 3);
+            row("number", 1234, 4);
+            row("null", QVariant(), QVariant());
+        }
+    }
+    void lenHasSqlServerMeaning() {
+        QFETCH(QString, engine);
+        QFETCH(QVariant, value);
+        QFETCH(QVariant, expected);
+        const QVariant got = on(engine).scalar(QStringLiteral("SELECT len(?)"), {value});
+        QCOMPARE(got.isNull(), expected.isNull());
+        if (!expected.isNull()) {
+            QCOMPARE(got.toInt(), expected.toInt());
+        }
+    }
+
+    void collationIgnoresCaseAndTrailingBlanks_data() { bothEngines(); }
+    void collationIgnoresCaseAndTrailingBlanks() {
+        QFETCH(QString, engine);
+        Connection& c = on(engine);
+        c.exec(QStringLiteral("INSERT INTO t (name) VALUES ('Admin')"));
+        for (const QString& probe : {QStringLiteral("admin"), QStringLiteral("ADMIN  ")}) {
+            QCOMPARE(c.query(QStringLiteral("SELECT ID FROM t WHERE name=?"), {probe}).size(), 1);
+        }
+        QCOMPARE(c.query(QStringLiteral("SELECT ID FROM t WHERE name=?"), {" admin"}).size(), 0);
+        // The schema's keys follow the same rule: a code differing only in case is taken.
+        c.exec(QStringLiteral(
+            "INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('ab', 'x')"));
+        QVERIFY_THROWS_EXCEPTION(
+            DbError,
+            c.exec(QStringLiteral(
+                "INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('AB ', 'y')")));
+    }
+
+    void datesAreIsoText() {
+        Connection& c = fixture_->conn();
+        const qint64 id =
+            c.insert(QStringLiteral("INSERT INTO t (day) VALUES (?)"), {QDate(2026, 3, 9)});
+        QCOMPARE(c.scalar(QStringLiteral("SELECT day FROM t WHERE ID=?"), {id}).toString(),
+                 QStringLiteral("2026-03-09"));
+        c.exec(QStringLiteral("UPDATE t SET day=? WHERE ID=?"),
+               {QDateTime(QDate(2026, 3, 9), QTime(7, 5, 1)), id});
+        QCOMPARE(c.scalar(QStringLiteral("SELECT day FROM t WHERE ID=?"), {id}).toString(),
+                 QStringLiteral("2026-03-09 07:05:01"));
+    }
+
+    void transactionRollsBackOnFailure_data() { bothEngines(); }
+    void transactionRollsBackOnFailure() {
+        QFETCH(QString, engine);
+        Connection& c = on(engine);
+        c.exec(QStringLiteral("INSERT INTO t (name) VALUES ('keep')"));
+        try {
+            db::Transaction tx(c);
+            c.exec(QStringLiteral("DELETE FROM t"));
+            c.exec(QStringLiteral("INSERT INTO no_such_table VALUES (1)"));
+            tx.commit();
+            QFAIL("no error");
+        } catch (const DbError& e) {
+            QVERIFY(!e.description().isEmpty());
+        }
+        QCOMPARE(c.scalar(QStringLiteral("SELECT name FROM t")).toString(), QStringLiteral("keep"));
+        {
+            db::Transaction tx(c);
+            c.exec(QStringLiteral("DELETE FROM t"));
+            tx.commit();
+        }
+        QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 0);
+    }
+
+    void failuresCarryProviderNumberAndText() {
+        Connection& c = fixture_->conn();
+        try {
+            c.query(QStringLiteral("SELECT x FROM nowhere"));
+            QFAIL("no error");
+        } catch (const DbError& e) {
+            QVERIFY2(e.description().contains(QLatin1String("nowhere")),
+                     qPrintable(e.description()));
+            QCOMPARE(e.number(), 1);  // SQLITE_ERROR
+        }
+        Connection closed;
+        QVERIFY_THROWS_EXCEPTION(DbError, closed.query(QStringLiteral("SELECT 1")));
+        QVERIFY_THROWS_EXCEPTION(DbError, fixture_->conn()
+                                              .query(QStringLiteral("SELECT 1"))
+                                              .front()
+                                              .value(QStringLiteral("missing")));
+    }
+
+    void unreachableServerFailsWithoutShowingTheString_data() {
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("refused") << false;
+        QTest::newRow("accepts but never answers") << true;
+    }
+    void unreachableServerFailsWithoutShowingTheString() {
+        QFETCH(bool, silent);
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        const quint16 port = server.serverPort();
+        if (!silent) {
+            server.close();
+        }
+        Connection c;
+        c.setLoginTimeout(2);
+        const QString cs = QStringLiteral(
+                               "Provider=SQLOLEDB.1;Password=Pa55word!;Persist Security Info=False;"
+                               "User ID=sa;Initial Catalog='demo';Data Source='127.0.0.1,%1'")
+                               .arg(port);
+        try {
+            c.open(cs);
+            QFAIL("connected");
+        } catch (const DbError& e) {
+            QVERIFY(!e.description().isEmpty());
+            QVERIFY(!e.description().contains(QLatin1String("Pa55word!")));
+        }
+        QVERIFY(!c.isOpen());
+    }
+
+    void splitsScripts() {
+        const QStringList s = db::splitScript(
+            QStringLiteral("-- comment\nINSERT INTO t VALUES ('a;\nb');\n\nSELECT 1;\nSELECT 2"));
+        QCOMPARE(s, (QStringList{"INSERT INTO t VALUES ('a;\nb')", "SELECT 1", "SELECT 2"}));
+    }
+};
+
+QELMORA_TEST_SUITE(TestDb)
+#include "tst_db.moc"

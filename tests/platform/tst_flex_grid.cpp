@@ -1,0 +1,759 @@
+#include <QHeaderView>
+#include <QImage>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <functional>
+#include <stdexcept>
+
+#include "platform/flex_grid.h"
+#include "platform/twips.h"
+#include "suite.h"
+
+using platform::FlexGrid;
+
+using GridAction = std::function<void(FlexGrid&)>;
+Q_DECLARE_METATYPE(GridAction)
+
+namespace {
+
+bool showGrid(FlexGrid& grid, QSize size = {400, 300}) {
+    grid.resize(size);
+    grid.show();
+    return QTest::qWaitForWindowExposed(&grid);
+}
+
+// Every cell holds "row,col".
+void fill(FlexGrid& grid, int rows, int cols) {
+    grid.setRows(rows);
+    grid.setCols(cols);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            grid.setTextMatrix(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
+        }
+    }
+}
+
+QStringList column(const FlexGrid& grid, int col) {
+    QStringList texts;
+    for (int r = 0; r < grid.Rows(); ++r) {
+        texts << grid.TextMatrix(r, col);
+    }
+    return texts;
+}
+
+QStringList rowTexts(const FlexGrid& grid, int row) {
+    QStringList texts;
+    for (int c = 0; c < grid.Cols(); ++c) {
+        texts << grid.TextMatrix(row, c);
+    }
+    return texts;
+}
+
+// The colour the user sees at a point of the grid's viewport.
+QColor seenAt(FlexGrid& grid, QPoint viewportPoint) {
+    return grid.grab().toImage().pixelColor(grid.viewport()->geometry().topLeft() + viewportPoint);
+}
+
+// The style may shade a focused cell a little differently.
+bool near(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+               std::abs(a.blue() - b.blue()) <
+           12;
+}
+
+void click(FlexGrid& grid, int row, int col, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, modifiers, grid.cellRect(row, col).center());
+}
+
+// Merged areas as "row,col rows x cols", read from the cells' shown rectangles.
+QStringList merges(FlexGrid& grid) {
+    QStringList found;
+    for (int r = 0; r < grid.Rows(); ++r) {
+        for (int c = 0; c < grid.Cols(); ++c) {
+            const QRect own(grid.columnViewportPosition(c), grid.rowViewportPosition(r),
+                            grid.columnWidth(c), grid.rowHeight(r));
+            const int rows = grid.rowSpan(r, c);
+            const int cols = grid.columnSpan(r, c);
+            if ((rows > 1 || cols > 1) &&
+                grid.visualRect(grid.model()->index(r, c)).topLeft() == own.topLeft()) {
+                found << QStringLiteral("%1,%2 %3x%4").arg(r).arg(c).arg(rows).arg(cols);
+            }
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+class FlexGridTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startsAsMsFlexGridDoes() {
+        FlexGrid grid;
+        QCOMPARE(grid.Rows(), 2);
+        QCOMPARE(grid.Cols(), 2);
+        QCOMPARE(grid.FixedRows(), 1);
+        QCOMPARE(grid.FixedCols(), 1);
+        QCOMPARE(grid.Row(), 1);
+        QCOMPARE(grid.Col(), 1);
+        QCOMPARE(grid.ColAlignment(1), 9);
+        QCOMPARE(grid.FixedAlignment(1), 9);
+    }
+
+    void resizingKeepsTextsAndNeverDropsFixedCells_data() {
+        QTest::addColumn<bool>("columns");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("more rows") << false << 6 << QStringList{"0,1", "1,1", "2,1", "3,1", "", ""};
+        QTest::newRow("fewer rows") << false << 2 << QStringList{"0,1", "1,1"};
+        QTest::newRow("rows below the fixed row") << false << 0 << QStringList{"0,1"};
+        QTest::newRow("more columns") << true << 5 << QStringList{"1,0", "1,1", "1,2", "", ""};
+        QTest::newRow("fewer columns") << true << 2 << QStringList{"1,0", "1,1"};
+        QTest::newRow("columns below the fixed column") << true << -3 << QStringList{"1,0"};
+    }
+    void resizingKeepsTextsAndNeverDropsFixedCells() {
+        QFETCH(bool, columns);
+        QFETCH(int, count);
+        QFETCH(QStringList, kept);
+        FlexGrid grid;
+        fill(grid, 4, 3);
+        if (columns) {
+            grid.setCols(count);
+            QCOMPARE(rowTexts(grid, 1), kept);
+        } else {
+            grid.setRows(count);
+            QCOMPARE(column(grid, 1), kept);
+        }
+    }
+
+    void misuseThrows_data() {
+        QTest::addColumn<GridAction>("action");
+        QTest::addColumn<QString>("message");
+        const QString subscript = QStringLiteral("Subscript out of range");
+        QTest::newRow("TextMatrix past the last row")
+            << GridAction([](FlexGrid& g) { g.TextMatrix(3, 0); }) << subscript;
+        QTest::newRow("TextMatrix at a negative column")
+            << GridAction([](FlexGrid& g) { g.TextMatrix(0, -1); }) << subscript;
+        QTest::newRow("setTextMatrix past the last column")
+            << GridAction([](FlexGrid& g) { g.setTextMatrix(0, 4, "x"); }) << subscript;
+        QTest::newRow("ColWidth past the last column")
+            << GridAction([](FlexGrid& g) { g.ColWidth(4); }) << subscript;
+        QTest::newRow("RowData past the last row")
+            << GridAction([](FlexGrid& g) { g.RowData(3); }) << subscript;
+        QTest::newRow("AddItem past the end")
+            << GridAction([](FlexGrid& g) { g.AddItem("x", 4); }) << subscript;
+        QTest::newRow("Row past the last row")
+            << GridAction([](FlexGrid& g) { g.setRow(3); }) << "Invalid Row value";
+        QTest::newRow("Col before the first column")
+            << GridAction([](FlexGrid& g) { g.setCol(-1); }) << "Invalid Col value";
+        QTest::newRow("more fixed rows than rows")
+            << GridAction([](FlexGrid& g) { g.setFixedRows(4); }) << "Invalid FixedRows value";
+        QTest::newRow("alignment 10") << GridAction([](FlexGrid& g) { g.setColAlignment(1, 10); })
+                                      << "Invalid property value";
+        QTest::newRow("merge mode 5")
+            << GridAction([](FlexGrid& g) { g.setMergeCells(5); }) << "Invalid property value";
+        QTest::newRow("removing a fixed row")
+            << GridAction([](FlexGrid& g) { g.RemoveItem(0); }) << "Cannot remove a fixed row";
+    }
+    void misuseThrows() {
+        QFETCH(GridAction, action);
+        QFETCH(QString, message);
+        FlexGrid grid;
+        fill(grid, 3, 4);
+        try {
+            action(grid);
+            QFAIL("no exception");
+        } catch (const std::exception& e) {
+            QCOMPARE(QString::fromUtf8(e.what()), message);
+        }
+        QCOMPARE(grid.Rows(), 3);
+        QCOMPARE(grid.FixedRows(), 1);
+    }
+
+    void addItemSplitsTabsIntoCells_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("cells");
+        QTest::newRow("appended") << "1\ta\tb" << -1 << 3 << QStringList{"1", "a", "b"};
+        QTest::newRow("fewer fields leave cells empty")
+            << "1" << -1 << 3 << QStringList{"1", "", ""};
+        QTest::newRow("extra fields are dropped")
+            << "1\ta\tb\tc" << -1 << 3 << QStringList{"1", "a", "b"};
+        QTest::newRow("empty fields in between") << "\t\tb" << -1 << 3 << QStringList{"", "", "b"};
+        QTest::newRow("inserted before row 1") << "9\tz\ty" << 1 << 1 << QStringList{"9", "z", "y"};
+    }
+    void addItemSplitsTabsIntoCells() {
+        QFETCH(QString, item);
+        QFETCH(int, index);
+        QFETCH(int, row);
+        QFETCH(QStringList, cells);
+        FlexGrid grid;
+        fill(grid, 3, 3);
+        grid.setRowData(1, 11);
+        grid.AddItem(item, index);
+        QCOMPARE(grid.Rows(), 4);
+        QCOMPARE(rowTexts(grid, row), cells);
+        // The rows after an inserted one move down with their data.
+        const int oldFirst = index == 1 ? 2 : 1;
+        QCOMPARE(rowTexts(grid, oldFirst), (QStringList{"1,0", "1,1", "1,2"}));
+        QCOMPARE(grid.RowData(oldFirst), 11);
+        QCOMPARE(grid.RowData(row), 0);
+    }
+
+    void removeItemMovesRowsUpButKeepsTheLastScrollingRow() {
+        FlexGrid grid;
+        fill(grid, 4, 2);
+        grid.setRowData(3, 33);
+        grid.RemoveItem(1);
+        QCOMPARE(column(grid, 1), (QStringList{"0,1", "2,1", "3,1"}));
+        QCOMPARE(grid.RowData(2), 33);
+        grid.RemoveItem(2);
+        QCOMPARE(grid.Rows(), 2);
+        try {
+            grid.RemoveItem(1);
+            QFAIL("the last scrolling row went");
+        } catch (const std::logic_error& e) {
+            QCOMPARE(QString::fromUtf8(e.what()),
+                     QStringLiteral("Cannot remove last non-fixed row"));
+        }
+        QCOMPARE(column(grid, 1), (QStringList{"0,1", "2,1"}));
+    }
+
+    void clearEmptiesTextsAndFormatsButKeepsTheShape() {
+        FlexGrid grid;
+        fill(grid, 3, 3);
+        grid.setRowData(2, 7);
+        grid.setCellBackColor(2, 2, Qt::red);
+        grid.setRow(2);
+        grid.setCol(2);
+        grid.Clear();
+        QCOMPARE(grid.Rows(), 3);
+        QCOMPARE(grid.Cols(), 3);
+        QCOMPARE(grid.TextMatrix(0, 1), QString());
+        QCOMPARE(grid.CellBackColor(), QColor());
+        QCOMPARE(grid.RowData(2), 7);
+    }
+
+    void codeMovesTheCurrentCellWithItsEvents() {
+        FlexGrid grid;
+        fill(grid, 5, 4);
+        QSignalSpy moved(&grid, &FlexGrid::RowColChange);
+        QSignalSpy entered(&grid, &FlexGrid::EnterCell);
+        QSignalSpy selected(&grid, &FlexGrid::SelChange);
+        grid.setRow(3);
+        grid.setCol(2);
+        QCOMPARE(moved.count(), 2);
+        QCOMPARE(entered.count(), 2);
+        QCOMPARE(grid.Text(), QStringLiteral("3,2"));
+        grid.setText(QStringLiteral("new"));
+        QCOMPARE(grid.TextMatrix(3, 2), QStringLiteral("new"));
+        grid.setRow(3);
+        QCOMPARE(moved.count(), 2);
+
+        selected.clear();
+        grid.setRowSel(4);
+        grid.setColSel(3);
+        QCOMPARE(selected.count(), 2);
+        QCOMPARE(moved.count(), 2);
+        grid.setRow(1);
+        QCOMPARE(grid.RowSel(), 1);
+        QCOMPARE(grid.ColSel(), 2);
+
+        grid.setRow(4);
+        grid.setRows(3);
+        QCOMPARE(grid.Row(), 2);
+        QCOMPARE(moved.count(), 5);
+    }
+
+    void formatsFollowTheCurrentCell() {
+        FlexGrid grid;
+        fill(grid, 3, 3);
+        grid.setRow(2);
+        grid.setCol(1);
+        grid.setCellBackColor(Qt::yellow);
+        grid.setCellForeColor(Qt::red);
+        grid.setCellFontBold(true);
+        grid.setCol(2);
+        QCOMPARE(grid.CellBackColor(), QColor());
+        QVERIFY(!grid.CellFontBold());
+        grid.setCol(1);
+        QCOMPARE(grid.CellBackColor(), QColor(Qt::yellow));
+        QCOMPARE(grid.CellForeColor(), QColor(Qt::red));
+        QVERIFY(grid.CellFontBold());
+    }
+
+    // ClearGrid sets Rows to 1 and back to 2: the current cell must not stay on the heading.
+    void aGridRegrowingFromItsHeadingMakesTheFirstNewRowCurrent() {
+        FlexGrid grid;
+        fill(grid, 4, 3);
+        grid.setRow(3);
+        grid.setRows(1);
+        QCOMPARE(grid.Row(), 0);
+        grid.setRows(2);
+        QCOMPARE(grid.Row(), 1);
+        grid.setText(QStringLiteral("first"));
+        QCOMPARE(grid.TextMatrix(0, 1), QStringLiteral("0,1"));
+        grid.setRows(1);
+        grid.AddItem(QStringLiteral("1\tadded"));
+        QCOMPARE(grid.Row(), 1);
+    }
+
+    void colWidthsAndRowHeightsReadBackInTwips() {
+        FlexGrid grid;
+        fill(grid, 4, 4);
+        grid.setColWidth(1, 777);
+        grid.setRowHeight(2, 450);
+        QCOMPARE(grid.ColWidth(1), 777);
+        QCOMPARE(grid.columnWidth(1), 51);
+        QCOMPARE(grid.RowHeight(2), 450);
+        QCOMPARE(grid.rowHeight(2), 30);
+        grid.setColWidth(2, 0);
+        QCOMPARE(grid.ColWidth(2), 0);
+        QVERIFY(grid.isColumnHidden(2));
+        grid.setColWidth(2, -1);
+        QVERIFY(!grid.isColumnHidden(2));
+        QCOMPARE(grid.ColWidth(2), grid.ColWidth(3));
+        grid.setRowHeightMin(600);
+        QCOMPARE(grid.RowHeight(2), 600);
+        QCOMPARE(grid.RowHeight(1), 600);
+    }
+
+    void cellRectangleOfTheCurrentCellInTwips() {
+        FlexGrid grid;
+        QVERIFY(showGrid(grid));
+        fill(grid, 5, 4);
+        grid.setColWidth(0, 600);
+        grid.setColWidth(1, 1500);
+        grid.setRowHeight(2, 450);
+        grid.setRow(2);
+        grid.setCol(2);
+        const QPoint origin = grid.viewport()->geometry().topLeft();
+        QCOMPARE(grid.CellLeft(), platform::pixelsToTwips(origin.x()) + 600 + 1500);
+        QCOMPARE(grid.CellTop(),
+                 platform::pixelsToTwips(origin.y() + grid.rowHeight(0) + grid.rowHeight(1)));
+        QCOMPARE(grid.CellWidth(), grid.ColWidth(2));
+        QCOMPARE(grid.CellHeight(), 450);
+    }
+
+    void alignmentAsShown_data() {
+        QTest::addColumn<int>("colAlignment");
+        QTest::addColumn<int>("fixedAlignment");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("shown");
+        const int left = Qt::AlignLeft | Qt::AlignVCenter;
+        const int right = Qt::AlignRight | Qt::AlignVCenter;
+        QTest::newRow("general text") << 9 << 9 << 1 << "abc" << left;
+        QTest::newRow("general number") << 9 << 9 << 1 << " -1,234.50" << right;
+        QTest::newRow("left top") << 0 << 9 << 1 << "1" << int(Qt::AlignLeft | Qt::AlignTop);
+        QTest::newRow("centre centre") << 4 << 9 << 1 << "a" << int(Qt::AlignCenter);
+        QTest::newRow("right bottom")
+            << 8 << 9 << 1 << "a" << int(Qt::AlignRight | Qt::AlignBottom);
+        QTest::newRow("fixed cell follows its column") << 7 << 9 << 0 << "a" << right;
+        QTest::newRow("fixed cell with its own")
+            << 7 << 3 << 0 << "a" << int(Qt::AlignHCenter | Qt::AlignTop);
+        QTest::newRow("scrolling cell ignores the fixed one") << 1 << 4 << 1 << "a" << left;
+    }
+    void alignmentAsShown() {
+        QFETCH(int, colAlignment);
+        QFETCH(int, fixedAlignment);
+        QFETCH(int, row);
+        QFETCH(QString, text);
+        QFETCH(int, shown);
+        FlexGrid grid;
+        grid.setRows(2);
+        grid.setCols(3);
+        grid.setColAlignment(1, colAlignment);
+        grid.setFixedAlignment(1, fixedAlignment);
+        grid.setTextMatrix(row, 1, text);
+        QCOMPARE(grid.model()->data(grid.model()->index(row, 1), Qt::TextAlignmentRole).toInt(),
+                 shown);
+    }
+
+    void formatStringSetsHeadingsAlignmentsAndWidths() {
+        FlexGrid grid;
+        grid.setFormatString(QStringLiteral("^序  |<部门      |>金额|"));
+        QCOMPARE(grid.Cols(), 4);
+        QCOMPARE(rowTexts(grid, 0), (QStringList{"序  ", "部门      ", "金额", ""}));
+        QCOMPARE(grid.ColAlignment(0), 4);
+        QCOMPARE(grid.ColAlignment(1), 1);
+        QCOMPARE(grid.ColAlignment(2), 7);
+        QCOMPARE(grid.ColAlignment(3), 9);
+        QCOMPARE(grid.FixedAlignment(0), 9);
+        // The blanks after a heading widen its column.
+        const QFontMetrics metrics(grid.font());
+        QVERIFY(grid.columnWidth(1) >= metrics.horizontalAdvance(QStringLiteral("部门      ")));
+        QVERIFY(grid.ColWidth(1) > grid.ColWidth(2));
+        QCOMPARE(grid.model()->data(grid.model()->index(0, 0), Qt::TextAlignmentRole).toInt(),
+                 int(Qt::AlignCenter));
+    }
+
+    void whatTheUserSees() {
+        FlexGrid grid;
+        QVERIFY(showGrid(grid));
+        grid.setRows(4);
+        grid.setCols(4);
+        grid.setCellBackColor(2, 2, QColor(250, 0, 0));
+        grid.setCellBackColor(0, 3, QColor(0, 0, 250));
+        const QColor button = grid.palette().color(QPalette::Button);
+        const QColor base = grid.palette().color(QPalette::Base);
+        QCOMPARE(seenAt(grid, grid.cellRect(0, 1).center()), button);
+        QCOMPARE(seenAt(grid, grid.cellRect(3, 0).center()), button);
+        QCOMPARE(seenAt(grid, grid.cellRect(2, 2).center()), QColor(250, 0, 0));
+        QCOMPARE(seenAt(grid, grid.cellRect(0, 3).center()), QColor(0, 0, 250));
+        QCOMPARE(seenAt(grid, grid.cellRect(3, 3).center()), base);
+    }
+
+    void selectionHighlight_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("highLight");
+        QTest::addColumn<int>("rowSel");
+        QTest::addColumn<int>("colSel");
+        QTest::addColumn<bool>("focused");
+        QTest::addColumn<bool>("lit");
+        QTest::newRow("by row lights the whole row") << 1 << 1 << 2 << 2 << false << true;
+        QTest::newRow("a lone free cell is not lit") << 0 << 1 << 2 << 2 << false << false;
+        QTest::newRow("a free range is lit") << 0 << 1 << 3 << 3 << false << true;
+        QTest::newRow("never") << 1 << 0 << 2 << 2 << true << false;
+        QTest::newRow("with focus, unfocused") << 1 << 2 << 2 << 2 << false << false;
+        QTest::newRow("with focus, focused") << 1 << 2 << 2 << 2 << true << true;
+    }
+    void selectionHighlight() {
+        QFETCH(int, mode);
+        QFETCH(int, highLight);
+        QFETCH(int, rowSel);
+        QFETCH(int, colSel);
+        QFETCH(bool, focused);
+        QFETCH(bool, lit);
+        QWidget window;
+        auto* grid = new FlexGrid(&window);
+        auto* other = new QWidget(&window);
+        other->setFocusPolicy(Qt::StrongFocus);
+        window.resize(400, 300);
+        grid->resize(400, 250);
+        other->setGeometry(0, 260, 50, 20);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        grid->setRows(5);
+        grid->setCols(4);
+        grid->setSelectionMode(mode);
+        grid->setHighLight(highLight);
+        grid->setRow(2);
+        grid->setCol(2);
+        grid->setRowSel(rowSel);
+        grid->setColSel(colSel);
+        (focused ? static_cast<QWidget*>(grid) : other)->setFocus();
+        QTRY_COMPARE(grid->hasFocus(), focused);
+        const QColor highlight = grid->palette().color(QPalette::Active, QPalette::Highlight);
+        QCOMPARE(near(seenAt(*grid, grid->cellRect(2, 2).center()), highlight), lit);
+        QCOMPARE(near(seenAt(*grid, grid->cellRect(2, 3).center()), highlight), lit);
+        // Fixed cells are never lit.
+        QCOMPARE(seenAt(*grid, grid->cellRect(2, 0).center()),
+                 grid->palette().color(QPalette::Button));
+    }
+
+    void clickMovesTheCurrentCellBeforeClick() {
+        FlexGrid grid;
+        QVERIFY(showGrid(grid));
+        fill(grid, 6, 4);
+        QList<QPair<int, int>> atClick;
+        connect(&grid, &FlexGrid::Click, &grid, [&] { atClick.append({grid.Row(), grid.Col()}); });
+        QSignalSpy moved(&grid, &FlexGrid::RowColChange);
+        click(grid, 4, 2);
+        QCOMPARE(atClick, (QList<QPair<int, int>>{{4, 2}}));
+        QCOMPARE(moved.count(), 1);
+        QCOMPARE(grid.MouseRow(), 4);
+        QCOMPARE(grid.MouseCol(), 2);
+
+        click(grid, 2, 3, Qt::ShiftModifier);
+        QCOMPARE(grid.Row(), 4);
+        QCOMPARE(grid.RowSel(), 2);
+        QCOMPARE(grid.ColSel(), 3);
+
+        // Below the last row the current cell stays, but VB still raises Click.
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                          QPoint(5, grid.viewport()->height() - 3));
+        QCOMPARE(atClick.size(), 3);
+        QCOMPARE(grid.Row(), 4);
+        QCOMPARE(grid.MouseRow(), -1);
+
+        QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, grid.cellRect(1, 1).center());
+        QCOMPARE(atClick.size(), 3);
+        QCOMPARE(grid.Row(), 4);
+        QCOMPARE(grid.MouseRow(), 1);
+    }
+
+    void dragSelectsARange() {
+        FlexGrid grid;
+        QVERIFY(showGrid(grid));
+        fill(grid, 6, 4);
+        QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, grid.cellRect(1, 1).center());
+        QTest::mouseMove(grid.viewport(), grid.cellRect(3, 2).center());
+        QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, grid.cellRect(3, 2).center());
+        QCOMPARE(grid.Row(), 1);
+        QCOMPARE(grid.Col(), 1);
+        QCOMPARE(grid.RowSel(), 3);
+        QCOMPARE(grid.ColSel(), 2);
+    }
+
+    void clickOnAFixedCellSelectsItsColumnOrRow_data() {
+        QTest::addColumn<bool>("allowed");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QList<int>>("selection");
+        QTest::newRow("heading") << true << 0 << 2 << QList<int>{1, 2, 5, 2};
+        QTest::newRow("row number") << true << 3 << 0 << QList<int>{3, 1, 3, 3};
+        QTest::newRow("corner") << true << 0 << 0 << QList<int>{1, 1, 5, 3};
+        QTest::newRow("not allowed") << false << 0 << 2 << QList<int>{4, 3, 4, 3};
+    }
+    void clickOnAFixedCellSelectsItsColumnOrRow() {
+        QFETCH(bool, allowed);
+        QFETCH(int, row);
+        QFETCH(int, col);
+        QFETCH(QList<int>, selection);
+        FlexGrid grid;
+        QVERIFY(showGrid(grid));
+        fill(grid, 6, 4);
+        grid.setAllowBigSelection(allowed);
+        grid.setRow(4);
+        grid.setCol(3);
+        QSignalSpy clicked(&grid, &FlexGrid::Click);
+        click(grid, row, col);
+        QCOMPARE((QList<int>{grid.Row(), grid.Col(), grid.RowSel(), grid.ColSel()}), selection);
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(grid.MouseRow(), row);
+        QCOMPARE(grid.MouseCol(), col);
+    }
+
+    void doubleClickRaisesDblClickInsteadOfASecondClickAndEditsNothing() {
+        FlexGrid grid;
+        QVERIFY(showGrid(grid));
+        fill(grid, 4, 3);
+        QSignalSpy clicked(&grid, &FlexGrid::Click);
+        QSignalSpy doubled(&grid, &FlexGrid::DblClick);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.cellRect(2, 1).center());
+        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, grid.cellRect(2, 1).center());
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(doubled.count(), 1);
+        QTest::keyClicks(&grid, QStringLiteral("xyz"));
+        QCOMPARE(grid.viewport()->findChild<QWidget*>(), nullptr);
+        QCOMPARE(grid.TextMatrix(2, 1), QStringLiteral("2,1"));
+    }
+
+    void keysMoveWithinTheScrollingCells_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QList<int>>("selection");
+        const Qt::KeyboardModifiers none;
+        QTest::newRow("down") << int(Qt::Key_Down) << none << QList<int>{2, 1, 2, 1};
+        QTest::newRow("up stops at the fixed row")
+            << int(Qt::Key_Up) << none << QList<int>{1, 1, 1, 1};
+        QTest::newRow("left stops at the fixed column")
+            << int(Qt::Key_Left) << none << QList<int>{1, 1, 1, 1};
+        QTest::newRow("right skips a hidden column")
+            << int(Qt::Key_Right) << none << QList<int>{1, 3, 1, 3};
+        QTest::newRow("shift down extends")
+            << int(Qt::Key_Down) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+            << QList<int>{1, 1, 2, 1};
+        QTest::newRow("ctrl end") << int(Qt::Key_End) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                  << QList<int>{29, 3, 29, 3};
+        QTest::newRow("page down") << int(Qt::Key_PageDown) << none << QList<int>{};
+    }
+    void keysMoveWithinTheScrollingCells() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QList<int>, selection);
+        FlexGrid grid;
+        QVERIFY(showGrid(grid));
+        fill(grid, 30, 4);
+        grid.setColWidth(2, 0);
+        grid.setRow(1);
+        grid.setCol(1);
+        QSignalSpy typed(&grid, &FlexGrid::keyPressed);
+        QTest::keyClick(&grid, Qt::Key(key), modifiers);
+        if (selection.isEmpty()) {
+            // A page further down, with the new current row in view below the heading.
+            QVERIFY(grid.Row() > 5);
+            QVERIFY(grid.cellRect(grid.Row(), 1).top() >= grid.rowHeight(0));
+            QVERIFY(grid.cellRect(grid.Row(), 1).bottom() < grid.viewport()->height());
+        } else {
+            QCOMPARE((QList<int>{grid.Row(), grid.Col(), grid.RowSel(), grid.ColSel()}), selection);
+        }
+        QCOMPARE(typed.count(), 0);
+    }
+
+    void typedCharactersReachKeyPressed_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("code");
+        QTest::newRow("letter") << int(Qt::Key_A) << int('a');
+        QTest::newRow("digit") << int(Qt::Key_7) << int('7');
+        QTest::newRow("enter") << int(Qt::Key_Return) << 13;
+        QTest::newRow("escape") << int(Qt::Key_Escape) << 27;
+        QTest::newRow("backspace") << int(Qt::Key_Backspace) << 8;
+    }
+    void typedCharactersReachKeyPressed() {
+        QFETCH(int, key);
+        QFETCH(int, code);
+        FlexGrid grid;
+        fill(grid, 3, 3);
+        QSignalSpy typed(&grid, &FlexGrid::keyPressed);
+        QTest::keyClick(&grid, Qt::Key(key));
+        QCOMPARE(typed.count(), 1);
+        QCOMPARE(typed.front().front().toInt(), code);
+        QCOMPARE(grid.Row(), 1);
+    }
+
+    void fixedCellsStayInViewWhileTheRestScrolls() {
+        FlexGrid grid;
+        QVERIFY(showGrid(grid, {300, 200}));
+        fill(grid, 200, 12);
+        QSignalSpy scrolled(&grid, &FlexGrid::Scroll);
+        grid.setTopRow(100);
+        QCOMPARE(grid.TopRow(), 100);
+        QVERIFY(scrolled.count() > 0);
+        const int heading = grid.rowHeight(0);
+        QCOMPARE(grid.cellRect(0, 1).top(), 0);
+        QCOMPARE(grid.cellRect(100, 1).top(), heading);
+        QCOMPARE(seenAt(grid, grid.cellRect(0, 1).center()),
+                 grid.palette().color(QPalette::Button));
+        click(grid, 0, 1);
+        QCOMPARE(grid.MouseRow(), 0);
+        click(grid, 100, 1);
+        QCOMPARE(grid.MouseRow(), 100);
+        QCOMPARE(grid.Row(), 100);
+
+        grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
+        QCOMPARE(grid.cellRect(100, 0).left(), 0);
+        QCOMPARE(seenAt(grid, grid.cellRect(100, 0).center()),
+                 grid.palette().color(QPalette::Button));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.cellRect(101, 0).center());
+        QCOMPARE(grid.MouseCol(), 0);
+        QCOMPARE(grid.Row(), 101);
+        QCOMPARE(grid.Col(), 1);
+    }
+
+    void keyboardKeepsTheCurrentCellOutFromUnderTheHeading() {
+        FlexGrid grid;
+        QVERIFY(showGrid(grid, {300, 200}));
+        fill(grid, 100, 3);
+        grid.setTopRow(50);
+        grid.setRow(50);
+        QTest::keyClick(&grid, Qt::Key_Up);
+        QCOMPARE(grid.Row(), 49);
+        QCOMPARE(grid.TopRow(), 49);
+        QCOMPARE(grid.cellRect(49, 1).top(), grid.rowHeight(0));
+    }
+
+    void userResizesColumnsOnlyWhenAllowed_data() {
+        QTest::addColumn<int>("allowed");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("resized");
+        QTest::newRow("allowed, in the heading") << 1 << 0 << true;
+        QTest::newRow("allowed, among the data") << 1 << 2 << false;
+        QTest::newRow("rows only") << 2 << 0 << false;
+        QTest::newRow("not allowed") << 0 << 0 << false;
+    }
+    void userResizesColumnsOnlyWhenAllowed() {
+        QFETCH(int, allowed);
+        QFETCH(int, row);
+        QFETCH(bool, resized);
+        FlexGrid grid;
+        QVERIFY(showGrid(grid));
+        fill(grid, 4, 4);
+        grid.setAllowUserResizing(allowed);
+        const int before = grid.columnWidth(1);
+        const QRect cell = grid.cellRect(row, 1);
+        const QPoint border(cell.right() + 1, cell.center().y());
+        QSignalSpy clicked(&grid, &FlexGrid::Click);
+        QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, border);
+        QTest::mouseMove(grid.viewport(), border + QPoint(30, 0));
+        QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, border + QPoint(30, 0));
+        QCOMPARE(grid.columnWidth(1), resized ? before + 30 : before);
+        QCOMPARE(grid.ColWidth(1), platform::pixelsToTwips(grid.columnWidth(1)));
+        QCOMPARE(clicked.count(), resized ? 0 : 1);
+    }
+
+    void merging_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QList<int>>("mergeRows");
+        QTest::addColumn<QList<int>>("mergeCols");
+        QTest::addColumn<QStringList>("merged");
+        const QStringList heading{"序|处理|处理|备注", "1|a|a|x", "2|a|a|x"};
+        QTest::newRow("free, heading row")
+            << 1 << heading << QList<int>{0} << QList<int>{} << QStringList{"0,1 1x2"};
+        QTest::newRow("never") << 0 << heading << QList<int>{0, 1, 2} << QList<int>{0, 1, 2, 3}
+                               << QStringList{};
+        QTest::newRow("free, column")
+            << 1 << QStringList{"h|h|h", "1|a|x", "1|b|x", "2|b|x"} << QList<int>{}
+            << QList<int>{0, 1} << QStringList{"1,0 2x1", "2,1 2x1"};
+        QTest::newRow("empty texts never merge")
+            << 1 << QStringList{"h||", "1||", "1||"} << QList<int>{0} << QList<int>{1, 2}
+            << QStringList{};
+        QTest::newRow("restricted columns follow the column on the left")
+            << 3 << QStringList{"h|h|h", "a|1|x", "a|1|x", "b|1|x"} << QList<int>{}
+            << QList<int>{0, 1} << QStringList{"1,0 2x1", "1,1 2x1"};
+        QTest::newRow("free columns do not")
+            << 1 << QStringList{"h|h|h", "a|1|x", "a|1|x", "b|1|x"} << QList<int>{}
+            << QList<int>{0, 1} << QStringList{"1,0 2x1", "1,1 3x1"};
+        QTest::newRow("restricted rows follow the row above")
+            << 2 << QStringList{"p|p|q", "z|z|z"} << QList<int>{0, 1} << QList<int>{}
+            << QStringList{"0,0 1x2", "1,0 1x2"};
+        QTest::newRow("a cell merged along its row stays out of its column")
+            << 1 << QStringList{"h|k|k", "1|k|k", "1|k|m"} << QList<int>{1} << QList<int>{1}
+            << QStringList{"1,1 1x2"};
+    }
+    void merging() {
+        QFETCH(int, mode);
+        QFETCH(QStringList, rows);
+        QFETCH(QList<int>, mergeRows);
+        QFETCH(QList<int>, mergeCols);
+        QFETCH(QStringList, merged);
+        FlexGrid grid;
+        QVERIFY(showGrid(grid));
+        grid.setCols(static_cast<int>(rows.front().split('|').size()));
+        grid.setRows(static_cast<int>(rows.size()));
+        for (int r = 0; r < rows.size(); ++r) {
+            const QStringList cells = rows[r].split('|');
+            for (int c = 0; c < cells.size(); ++c) {
+                grid.setTextMatrix(r, c, cells[c]);
+            }
+        }
+        grid.setMergeCells(mode);
+        for (int r : mergeRows) {
+            grid.setMergeRow(r, true);
+        }
+        for (int c : mergeCols) {
+            grid.setMergeCol(c, true);
+        }
+        QTRY_COMPARE(merges(grid), merged);
+    }
+
+    void mergesFollowTextChanges() {
+        FlexGrid grid;
+        QVERIFY(showGrid(grid));
+        grid.setRows(4);
+        grid.setCols(3);
+        grid.setMergeCells(1);
+        grid.setMergeCol(1, true);
+        grid.setTextMatrix(1, 1, "a");
+        grid.setTextMatrix(2, 1, "a");
+        QTRY_COMPARE(merges(grid), QStringList{"1,1 2x1"});
+        grid.setTextMatrix(3, 1, "a");
+        QTRY_COMPARE(merges(grid), QStringList{"1,1 3x1"});
+        grid.setTextMatrix(2, 1, "b");
+        QTRY_COMPARE(merges(grid), QStringList{});
+        // The merged cell is what a floated editor covers.
+        grid.setTextMatrix(2, 1, "a");
+        grid.setRow(2);
+        grid.setCol(1);
+        QCOMPARE(grid.CellHeight(), platform::pixelsToTwips(3 * grid.rowHeight(1)));
+    }
+};
+
+QELMORA_TEST_SUITE(FlexGridTest)
+
+#include "tst_flex_grid.moc"

@@ -1,0 +1,548 @@
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <QTimer>
+#include "suite.h"
+
+#include "fixture_db.h"
+#include "interaction_script.h"
+#include "organization/special_permissions.h"
+#include "platform/app_info.h"
+#include "platform/form.h"
+#include "platform/settings.h"
+#include "shell/demo_data.h"
+#include "shell/login.h"
+#include "shell/main_window.h"
+#include "shell/maintenance_account.h"
+#include "shell/session.h"
+#include "shell/shared_connection.h"
+
+using testsupport::FixtureDb;
+using testsupport::InteractionScript;
+
+namespace {
+
+const QStringList kAlwaysOn = {"其它模块", "退出系统", "退出",    "注销",
+                               "关于",     "关于软件", "联系我们"};
+
+// Points the per-user settings at a database: a server name, or none for the embedded one.
+void writeSettings(const QString& server) {
+    const QString file = platform::settingsFile(QStringLiteral("Qelmora2011"));
+    QFile::remove(file);
+    QSettings s(file, QSettings::IniFormat);
+    s.setValue("DBConfig/Svr", server);
+    s.setValue("DBConfig/UID", "sa");
+    s.setValue("DBConfig/DBname", "demo");
+}
+
+QStringList enabledItems() {
+    QStringList out;
+    for (QAction* a : MDIForm1::instance().menuItems()) {
+        if (a->isEnabled() && a->text() != QLatin1String("-")) {
+            out << a->objectName();
+        }
+    }
+    return out;
+}
+
+void grant(FixtureDb& db, const QString& group, const QString& post, const QString& item,
+           const QVariant& popedom, const QString& program = platform::exeName()) {
+    db.exec("INSERT INTO GroupPrivilege (GroupID, FormName, Memo, Popedom) VALUES (?, ?, ?, ?)",
+            {group, item, program, popedom});
+    if (db.conn()
+            .query("SELECT ID FROM 岗位权限设置 WHERE 组代号=? AND 岗位代号=?", {group, post})
+            .empty()) {
+        db.exec("INSERT INTO 岗位权限设置 (组代号, 岗位代号, 授权) VALUES (?, ?, 1)",
+                {group, post});
+    }
+}
+
+}  // namespace
+
+class TestLoginMain : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FixtureDb> db_;
+
+    // The login window of a process started by hand, on the fixture database.
+    frmLogin& openLogin() {
+        frmLogin::setCommandLine(QString());
+        frmLogin& login = platform::forms::instance<frmLogin>();
+        login.Show();
+        return login;
+    }
+
+    void typeAndOk(frmLogin& login, const QString& user, const QString& password) {
+        login.TxtUser->setText(user);
+        login.txtPassword->setText(password);
+        login.cmdOK->click();
+    }
+
+private slots:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(QStringLiteral("QelmoraTest"));
+        QCoreApplication::setApplicationName(QStringLiteral("tst_login_main"));
+    }
+
+    void init() {
+        db_ = std::make_unique<FixtureDb>();
+        db_->addOrganization();
+        // Logins open the connection from the settings: the embedded database is the fixture.
+        writeSettings(QString());
+        QFile::remove(EmbeddedDatabaseFile());
+        QVERIFY(QFile::copy(db_->file(), EmbeddedDatabaseFile()));
+        ClearSession();
+    }
+
+    void cleanup() {
+        InteractionScript quiet;
+        quiet.setFailOnUnexpected(false);
+        for (platform::Form* f : platform::forms::all()) {
+            f->Unload();
+        }
+        delete MDIForm1::existing();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        maintenance::setFileForTests(QString());
+        db_.reset();
+        gConn.close();
+        QFile::remove(EmbeddedDatabaseFile());
+        ClearSession();
+    }
+
+    void refusesEmptyFields_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no user") << ""
+                                 << "pw1"
+                                 << "用户名不能为空!";
+        QTest::newRow("blank user") << "   "
+                                    << "pw1"
+                                    << "用户名不能为空!";
+        QTest::newRow("no password") << "1001"
+                                     << ""
+                                     << "密码不能为空!";
+    }
+    void refusesEmptyFields() {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        InteractionScript script;
+        frmLogin& login = openLogin();
+        script.expectMessage(message);
+        typeAndOk(login, user, password);
+        QCOMPARE(script.messages().front().icon, ui::Icon::Information);
+        QVERIFY(!login.loggedIn());
+        QVERIFY(MDIForm1::existing() == nullptr);
+    }
+
+    void refusesWrongCredentials_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("wrong password") << "1001"
+                                        << "pw2";
+        QTest::newRow("unknown user") << "9999"
+                                      << "pw1";
+        QTest::newRow("injection as user") << "' OR '1'='1"
+                                           << "x";
+        QTest::newRow("injection as password") << "1001"
+                                               << "' OR '1'='1";
+    }
+    void refusesWrongCredentials() {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        InteractionScript script;
+        frmLogin& login = openLogin();
+        script.expectMessage("用户名或密码不正确,请重新输入!");
+        typeAndOk(login, user, password);
+        QVERIFY(!login.loggedIn());
+        QCOMPARE(login.TxtUser->text(), user);
+        QCOMPARE(gUserID, QString());
+    }
+
+    void onePostLogsInAtOnce() {
+        InteractionScript script;
+        frmLogin& login = openLogin();
+        typeAndOk(login, " 1001 ", "  pw1 ");
+        QVERIFY(login.loggedIn());
+        QCOMPARE(SessionValues(), (QStringList{"1001", "张三", "01", "总公司", "P01", "总经理",
+                                               "01", "管理部门", "A", "管理岗"}));
+        QVERIFY(MDIForm1::existing() != nullptr);
+        QCOMPARE(MDIForm1::instance().windowTitle(), QStringLiteral(" 系统设置"));
+    }
+
+    void severalPostsWaitForADoubleClick() {
+        db_->exec(
+            "INSERT INTO 岗位员工new (员工代号, 岗位代号, 主要岗位) VALUES ('1002', 'P01', 0)");
+        QFile::remove(EmbeddedDatabaseFile());
+        QVERIFY(QFile::copy(db_->file(), EmbeddedDatabaseFile()));
+        InteractionScript script;
+        frmLogin& login = openLogin();
+        typeAndOk(login, "1002", "pw2");
+        QVERIFY(!login.loggedIn());
+        QVERIFY(!login.List1->isHidden());
+        QVERIFY(!login.Label2->isHidden());
+        QStringList items;
+        for (int i = 0; i < login.List1->count(); ++i) {
+            items << login.List1->item(i)->text();
+        }
+        items.sort();
+        QCOMPARE(items,
+                 (QStringList{"总公司 总经理(兼职)", "财务部 会计(主要)", "财务部 出纳(兼职)"}));
+        const auto row = login.List1->findItems("财务部 出纳(兼职)", Qt::MatchExactly).front();
+        login.List1->setCurrentItem(row);
+        emit login.List1->itemDoubleClicked(row);
+        QVERIFY(login.loggedIn());
+        QCOMPARE(gPostCode, QStringLiteral("P03"));
+        QCOMPARE(gUserName, QStringLiteral("李四"));
+    }
+
+    void noCurrentPost_data() {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("left the company") << ""
+                                          << "1003"
+                                          << "pw3";
+        QTest::newRow("only post stopped")
+            << "UPDATE 岗位信息new SET 终止日期='2025-01-01' WHERE 岗位代号='P01'"
+            << "1001"
+            << "pw1";
+        QTest::newRow("assignment ended")
+            << "UPDATE 岗位员工new SET 离岗日期='2025-01-01' WHERE 员工代号='1001'"
+            << "1001"
+            << "pw1";
+    }
+    void noCurrentPost() {
+        QFETCH(QString, setup);
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        if (!setup.isEmpty()) {
+            gConn.open(QStringLiteral("Provider=SQLite;Data Source=") + EmbeddedDatabaseFile());
+            gConn.exec(setup);
+            gConn.close();
+        }
+        InteractionScript script;
+        frmLogin& login = openLogin();
+        script.expectMessage("对不起，您没有岗位，请选择系统管理员");
+        typeAndOk(login, user, password);
+        QCOMPARE(script.messages().front().icon, ui::Icon::None);
+        QVERIFY(!login.loggedIn());
+        QCOMPARE(gUserID, QString());
+    }
+
+    void failureWhileListingPostsKeepsTheWindow() {
+        gConn.open(QStringLiteral("Provider=SQLite;Data Source=") + EmbeddedDatabaseFile());
+        gConn.exec("DROP TABLE 岗位类别");
+        gConn.close();
+        InteractionScript script;
+        frmLogin& login = openLogin();
+        script.expectMessage("岗位类别");
+        typeAndOk(login, "1001", "pw1");
+        QCOMPARE(script.messages().front().title, platform::exeName());
+        QVERIFY(!login.loggedIn());
+        QVERIFY(login.isVisible());
+    }
+
+    void connectionFailureKeepsTheLoginWindow() {
+        writeSettings(QStringLiteral("127.0.0.1,1"));
+        InteractionScript script;
+        frmLogin& login = openLogin();
+        script.expectMessage("错误信息：").expectMessage("数据库连接失败!");
+        typeAndOk(login, "1001", "pw1");
+        QCOMPARE(script.messages().at(1).title, QStringLiteral("连接提示"));
+        QCOMPARE(script.endProgramCalls(), 0);
+        QVERIFY(login.isVisible());
+    }
+
+    void maintenanceAccount_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("right") << "维护"
+                               << "S3cret pass" << true;
+        QTest::newRow("wrong case") << "维护"
+                                    << "s3cret pass" << false;
+        QTest::newRow("blank added") << "维护"
+                                     << "S3cret pass " << false;
+    }
+    void maintenanceAccount() {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(bool, accepted);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("maintenance.conf");
+        QString error;
+        QVERIFY(maintenance::writeFile(file, "维护", "S3cret pass", &error));
+        maintenance::setFileForTests(file);
+        InteractionScript script;
+        frmLogin& login = openLogin();
+        if (!accepted) {
+            script.expectMessage("用户名或密码不正确");
+        }
+        typeAndOk(login, user, password);
+        QCOMPARE(login.loggedIn(), accepted);
+        QCOMPARE(gUserID, accepted ? QStringLiteral("超级用户") : QString());
+        if (accepted) {
+            // No gating at the start for the maintenance account.
+            QCOMPARE(enabledItems().size(), MDIForm1::instance().menuItems().size() - 5);
+        }
+    }
+
+    void noMaintenanceAccountWithoutItsFile() {
+        maintenance::setFileForTests(QStringLiteral("/nonexistent/maintenance.conf"));
+        QVERIFY(!maintenance::matches("超级用户", ""));
+        QVERIFY(!maintenance::matches("", ""));
+    }
+
+    void escapeEndsTheProgram() {
+        InteractionScript script;
+        frmLogin& login = openLogin();
+        QTest::keyClick(&login, Qt::Key_Escape);
+        QCOMPARE(script.endProgramCalls(), 1);
+    }
+
+    void enterMovesToTheNextBox() {
+        InteractionScript script;
+        frmLogin& login = openLogin();
+        QApplication::setActiveWindow(&login);
+        QVERIFY(QTest::qWaitForWindowActive(&login));
+        login.TxtUser->setFocus();
+        QTest::keyClick(login.TxtUser, Qt::Key_Return);
+        QVERIFY(login.txtPassword->hasFocus());
+        QCOMPARE(
+            login.Label1->text(),
+            QStringLiteral("V%1.%2版").arg(platform::versionMajor()).arg(platform::versionMinor()));
+    }
+
+    void commandLine_data() {
+        QTest::addColumn<QString>("session");
+        QTest::addColumn<QString>("tail");
+        QTest::addColumn<QString>("message");
+        const QString ten = "1002{}李四{}0101{}财务部{}P02{}会计{}01{}管理部门{}B{}业务岗";
+        QTest::newRow("valid") << ten + "{}extra"
+                               << "【】ignored"
+                               << "";
+        QTest::newRow("nine values") << "1002{}李四{}0101{}财务部{}P02{}会计{}01{}管理部门{}B"
+                                     << ""
+                                     << "启动参数不完整";
+        QTest::newRow("post not held")
+            << "1002{}李四{}01{}总公司{}P01{}总经理{}01{}管理部门{}A{}管理岗"
+            << ""
+            << "启动参数中的用户或岗位无效";
+        QTest::newRow("left the company")
+            << "1003{}王五{}0101{}财务部{}P02{}会计{}01{}管理部门{}B{}业务岗"
+            << ""
+            << "启动参数中的用户或岗位无效";
+    }
+    void commandLine() {
+        QFETCH(QString, session);
+        QFETCH(QString, tail);
+        QFETCH(QString, message);
+        InteractionScript script;
+        if (!message.isEmpty()) {
+            script.expectMessage(message);
+        }
+        frmLogin::setCommandLine(session + "【】" + db_->connectionString() + tail);
+        frmLogin& login = platform::forms::instance<frmLogin>();
+        login.Show();
+        if (message.isEmpty()) {
+            QVERIFY(MDIForm1::existing() != nullptr);
+            QCOMPARE(gUserID, QStringLiteral("1002"));
+            QCOMPARE(gPostTypeName, QStringLiteral("业务岗"));
+            QVERIFY(platform::forms::existing<frmLogin>() == nullptr);
+        } else {
+            QVERIFY(MDIForm1::existing() == nullptr);
+            QCOMPARE(gUserID, QString());
+            QVERIFY(login.isVisible());
+        }
+    }
+
+    void commandLineWithoutItsSeparatorShowsTheLogin() {
+        InteractionScript script;
+        script.expectMessage("启动参数不完整");
+        frmLogin::setCommandLine("1002{}李四{}0101{}财务部{}P02{}会计{}01{}管理部门{}B{}业务岗");
+        frmLogin& login = platform::forms::instance<frmLogin>();
+        login.Show();
+        QVERIFY(login.isVisible());
+    }
+
+    void commandLineWithoutConnectionStringUsesTheSettings() {
+        InteractionScript script;
+        frmLogin::setCommandLine(
+            "1001{}张三{}01{}总公司{}P01{}总经理{}01{}管理部门{}A{}管理岗【】");
+        platform::forms::instance<frmLogin>().Show();
+        QVERIFY(MDIForm1::existing() != nullptr);
+        QCOMPARE(gConnString, EmbeddedConnectionString());
+    }
+
+    void gating_data() {
+        QTest::addColumn<QStringList>("rows");  // "group|item|popedom|program"
+        QTest::addColumn<QStringList>("enabled");
+        QTest::newRow("no grants") << QStringList{} << kAlwaysOn;
+        QTest::newRow("grant wins over deny")
+            << QStringList{"G1|基础信息设置|1", "G1|会计科目设置|1", "G2|会计科目设置|0"}
+            << kAlwaysOn + QStringList{"基础信息设置", "会计科目设置"};
+        QTest::newRow("item without its menu")
+            << QStringList{"G1|会计科目设置|1"} << kAlwaysOn + QStringList{"会计科目设置"};
+        QTest::newRow("another program's rows")
+            << QStringList{"G1|基础信息设置|1|other", "G1|会计科目设置|1|other"} << kAlwaysOn;
+        QTest::newRow("deny of an always-enabled item")
+            << QStringList{"G1|其它模块|0"}
+            << QStringList{"退出系统", "退出", "注销", "关于", "关于软件", "联系我们"};
+        QTest::newRow("unknown name") << QStringList{"G1|没有这个菜单|1"} << kAlwaysOn;
+    }
+    void gating() {
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, enabled);
+        for (const QString& r : rows) {
+            const QStringList f = r.split('|');
+            grant(*db_, f[0], "P01", f[1], f[2].toInt(), f.size() > 3 ? f[3] : platform::exeName());
+        }
+        gPostCode = "P01";
+        InteractionScript script;
+        MDIForm1::instance().权限设置(platform::exeName());
+        QStringList got = enabledItems();
+        got.sort();
+        enabled.sort();
+        QCOMPARE(got, enabled);
+        QVERIFY(!MDIForm1::instance().menuItem("H69")->isVisible());
+    }
+
+    void gatingStopsAtANullRow() {
+        grant(*db_, "G1", "P01", "基础信息设置", 1);
+        grant(*db_, "G1", "P01", "会计科目设置", QVariant());
+        gPostCode = "P01";
+        InteractionScript script;
+        script.expectMessage("错误号：");
+        MDIForm1::instance().权限设置(platform::exeName());
+        QCOMPARE(script.messages().front().title, QStringLiteral("提示"));
+        QVERIFY(!MDIForm1::instance().menuItem("会计科目设置")->isEnabled());
+    }
+
+    void eachWindowOpensOnce() {
+        InteractionScript script;
+        MDIForm1& main = MDIForm1::instance();
+        main.show();
+        for (const char* item : {"会计科目设置", "组策略", "关于软件", "会计科目设置"}) {
+            main.menuItem(item)->trigger();
+        }
+        QCOMPARE(main.area()->subWindowList().size(), 3);
+        QCOMPARE(main.area()->activeSubWindow()->widget()->objectName(),
+                 QStringLiteral("frm会计科目设置"));
+        main.menuItem("专项权限设置")->trigger();
+        QCOMPARE(main.area()->subWindowList().size(), 3);
+        QVERIFY(platform::forms::existing<frm专项权限设置>()->isVisible());
+    }
+
+    void simpleItems() {
+        InteractionScript script;
+        MDIForm1& main = MDIForm1::instance();
+        script.expectMessage("对不起，您不属于多模块系统。");
+        main.menuItem("其它模块")->trigger();
+        main.menuItem("联系我们")->trigger();
+        QCOMPARE(script.opened().size(), 1);
+        QVERIFY(script.opened().front().startsWith("https://"));
+        main.menuItem("退出")->trigger();
+        QCOMPARE(script.endProgramCalls(), 1);
+    }
+
+    void switchUserClosesChildrenAndGates() {
+        grant(*db_, "G2", "P02", "基础信息设置", 1);
+        grant(*db_, "G2", "P02", "会计科目设置", 1);
+        QFile::remove(EmbeddedDatabaseFile());
+        QVERIFY(QFile::copy(db_->file(), EmbeddedDatabaseFile()));
+        InteractionScript script;
+        MDIForm1& main = MDIForm1::instance();
+        main.show();
+        main.menuItem("会计科目设置")->trigger();
+        main.menuItem("关于软件")->trigger();
+        main.menuItem("专项权限设置")->trigger();
+        QTimer::singleShot(0, [this] {
+            frmLogin* login = platform::forms::existing<frmLogin>();
+            QVERIFY(login != nullptr);
+            QCOMPARE(login->Tag, QStringLiteral("切换"));
+            QVERIFY(login->isVisible());
+            typeAndOk(*login, "1002", "pw2");
+            login->List1->setCurrentRow(0);
+            for (int i = 0; i < login->List1->count(); ++i) {
+                if (login->List1->item(i)->text().contains("会计")) {
+                    login->List1->setCurrentRow(i);
+                }
+            }
+            emit login->List1->itemDoubleClicked(login->List1->currentItem());
+        });
+        main.注销();
+        QCOMPARE(gPostCode, QStringLiteral("P02"));
+        QCOMPARE(main.area()->subWindowList().size(), 0);
+        QVERIFY(platform::forms::existing<frm专项权限设置>() != nullptr);
+        QVERIFY(main.menuItem("会计科目设置")->isEnabled());
+        QVERIFY(!main.menuItem("组策略")->isEnabled());
+        QVERIFY(!main.menuItem("系统权限设置")->isEnabled());
+        QCOMPARE(script.endProgramCalls(), 0);
+    }
+
+    void switchUserIgnoresTheCommandLine() {
+        InteractionScript script;
+        frmLogin::setCommandLine(
+            "1001{}张三{}01{}总公司{}P01{}总经理{}01{}管理部门{}A{}管理岗【】" +
+            db_->connectionString());
+        platform::forms::instance<frmLogin>().Show();
+        MDIForm1& main = MDIForm1::instance();
+        QCOMPARE(gUserID, QStringLiteral("1001"));
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            frmLogin* login = platform::forms::existing<frmLogin>();
+            shown = login != nullptr && login->isVisible();
+            if (login != nullptr) {
+                typeAndOk(*login, "1002", "pw2");
+                emit login->List1->itemDoubleClicked(login->List1->item(0));
+            }
+        });
+        main.注销();
+        QVERIFY(shown);
+        QCOMPARE(gUserID, QStringLiteral("1002"));
+    }
+
+    void closeQuestion() {
+        InteractionScript script;
+        MDIForm1& main = MDIForm1::instance();
+        main.show();
+        main.menuItem("会计科目设置")->trigger();
+        script.expectMessage("确认要退出系统吗？", ui::Answer::No);
+        main.close();
+        QVERIFY(main.isVisible());
+        QCOMPARE(main.area()->subWindowList().size(), 0);
+        QCOMPARE(script.messages().front().buttons, ui::Buttons::YesNo);
+        QCOMPARE(script.endProgramCalls(), 0);
+        script.expectMessage("确认要退出系统吗？", ui::Answer::Yes);
+        main.close();
+        QCOMPARE(script.endProgramCalls(), 1);
+    }
+
+    void demoLoginReachesTheFullMenu() {
+        QFile::remove(EmbeddedDatabaseFile());
+        QVERIFY(CreateDemoDatabase(EmbeddedDatabaseFile()));
+        InteractionScript script;
+        frmLogin& login = openLogin();
+        typeAndOk(login, "1001", "demo");
+        QVERIFY(login.loggedIn());
+        // The demo grants are written for the console's own program name.
+        MDIForm1::instance().权限设置(QStringLiteral("qelmora-console"));
+        QCOMPARE(enabledItems().size(), MDIForm1::instance().menuItems().size() - 5);
+    }
+};
+
+QELMORA_TEST_SUITE(TestLoginMain)
+#include "tst_login_main.moc"

@@ -1,0 +1,417 @@
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFontMetrics>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "suite.h"
+
+#include "fixture_db.h"
+#include "interaction_script.h"
+#include "platform/app_info.h"
+#include "platform/clock.h"
+#include "platform/flex_grid.h"
+#include "platform/form.h"
+#include "platform/settings.h"
+#include "platform/twips.h"
+#include "shell/audit_stamp.h"
+#include "shell/db_utility.h"
+#include "shell/error_boxes.h"
+#include "shell/session.h"
+#include "shell/shared_connection.h"
+
+using testsupport::FixtureDb;
+using testsupport::InteractionScript;
+
+namespace {
+
+QByteArray pattern(int size) {
+    QByteArray b(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i) {
+        b[i] = static_cast<char>(i % 251);
+    }
+    return b;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class WideForm : public platform::Form {};
+
+}  // namespace
+
+class TestShellHelpers : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(QStringLiteral("QelmoraTest"));
+        QCoreApplication::setApplicationName(QStringLiteral("tst_shell_helpers"));
+    }
+    void cleanup() { platform::setClock({}); }
+
+    void selectComboItem_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("exact") << "02 财务部" << 1;
+        QTest::newRow("blanks around the text") << "  02 财务部 " << 1;
+        QTest::newRow("item with blanks around it") << "03 工程部" << 2;
+        QTest::newRow("first of two equal items") << "01 办公室" << 0;
+        QTest::newRow("case sensitive") << "ab" << -1;
+        QTest::newRow("no match") << "99 无" << -1;
+        QTest::newRow("empty") << "" << -1;
+    }
+    void selectComboItem() {
+        QFETCH(QString, text);
+        QFETCH(int, expected);
+        QComboBox combo;
+        combo.addItems({"01 办公室", "02 财务部", "  03 工程部  ", "01 办公室", "AB"});
+        combo.setCurrentIndex(3);
+        SelectComboItem(combo, text);
+        QCOMPARE(combo.currentIndex(), expected);
+    }
+
+    void onlyNumberKey_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("0") << int('0') << int('0');
+        QTest::newRow("9") << int('9') << int('9');
+        QTest::newRow("minus") << int('-') << int('-');
+        QTest::newRow("backspace") << 8 << 8;
+        QTest::newRow("enter") << 13 << 13;
+        QTest::newRow("point refused") << int('.') << 0;
+        QTest::newRow("letter refused") << int('a') << 0;
+        QTest::newRow("blank refused") << int(' ') << 0;
+    }
+    void onlyNumberKey() {
+        QFETCH(int, key);
+        QFETCH(int, expected);
+        InteractionScript script;
+        if (expected == 0) {
+            script.expectMessage(QStringLiteral("只能输入数字"));
+        }
+        QCOMPARE(OnlyNumberKey(key), expected);
+        if (expected == 0) {
+            QCOMPARE(script.messages().front().title, QString());
+            QCOMPARE(script.messages().front().icon, ui::Icon::None);
+        }
+    }
+
+    void autoColWidthSizesToWidestTextButSkipsGeneralColumns() {
+        QWidget window;
+        platform::FlexGrid grid;
+        grid.setRows(3);
+        grid.setCols(3);
+        const QStringList texts = {"编号", "名称很长很长的一列", "x", "1", "短", "备注"};
+        for (int c = 0; c < 3; ++c) {
+            grid.setFixedAlignment(c, c == 2 ? 9 : 4);
+            grid.setColWidth(c, 777);
+        }
+        grid.setTextMatrix(0, 0, "编号");
+        grid.setTextMatrix(1, 0, "1");
+        grid.setTextMatrix(2, 0, "12345678901234");
+        grid.setTextMatrix(0, 1, "名称");
+        grid.setTextMatrix(1, 1, "名称很长很长的一列");
+        grid.setTextMatrix(0, 2, "这一列不变的宽度很宽");
+        AutoColWidth(grid, window);
+        const QFontMetrics m(window.font());
+        const auto expect = [&](const QString& t) {
+            return platform::pixelsToTwips(m.horizontalAdvance(t)) + 90;
+        };
+        QCOMPARE(grid.ColWidth(0), expect("12345678901234"));
+        QCOMPARE(grid.ColWidth(1), expect("名称很长很长的一列"));
+        QCOMPARE(grid.ColWidth(2), 777);
+    }
+
+    void autoColWidthLeavesAGridWithoutRows() {
+        QWidget window;
+        platform::FlexGrid grid;
+        grid.setCols(2);
+        grid.setFixedRows(0);
+        grid.setRows(0);
+        grid.setFixedAlignment(0, 4);
+        grid.setColWidth(0, 555);
+        AutoColWidth(grid, window);
+        QCOMPARE(grid.ColWidth(0), 555);
+    }
+
+    void clearGridLeavesOneEmptyRow() {
+        platform::FlexGrid grid;
+        grid.setCols(3);
+        grid.setRows(51);
+        grid.setTextMatrix(0, 1, "标题");
+        for (int r = 1; r < 51; ++r) {
+            grid.setTextMatrix(r, 1, QString::number(r));
+        }
+        ClearGrid(grid);
+        QCOMPARE(grid.Rows(), 2);
+        QCOMPARE(grid.TextMatrix(0, 1), QStringLiteral("标题"));
+        QCOMPARE(grid.TextMatrix(1, 1), QString());
+    }
+
+    void saveFileToField_data() {
+        QTest::addColumn<int>("size");
+        QTest::newRow("empty file empties the field") << 0;
+        QTest::newRow("7 bytes") << 7;
+        QTest::newRow("2049 bytes") << 2049;
+    }
+    void saveFileToField() {
+        QFETCH(int, size);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("in.bin");
+        writeFile(path, pattern(size));
+        QByteArray field = "old bytes";
+        InteractionScript script;
+        QVERIFY(SaveFileToField(field, path));
+        QCOMPARE(field, pattern(size));
+        QVERIFY(!field.isNull());
+    }
+
+    void saveFileToFieldReportsAMissingFile() {
+        QTemporaryDir dir;
+        QByteArray field = "old bytes";
+        InteractionScript script;
+        script.expectMessage(QString());
+        QVERIFY(!SaveFileToField(field, dir.filePath("missing.bin")));
+        QCOMPARE(script.messages().front().title, QStringLiteral("写图像数据出错!"));
+        QCOMPARE(script.messages().front().icon, ui::Icon::Information);
+        QCOMPARE(field, QByteArray("old bytes"));
+    }
+
+    void saveFieldToFile_data() {
+        QTest::addColumn<QVariant>("field");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("null") << QVariant(QMetaType(QMetaType::QByteArray)) << false;
+        QTest::newRow("empty") << QVariant(QByteArray("", 0)) << false;
+        QTest::newRow("1 byte") << QVariant(pattern(1)) << true;
+        QTest::newRow("7 bytes") << QVariant(pattern(7)) << true;
+        QTest::newRow("2048 bytes") << QVariant(pattern(2048)) << true;
+        QTest::newRow("2049 bytes") << QVariant(pattern(2049)) << true;
+    }
+    void saveFieldToFile() {
+        QFETCH(QVariant, field);
+        QFETCH(bool, written);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("out.bin");
+        InteractionScript script;
+        QCOMPARE(SaveFieldToFile(field, path), written);
+        QCOMPARE(QFile::exists(path), written);
+        if (written) {
+            QCOMPARE(readFile(path), field.toByteArray());
+        }
+    }
+
+    void saveFieldToFileReplacesALongerFile() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("out.bin");
+        writeFile(path, QByteArray(5000, 'x'));
+        QVERIFY(SaveFieldToFile(QByteArray("short"), path));
+        QCOMPARE(readFile(path), QByteArray("short"));
+    }
+
+    void saveFieldToFileReportsAnUnwritablePath() {
+        QTemporaryDir dir;
+        InteractionScript script;
+        script.expectMessage(QString());
+        QVERIFY(!SaveFieldToFile(QByteArray("bytes"), dir.filePath("no/such/folder/x.bin")));
+        QCOMPARE(script.messages().front().title, QStringLiteral("下载文件出错!"));
+        QCOMPARE(script.messages().front().icon, ui::Icon::Critical);
+    }
+
+    void groupExistenceTests_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("nameTaken");
+        QTest::addColumn<bool>("codeTaken");
+        QTest::newRow("own row") << "01"
+                                 << "O'Neil 组" << false << true;
+        QTest::newRow("other code carries the name") << "02"
+                                                     << "O'Neil 组" << true << false;
+        QTest::newRow("name differs in case and blanks") << "03"
+                                                         << "o'neil 组  " << true << false;
+        QTest::newRow("free") << "04"
+                              << "新组" << false << false;
+        QTest::newRow("injection is a plain value") << "' OR '1'='1"
+                                                    << "' OR '1'='1" << false << false;
+    }
+    void groupExistenceTests() {
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(bool, nameTaken);
+        QFETCH(bool, codeTaken);
+        FixtureDb db;
+        db.exec("INSERT INTO [Group] (GroupID, GroupName) VALUES ('01', ?)", {"O'Neil 组"});
+        QCOMPARE(IsExistGroupName(code, name), nameTaken);
+        QCOMPARE(IsExistGroupID(code), codeTaken);
+    }
+
+    void centerFormCentresInTheClientArea_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow") << 3000;
+        QTest::newRow("wider than the client") << 30000;
+    }
+    void centerFormCentresInTheClientArea() {
+        QFETCH(int, width);
+        QMainWindow main;
+        auto* area = new QMdiArea(&main);
+        main.setCentralWidget(area);
+        main.resize(800, 600);
+        main.show();
+        platform::setMdiHost(area);
+        auto* form = new WideForm;
+        form->Load();
+        form->Show();
+        form->Move(0, 0, width, 1500);
+        CenterForm(*form);
+        const int client = platform::pixelsToTwips(area->viewport()->width());
+        QCOMPARE(form->Left(), (client - form->Width()) / 2);
+        QCOMPARE(form->Left() < 0, form->Width() > client);
+        form->Unload();
+        platform::setMdiHost(nullptr);
+    }
+
+    void errorBoxes() {
+        InteractionScript script;
+        script.expectMessage(QString())
+            .expectMessage(QString())
+            .expectMessage(QString())
+            .expectMessage(QString());
+        const db::DbError e(2627, QStringLiteral("违反了唯一约束"));
+        ShowNumberedError(e, QStringLiteral("提示"));
+        ShowErrorText(e, QStringLiteral("系统提示"));
+        ShowErrorNumberText(e);
+        ShowErrMsg(13, QStringLiteral("cmdSave_Click"), QStringLiteral("frm管理处设置"));
+        const auto& m = script.messages();
+        QCOMPARE(m[0].text, QStringLiteral("错误号：2627\r\n错误描述：违反了唯一约束"));
+        QCOMPARE(m[0].title, QStringLiteral("提示"));
+        QCOMPARE(m[0].icon, ui::Icon::Information);
+        QCOMPARE(m[1].text, QStringLiteral("违反了唯一约束"));
+        QCOMPARE(m[1].title, QStringLiteral("系统提示"));
+        QCOMPARE(m[2].text, QStringLiteral("2627 违反了唯一约束"));
+        QCOMPARE(m[2].title, platform::exeName());
+        QCOMPARE(m[3].text, QStringLiteral("13 cmdSave_Click"));
+        QCOMPARE(m[3].title, QString());
+        QCOMPARE(m[3].icon, ui::Icon::None);
+    }
+
+    void auditStampUsesTheClockAndTheUser() {
+        platform::setClock([] { return QDateTime(QDate(2026, 3, 9), QTime(7, 5, 1)); });
+        SetSession({QStringLiteral("1001")});
+        const AuditStamp s = CurrentAuditStamp();
+        QCOMPARE(s.time, QStringLiteral("2026/03/09 07:05:01"));
+        QCOMPARE(s.operatorId, QStringLiteral("1001"));
+        ClearSession();
+    }
+
+    void sessionTakesTenValuesInOrder() {
+        QStringList eleven;
+        for (int i = 0; i < 11; ++i) {
+            eleven << QStringLiteral("v%1").arg(i);
+        }
+        SetSession(eleven);
+        QCOMPARE(gUserID, QStringLiteral("v0"));
+        QCOMPARE(gPostCode, QStringLiteral("v4"));
+        QCOMPARE(gPostTypeName, QStringLiteral("v9"));
+        SetSession({QStringLiteral("only")});
+        QCOMPARE(gUserName, QString());
+        QCOMPARE(SessionValues().size(), 10);
+        ClearSession();
+    }
+
+    void openConnectionReportsTheProviderMessageOnly() {
+        InteractionScript script;
+        script.expectMessage(QStringLiteral("错误信息："));
+        gConnString = QStringLiteral(
+            "Provider=SQLOLEDB.1;Password=Hidden#1;Persist Security Info=False;User ID=sa;"
+            "Initial Catalog='demo';Data Source='127.0.0.1,1'");
+        QVERIFY(!OpenConnection());
+        QCOMPARE(script.messages().front().title, QStringLiteral("信息文本"));
+        QVERIFY(!script.messages().front().text.contains(QLatin1String("Hidden#1")));
+        QVERIFY(!gConn.isOpen());
+        gConnString.clear();
+    }
+
+    void reopenConnectionKeepsWorking() {
+        FixtureDb db;
+        db.addOrganization();
+        ReopenConnection();
+        QCOMPARE(gConn.scalar("SELECT count(*) FROM 员工档案").toInt(), 3);
+    }
+
+    void connectionStringFromSettings_data() {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<bool>("privateFile");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("no server: embedded")
+            << "" << true << "Provider=SQLite;Data Source=" << false;
+        QTest::newRow("private file keeps the password")
+            << "db1" << true
+            << "Provider=SQLOLEDB.1;Password=p;w;Persist Security Info=False;User ID=sa;"
+               "Initial Catalog='物业';Data Source='db1'"
+            << false;
+        QTest::newRow("readable file drops the password")
+            << "db1" << false
+            << "Provider=SQLOLEDB.1;Password=;Persist Security Info=False;User ID=sa;"
+               "Initial Catalog='物业';Data Source='db1'"
+            << true;
+    }
+    void connectionStringFromSettings() {
+        QFETCH(QString, server);
+        QFETCH(bool, privateFile);
+        QFETCH(QString, expected);
+        QFETCH(bool, warned);
+        const QString file = platform::settingsFile(QStringLiteral("Qelmora2011"));
+        QFile::remove(file);
+        {
+            QSettings s(file, QSettings::IniFormat);
+            s.setValue("DBConfig/Svr", server);
+            s.setValue("DBConfig/UID", "sa");
+            s.setValue("DBConfig/PWD", "p;w");
+            s.setValue("DBConfig/DBname", "物业");
+        }
+        QFile::setPermissions(
+            file, privateFile ? (QFile::ReadOwner | QFile::WriteOwner)
+                              : (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+        InteractionScript script;
+        if (warned) {
+            script.expectMessage(QStringLiteral("密码不予使用"));
+        }
+        const QString got = ConnectionStringFromSettings();
+        QFile::remove(file);
+        if (expected.startsWith(QLatin1String("Provider=SQLite"))) {
+            QCOMPARE(got, EmbeddedConnectionString());
+        } else {
+            QCOMPARE(got, QString(expected).replace("Password=p;w", "Password=\"p;w\""));
+        }
+    }
+
+    void scriptCatchesAnUnexpectedBox() {
+        InteractionScript script;
+        script.setFailOnUnexpected(false);
+        script.expectMessage(QStringLiteral("确认"), ui::Answer::Yes);
+        QCOMPARE(ui::MsgBox(QStringLiteral("另一个问题"), ui::Buttons::YesNo), ui::Answer::No);
+        QCOMPARE(script.unexpected().size(), 1);
+        QVERIFY2(script.unexpected().front().contains(QStringLiteral("另一个问题")),
+                 qPrintable(script.unexpected().front()));
+        QCOMPARE(ui::MsgBox(QStringLiteral("请确认"), ui::Buttons::YesNo), ui::Answer::Yes);
+        QCOMPARE(script.pending(), 0);
+    }
+};
+
+QELMORA_TEST_SUITE(TestShellHelpers)
+#include "tst_shell_helpers.moc"

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QAction>
+#include <QString>
+#include <QTest>
+#include <QWidget>
+
+namespace testsupport {
+
+// A control of a window by its design name ("Text1(0)", "cmdOK"); fails the test when absent.
+template <class T>
+T* control(QWidget* window, const QString& name) {
+    T* c = window->findChild<T*>(name);
+    if (c == nullptr) {
+        QTest::qFail(qPrintable(QStringLiteral("no control named %1").arg(name)), __FILE__,
+                     __LINE__);
+    }
+    return c;
+}
+
+// A menu action by its item name.
+inline QAction* action(QWidget* window, const QString& name) {
+    return control<QAction>(window, name);
+}
+
+}  // namespace testsupport

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariantList>
+
+#include "db/connection.h"
+
+namespace testsupport {
+
+// A fresh embedded database with the whole schema, in a folder of its own that goes away
+// with the fixture. By default it becomes the console's shared connection (gConn).
+class FixtureDb {
+public:
+    explicit FixtureDb(bool shared = true);
+    ~FixtureDb();
+    FixtureDb(const FixtureDb&) = delete;
+    FixtureDb& operator=(const FixtureDb&) = delete;
+
+    db::Connection& conn();
+    QString file() const { return file_; }
+    QString connectionString() const;
+    QString folder() const { return dir_.path(); }
+
+    // Runs one statement for the fixture's rows.
+    FixtureDb& exec(const QString& sql, const QVariantList& params = {});
+
+    // A small organization: categories, departments with superiors, posts, employees.
+    FixtureDb& addOrganization();
+
+private:
+    QTemporaryDir dir_;
+    QString file_;
+    bool shared_;
+    db::Connection own_;
+};
+
+}  // namespace testsupport

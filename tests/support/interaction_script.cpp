@@ -1,0 +1,152 @@
+#include "interaction_script.h"
+
+#include <QTest>
+
+namespace testsupport {
+
+namespace {
+
+const char* kindName(int kind) {
+    static const char* names[] = {"message box", "input box", "file dialog", "font dialog"};
+    return names[kind];
+}
+
+}  // namespace
+
+InteractionScript::InteractionScript() {
+    previous_ = ui::setHandler(this);
+}
+
+InteractionScript::~InteractionScript() {
+    ui::setHandler(previous_);
+    if (!queue_.empty() && failOnUnexpected_) {
+        QTest::qFail(
+            qPrintable(QStringLiteral("%1 queued answer(s) never used; first waits for: %2")
+                           .arg(queue_.size())
+                           .arg(queue_.front().match)),
+            __FILE__, __LINE__);
+    }
+}
+
+InteractionScript& InteractionScript::expectMessage(const QString& textPart, ui::Answer answer) {
+    return expectMessage(textPart, answer, {});
+}
+
+InteractionScript& InteractionScript::expectMessage(const QString& textPart, ui::Answer answer,
+                                                    std::function<void()> whileShown) {
+    Step s(Kind::Message, textPart);
+    s.answer = answer;
+    s.whileShown = std::move(whileShown);
+    queue_.push_back(std::move(s));
+    return *this;
+}
+
+InteractionScript& InteractionScript::expectInput(const QString& answer) {
+    Step s(Kind::Input);
+    s.text = answer;
+    queue_.push_back(std::move(s));
+    return *this;
+}
+
+InteractionScript& InteractionScript::expectFile(const QString& path) {
+    Step s(Kind::File);
+    s.text = path;
+    queue_.push_back(std::move(s));
+    return *this;
+}
+
+InteractionScript& InteractionScript::expectFont(bool accept, const QFont& chosen) {
+    Step s(Kind::Font);
+    s.accept = accept;
+    s.font = chosen;
+    queue_.push_back(std::move(s));
+    return *this;
+}
+
+QStringList InteractionScript::messageTexts() const {
+    QStringList out;
+    for (const auto& m : messages_) {
+        out << m.text;
+    }
+    return out;
+}
+
+void InteractionScript::fail(const QString& what) {
+    unexpected_ << what;
+    if (failOnUnexpected_) {
+        QTest::qFail(qPrintable(QStringLiteral("unexpected %1").arg(what)), __FILE__, __LINE__);
+    }
+}
+
+bool InteractionScript::take(Kind kind, const QString& what, Step& step) {
+    if (queue_.empty() || queue_.front().kind != kind ||
+        (kind == Kind::Message && !what.contains(queue_.front().match))) {
+        QString expected =
+            queue_.empty()
+                ? QStringLiteral("nothing")
+                : QStringLiteral("%1 \"%2\"")
+                      .arg(QLatin1String(kindName(static_cast<int>(queue_.front().kind))),
+                           queue_.front().match);
+        fail(QStringLiteral("%1 \"%2\" (expected %3)")
+                 .arg(QLatin1String(kindName(static_cast<int>(kind))), what, expected));
+        return false;
+    }
+    step = std::move(queue_.front());
+    queue_.pop_front();
+    return true;
+}
+
+ui::Answer InteractionScript::message(const ui::MessageCall& call) {
+    messages_ << call;
+    Step step(Kind::Message);
+    if (!take(Kind::Message, call.text, step)) {
+        return call.buttons == ui::Buttons::YesNo ? ui::Answer::No : ui::Answer::Ok;
+    }
+    if (step.whileShown) {
+        step.whileShown();
+    }
+    return step.answer;
+}
+
+QString InteractionScript::input(const QString& prompt, const QString&, const QString&) {
+    inputPrompts_ << prompt;
+    Step step(Kind::Input);
+    return take(Kind::Input, prompt, step) ? step.text : QString();
+}
+
+QString InteractionScript::file(const ui::FileDialogCall& call) {
+    fileDialogs_ << call;
+    Step step(Kind::File);
+    return take(Kind::File, call.title, step) ? step.text : QString();
+}
+
+bool InteractionScript::font(QFont& font) {
+    Step step(Kind::Font);
+    if (!take(Kind::Font, QStringLiteral("font"), step)) {
+        return false;
+    }
+    if (step.accept) {
+        font = step.font;
+    }
+    return step.accept;
+}
+
+bool InteractionScript::openWithProgram(const QString& path) {
+    opened_ << path;
+    return true;
+}
+
+bool InteractionScript::openWebAddress(const QString& address) {
+    opened_ << address;
+    return true;
+}
+
+void InteractionScript::beep(int, int) {
+    ++beeps_;
+}
+
+void InteractionScript::endProgram() {
+    ++endProgramCalls_;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+
+#include "platform/interaction.h"
+
+namespace testsupport {
+
+// Answers the windows' message boxes and dialogs from a queue and records every call.
+// A box nobody queued an answer for fails the running test (unless told to record only).
+class InteractionScript : public ui::Handler {
+public:
+    InteractionScript();
+    ~InteractionScript() override;
+    InteractionScript(const InteractionScript&) = delete;
+    InteractionScript& operator=(const InteractionScript&) = delete;
+
+    // Queues the answer to the next message box; its text must contain textPart.
+    InteractionScript& expectMessage(const QString& textPart, ui::Answer answer = ui::Answer::Ok);
+    // Runs an action while the next message box is up (then answers it).
+    InteractionScript& expectMessage(const QString& textPart, ui::Answer answer,
+                                     std::function<void()> whileShown);
+    InteractionScript& expectInput(const QString& answer);
+    InteractionScript& expectFile(const QString& path);
+    InteractionScript& expectFont(bool accept, const QFont& chosen = {});
+
+    // Recorded calls, in order.
+    const QList<ui::MessageCall>& messages() const { return messages_; }
+    QStringList messageTexts() const;
+    const QList<ui::FileDialogCall>& fileDialogs() const { return fileDialogs_; }
+    // Files handed to their programs and web addresses opened, in order.
+    const QStringList& opened() const { return opened_; }
+    const QStringList& inputPrompts() const { return inputPrompts_; }
+    int beeps() const { return beeps_; }
+    int endProgramCalls() const { return endProgramCalls_; }
+
+    // Calls nobody expected (recorded whether or not they fail the test).
+    const QStringList& unexpected() const { return unexpected_; }
+    void setFailOnUnexpected(bool fail) { failOnUnexpected_ = fail; }
+    // Answers still queued.
+    int pending() const { return static_cast<int>(queue_.size()); }
+
+    ui::Answer message(const ui::MessageCall& call) override;
+    QString input(const QString& prompt, const QString& title, const QString& value) override;
+    QString file(const ui::FileDialogCall& call) override;
+    bool font(QFont& font) override;
+    bool openWithProgram(const QString& path) override;
+    bool openWebAddress(const QString& address) override;
+    void beep(int frequency, int milliseconds) override;
+    void endProgram() override;
+
+private:
+    enum class Kind { Message, Input, File, Font };
+    struct Step {
+        explicit Step(Kind k, QString m = {}) : kind(k), match(std::move(m)) {}
+        Kind kind;
+        QString match;
+        ui::Answer answer = ui::Answer::Ok;
+        QString text;
+        QFont font;
+        bool accept = true;
+        std::function<void()> whileShown;
+    };
+    bool take(Kind kind, const QString& what, Step& step);
+    void fail(const QString& what);
+
+    ui::Handler* previous_ = nullptr;
+    std::deque<Step> queue_;
+    QList<ui::MessageCall> messages_;
+    QList<ui::FileDialogCall> fileDialogs_;
+    QStringList opened_;
+    QStringList inputPrompts_;
+    QStringList unexpected_;
+    int beeps_ = 0;
+    int endProgramCalls_ = 0;
+    bool failOnUnexpected_ = true;
+};
+
+}  // namespace testsupport

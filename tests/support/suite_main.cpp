@@ -1,0 +1,38 @@
+#include <QApplication>
+#include <QTest>
+#include <vector>
+
+#include "suite.h"
+
+namespace testsupport {
+
+namespace {
+
+std::vector<std::function<std::unique_ptr<QObject>()>>& suites() {
+    static std::vector<std::function<std::unique_ptr<QObject>()>> list;
+    return list;
+}
+
+}  // namespace
+
+int registerSuite(std::function<std::unique_ptr<QObject>()> factory) {
+    suites().push_back(std::move(factory));
+    return static_cast<int>(suites().size());
+}
+
+int runSuites(int argc, char** argv) {
+    int failures = 0;
+    for (const auto& make : suites()) {
+        const std::unique_ptr<QObject> suite = make();
+        failures += QTest::qExec(suite.get(), argc, argv);
+    }
+    return failures;
+}
+
+}  // namespace testsupport
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QTEST_SET_MAIN_SOURCE_PATH
+    return testsupport::runSuites(argc, argv);
+}
