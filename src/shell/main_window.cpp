@@ -29,7 +29,7 @@
 #include "documents/document_catalogue.h"
 #include "organization/cross_department_preparers.h"
 #include "organization/permission_groups.h"
-#include "organization/special_permissions.h"
+#include "organization/review_permissions.h"
 #include "platform/app_info.h"
 #include "platform/interaction.h"
 #include "seals/seal_register.h"

@@ -16,7 +16,7 @@
 
 #include "fixture_db.h"
 #include "interaction_script.h"
-#include "organization/special_permissions.h"
+#include "organization/review_permissions.h"
 #include "platform/app_info.h"
 #include "platform/form.h"
 #include "platform/settings.h"
@@ -37,12 +37,7 @@ const QStringList kAlwaysOn = {"其它模块", "退出系统", "退出",    "注
 
 // Points the per-user settings at a database: a server name, or none for the embedded one.
 void writeSettings(const QString& server) {
-    const QString file = platform::settingsFile(QStringLiteral("Qelmora2011"));
-    QFile::remove(file);
-    QSettings s(file, QSettings::IniFormat);
-    s.setValue("DBConfig/Svr", server);
-    s.setValue("DBConfig/UID", "sa");
-    s.setValue("DBConfig/DBname", "demo");
+    testsupport::writeDbSettings(server, "sa", "", "demo");
 }
 
 QStringList enabledItems() {

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -375,15 +376,7 @@ private slots:
         QFETCH(bool, privateFile);
         QFETCH(QString, expected);
         QFETCH(bool, warned);
-        const QString file = platform::settingsFile(QStringLiteral("Qelmora2011"));
-        QFile::remove(file);
-        {
-            QSettings s(file, QSettings::IniFormat);
-            s.setValue("DBConfig/Svr", server);
-            s.setValue("DBConfig/UID", "sa");
-            s.setValue("DBConfig/PWD", "p;w");
-            s.setValue("DBConfig/DBname", "物业");
-        }
+        const QString file = testsupport::writeDbSettings(server, "sa", "p;w", "物业");
         QFile::setPermissions(
             file, privateFile ? (QFile::ReadOwner | QFile::WriteOwner)
                               : (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
@@ -398,6 +391,22 @@ private slots:
         } else {
             QCOMPARE(got, QString(expected).replace("Password=p;w", "Password=\"p;w\""));
         }
+    }
+
+    void untrappedFailureIsShownAndTheProgramGoesOn() {
+        QPushButton button;
+        int clicks = 0;
+        QObject::connect(&button, &QPushButton::clicked, [&clicks] {
+            ++clicks;
+            throw db::DbError(208, QStringLiteral("对象名 'x' 无效。"));
+        });
+        InteractionScript script;
+        script.expectMessage(QStringLiteral("208 对象名 'x' 无效。"));
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(script.messages().front().icon, ui::Icon::Critical);
+        script.expectMessage(QStringLiteral("208"));
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(clicks, 2);
     }
 
     void scriptCatchesAnUnexpectedBox() {

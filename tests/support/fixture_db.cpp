@@ -1,6 +1,10 @@
 #include "fixture_db.h"
 
+#include <QFile>
+#include <QSettings>
 #include <stdexcept>
+
+#include "platform/settings.h"
 
 #include "shell/shared_connection.h"
 
@@ -63,6 +67,18 @@ INSERT INTO 岗位员工new (员工代号, 岗位代号, 主要岗位, 入岗日
 INSERT INTO 岗位员工new (员工代号, 岗位代号, 主要岗位, 入岗日期) VALUES ('1002', 'P03', 0, '2021-01-01');
 )"));
     return *this;
+}
+
+QString writeDbSettings(const QString& server, const QString& user, const QString& password,
+                        const QString& database) {
+    const QString file = platform::settingsFile(QStringLiteral("Qelmora2011"));
+    QFile::remove(file);
+    QSettings s(file, QSettings::IniFormat);
+    s.setValue(QStringLiteral("DBConfig/Svr"), server);
+    s.setValue(QStringLiteral("DBConfig/UID"), user);
+    s.setValue(QStringLiteral("DBConfig/PWD"), password);
+    s.setValue(QStringLiteral("DBConfig/DBname"), database);
+    return file;
 }
 
 }  // namespace testsupport

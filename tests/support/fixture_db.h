@@ -35,4 +35,8 @@ private:
     db::Connection own_;
 };
 
+// Rewrites the per-user database settings (section "DBConfig"); returns the file.
+QString writeDbSettings(const QString& server, const QString& user, const QString& password,
+                        const QString& database);
+
 }  // namespace testsupport

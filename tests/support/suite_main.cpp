@@ -1,7 +1,7 @@
-#include <QApplication>
 #include <QTest>
 #include <vector>
 
+#include "platform/application.h"
 #include "suite.h"
 
 namespace testsupport {
@@ -32,7 +32,8 @@ int runSuites(int argc, char** argv) {
 }  // namespace testsupport
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // The console's own application object, so that its last-resort trap is tested too.
+    platform::Application app(argc, argv);
     QTEST_SET_MAIN_SOURCE_PATH
     return testsupport::runSuites(argc, argv);
 }

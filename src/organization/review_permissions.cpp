@@ -1,4 +1,4 @@
-#include "organization/special_permissions.h"
+#include "organization/review_permissions.h"
 
 frm专项权限设置::frm专项权限设置() : Form(Kind::TopLevel) {
     setObjectName(QStringLiteral("frm专项权限设置"));
