@@ -5,11 +5,9 @@
 #include <QCoreApplication>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <cstdio>
-#include <map>
-#include <string>
 
 #include "db/connection.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -71,34 +69,13 @@ void BM_ConnectionQuery(benchmark::State& state) {
 BENCHMARK(BM_RawQSqlQuery)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConnectionQuery)->Unit(benchmark::kMillisecond);
 
-// Prints the console's usual table, then the layer's cost against the raw read.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double raw = times_["BM_RawQSqlQuery"];
-        const double layer = times_["BM_ConnectionQuery"];
-        if (raw > 0 && layer > 0) {
-            std::printf("Connection::query / raw QSqlQuery = %.2f (target <= 1.50)\n", layer / raw);
-        }
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RatioReporter reporter("BM_ConnectionQuery", "BM_RawQSqlQuery",
+                           "Connection::query / raw QSqlQuery", 1.5);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

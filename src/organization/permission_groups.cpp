@@ -1,7 +1,923 @@
 #include "organization/permission_groups.h"
 
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <functional>
+#include <stdexcept>
+
+#include "organization/department_tree.h"
+#include "platform/app_info.h"
+#include "platform/images.h"
+#include "platform/interaction.h"
+#include "platform/list_helpers.h"
+#include "platform/text.h"
+#include "platform/tree_view.h"
+#include "platform/twips.h"
+#include "shell/audit_stamp.h"
+#include "shell/db_utility.h"
+#include "shell/error_boxes.h"
+#include "shell/session.h"
+#include "shell/shared_connection.h"
+
+namespace {
+
+using platform::TreeNode;
+using platform::TreeView;
+
+const QString kBrowseCaption = QStringLiteral("新增");
+const QString kAddCaption = QStringLiteral("取消");
+const QString kHint = QStringLiteral("提示");
+const QString kNoGroup = QStringLiteral("请先选择组策略");
+const QString kHolderMark = QStringLiteral("·");
+// The design's colour 8444157: red 253, green 216, blue 128.
+const QColor kModuleColour(253, 216, 128);
+constexpr int kPostImage = 2;
+constexpr int kCodeLength = 10;
+constexpr int kPostWidth = 30;
+constexpr int kDeptWidth = 50;
+constexpr int kStatusBarHeight = 375;
+
+void place(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(platform::twipsToPixels(left), platform::twipsToPixels(top),
+                   platform::twipsToPixels(width), platform::twipsToPixels(height));
+}
+
+int leftOf(const QWidget* w) {
+    return platform::pixelsToTwips(w->x());
+}
+int topOf(const QWidget* w) {
+    return platform::pixelsToTwips(w->y());
+}
+int widthOf(const QWidget* w) {
+    return platform::pixelsToTwips(w->width());
+}
+int heightOf(const QWidget* w) {
+    return platform::pixelsToTwips(w->height());
+}
+
+// A negative size is refused, as the design's controls refuse it; the resize skips that step.
+int size(int twips) {
+    if (twips < 0) {
+        throw std::invalid_argument("Invalid property value");
+    }
+    return platform::twipsToPixels(twips);
+}
+void setLeft(QWidget* w, int twips) {
+    w->move(platform::twipsToPixels(twips), w->y());
+}
+void setTop(QWidget* w, int twips) {
+    w->move(w->x(), platform::twipsToPixels(twips));
+}
+void setWidth(QWidget* w, int twips) {
+    w->resize(size(twips), w->height());
+}
+void setHeight(QWidget* w, int twips) {
+    w->resize(w->width(), size(twips));
+}
+
+QLabel* label(const QString& text, QWidget* parent, int left, int top, int width, int height) {
+    auto* l = new QLabel(text, parent);
+    place(l, left, top, width, height);
+    return l;
+}
+
+QLineEdit* lineEdit(const QString& name, QWidget* parent) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    return e;
+}
+
+QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+// The number a level text starts with, or 1 when it starts with none or with 0.
+double fileLevel(const QString& text) {
+    static const QRegularExpression leadingNumber(QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+))"));
+    const QRegularExpressionMatch m = leadingNumber.match(text);
+    const double level = m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0;
+    return level != 0 ? level : 1;
+}
+
+// Fills a part of a post item to a width that counts two for every character.
+QString filled(const QString& text, int width) {
+    return text.size() < width / 2 ? text + QString(width - 2 * text.size(), QLatin1Char(' '))
+                                   : text;
+}
+
+QString moduleKey(const QVariant& uniqueId) {
+    return uniqueId.toString() + QStringLiteral(" K");
+}
+
+qint64 moduleId(const TreeNode* node) {
+    return platform::FirstWord(node->Key()).toLongLong();
+}
+
+// The legend beside the department tree: the department picture above the post picture.
+QPixmap legendPicture() {
+    QPixmap pm(16, 36);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.drawPixmap(0, 0, platform::pictureIcon(platform::Picture::Department).pixmap(16, 16));
+    p.drawPixmap(0, 20, platform::pictureIcon(platform::Picture::Post).pixmap(16, 16));
+    return pm;
+}
+
+}  // namespace
+
 frmRole::frmRole() : Form(Kind::MdiChild) {
     setObjectName(QStringLiteral("frmRole"));
     setCaption(QStringLiteral("组策略设置"));
-    resize(640, 480);
+    resize(platform::twipsToPixels(15360), platform::twipsToPixels(9000));
+    buildGroupArea();
+    buildModuleArea();
+    buildPostArea();
+
+    StatusBar2 = new QStatusBar(this);
+    StatusBar2->setObjectName(QStringLiteral("StatusBar2"));
+    StatusBar2->setSizeGripEnabled(false);
+    for (int i = 1; i <= 4; ++i) {
+        auto* p = new QLabel(StatusBar2);
+        p->setObjectName(QStringLiteral("Panels(%1)").arg(i));
+        StatusBar2->addWidget(p, 1);
+    }
+    place(StatusBar2, 0, 9000 - kStatusBarHeight, 15360, kStatusBarHeight);
+
+    deptTree_ = std::make_unique<DeptTree>(
+        *TreeView2,
+        DeptTree::Options{DeptTree::Order::CodeLengthThenCode, 1, DeptTree::Posts::OnDemand,
+                          DeptTree::PostText::NameAndHolder, false});
+}
+
+frmRole::~frmRole() = default;
+
+void frmRole::buildGroupArea() {
+    Frame1 = new QGroupBox(QStringLiteral("组策略列表"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    place(Frame1, 0, 0, 3345, 8580);
+    List1 = new QListWidget(Frame1);
+    List1->setObjectName(QStringLiteral("List1"));
+    place(List1, 60, 240, 3225, 4800);
+
+    Picture1 = new QWidget(Frame1);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    place(Picture1, 60, 5040, 3225, 3360);
+    const QStringList captions = {QStringLiteral("组 编 号"), QStringLiteral("组 名 称"),
+                                  QStringLiteral("文件级别"), QStringLiteral("策略描述")};
+    for (int i = 0; i < captions.size(); ++i) {
+        label(captions[i], Picture1, 60, 120 + 390 * i, 855, 255)
+            ->setObjectName(QStringLiteral("Label%1").arg(i + 1));
+    }
+    Text1 = lineEdit(QStringLiteral("Text1"), Picture1);
+    place(Text1, 960, 60, 2145, 330);
+    Text1->setEnabled(false);
+    Text2 = lineEdit(QStringLiteral("Text2"), Picture1);
+    place(Text2, 960, 450, 2145, 330);
+    Text4 = lineEdit(QStringLiteral("Text4"), Picture1);
+    place(Text4, 960, 840, 2145, 330);
+    Text3 = new QPlainTextEdit(Picture1);
+    Text3->setObjectName(QStringLiteral("Text3"));
+    Text3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    place(Text3, 960, 1230, 2145, 1500);
+
+    Command1 = button(QStringLiteral("Command1"), kBrowseCaption, Picture1);
+    Command2 = button(QStringLiteral("Command2"), QStringLiteral("确定"), Picture1);
+    Command2->setStyleSheet(QStringLiteral("background-color: rgb(253, 216, 128);"));
+    Command3 = button(QStringLiteral("Command3"), QStringLiteral("删除"), Picture1);
+    Command4 = button(QStringLiteral("Command4"), QStringLiteral("退出"), Picture1);
+    const QList<QPushButton*> buttons = {Command1, Command2, Command3, Command4};
+    for (int i = 0; i < buttons.size(); ++i) {
+        place(buttons[i], 60 + 795 * i, 2850, 735, 435);
+    }
+
+    // A mouse press moves the current row before it selects it: the click is taken from the
+    // selection, which is right by then whether a user or the window made it.
+    connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
+        if (selectedIndex() >= 0) {
+            List1_Click();
+        }
+    });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Unload(); });
+}
+
+void frmRole::buildModuleArea() {
+    Label6 = label(QStringLiteral("权限设置"), this, 3345, 0, 3000, 240);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    TreeView1 = new TreeView(this);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setCheckboxes(true);
+    TreeView1->setLabelEdit(true);
+    place(TreeView1, 3345, 240, 3660, 8340);
+
+    connect(TreeView1, &TreeView::NodeCheck, this,
+            [this](TreeNode* node) { TreeView1_NodeCheck(node); });
+    connect(TreeView1, &TreeView::MouseUp, this,
+            [this](int button, QPoint) { TreeView1_MouseUp(button); });
+    TreeView1->beforeLabelEdit = [] {
+        return ui::MsgBox(QStringLiteral("是否要更改菜单名称？"), ui::Buttons::YesNo) ==
+               ui::Answer::Yes;
+    };
+    TreeView1->afterLabelEdit = [this](TreeNode* node, const QString& name) {
+        return renameModuleNode(node, name);
+    };
+}
+
+void frmRole::buildPostArea() {
+    Frame2 = new QGroupBox(QStringLiteral("对应部门岗位设置"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    place(Frame2, 7005, 0, 8355, 8580);
+    TreeView2 = new TreeView(Frame2);
+    TreeView2->setObjectName(QStringLiteral("TreeView2"));
+    TreeView2->setImageList(platform::standardImageList());
+    place(TreeView2, 120, 240, 6600, 3960);
+    Image1 = new QLabel(Frame2);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(legendPicture());
+    place(Image1, 6840, 360, 240, 540);
+    label(QStringLiteral("表示部门"), Frame2, 7140, 360, 1000, 240)
+        ->setObjectName(QStringLiteral("Label7"));
+    label(QStringLiteral("表示岗位"), Frame2, 7140, 660, 1000, 240)
+        ->setObjectName(QStringLiteral("Label8"));
+
+    List3 = new QListWidget(Frame2);
+    List3->setObjectName(QStringLiteral("List3"));
+    // The parts of an item line up in a fixed-width font, where a Chinese character is two wide.
+    List3->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    place(List3, 120, 4215, 8115, 3600);
+
+    Picture2 = new QWidget(Frame2);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    place(Picture2, 120, 7835, 8115, 555);
+    Label5 = label(QStringLiteral("姓名"), Picture2, 60, 150, 495, 255);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Text5 = lineEdit(QStringLiteral("Text5"), Picture2);
+    place(Text5, 600, 90, 1800, 330);
+    Command8 = button(QStringLiteral("Command8"), QStringLiteral("定位"), Picture2);
+    place(Command8, 2520, 60, 855, 400);
+    Command5 = button(QStringLiteral("Command5"), QStringLiteral("添加"), Picture2);
+    place(Command5, 5220, 60, 855, 400);
+    Command6 = button(QStringLiteral("Command6"), QStringLiteral("取消"), Picture2);
+    place(Command6, 6180, 60, 855, 400);
+    Command7 = button(QStringLiteral("Command7"), QStringLiteral("保存"), Picture2);
+    place(Command7, 7140, 60, 855, 400);
+
+    connect(TreeView2, &TreeView::NodeClick, this, [this](TreeNode* node) {
+        try {
+            deptTree_->nodeClicked(node);
+        } catch (const std::exception& e) {
+            ShowErrorText(e, platform::exeName());
+        }
+    });
+    connect(TreeView2, &TreeView::DblClick, this, [this] { 添加(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { 添加(); });
+    connect(Command6, &QPushButton::clicked, this, [this] { 取消(); });
+    connect(Command7, &QPushButton::clicked, this, [this] { 保存(); });
+    connect(Command8, &QPushButton::clicked, this, [this] { 定位(); });
+    connect(Text5, &QLineEdit::returnPressed, this, [this] { 定位(); });
+}
+
+QLabel* frmRole::panel(int number) const {
+    return StatusBar2->findChild<QLabel*>(QStringLiteral("Panels(%1)").arg(number));
+}
+
+// Maximised, without minimise button or control box: 退出 is the only way out.
+void frmRole::showAsDesigned() {
+    if (QMdiSubWindow* frame = subWindow()) {
+        frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        frame->setWindowState(Qt::WindowMaximized);
+    }
+}
+
+void frmRole::Form_Load() {
+    try {
+        CenterForm(*this);
+        showAsDesigned();
+        LoadModuleTree();
+        panel(2)->setText(QLatin1Char(' ') + gDeptName);
+        panel(4)->setText(QLatin1Char(' ') + gPostName);
+        LoadGroups();
+        deptTree_->RefreshDeptTree();
+    } catch (const std::exception& e) {
+        ShowNumberedError(e, platform::exeName());
+    }
+}
+
+void frmRole::Form_Resize() {
+    const int inner = ScaleHeight();
+    place(StatusBar2, 0, inner - kStatusBarHeight, ScaleWidth(), kStatusBarHeight);
+    const int status = heightOf(StatusBar2);
+    const std::function<void()> steps[] = {
+        [&] { setHeight(Frame1, inner - status - 40); },
+        [&] { setHeight(List1, heightOf(Frame1) - heightOf(Picture1) - 200); },
+        [&] { setTop(Picture1, topOf(List1) + heightOf(List1)); },
+        [&] { setHeight(TreeView1, inner - status - 240); },
+        [&] { setWidth(TreeView1, ScaleWidth() - widthOf(Frame1) - widthOf(Frame2)); },
+        [&] { setLeft(Frame2, leftOf(TreeView1) + widthOf(TreeView1)); },
+        [&] { setHeight(Frame2, heightOf(Frame1)); },
+        [&] { setTop(List3, topOf(TreeView2) + heightOf(TreeView2) + 15); },
+        [&] { setHeight(List3, heightOf(Frame2) - topOf(List3) - heightOf(Picture2) - 50); },
+        [&] { setTop(Picture2, topOf(List3) + heightOf(List3) + 20); },
+    };
+    for (const auto& step : steps) {
+        try {
+            step();
+        } catch (const std::invalid_argument&) {
+            // A window too small for a control leaves that control as it was.
+        }
+    }
+}
+
+// ---- Groups and their editor ----
+
+int frmRole::selectedIndex() const {
+    const QList<QListWidgetItem*> selected = List1->selectedItems();
+    return selected.isEmpty() ? -1 : List1->row(selected.front());
+}
+
+QString frmRole::selectedGroup() const {
+    const int index = selectedIndex();
+    return index < 0 ? QString() : groupIDs_.value(index);
+}
+
+bool frmRole::inAddMode() const {
+    return Command1->text() == kAddCaption;
+}
+
+void frmRole::LoadGroups() {
+    try {
+        const QSignalBlocker quiet(List1);
+        platform::Clear(List1);
+        groupIDs_.clear();
+        const db::Rows rows = gConn.query(QStringLiteral("select * from [Group]"));
+        for (const db::Row& row : rows) {
+            platform::AddItem(List1,
+                              row.text(QStringLiteral("GroupID")) + QLatin1Char(' ') +
+                                  row.text(QStringLiteral("GroupName")),
+                              row.toInt(QStringLiteral("UniqueID")));
+            groupIDs_ << row.text(QStringLiteral("GroupID"));
+        }
+    } catch (const std::exception& e) {
+        ShowNumberedError(e, platform::exeName());
+    }
+}
+
+void frmRole::List1_Click() {
+    try {
+        const db::Rows rows = gConn.query(QStringLiteral("Select * from [group] where UniqueID=?"),
+                                          {platform::ItemData(List1, selectedIndex())});
+        if (!rows.empty()) {
+            const db::Row& row = rows.front();
+            Text1->setText(row.text(QStringLiteral("GroupID")));
+            Text2->setText(row.text(QStringLiteral("GroupName")));
+            Text3->setPlainText(row.text(QStringLiteral("Memo")));
+            Text4->setText(row.isNull(QStringLiteral("FileLevel"))
+                               ? QStringLiteral("0")
+                               : row.text(QStringLiteral("FileLevel")));
+        }
+        Text1->setEnabled(false);
+        TreeView1->setEnabled(true);
+        TreeView2->setEnabled(true);
+        uncheckAll(TreeView1);
+        权限();
+        对应岗位();
+    } catch (const std::exception& e) {
+        ShowErrorText(e, platform::exeName());
+    }
+}
+
+void frmRole::Command1_Click() {
+    try {
+        if (!inAddMode()) {
+            Command1->setText(kAddCaption);
+            Text1->setEnabled(true);
+            Text1->clear();
+            Text1->setFocus();
+            Text2->clear();
+            Text3->clear();
+            Text4->clear();
+            uncheckAll(TreeView1);
+            uncheckAll(TreeView2);
+            return;
+        }
+        Command1->setText(kBrowseCaption);
+        Text1->setEnabled(false);
+        if (selectedIndex() >= 0) {
+            List1_Click();
+        }
+    } catch (const std::exception& e) {
+        ShowNumberedError(e, platform::exeName());
+    }
+}
+
+void frmRole::tell(const QString& text, QWidget* focus) {
+    ui::MsgBox(text, ui::Buttons::Ok, ui::Icon::Information, kHint);
+    if (focus != nullptr && focus->isEnabled()) {
+        focus->setFocus();
+    }
+}
+
+void frmRole::Command2_Click() {
+    try {
+        saveGroup();
+    } catch (const std::exception& e) {
+        ShowNumberedError(e, platform::exeName());
+    }
+}
+
+void frmRole::saveGroup() {
+    // A code of blanks only would be stored as an empty code.
+    if (platform::Trim(Text1->text()).isEmpty()) {
+        tell(QStringLiteral("编号不能为空!"), Text1);
+        return;
+    }
+    if (Text1->text().size() > kCodeLength) {
+        tell(QStringLiteral("类别编号不能超过10个字符"), Text1);
+        return;
+    }
+    if (Text2->text().isEmpty()) {
+        tell(QStringLiteral("名称不能为空!"), Text2);
+        return;
+    }
+    if (Text4->text().isEmpty()) {
+        tell(QStringLiteral("文件级别不能为空!"), Text4);
+        return;
+    }
+    const QString code = platform::Trim(Text1->text());
+    const QString name = platform::Trim(Text2->text());
+    const AuditStamp stamp = CurrentAuditStamp();
+    const QVariantList values = {code,
+                                 name,
+                                 platform::Trim(Text3->toPlainText()),
+                                 stamp.operatorId,
+                                 stamp.time,
+                                 fileLevel(Text4->text())};
+    if (!inAddMode()) {
+        if (selectedIndex() < 0) {
+            tell(kNoGroup, nullptr);
+            return;
+        }
+        if (IsExistGroupName(code, name)) {
+            tell(QStringLiteral("名称已存在,不能重复！"), Text2);
+            return;
+        }
+        const qint64 written =
+            gConn.exec(QStringLiteral("update [Group] set GroupID=?, GroupName=?, Memo=?, CzyDH=?, "
+                                      "updatedate=?, FileLevel=? where GroupID = ?"),
+                       values + QVariantList{selectedGroup()});
+        if (written == 0) {
+            tell(QStringLiteral("该组策略已不存在，列表将重新读取"), nullptr);
+            forgetSelection();
+            LoadGroups();
+            return;
+        }
+        tell(QStringLiteral("修改成功"), nullptr);
+        return;
+    }
+    if (IsExistGroupID(code)) {
+        tell(QStringLiteral("编号已存在,不能重复！"), Text1);
+        return;
+    }
+    if (IsExistGroupName(code, name)) {
+        tell(QStringLiteral("名称已存在,不能重复！"), Text2);
+        return;
+    }
+    const qint64 id = gConn.insert(
+        QStringLiteral("insert into [Group] (GroupID, GroupName, Memo, CzyDH, updatedate, "
+                       "FileLevel) values (?, ?, ?, ?, ?, ?)"),
+        values);
+    {
+        const QSignalBlocker quiet(List1);
+        platform::AddItem(List1, code + QLatin1Char(' ') + name, id);
+    }
+    groupIDs_ << code;
+    Command1->setText(kBrowseCaption);
+    // The new group becomes the selected one, so that the next 确定 edits it and no other.
+    platform::setListIndex(List1, platform::NewIndex(List1));
+}
+
+void frmRole::Command3_Click() {
+    try {
+        if (Command1->text() != kBrowseCaption) {
+            tell(QStringLiteral("现在正处于新增模式不能删除"), nullptr);
+            return;
+        }
+        const int index = selectedIndex();
+        if (index < 0) {
+            tell(kNoGroup, nullptr);
+            return;
+        }
+        if (ui::MsgBox(QStringLiteral("是否需要删除组策略：") + Text2->text(), ui::Buttons::YesNo,
+                       ui::Icon::Question, kHint) != ui::Answer::Yes) {
+            return;
+        }
+        // Grants go with the group: a later group with the same code must not inherit them.
+        const QString code = selectedGroup();
+        db::Transaction t(gConn);
+        gConn.exec(QStringLiteral("DELETE FROM [Group] WHERE GroupID = ?"), {code});
+        gConn.exec(QStringLiteral("DELETE FROM GroupPrivilege WHERE GroupID = ?"), {code});
+        gConn.exec(QStringLiteral("DELETE FROM 岗位权限设置 WHERE 组代号 = ?"), {code});
+        t.commit();
+        forgetSelection();
+        const QSignalBlocker quiet(List1);
+        platform::RemoveItem(List1, index);
+        platform::setListIndex(List1, -1);
+        groupIDs_.removeAt(index);
+    } catch (const std::exception& e) {
+        ShowNumberedError(e, platform::exeName());
+    }
+}
+
+void frmRole::forgetSelection() {
+    Text1->clear();
+    Text2->clear();
+    Text3->clear();
+    Text4->clear();
+    uncheckAll(TreeView1);
+    uncheckAll(TreeView2);
+}
+
+// ---- Modules and menu items ----
+
+frmRole::ModuleRecord& frmRole::record(const TreeNode* node) {
+    return modules_.at(static_cast<size_t>(node->Index() - 1));
+}
+
+void frmRole::LoadModuleTree() {
+    try {
+        TreeView1->Clear();
+        modules_.clear();
+        const db::Rows modules =
+            gConn.query(QStringLiteral("SELECT Distinct * FROM ApplicationModule  WHERE  "
+                                       "SuperiorModuleID IS NULL Order By ApplicationModuleID"));
+        for (const db::Row& row : modules) {
+            TreeNode* node = TreeView1->Add(QString(), TreeView::tvwLast,
+                                            moduleKey(row.value(QStringLiteral("UniqueID"))),
+                                            row.text(QStringLiteral("ApplicationModuleID")));
+            node->setBackColor(kModuleColour);
+            modules_.push_back({row.text(QStringLiteral("Name")),
+                                row.text(QStringLiteral("ApplicationModuleID")),
+                                row.text(QStringLiteral("Memo")), QString(), true});
+        }
+        const db::Rows items = gConn.query(QStringLiteral(
+            "SELECT Distinct UniqueID, SuperiorModuleID,Name,ApplicationModuleID,Memo FROM "
+            "ApplicationModule  WHERE  Not SuperiorModuleID IS NULL Order By Name"));
+        for (const db::Row& row : items) {
+            TreeNode* node = TreeView1->Add(QString(), TreeView::tvwLast,
+                                            moduleKey(row.value(QStringLiteral("UniqueID"))),
+                                            row.text(QStringLiteral("ApplicationModuleID")));
+            node->setTag(row.text(QStringLiteral("SuperiorModuleID")));
+            modules_.push_back({row.text(QStringLiteral("Name")),
+                                row.text(QStringLiteral("ApplicationModuleID")),
+                                row.text(QStringLiteral("Memo")),
+                                row.text(QStringLiteral("SuperiorModuleID")), false});
+        }
+        hangModuleNodes();
+    } catch (const std::exception& e) {
+        ShowErrorText(e, platform::exeName());
+    }
+}
+
+// Hangs each menu item under the first node named by its superior whose top node is its
+// module (by text, or by Tag while that node is not hung yet), from the last node back.
+void frmRole::hangModuleNodes() {
+    const int count = TreeView1->Count();
+    for (int i = count; i >= 1; --i) {
+        const ModuleRecord& item = modules_[static_cast<size_t>(i - 1)];
+        if (item.superiorModuleId.isEmpty()) {
+            continue;
+        }
+        TreeNode* node = TreeView1->NodeAt(i);
+        for (int j = 1; j <= count; ++j) {
+            if (node->Tag() != modules_[static_cast<size_t>(j - 1)].name) {
+                continue;
+            }
+            TreeNode* parent = TreeView1->NodeAt(j);
+            const TreeNode* top = parent->Root();
+            if (top->Text() != item.memo && top->Tag() != item.memo) {
+                continue;
+            }
+            if (top == node) {
+                throw std::invalid_argument("菜单项不能挂在它自己或它的下级之下");
+            }
+            TreeView1->takeTopLevelItem(TreeView1->indexOfTopLevelItem(node));
+            parent->addChild(node);
+            break;
+        }
+    }
+}
+
+void frmRole::uncheckAll(TreeView* tree) {
+    for (int i = 1; i <= tree->Count(); ++i) {
+        tree->NodeAt(i)->setChecked(false);
+    }
+}
+
+void frmRole::权限() {
+    const db::Rows rows = gConn.query(
+        QStringLiteral("Select * From GroupPrivilege Where GroupID=? AND not Memo is null"),
+        {selectedGroup()});
+    for (const db::Row& row : rows) {
+        const QString formName = row.text(QStringLiteral("FormName"));
+        const QString memo = row.text(QStringLiteral("Memo"));
+        for (int i = 1; i <= TreeView1->Count(); ++i) {
+            TreeNode* node = TreeView1->NodeAt(i);
+            if (record(node).name != formName) {
+                continue;
+            }
+            const TreeNode* parent = node->Parent();
+            if (parent == nullptr || record(parent).memo == memo) {
+                node->setChecked(row.toInt(QStringLiteral("Popedom")) != 0);
+                break;
+            }
+        }
+    }
+}
+
+void frmRole::TreeView1_NodeCheck(TreeNode* node) {
+    // A mark with no saved group to write it to goes back.
+    if (selectedIndex() < 0 || inAddMode()) {
+        node->setChecked(!node->Checked());
+        return;
+    }
+    try {
+        const ModuleRecord& r = record(node);
+        SavePrivilege(r.name, r.memo, node->Checked());
+    } catch (const std::exception& e) {
+        node->setChecked(!node->Checked());
+        ShowErrorText(e, platform::exeName());
+    }
+}
+
+void frmRole::SavePrivilege(const QString& formName, const QString& moduleName, bool right) {
+    const QString group = selectedGroup();
+    const db::Rows rows = gConn.query(
+        QStringLiteral("SELECT * FROM GroupPrivilege WHERE GroupID = ? AND Memo=? AND FormName=?"),
+        {group, moduleName, formName});
+    const AuditStamp stamp = CurrentAuditStamp();
+    const int popedom = right ? 1 : 0;
+    if (rows.empty()) {
+        gConn.insert(QStringLiteral("INSERT INTO GroupPrivilege (GroupID, FormName, Memo, Popedom, "
+                                    "czydh, updatedate) VALUES (?, ?, ?, ?, ?, ?)"),
+                     {group, formName, moduleName, popedom, stamp.operatorId, stamp.time});
+        return;
+    }
+    gConn.exec(
+        QStringLiteral("UPDATE GroupPrivilege SET Popedom=?, czydh=?, updatedate=? WHERE ID=?"),
+        {popedom, stamp.operatorId, stamp.time, rows.front().value(QStringLiteral("ID"))});
+}
+
+void frmRole::TreeView1_MouseUp(int button) {
+    if (button != Qt::RightButton) {
+        return;
+    }
+    try {
+        TreeNode* selected = TreeView1->SelectedItem();
+        if (ui::MsgBox(QStringLiteral("是否要添加模块或菜单项？"), ui::Buttons::YesNo) !=
+            ui::Answer::Yes) {
+            deleteModuleNode(selected);
+        } else if (ui::MsgBox(QStringLiteral("是否要添加模块？"), ui::Buttons::YesNo) ==
+                   ui::Answer::Yes) {
+            addModule();
+        } else {
+            addMenuItem(selected);
+        }
+    } catch (const std::exception& e) {
+        ShowErrorText(e, platform::exeName());
+    }
+}
+
+void frmRole::addModule() {
+    const QString name = ui::InputBox(QStringLiteral("请输入模块名称"), QStringLiteral("模块编辑"));
+    if (name.isEmpty()) {
+        return;
+    }
+    for (int i = 1; i <= TreeView1->Count(); ++i) {
+        if (TreeView1->NodeAt(i)->Text() == name) {
+            ui::MsgBox(name + QStringLiteral(" 重复，请核对"));
+            return;
+        }
+    }
+    const qint64 id = gConn.insert(
+        QStringLiteral(
+            "INSERT INTO ApplicationModule (ApplicationModuleID, Name, Memo) VALUES (?, ?, ?)"),
+        {name, name, name});
+    TreeView1->Add(QString(), TreeView::tvwLast, moduleKey(id), name);
+    modules_.push_back({name, name, name, QString(), true});
+}
+
+void frmRole::addMenuItem(TreeNode* parent) {
+    if (parent == nullptr) {
+        return;
+    }
+    const QString name =
+        ui::InputBox(QStringLiteral("请输入下级菜单项名称"), QStringLiteral("菜单名称编辑"));
+    if (name.isEmpty()) {
+        return;
+    }
+    const QString memo = record(parent).memo;
+    for (int i = 1; i <= TreeView1->Count(); ++i) {
+        if (modules_[static_cast<size_t>(i - 1)].memo == memo &&
+            TreeView1->NodeAt(i)->Text() == name) {
+            ui::MsgBox(name + QStringLiteral(" 重复，请核对"));
+            return;
+        }
+    }
+    const QString superior = parent->Text();
+    const qint64 id =
+        gConn.insert(QStringLiteral("INSERT INTO ApplicationModule (ApplicationModuleID, Name, "
+                                    "Memo, SuperiorModuleID) VALUES (?, ?, ?, ?)"),
+                     {name, name, memo, superior});
+    TreeNode* node = TreeView1->Add(parent, TreeView::tvwChild, moduleKey(id), name);
+    node->setTag(superior);
+    modules_.push_back({name, name, memo, superior, false});
+}
+
+void frmRole::deleteModuleNode(TreeNode* node) {
+    if (node == nullptr) {
+        return;
+    }
+    const QString text = node->Text();
+    if (ui::MsgBox(QStringLiteral("是否要删除“") + text + QStringLiteral("”项？"),
+                   ui::Buttons::YesNo) != ui::Answer::Yes) {
+        return;
+    }
+    if (node->Children() > 0) {
+        ui::MsgBox(QStringLiteral("“") + text + QStringLiteral("”有下级菜单项，不能删除"));
+        return;
+    }
+    // The node's rights go with it, so that a later node of the same name starts without them.
+    const ModuleRecord r = record(node);
+    db::Transaction t(gConn);
+    gConn.exec(QStringLiteral("Delete From ApplicationModule Where UniqueID=?"), {moduleId(node)});
+    gConn.exec(QStringLiteral("Delete From GroupPrivilege Where FormName=? And Memo=?"),
+               {r.name, r.memo});
+    t.commit();
+    LoadModuleTree();
+}
+
+bool frmRole::renameModuleNode(TreeNode* node, const QString& name) {
+    if (ui::MsgBox(QStringLiteral("是否把菜单名称改成") + name + QStringLiteral("名称？"),
+                   ui::Buttons::YesNo) != ui::Answer::Yes) {
+        return false;
+    }
+    try {
+        ModuleRecord& r = record(node);
+        const QString oldName = r.name;
+        const QString oldMemo = r.memo;
+        // What names the node follows it: the items below it, the rights given on it and, for
+        // a module, everything that names it as its module.
+        db::Transaction t(gConn);
+        gConn.exec(QStringLiteral("Update ApplicationModule Set Name=?,ApplicationModuleID=? "
+                                  "Where UniqueID=?"),
+                   {name, name, moduleId(node)});
+        gConn.exec(QStringLiteral("Update ApplicationModule Set SuperiorModuleID=? Where "
+                                  "SuperiorModuleID=? And Memo=?"),
+                   {name, oldName, oldMemo});
+        gConn.exec(
+            QStringLiteral("Update GroupPrivilege Set FormName=? Where FormName=? And Memo=?"),
+            {name, oldName, oldMemo});
+        if (r.module) {
+            gConn.exec(QStringLiteral("Update ApplicationModule Set Memo=? Where Memo=?"),
+                       {name, oldMemo});
+            gConn.exec(QStringLiteral("Update GroupPrivilege Set Memo=? Where Memo=?"),
+                       {name, oldMemo});
+        }
+        t.commit();
+        r.name = name;
+        r.applicationModuleId = name;
+        for (size_t k = 0; k < modules_.size(); ++k) {
+            ModuleRecord& other = modules_[k];
+            if (other.superiorModuleId == oldName && other.memo == oldMemo) {
+                other.superiorModuleId = name;
+                TreeView1->NodeAt(static_cast<int>(k) + 1)->setTag(name);
+            }
+            if (r.module && other.memo == oldMemo) {
+                other.memo = name;
+            }
+        }
+        return true;
+    } catch (const std::exception& e) {
+        ShowErrorText(e, platform::exeName());
+        return false;
+    }
+}
+
+// ---- Posts of the selected group ----
+
+void frmRole::addPostItem(const QString& code, const QString& postPart, const QString& deptPart,
+                          const QString& holderPart) {
+    auto* item = new QListWidgetItem(filled(postPart, kPostWidth) + filled(deptPart, kDeptWidth) +
+                                     holderPart);
+    item->setData(Qt::UserRole, code);
+    List3->addItem(item);
+}
+
+void frmRole::对应岗位() {
+    platform::Clear(List3);
+    const db::Rows rows = gConn.query(
+        QStringLiteral(
+            "SELECT 岗位权限设置.ID, 岗位权限设置.组代号, 岗位权限设置.岗位代号, "
+            "岗位权限设置.授权, 岗位信息new.岗位名称,职能部门new.职能部门编号,"
+            "职能部门new.职能部门名称,员工档案.姓名"
+            " FROM 岗位权限设置 INNER JOIN 岗位信息new ON 岗位权限设置.岗位代号 = "
+            "岗位信息new.岗位代号"
+            " Inner Join 职能部门New On 岗位信息new.职能部门代号=职能部门new.职能部门编号"
+            " left join 员工档案 on 岗位信息new.工号 = 员工档案.工号"
+            " Where 组代号=? AND 岗位权限设置.授权=1"),
+        {selectedGroup()});
+    for (const db::Row& row : rows) {
+        const QString code = row.text(QStringLiteral("岗位代号"));
+        addPostItem(
+            code, code + QLatin1Char(' ') + platform::Trim(row.text(QStringLiteral("岗位名称"))),
+            row.text(QStringLiteral("职能部门编号")) + QLatin1Char(' ') +
+                row.text(QStringLiteral("职能部门名称")),
+            row.isNull(QStringLiteral("姓名")) ? QString()
+                                               : kHolderMark + row.text(QStringLiteral("姓名")));
+    }
+}
+
+void frmRole::添加() {
+    const TreeNode* node = TreeView2->SelectedItem();
+    if (node == nullptr || node->Image() != kPostImage) {
+        return;
+    }
+    const QString code = node->Key().mid(1);
+    for (int i = 0; i < List3->count(); ++i) {
+        if (List3->item(i)->data(Qt::UserRole).toString() == code) {
+            return;
+        }
+    }
+    try {
+        // The node shows the name and the holder joined by a blank; a name may hold blanks.
+        const db::Rows rows = gConn.query(
+            QStringLiteral("select 岗位信息new.岗位名称, 员工档案.姓名 from 岗位信息new left join "
+                           "员工档案 on 员工档案.工号 = 岗位信息new.工号 where "
+                           "岗位信息new.岗位代号 = ?"),
+            {code});
+        if (rows.empty()) {
+            return;
+        }
+        const db::Row& row = rows.front();
+        const TreeNode* department = node->Parent();
+        addPostItem(code,
+                    code + QLatin1Char(' ') + platform::Trim(row.text(QStringLiteral("岗位名称"))),
+                    department != nullptr ? platform::Trim(department->Text()) : QString(),
+                    kHolderMark + platform::Trim(row.text(QStringLiteral("姓名"))));
+    } catch (const std::exception& e) {
+        ShowErrorText(e, platform::exeName());
+    }
+}
+
+void frmRole::取消() {
+    const int index = platform::ListIndex(List3);
+    if (index >= 0) {
+        platform::RemoveItem(List3, index);
+    }
+}
+
+void frmRole::保存() {
+    if (selectedIndex() < 0) {
+        tell(kNoGroup, nullptr);
+        return;
+    }
+    try {
+        const QString group = selectedGroup();
+        db::Transaction t(gConn);
+        gConn.exec(QStringLiteral("Delete FROM 岗位权限设置 WHERE 组代号=?"), {group});
+        for (int i = 0; i < List3->count(); ++i) {
+            gConn.exec(QStringLiteral(
+                           "INSERT INTO 岗位权限设置 (组代号, 岗位代号, 授权) VALUES (?, ?, 1)"),
+                       {group, List3->item(i)->data(Qt::UserRole)});
+        }
+        t.commit();
+    } catch (const std::exception& e) {
+        ShowErrorText(e, platform::exeName());
+    }
+}
+
+void frmRole::定位() {
+    const QString name = platform::Trim(Text5->text());
+    for (int i = 0; i < List3->count(); ++i) {
+        const QString text = List3->item(i)->text();
+        const qsizetype mark = text.indexOf(kHolderMark);
+        if ((mark < 0 ? text : text.mid(mark + 1)) == name) {
+            platform::setListIndex(List3, i);
+            return;
+        }
+    }
 }

@@ -1,9 +1,116 @@
 #pragma once
 
+#include <QStringList>
+#include <memory>
+#include <vector>
+
 #include "platform/form.h"
 
-// The window "组策略设置"; its contents are not built yet.
+class DeptTree;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+
+namespace platform {
+class TreeNode;
+class TreeView;
+}  // namespace platform
+
+// The window "组策略设置": permission groups, the menu rights they give and the posts that
+// hold them.
 class frmRole : public platform::Form {
 public:
     frmRole();
+    ~frmRole() override;
+
+    // Fills List3 with the posts granted the selected group.
+    void 对应岗位();
+
+    QGroupBox* Frame1;
+    QListWidget* List1;
+    QWidget* Picture1;
+    QLineEdit* Text1;
+    QLineEdit* Text2;
+    QPlainTextEdit* Text3;
+    QLineEdit* Text4;
+    QPushButton* Command1;
+    QPushButton* Command2;
+    QPushButton* Command3;
+    QPushButton* Command4;
+    QLabel* Label6;
+    platform::TreeView* TreeView1;
+    QGroupBox* Frame2;
+    platform::TreeView* TreeView2;
+    QLabel* Image1;
+    QListWidget* List3;
+    QWidget* Picture2;
+    QLabel* Label5;
+    QLineEdit* Text5;
+    QPushButton* Command5;
+    QPushButton* Command6;
+    QPushButton* Command7;
+    QPushButton* Command8;
+    QStatusBar* StatusBar2;
+
+protected:
+    void Form_Load() override;
+    void Form_Resize() override;
+
+private:
+    // What the window keeps of one node of TreeView1; entry k - 1 describes node k.
+    struct ModuleRecord {
+        QString name;
+        QString applicationModuleId;
+        QString memo;
+        QString superiorModuleId;
+        bool module = false;
+    };
+
+    void buildGroupArea();
+    void buildModuleArea();
+    void buildPostArea();
+    void showAsDesigned();
+    QLabel* panel(int number) const;
+
+    int selectedIndex() const;
+    QString selectedGroup() const;
+    bool inAddMode() const;
+    void LoadGroups();
+    void List1_Click();
+    void Command1_Click();
+    void Command2_Click();
+    void saveGroup();
+    void Command3_Click();
+    void forgetSelection();
+    // An information box titled "提示"; the focus then moves to the box named.
+    void tell(const QString& text, QWidget* focus);
+
+    ModuleRecord& record(const platform::TreeNode* node);
+    void LoadModuleTree();
+    void hangModuleNodes();
+    void uncheckAll(platform::TreeView* tree);
+    void 权限();
+    void TreeView1_NodeCheck(platform::TreeNode* node);
+    void SavePrivilege(const QString& formName, const QString& moduleName, bool right);
+    void TreeView1_MouseUp(int button);
+    void addModule();
+    void addMenuItem(platform::TreeNode* parent);
+    void deleteModuleNode(platform::TreeNode* node);
+    bool renameModuleNode(platform::TreeNode* node, const QString& name);
+
+    void addPostItem(const QString& code, const QString& postPart, const QString& deptPart,
+                     const QString& holderPart);
+    void 添加();
+    void 取消();
+    void 保存();
+    void 定位();
+
+    std::unique_ptr<DeptTree> deptTree_;
+    // GroupID of each item of List1, in step with it.
+    QStringList groupIDs_;
+    std::vector<ModuleRecord> modules_;
 };

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace platform {
+class TreeView;
+class TreeNode;
+}  // namespace platform
+
+// The department tree that many windows show: live departments under their current superior
+// (the superior row with the greatest start date), optionally with the posts of each
+// department. One object per tree control; the window chooses the options.
+class DeptTree {
+public:
+    enum class Order { CodeLengthThenCode, Sequence, DisplayPosition, Code };
+    enum class Posts { None, OnDemand, AllAtLoad };
+    enum class PostText { NameAndHolder, Name, CodeAndName };
+
+    struct Options {
+        Order order = Order::CodeLengthThenCode;
+        int departmentImage = 1;
+        Posts posts = Posts::None;
+        PostText postText = PostText::NameAndHolder;
+        bool checkboxes = false;
+    };
+
+    // One department of the last load, in the order of the load's rows.
+    struct Dept {
+        QString code;
+        QString name;
+        QString superior;  // "" for a root
+    };
+
+    DeptTree(platform::TreeView& tree, Options options);
+
+    // Reads the live departments and adds them to the (empty) tree, root by root, depth first.
+    void LoadDeptTree();
+    // Empties the tree, loads it and selects its first node (which loads no posts).
+    void RefreshDeptTree();
+    // Adds the live posts of the department node with this key ("$" + code) as its last
+    // children and marks the node "OK". Runs once per node and load.
+    void 添加岗位信息(const QString& key);
+    // The node-click rule of windows with posts on demand: a department node whose posts have
+    // not been read yet gets them.
+    void nodeClicked(platform::TreeNode* node);
+
+    // The statement LoadDeptTree reads for an order (it binds no values).
+    static QString loadStatement(Order order);
+
+    const std::vector<Dept>& DeptList() const { return deptList_; }
+    platform::TreeView& tree() const { return tree_; }
+
+private:
+    // Hangs every live post of a live department under its node; marks the departments "OK".
+    void addAllPosts();
+
+    platform::TreeView& tree_;
+    Options options_;
+    std::vector<Dept> deptList_;
+};
