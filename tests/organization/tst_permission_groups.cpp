@@ -246,12 +246,6 @@ class TestPermissionGroups : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName(QStringLiteral("QelmoraTest"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_permission_groups"));
-    }
-
     void init() {
         db_ = std::make_unique<FixtureDb>();
         db_->addOrganization();

@@ -84,12 +84,6 @@ class TestLoginMain : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName(QStringLiteral("QelmoraTest"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_login_main"));
-    }
-
     void init() {
         db_ = std::make_unique<FixtureDb>();
         db_->addOrganization();

@@ -58,11 +58,6 @@ class TestShellHelpers : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName(QStringLiteral("QelmoraTest"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_shell_helpers"));
-    }
     void cleanup() { platform::setClock({}); }
 
     void selectComboItem_data() {

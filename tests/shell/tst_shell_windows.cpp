@@ -101,11 +101,6 @@ class TestShellWindows : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName("QelmoraTest");
-        QCoreApplication::setApplicationName("tst_shell_windows");
-    }
     void init() { QFile::remove(deployedBackground()); }
     void cleanup() {
         QFile::remove(deployedBackground());

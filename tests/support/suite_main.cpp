@@ -1,3 +1,4 @@
+#include <QStandardPaths>
 #include <QTest>
 #include <vector>
 
@@ -34,6 +35,10 @@ int runSuites(int argc, char** argv) {
 int main(int argc, char** argv) {
     // The console's own application object, so that its last-resort trap is tested too.
     platform::Application app(argc, argv);
+    // Settings and data folders of the test run's own, one set per test executable, so that
+    // executables running side by side never share a database or a settings file.
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("QelmoraTest"));
     QTEST_SET_MAIN_SOURCE_PATH
     return testsupport::runSuites(argc, argv);
 }
