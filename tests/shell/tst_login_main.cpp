@@ -435,6 +435,29 @@ private slots:
         QVERIFY(platform::forms::existing<frm专项权限设置>()->isVisible());
     }
 
+    void hourglassWhileAWindowOpens_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("hourglass");
+        QTest::newRow("with") << "会计科目设置" << true;
+        QTest::newRow("without") << "印章设置" << false;
+        QTest::newRow("about box") << "关于软件" << false;
+    }
+    void hourglassWhileAWindowOpens() {
+        QFETCH(QString, item);
+        QFETCH(bool, hourglass);
+        InteractionScript script;
+        MDIForm1& main = MDIForm1::instance();
+        main.show();
+        QList<bool> seen;
+        const auto watch = QObject::connect(main.area(), &QMdiArea::subWindowActivated, main.area(),
+                                            [&seen] { seen << ui::hourglassShown(); });
+        main.menuItem(item)->trigger();
+        QObject::disconnect(watch);
+        QVERIFY(!seen.isEmpty());
+        QCOMPARE(seen.front(), hourglass);
+        QVERIFY(!ui::hourglassShown());
+    }
+
     void simpleItems() {
         InteractionScript script;
         MDIForm1& main = MDIForm1::instance();
