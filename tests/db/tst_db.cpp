@@ -18,8 +18,8 @@ namespace {
 // The same fixture file, reached through the SQLite ODBC driver with our SQL Server
 // functions loaded into it.
 QString odbcConnectionString(const QString& file) {
-    return QStringLiteral("Driver=SQLite3;Database=%1;LoadExt=%2")
-        .arg(file, QStringLiteral(QELMORA_SQLITE_EXT));
+    return QStringLiteral("Driver=%1;Database=%2;LoadExt=%3")
+        .arg(QStringLiteral(QELMORA_SQLITE_ODBC_DRIVER), file, QStringLiteral(QELMORA_SQLITE_EXT));
 }
 
 }  // namespace
