@@ -17,6 +17,7 @@
 #include "controls.h"
 #include "fixture_db.h"
 #include "interaction_script.h"
+#include "open_windows.h"
 #include "organization/permission_groups.h"
 #include "platform/app_info.h"
 #include "platform/clock.h"
@@ -255,13 +256,7 @@ private slots:
     }
 
     void cleanup() {
-        InteractionScript quiet;
-        quiet.setFailOnUnexpected(false);
-        for (platform::Form* f : platform::forms::all()) {
-            f->Unload();
-        }
-        delete MDIForm1::existing();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        testsupport::closeAllWindows();
         db_.reset();
         gConn.close();
         QFile::remove(EmbeddedDatabaseFile());

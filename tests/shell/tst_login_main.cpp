@@ -16,6 +16,7 @@
 
 #include "fixture_db.h"
 #include "interaction_script.h"
+#include "open_windows.h"
 #include "organization/review_permissions.h"
 #include "platform/app_info.h"
 #include "platform/form.h"
@@ -95,13 +96,7 @@ private slots:
     }
 
     void cleanup() {
-        InteractionScript quiet;
-        quiet.setFailOnUnexpected(false);
-        for (platform::Form* f : platform::forms::all()) {
-            f->Unload();
-        }
-        delete MDIForm1::existing();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        testsupport::closeAllWindows();
         maintenance::setFileForTests(QString());
         db_.reset();
         gConn.close();
