@@ -63,6 +63,15 @@ void grant(FixtureDb& db, const QString& group, const QString& post, const QStri
     }
 }
 
+// A window that refuses to close until told otherwise.
+class StubbornForm : public platform::Form {
+public:
+    bool mayClose = false;
+
+protected:
+    bool Form_QueryUnload() override { return mayClose; }
+};
+
 }  // namespace
 
 class TestLoginMain : public QObject {
@@ -498,6 +507,20 @@ private slots:
         QVERIFY(!main.menuItem("组策略")->isEnabled());
         QVERIFY(!main.menuItem("系统权限设置")->isEnabled());
         QCOMPARE(script.endProgramCalls(), 0);
+    }
+
+    void switchUserWaitsForAWindowThatStaysOpen() {
+        InteractionScript script;
+        MDIForm1& main = MDIForm1::instance();
+        main.show();
+        main.menuItem("会计科目设置")->trigger();
+        auto* stubborn = new StubbornForm;
+        stubborn->Show();
+        main.注销();
+        QVERIFY(platform::forms::existing<frmLogin>() == nullptr);
+        QVERIFY(main.area()->subWindowList().contains(stubborn->subWindow()));
+        stubborn->mayClose = true;
+        QVERIFY(stubborn->Unload());
     }
 
     void switchUserIgnoresTheCommandLine() {
