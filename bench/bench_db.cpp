@@ -3,11 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include "db/connection.h"
 #include "ratio_reporter.h"
+#include "raw_read.h"
 
 namespace {
 
@@ -40,19 +40,7 @@ Fixture& fixture() {
 void BM_RawQSqlQuery(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state) {
-        QSqlQuery q(f.conn.database());
-        q.setForwardOnly(true);
-        q.prepare(kSelect);
-        q.exec();
-        qint64 n = 0;
-        while (q.next()) {
-            for (int c = 0; c < 5; ++c) {
-                QVariant v = q.value(c);
-                benchmark::DoNotOptimize(v);
-            }
-            ++n;
-        }
-        benchmark::DoNotOptimize(n);
+        benchmark::DoNotOptimize(readRaw(f.conn.database(), kSelect, 5));
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }

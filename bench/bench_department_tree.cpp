@@ -3,13 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <memory>
 
 #include "organization/department_tree.h"
 #include "platform/tree_view.h"
 #include "ratio_reporter.h"
+#include "raw_read.h"
 #include "shell/shared_connection.h"
 
 namespace {
@@ -84,19 +84,7 @@ void BM_RawQSqlQuery(benchmark::State& state) {
     fixture();
     const QString sql = DeptTree::loadStatement(kOrder);
     for (auto _ : state) {
-        QSqlQuery q(gConn.database());
-        q.setForwardOnly(true);
-        q.prepare(sql);
-        q.exec();
-        qint64 n = 0;
-        while (q.next()) {
-            for (int c = 0; c < 3; ++c) {
-                QVariant v = q.value(c);
-                benchmark::DoNotOptimize(v);
-            }
-            ++n;
-        }
-        benchmark::DoNotOptimize(n);
+        benchmark::DoNotOptimize(readRaw(gConn.database(), sql, 3));
     }
     state.SetItemsProcessed(state.iterations() * kDepartments);
 }
