@@ -10,7 +10,7 @@
 #include "platform/tree_view.h"
 #include "ratio_reporter.h"
 #include "raw_read.h"
-#include "shell/shared_connection.h"
+#include "session/shared_connection.h"
 
 namespace {
 

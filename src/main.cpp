@@ -8,7 +8,7 @@
 #include "shell/demo_data.h"
 #include "shell/login.h"
 #include "shell/maintenance_account.h"
-#include "shell/shared_connection.h"
+#include "session/shared_connection.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "platform/tree_view.h"
-#include "shell/shared_connection.h"
+#include "session/shared_connection.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 #include "organization/department_tree.h"
+#include "organization/group_checks.h"
 #include "platform/app_info.h"
 #include "platform/images.h"
 #include "platform/interaction.h"
@@ -23,11 +24,11 @@
 #include "platform/text.h"
 #include "platform/tree_view.h"
 #include "platform/twips.h"
-#include "shell/audit_stamp.h"
-#include "shell/db_utility.h"
-#include "shell/error_boxes.h"
-#include "shell/session.h"
-#include "shell/shared_connection.h"
+#include "session/audit_stamp.h"
+#include "session/db_utility.h"
+#include "session/error_boxes.h"
+#include "session/session.h"
+#include "session/shared_connection.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "platform/app_info.h"
 #include "platform/interaction.h"
-#include "shell/db_utility.h"
+#include "session/db_utility.h"
 
 namespace {
 

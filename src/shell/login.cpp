@@ -14,11 +14,11 @@
 #include "platform/interaction.h"
 #include "platform/text.h"
 #include "platform/twips.h"
-#include "shell/error_boxes.h"
+#include "session/error_boxes.h"
 #include "shell/main_window.h"
 #include "shell/maintenance_account.h"
-#include "shell/session.h"
-#include "shell/shared_connection.h"
+#include "session/session.h"
+#include "session/shared_connection.h"
 
 namespace {
 

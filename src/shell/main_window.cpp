@@ -36,10 +36,10 @@
 #include "seals/urgency_levels.h"
 #include "shell/about_box.h"
 #include "shell/background.h"
-#include "shell/error_boxes.h"
+#include "session/error_boxes.h"
 #include "shell/login.h"
-#include "shell/session.h"
-#include "shell/shared_connection.h"
+#include "session/session.h"
+#include "session/shared_connection.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "fixture_db.h"
 #include "organization/department_tree.h"
 #include "platform/tree_view.h"
-#include "shell/shared_connection.h"
+#include "session/shared_connection.h"
 
 using platform::TreeNode;
 using platform::TreeView;

@@ -27,8 +27,8 @@
 #include "platform/twips.h"
 #include "shell/login.h"
 #include "shell/main_window.h"
-#include "shell/session.h"
-#include "shell/shared_connection.h"
+#include "session/session.h"
+#include "session/shared_connection.h"
 
 using platform::TreeNode;
 using platform::TreeView;

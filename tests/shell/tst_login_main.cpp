@@ -25,8 +25,8 @@
 #include "shell/login.h"
 #include "shell/main_window.h"
 #include "shell/maintenance_account.h"
-#include "shell/session.h"
-#include "shell/shared_connection.h"
+#include "session/session.h"
+#include "session/shared_connection.h"
 
 using testsupport::FixtureDb;
 using testsupport::InteractionScript;

@@ -6,7 +6,7 @@
 
 #include "platform/settings.h"
 
-#include "shell/shared_connection.h"
+#include "session/shared_connection.h"
 
 namespace testsupport {
 

@@ -1,4 +1,4 @@
-#include "shell/shared_connection.h"
+#include "session/shared_connection.h"
 
 #include "platform/folders.h"
 #include "platform/interaction.h"

@@ -1,7 +1,7 @@
-#include "shell/audit_stamp.h"
+#include "session/audit_stamp.h"
 
 #include "platform/clock.h"
-#include "shell/session.h"
+#include "session/session.h"
 
 QString AuditTimeText() {
     return platform::now().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));

@@ -31,7 +31,3 @@ bool SaveFileToField(QByteArray& field, const QString& path);
 // Writes the field into the file, replacing what the file held. A NULL or empty field writes
 // nothing and returns false.
 bool SaveFieldToFile(const QVariant& field, const QString& path);
-// True when a group other than the one with this code has this name.
-bool IsExistGroupName(const QString& groupId, const QString& groupName);
-// True when a group with this code exists.
-bool IsExistGroupID(const QString& groupId);

@@ -1,4 +1,4 @@
-#include "shell/error_boxes.h"
+#include "session/error_boxes.h"
 
 #include <stdexcept>
 

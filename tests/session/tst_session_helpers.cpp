@@ -20,11 +20,11 @@
 #include "platform/form.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
-#include "shell/audit_stamp.h"
-#include "shell/db_utility.h"
-#include "shell/error_boxes.h"
-#include "shell/session.h"
-#include "shell/shared_connection.h"
+#include "session/audit_stamp.h"
+#include "session/db_utility.h"
+#include "session/error_boxes.h"
+#include "session/session.h"
+#include "session/shared_connection.h"
 
 using testsupport::FixtureDb;
 using testsupport::InteractionScript;
@@ -54,7 +54,7 @@ class WideForm : public platform::Form {};
 
 }  // namespace
 
-class TestShellHelpers : public QObject {
+class TestSessionHelpers : public QObject {
     Q_OBJECT
 
 private slots:
@@ -228,33 +228,6 @@ private slots:
         QCOMPARE(script.messages().front().icon, ui::Icon::Critical);
     }
 
-    void groupExistenceTests_data() {
-        QTest::addColumn<QString>("code");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("nameTaken");
-        QTest::addColumn<bool>("codeTaken");
-        QTest::newRow("own row") << "01"
-                                 << "O'Neil 组" << false << true;
-        QTest::newRow("other code carries the name") << "02"
-                                                     << "O'Neil 组" << true << false;
-        QTest::newRow("name differs in case and blanks") << "03"
-                                                         << "o'neil 组  " << true << false;
-        QTest::newRow("free") << "04"
-                              << "新组" << false << false;
-        QTest::newRow("injection is a plain value") << "' OR '1'='1"
-                                                    << "' OR '1'='1" << false << false;
-    }
-    void groupExistenceTests() {
-        QFETCH(QString, code);
-        QFETCH(QString, name);
-        QFETCH(bool, nameTaken);
-        QFETCH(bool, codeTaken);
-        FixtureDb db;
-        db.exec("INSERT INTO [Group] (GroupID, GroupName) VALUES ('01', ?)", {"O'Neil 组"});
-        QCOMPARE(IsExistGroupName(code, name), nameTaken);
-        QCOMPARE(IsExistGroupID(code), codeTaken);
-    }
-
     void centerFormCentresInTheClientArea_data() {
         QTest::addColumn<int>("width");
         QTest::newRow("narrow") << 3000;
@@ -417,5 +390,5 @@ private slots:
     }
 };
 
-QELMORA_TEST_SUITE(TestShellHelpers)
-#include "tst_shell_helpers.moc"
+QELMORA_TEST_SUITE(TestSessionHelpers)
+#include "tst_session_helpers.moc"

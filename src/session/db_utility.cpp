@@ -1,4 +1,4 @@
-#include "shell/db_utility.h"
+#include "session/db_utility.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -13,7 +13,6 @@
 #include "platform/interaction.h"
 #include "platform/text.h"
 #include "platform/twips.h"
-#include "shell/shared_connection.h"
 
 namespace {
 
@@ -119,15 +118,4 @@ bool SaveFieldToFile(const QVariant& field, const QString& path) {
         return false;
     }
     return true;
-}
-
-bool IsExistGroupName(const QString& groupId, const QString& groupName) {
-    return !gConn
-                .query(QStringLiteral("select * from [Group] where GroupName=? and GroupID<>?"),
-                       {groupName, groupId})
-                .empty();
-}
-
-bool IsExistGroupID(const QString& groupId) {
-    return !gConn.query(QStringLiteral("select * from [Group] where GroupID=?"), {groupId}).empty();
 }
