@@ -5,10 +5,10 @@
 #include "platform/application.h"
 #include "platform/form.h"
 #include "platform/interaction.h"
+#include "session/shared_connection.h"
 #include "shell/demo_data.h"
 #include "shell/login.h"
 #include "shell/maintenance_account.h"
-#include "session/shared_connection.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include "platform/text.h"
 #include "platform/twips.h"
 #include "session/error_boxes.h"
-#include "shell/main_window.h"
-#include "shell/maintenance_account.h"
 #include "session/session.h"
 #include "session/shared_connection.h"
+#include "shell/main_window.h"
+#include "shell/maintenance_account.h"
 
 namespace {
 

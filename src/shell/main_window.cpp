@@ -34,12 +34,12 @@
 #include "platform/interaction.h"
 #include "seals/seal_register.h"
 #include "seals/urgency_levels.h"
-#include "shell/about_box.h"
-#include "shell/background.h"
 #include "session/error_boxes.h"
-#include "shell/login.h"
 #include "session/session.h"
 #include "session/shared_connection.h"
+#include "shell/about_box.h"
+#include "shell/background.h"
+#include "shell/login.h"
 
 namespace {
 

@@ -25,10 +25,10 @@
 #include "platform/list_helpers.h"
 #include "platform/tree_view.h"
 #include "platform/twips.h"
-#include "shell/login.h"
-#include "shell/main_window.h"
 #include "session/session.h"
 #include "session/shared_connection.h"
+#include "shell/login.h"
+#include "shell/main_window.h"
 
 using platform::TreeNode;
 using platform::TreeView;

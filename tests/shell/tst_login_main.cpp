@@ -21,12 +21,12 @@
 #include "platform/app_info.h"
 #include "platform/form.h"
 #include "platform/settings.h"
+#include "session/session.h"
+#include "session/shared_connection.h"
 #include "shell/demo_data.h"
 #include "shell/login.h"
 #include "shell/main_window.h"
 #include "shell/maintenance_account.h"
-#include "session/session.h"
-#include "session/shared_connection.h"
 
 using testsupport::FixtureDb;
 using testsupport::InteractionScript;
