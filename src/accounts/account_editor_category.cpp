@@ -1,0 +1,256 @@
+// The category area of the chart-of-accounts editor: the account's expense category and
+// that category's tax account.
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "accounts/account_editor.h"
+#include "accounts/account_tree.h"
+#include "platform/interaction.h"
+#include "platform/list_helpers.h"
+#include "platform/text.h"
+#include "platform/tree_view.h"
+#include "platform/twips.h"
+#include "session/error_boxes.h"
+#include "session/shared_connection.h"
+
+namespace {
+
+using platform::TreeNode;
+
+const QString kTitle = QStringLiteral("系统提示");
+const QString kAddCategory = QStringLiteral("新增类别");
+const QString kCancelCategory = QStringLiteral("取消新增");
+constexpr int kListHeight = 2100;
+constexpr int kTreeHeight = 3300;
+
+void tell(const QString& text) {
+    ui::MsgBox(text, ui::Buttons::Ok, ui::Icon::Information, kTitle);
+}
+
+QToolButton* dropButton(const QString& name, const QString& accessible, QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setArrowType(Qt::UpArrow);
+    b->setAccessibleName(accessible);
+    return b;
+}
+
+}  // namespace
+
+QWidget* frm会计科目设置::buildCategoryArea() {
+    Frame2 = new QGroupBox(QStringLiteral("科目对应费用类别和税额科目"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    auto* grid = new QGridLayout(Frame2);
+    grid->setHorizontalSpacing(0);
+    const QString captions[] = {QStringLiteral("对应费用类别"), QStringLiteral("对应税额科目")};
+    for (int i = 0; i < 2; ++i) {
+        Text3[i] = new QLineEdit(Frame2);
+        Text3[i]->setObjectName(QStringLiteral("Text3(%1)").arg(i));
+        Text3[i]->setReadOnly(true);
+        Text3[i]->setAccessibleName(captions[i]);
+        Label2[i] = new QLabel(captions[i], Frame2);
+        Label2[i]->setObjectName(QStringLiteral("Label2(%1)").arg(i));
+        Label2[i]->setBuddy(Text3[i]);
+        Label2[i]->setContentsMargins(0, 0, 6, 0);
+        grid->addWidget(Label2[i], i, 0);
+        grid->addWidget(Text3[i], i, 1);
+    }
+    Command5 = dropButton(QStringLiteral("Command5"), captions[0], Frame2);
+    Command6 = dropButton(QStringLiteral("Command6"), captions[1], Frame2);
+    grid->addWidget(Command5, 0, 2);
+    grid->addWidget(Command6, 1, 2);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(6);
+    Command3 = new QPushButton(kAddCategory, Frame2);
+    Command3->setObjectName(QStringLiteral("Command3"));
+    Command7 = new QPushButton(QStringLiteral("删除对应类别"), Frame2);
+    Command7->setObjectName(QStringLiteral("Command7"));
+    Command4 = new QPushButton(QStringLiteral("保存"), Frame2);
+    Command4->setObjectName(QStringLiteral("Command4"));
+    for (QPushButton* b : {Command3, Command7, Command4}) {
+        buttons->addWidget(b);
+    }
+    grid->addLayout(buttons, 2, 0, 1, 3);
+    return Frame2;
+}
+
+void frm会计科目设置::LoadLiveCategories() {
+    try {
+        platform::Clear(List1);
+        const db::Rows rows =
+            gConn.query(QStringLiteral("Select 类别 From 科目类别 Where 终止 = 0 Order by 类别"));
+        for (const db::Row& row : rows) {
+            platform::AddItem(List1, row.text(0));
+        }
+        if (List1->count() > 0) {
+            platform::setListIndex(List1, 0);
+        }
+    } catch (const std::exception& e) {
+        const Failure f = FailureOf(e);
+        ui::MsgBox(QStringLiteral("错误码: ") + QString::number(f.number) +
+                       QStringLiteral(" 错误描述: ") + f.description,
+                   ui::Buttons::Ok, ui::Icon::Information, kTitle);
+    }
+}
+
+// The drop-down stands on the box, its bottom on the box's top, the given left edge.
+void frm会计科目设置::toggleDropDown(QWidget* dropDown, QWidget* box, int left) {
+    if (dropDown->isVisible()) {
+        dropDown->hide();
+        return;
+    }
+    const int height = platform::twipsToPixels(dropDown == List1 ? kListHeight : kTreeHeight);
+    const QPoint boxTop = box->mapTo(this, QPoint());
+    const int width = dropDown == List1
+                          ? Command5->mapTo(this, QPoint()).x() + Command5->width() - boxTop.x()
+                          : Frame2->width();
+    dropDown->setGeometry(left, boxTop.y() - height, width, height);
+    dropDown->show();
+    dropDown->raise();
+    dropDown->setFocus();
+}
+
+void frm会计科目设置::hideDropDowns() {
+    List1->hide();
+    TreeView2->hide();
+}
+
+void frm会计科目设置::List1_DblClick() {
+    const int index = platform::ListIndex(List1);
+    if (index >= 0) {
+        Text3[0]->setText(platform::ListText(List1, index));
+    }
+    List1->hide();
+}
+
+void frm会计科目设置::TreeView2_DblClick() {
+    if (const TreeNode* node = TreeView2->SelectedItem()) {
+        Text3[1]->setText(node->Text());
+    }
+    TreeView2->hide();
+}
+
+// In a drop-down Enter takes the item as a double click does, Esc closes it.
+bool frm会计科目设置::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == List1 || watched == TreeView2) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            watched == List1 ? List1_DblClick() : TreeView2_DblClick();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            static_cast<QWidget*>(watched)->hide();
+            return true;
+        }
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void frm会计科目设置::Command3_Click() {
+    if (!addingCategory_) {
+        addingCategory_ = true;
+        Command3->setText(kCancelCategory);
+        Text3[0]->clear();
+        Text3[0]->setReadOnly(false);
+        hideDropDowns();
+        Text3[0]->setFocus();
+        return;
+    }
+    addingCategory_ = false;
+    Command3->setText(kAddCategory);
+    Text3[0]->setText(categoryTag_);
+    Text3[0]->setReadOnly(true);
+}
+
+void frm会计科目设置::Command4_Click() {
+    try {
+        saveCategory();
+    } catch (const std::exception& e) {
+        ShowNumberedError(e, QStringLiteral("提示"));
+    }
+}
+
+// The category's row and the account's category are written together or not at all.
+void frm会计科目设置::saveCategory() {
+    Text3[0]->setReadOnly(true);
+    Text3[1]->setReadOnly(true);
+    const QString category = Text3[0]->text();
+    if (platform::Trim(category).isEmpty()) {
+        tell(QStringLiteral("对应费用类别不能为空,请设置对应费用类别!"));
+        Text3[0]->setFocus();
+        return;
+    }
+    const QString taxCode = platform::FirstWord(Text3[1]->text());
+    const QVariant tax = taxCode.isEmpty() ? QVariant() : QVariant(taxCode);
+    const bool categoryChanged = category != categoryTag_;
+    if (!addingCategory_) {
+        db::Transaction t(gConn);
+        if (gConn.exec(QStringLiteral("update 科目类别 set 税额科目 = ? where 类别 = ?"),
+                       {tax, category}) == 0) {
+            tell(QStringLiteral("费用类别【") + category + QStringLiteral("】已不存在,请核对!"));
+            return;
+        }
+        if (categoryChanged && !writeAccountCategory(category)) {
+            return;
+        }
+        t.commit();
+        return;
+    }
+    addingCategory_ = false;
+    Command3->setText(kAddCategory);
+    if (!gConn.query(QStringLiteral("Select 类别 From 科目类别 Where 类别 = ?"), {category})
+             .empty()) {
+        tell(QStringLiteral("新增的费用类别名称已存在,请核对!"));
+        Text3[0]->setFocus();
+        return;
+    }
+    {
+        db::Transaction t(gConn);
+        gConn.insert(QStringLiteral("insert into 科目类别 (类别, 税额科目, 终止) values (?, ?, 0)"),
+                     {category, tax});
+        if (categoryChanged && !writeAccountCategory(category)) {
+            return;
+        }
+        t.commit();
+    }
+    LoadLiveCategories();
+}
+
+bool frm会计科目设置::writeAccountCategory(const QVariant& category) {
+    const QString code = Text1[0]->text();
+    if (gConn.exec(QStringLiteral("update 财务科目 set 费用类别 = ? where 科目代号 = ?"),
+                   {category, code}) == 0) {
+        tell(QStringLiteral("科目【") + code + QStringLiteral("】已不存在,请核对!"));
+        return false;
+    }
+    return true;
+}
+
+void frm会计科目设置::Command7_Click() {
+    if (addingCategory_ || Text1[0]->text().isEmpty()) {
+        return;
+    }
+    try {
+        if (ui::MsgBox(QStringLiteral("你确定要删除科目【") + Text1[1]->text() +
+                           QStringLiteral("】的对应费用类别吗?"),
+                       ui::Buttons::YesNo, ui::Icon::Exclamation, kTitle) != ui::Answer::Yes) {
+            return;
+        }
+        if (!writeAccountCategory(QVariant())) {
+            return;
+        }
+        Text3[0]->clear();
+        categoryTag_.clear();
+        Text3[1]->clear();
+    } catch (const std::exception& e) {
+        ShowNumberedError(e, QStringLiteral("提示"));
+    }
+}
