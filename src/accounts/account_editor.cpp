@@ -35,7 +35,7 @@ const QString kCancelAdd = QStringLiteral("取消");
 const QString kErrorTitle = QStringLiteral("提示");
 const QString kAccountGone = QStringLiteral("该科目已不存在，科目列表将重新读取");
 constexpr int kWindowWidth = 11400;
-constexpr int kWindowHeight = 8700;
+constexpr int kWindowHeight = 8100;
 constexpr int kButtonHeight = 435;
 
 void tell(const QString& text, ui::Icon icon = ui::Icon::Information) {
@@ -147,8 +147,6 @@ frm会计科目设置::frm会计科目设置() : Form(Kind::MdiChild) {
     List1->installEventFilter(this);
     TreeView2->installEventFilter(this);
 
-    setFixedSize(platform::twipsToPixels(kWindowWidth), platform::twipsToPixels(kWindowHeight));
-
     connect(TreeView1, &TreeView::NodeClick, this, [this] { TreeView1_NodeClick(); });
     connect(Check1, &QCheckBox::toggled, this, [this](bool ticked) { Check1_Click(ticked); });
     connect(comAdd, &QPushButton::clicked, this, [this] { comAdd_Click(); });
@@ -174,10 +172,7 @@ QWidget* frm会计科目设置::buildRecordArea() {
     Check1 = checkBox(QStringLiteral("Check1"), QStringLiteral("新增下级科目"), area);
     Check1->setMinimumHeight(platform::twipsToPixels(kButtonHeight));
     // The design's &H00FFFF80&: red 128, green 255, blue 255.
-    Check1->setAutoFillBackground(true);
-    QPalette cyan = Check1->palette();
-    cyan.setColor(QPalette::Window, QColor(128, 255, 255));
-    Check1->setPalette(cyan);
+    Check1->setStyleSheet(QStringLiteral("QCheckBox { background-color: rgb(128, 255, 255); }"));
     grid->addWidget(Check1, 0, 0, 1, 2);
 
     const QString captions[] = {QStringLiteral("科目代号"), QStringLiteral("科目名称"),
@@ -242,6 +237,7 @@ QLabel* frm会计科目设置::panel(int number) const {
 
 // A fixed single border with the close box only.
 void frm会计科目设置::showAsDesigned() {
+    setFixedSize(platform::twipsToPixels(kWindowWidth), platform::twipsToPixels(kWindowHeight));
     if (QMdiSubWindow* frame = subWindow()) {
         frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
