@@ -127,8 +127,8 @@ void Connection::requireOpen() const {
     }
 }
 
-QVariant Connection::bindable(const QVariant& value) const {
-    if (engine_ == Engine::SqlServer || value.isNull()) {
+QVariant bindValue(Engine engine, const QVariant& value) {
+    if (engine == Engine::SqlServer || value.isNull()) {
         return value;
     }
     // The embedded database keeps dates as ISO text.
@@ -146,13 +146,19 @@ QVariant Connection::bindable(const QVariant& value) const {
     }
 }
 
+QString sqlServerInsertBatch(const QString& insert) {
+    // One batch, so SCOPE_IDENTITY() sees the insert's own scope.
+    return QStringLiteral("SET NOCOUNT ON; ") + insert +
+           QStringLiteral("; SELECT CAST(SCOPE_IDENTITY() AS BIGINT)");
+}
+
 void Connection::prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantList& params) {
     q.setForwardOnly(true);
     if (!q.prepare(sql)) {
         raise(q.lastError());
     }
     for (const QVariant& p : params) {
-        q.addBindValue(bindable(p));
+        q.addBindValue(bindValue(engine_, p));
     }
     if (!q.exec()) {
         raise(q.lastError());
@@ -205,11 +211,7 @@ qint64 Connection::insert(const QString& sql, const QVariantList& params) {
     requireOpen();
     QSqlQuery q(database());
     if (engine_ == Engine::SqlServer) {
-        // One batch, so SCOPE_IDENTITY() sees the insert's own scope.
-        prepareAndRun(q,
-                      QStringLiteral("SET NOCOUNT ON; ") + sql +
-                          QStringLiteral("; SELECT CAST(SCOPE_IDENTITY() AS BIGINT)"),
-                      params);
+        prepareAndRun(q, sqlServerInsertBatch(sql), params);
         while (!q.isSelect() && q.nextResult()) {
         }
         if (q.next()) {

@@ -46,7 +46,6 @@ public:
 private:
     friend class Transaction;
     void requireOpen() const;
-    QVariant bindable(const QVariant& value) const;
     void prepareAndRun(class QSqlQuery& q, const QString& sql, const QVariantList& params);
 
     QString name_;
@@ -69,6 +68,13 @@ private:
     Connection& connection_;
     bool done_ = false;
 };
+
+// The value bound for a parameter: the embedded database keeps dates as ISO text and truth
+// values as 0 or 1; SQL Server receives dates, times and truth values as they are.
+QVariant bindValue(Engine engine, const QVariant& value);
+
+// The batch that inserts a row on SQL Server and reads its identity back in the same scope.
+QString sqlServerInsertBatch(const QString& insert);
 
 // Splits a script into statements at ";" ending a line (outside quotes); "--" comments dropped.
 QStringList splitScript(const QString& script);

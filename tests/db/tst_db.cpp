@@ -233,6 +233,45 @@ private slots:
                  QStringLiteral("2026-03-09 07:05:01"));
     }
 
+    // SQL Server receives dates as dates (never as text in one locale's format); the embedded
+    // database stores ISO text.
+    void valuesAreBoundAsTheEngineStoresThem_data() {
+        QTest::addColumn<db::Engine>("engine");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QVariant>("bound");
+        const QDate day(2026, 3, 9);
+        const QDateTime moment(day, QTime(7, 5, 1));
+        const QVariant nullDate(QMetaType(QMetaType::QDate));
+        QTest::newRow("sql server: date")
+            << db::Engine::SqlServer << QVariant(day) << QVariant(day);
+        QTest::newRow("sql server: date and time")
+            << db::Engine::SqlServer << QVariant(moment) << QVariant(moment);
+        QTest::newRow("sql server: null date") << db::Engine::SqlServer << nullDate << nullDate;
+        QTest::newRow("sql server: truth")
+            << db::Engine::SqlServer << QVariant(true) << QVariant(true);
+        QTest::newRow("sqlite: date")
+            << db::Engine::SQLite << QVariant(day) << QVariant(QStringLiteral("2026-03-09"));
+        QTest::newRow("sqlite: date and time") << db::Engine::SQLite << QVariant(moment)
+                                               << QVariant(QStringLiteral("2026-03-09 07:05:01"));
+        QTest::newRow("sqlite: null date") << db::Engine::SQLite << nullDate << nullDate;
+        QTest::newRow("sqlite: truth") << db::Engine::SQLite << QVariant(true) << QVariant(1);
+    }
+    void valuesAreBoundAsTheEngineStoresThem() {
+        QFETCH(db::Engine, engine);
+        QFETCH(QVariant, value);
+        QFETCH(QVariant, bound);
+        const QVariant got = db::bindValue(engine, value);
+        QCOMPARE(got.metaType(), bound.metaType());
+        QCOMPARE(got.isNull(), bound.isNull());
+        QCOMPARE(got, bound);
+    }
+
+    void sqlServerInsertReadsItsIdentityInTheSameBatch() {
+        QCOMPARE(db::sqlServerInsertBatch(QStringLiteral("INSERT INTO t (name) VALUES (?)")),
+                 QStringLiteral("SET NOCOUNT ON; INSERT INTO t (name) VALUES (?); "
+                                "SELECT CAST(SCOPE_IDENTITY() AS BIGINT)"));
+    }
+
     void transactionRollsBackOnFailure_data() { bothEngines(); }
     void transactionRollsBackOnFailure() {
         QFETCH(QString, engine);

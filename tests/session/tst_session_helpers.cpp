@@ -330,12 +330,12 @@ private slots:
             << "" << true << "Provider=SQLite;Data Source=" << false;
         QTest::newRow("private file keeps the password")
             << "db1" << true
-            << "Provider=SQLOLEDB.1;Password=p;w;Persist Security Info=False;User ID=sa;"
+            << "Provider=SQLOLEDB.1;Password='p;w';Persist Security Info=False;User ID='sa';"
                "Initial Catalog='物业';Data Source='db1'"
             << false;
         QTest::newRow("readable file drops the password")
             << "db1" << false
-            << "Provider=SQLOLEDB.1;Password=;Persist Security Info=False;User ID=sa;"
+            << "Provider=SQLOLEDB.1;Password='';Persist Security Info=False;User ID='sa';"
                "Initial Catalog='物业';Data Source='db1'"
             << true;
     }
@@ -357,8 +357,41 @@ private slots:
         if (expected.startsWith(QLatin1String("Provider=SQLite"))) {
             QCOMPARE(got, EmbeddedConnectionString());
         } else {
-            QCOMPARE(got, QString(expected).replace("Password=p;w", "Password=\"p;w\""));
+            QCOMPARE(got, expected);
         }
+    }
+
+    // No value of the settings can end its attribute or add one: each reads back whole.
+    void connectionStringKeepsEachSettingWhole_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        const QStringList values = {"O'Brien",    "a;Provider=SQLite", "x';Data Source='evil",
+                                    "\"quoted\"", "  blanks  ",        "{braced}",
+                                    "物业=1"};
+        for (const char* key : {"Svr", "UID", "PWD", "DBname"}) {
+            for (const QString& v : values) {
+                QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(key, v))) << key << v;
+            }
+        }
+    }
+    void connectionStringKeepsEachSettingWhole() {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        const auto pick = [&](const char* k, const QString& otherwise) {
+            return key == QLatin1String(k) ? value : otherwise;
+        };
+        const QString file = testsupport::writeDbSettings(
+            pick("Svr", "db1"), pick("UID", "sa"), pick("PWD", "pw"), pick("DBname", "demo"));
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        const QMap<QString, QString> keys =
+            db::parseConnectionString(ConnectionStringFromSettings());
+        QFile::remove(file);
+        QCOMPARE(keys.value("provider"), QStringLiteral("SQLOLEDB.1"));
+        QCOMPARE(keys.value("data source"), pick("Svr", "db1"));
+        QCOMPARE(keys.value("user id"), pick("UID", "sa"));
+        QCOMPARE(keys.value("password"), pick("PWD", "pw"));
+        QCOMPARE(keys.value("initial catalog"), pick("DBname", "demo"));
+        QCOMPARE(keys.size(), 6);
     }
 
     void untrappedFailureIsShownAndTheProgramGoesOn() {
