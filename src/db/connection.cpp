@@ -5,12 +5,14 @@
 #include <QAtomicInt>
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryFile>
 #include <QTime>
 
 #include "db/schema.h"
@@ -52,8 +54,14 @@ Connection::~Connection() {
 void Connection::open(const QString& connectionString) {
     close();
     const ConnectionTarget target = translateConnectionString(connectionString);
+    if (target.engine == Engine::SQLite && !QFileInfo::exists(target.databaseName)) {
+        createEmbeddedFile(target.databaseName);
+    }
+    openTarget(target);
+}
+
+void Connection::openTarget(const ConnectionTarget& target) {
     engine_ = target.engine;
-    const bool newFile = target.engine == Engine::SQLite && !QFileInfo::exists(target.databaseName);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(target.driver, name_);
         registered_ = true;
@@ -91,9 +99,42 @@ void Connection::open(const QString& connectionString) {
             }
         }
     }
-    if (newFile) {
-        createSchema(*this);
+}
+
+bool Connection::createEmbeddedFile(const QString& file,
+                                    const std::function<void(Connection&)>& fill) {
+    const QFileInfo info(file);
+    const QString folder = info.absolutePath();
+    if (!QFileInfo::exists(folder)) {
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
+    // Built under another name in the same folder (mode 0600), renamed when complete: a
+    // failure or a crash half-way leaves no file that a later start would take as ready.
+    QTemporaryFile building(folder + QStringLiteral("/.") + info.fileName() +
+                            QStringLiteral(".XXXXXX"));
+    if (!building.open()) {
+        throw DbError(-1, QStringLiteral("无法创建数据库文件：%1").arg(building.errorString()));
+    }
+    building.close();
+    {
+        Connection c;
+        c.openTarget({Engine::SQLite, QStringLiteral("QSQLITE"), building.fileName()});
+        createSchema(c);
+        if (fill) {
+            fill(c);
+        }
+        c.close();
+    }
+    if (!QFile::rename(building.fileName(), file)) {
+        if (QFileInfo::exists(file)) {
+            // Another start created it meanwhile; that one stands.
+            return false;
+        }
+        throw DbError(-1, QStringLiteral("无法创建数据库文件：%1").arg(file));
+    }
+    building.setAutoRemove(false);
+    return true;
 }
 
 void Connection::close() {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 
 #include "db/connection_string.h"
 #include "db/db_error.h"
@@ -21,8 +22,8 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Opens (or reopens) on one of the console's connection strings. An embedded database
-    // file that is new receives the schema.
+    // Opens (or reopens) on one of the console's connection strings. A missing embedded
+    // database file is created with the schema first.
     void open(const QString& connectionString);
     void close();
     bool isOpen() const;
@@ -43,8 +44,15 @@ public:
 
     QSqlDatabase database() const;
 
+    // Creates an embedded database file whole or not at all: the schema, then what fill adds.
+    // The file is readable by its owner alone, and so is a folder made for it. Returns false,
+    // leaving the file alone, when it exists already.
+    static bool createEmbeddedFile(const QString& file,
+                                   const std::function<void(Connection&)>& fill = {});
+
 private:
     friend class Transaction;
+    void openTarget(const ConnectionTarget& target);
     void requireOpen() const;
     void prepareAndRun(class QSqlQuery& q, const QString& sql, const QVariantList& params);
 

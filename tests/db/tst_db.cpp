@@ -1,5 +1,8 @@
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "suite.h"
@@ -20,6 +23,11 @@ namespace {
 QString odbcConnectionString(const QString& file) {
     return QStringLiteral("Driver=%1;Database=%2;LoadExt=%3")
         .arg(QStringLiteral(QELMORA_SQLITE_ODBC_DRIVER), file, QStringLiteral(QELMORA_SQLITE_EXT));
+}
+
+// The owner, group and other bits of a file's mode.
+QFile::Permissions modeOf(const QString& path) {
+    return QFile::permissions(path) & QFile::Permissions(0x7077);
 }
 
 }  // namespace
@@ -111,6 +119,42 @@ private slots:
         Connection again;
         again.open(fixture_->connectionString());
         QCOMPARE(again.scalar(QStringLiteral("SELECT count(*) FROM 员工档案")).toInt(), 1);
+    }
+
+    // A new embedded file is built whole or not at all, readable by its owner alone.
+    void embeddedFileIsCreatedWholeOrNotAtAll_data() {
+        QTest::addColumn<bool>("fillFails");
+        QTest::newRow("complete") << false;
+        QTest::newRow("failure half-way") << true;
+    }
+    void embeddedFileIsCreatedWholeOrNotAtAll() {
+        QFETCH(bool, fillFails);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("new folder"));
+        const QString file = folder + QStringLiteral("/console.db");
+        const auto fill = [fillFails](Connection& c) {
+            c.exec(QStringLiteral("INSERT INTO 员工档案 (工号, 姓名) VALUES ('1', 'a')"));
+            if (fillFails) {
+                c.exec(QStringLiteral("INSERT INTO no_such_table VALUES (1)"));
+            }
+        };
+        if (fillFails) {
+            QVERIFY_THROWS_EXCEPTION(DbError, Connection::createEmbeddedFile(file, fill));
+        } else {
+            QVERIFY(Connection::createEmbeddedFile(file, fill));
+        }
+        QCOMPARE(QFileInfo::exists(file), !fillFails);
+        // Nothing half-built is left behind.
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), fillFails ? 0 : 1);
+        QCOMPARE(modeOf(folder), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (!fillFails) {
+            QCOMPARE(modeOf(file), QFile::ReadOwner | QFile::WriteOwner);
+            Connection c;
+            c.open(QStringLiteral("Provider=SQLite;Data Source=") + file);
+            QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM 员工档案")).toInt(), 1);
+            c.close();
+            QVERIFY(!Connection::createEmbeddedFile(file, fill));
+        }
     }
 
     void valuesRoundTrip_data() {
