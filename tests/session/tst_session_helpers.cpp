@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <stdexcept>
 
 #include "suite.h"
 
@@ -161,20 +162,21 @@ private slots:
 
     void saveFileToField_data() {
         QTest::addColumn<int>("size");
-        QTest::newRow("empty file empties the field") << 0;
-        QTest::newRow("7 bytes") << 7;
-        QTest::newRow("2049 bytes") << 2049;
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("empty file keeps the stored bytes") << 0 << QByteArray("old bytes");
+        QTest::newRow("7 bytes") << 7 << pattern(7);
+        QTest::newRow("2049 bytes") << 2049 << pattern(2049);
     }
     void saveFileToField() {
         QFETCH(int, size);
+        QFETCH(QByteArray, stored);
         QTemporaryDir dir;
         const QString path = dir.filePath("in.bin");
         writeFile(path, pattern(size));
         QByteArray field = "old bytes";
         InteractionScript script;
         QVERIFY(SaveFileToField(field, path));
-        QCOMPARE(field, pattern(size));
-        QVERIFY(!field.isNull());
+        QCOMPARE(field, stored);
     }
 
     void saveFileToFieldReportsAMissingFile() {
@@ -394,18 +396,42 @@ private slots:
         QCOMPARE(keys.size(), 6);
     }
 
+    // Every kind of failure that escapes a handler shows its number, a blank and its text.
+    void untrappedFailureIsShownAndTheProgramGoesOn_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("database") << 0 << QStringLiteral("208 对象名 'x' 无效。");
+        QTest::newRow("bad index") << 1 << QStringLiteral("9 Subscript out of range");
+        QTest::newRow("bad argument") << 2 << QStringLiteral("5 Invalid property value");
+        QTest::newRow("other") << 3 << QStringLiteral("0 磁盘已满");
+        QTest::newRow("not an exception object") << 4 << QStringLiteral("0 未知错误");
+    }
     void untrappedFailureIsShownAndTheProgramGoesOn() {
+        QFETCH(int, kind);
+        QFETCH(QString, shown);
         QPushButton button;
         int clicks = 0;
-        QObject::connect(&button, &QPushButton::clicked, [&clicks] {
+        QObject::connect(&button, &QPushButton::clicked, [&clicks, kind] {
             ++clicks;
-            throw db::DbError(208, QStringLiteral("对象名 'x' 无效。"));
+            switch (kind) {
+                case 0:
+                    throw db::DbError(208, QStringLiteral("对象名 'x' 无效。"));
+                case 1:
+                    throw std::out_of_range("Subscript out of range");
+                case 2:
+                    throw std::invalid_argument("Invalid property value");
+                case 3:
+                    throw std::runtime_error("磁盘已满");
+                default:
+                    throw 42;
+            }
         });
         InteractionScript script;
-        script.expectMessage(QStringLiteral("208 对象名 'x' 无效。"));
+        script.expectMessage(shown).expectMessage(shown);
         QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(script.messages().front().text, shown);
         QCOMPARE(script.messages().front().icon, ui::Icon::Critical);
-        script.expectMessage(QStringLiteral("208"));
+        QCOMPARE(script.messages().front().title, platform::exeName());
         QTest::mouseClick(&button, Qt::LeftButton);
         QCOMPARE(clicks, 2);
     }
