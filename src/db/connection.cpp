@@ -5,7 +5,6 @@
 #include <QAtomicInt>
 #include <QDate>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -105,10 +104,6 @@ bool Connection::createEmbeddedFile(const QString& file,
                                     const std::function<void(Connection&)>& fill) {
     const QFileInfo info(file);
     const QString folder = info.absolutePath();
-    if (!QFileInfo::exists(folder)) {
-        QDir().mkpath(folder);
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
     // Built under another name in the same folder (mode 0600), renamed when complete: a
     // failure or a crash half-way leaves no file that a later start would take as ready.
     QTemporaryFile building(folder + QStringLiteral("/.") + info.fileName() +

@@ -45,8 +45,8 @@ public:
     QSqlDatabase database() const;
 
     // Creates an embedded database file whole or not at all: the schema, then what fill adds.
-    // The file is readable by its owner alone, and so is a folder made for it. Returns false,
-    // leaving the file alone, when it exists already.
+    // The file is readable by its owner alone. Returns false, leaving the file alone, when it
+    // exists already.
     static bool createEmbeddedFile(const QString& file,
                                    const std::function<void(Connection&)>& fill = {});
 

@@ -121,7 +121,8 @@ private slots:
         QCOMPARE(again.scalar(QStringLiteral("SELECT count(*) FROM 员工档案")).toInt(), 1);
     }
 
-    // A new embedded file is built whole or not at all, readable by its owner alone.
+    // A new embedded file is built whole or not at all, readable by its owner alone (its
+    // folder, the user's data folder, is the owner's alone too: see the folder tests).
     void embeddedFileIsCreatedWholeOrNotAtAll_data() {
         QTest::addColumn<bool>("fillFails");
         QTest::newRow("complete") << false;
@@ -130,8 +131,8 @@ private slots:
     void embeddedFileIsCreatedWholeOrNotAtAll() {
         QFETCH(bool, fillFails);
         QTemporaryDir dir;
-        const QString folder = dir.filePath(QStringLiteral("new folder"));
-        const QString file = folder + QStringLiteral("/console.db");
+        const QString folder = dir.path();
+        const QString file = dir.filePath(QStringLiteral("console.db"));
         const auto fill = [fillFails](Connection& c) {
             c.exec(QStringLiteral("INSERT INTO 员工档案 (工号, 姓名) VALUES ('1', 'a')"));
             if (fillFails) {
@@ -146,7 +147,6 @@ private slots:
         QCOMPARE(QFileInfo::exists(file), !fillFails);
         // Nothing half-built is left behind.
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), fillFails ? 0 : 1);
-        QCOMPARE(modeOf(folder), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         if (!fillFails) {
             QCOMPARE(modeOf(file), QFile::ReadOwner | QFile::WriteOwner);
             Connection c;
