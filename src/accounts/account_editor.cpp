@@ -21,22 +21,26 @@
 #include "platform/twips.h"
 #include "session/audit_stamp.h"
 #include "session/db_utility.h"
-#include "session/error_boxes.h"
 #include "session/session.h"
 #include "session/shared_connection.h"
+#include "session/trap.h"
 
 namespace {
 
+using platform::Mode;
 using platform::TreeNode;
 using platform::TreeView;
 
 const QString kAddTop = QStringLiteral("一级新增");
-const QString kCancelAdd = QStringLiteral("取消");
-const QString kErrorTitle = QStringLiteral("提示");
 const QString kAccountGone = QStringLiteral("该科目已不存在，科目列表将重新读取");
 constexpr int kWindowWidth = 11400;
 constexpr int kWindowHeight = 8100;
 constexpr int kButtonHeight = 435;
+
+// Save, delete, the record display and the window's other handlers show failures so.
+ErrorBox errorBox() {
+    return ErrorBox::Numbered(QStringLiteral("提示"));
+}
 
 void tell(const QString& text, ui::Icon icon = ui::Icon::Information) {
     ui::MsgBox(text, ui::Buttons::Ok, icon);
@@ -222,12 +226,17 @@ QWidget* frm会计科目设置::buildButtons() {
     layout->setContentsMargins(0, 0, 0, 0);
     comAdd = button(QStringLiteral("comAdd"), kAddTop, row);
     comDel = button(QStringLiteral("comDel"), QStringLiteral("删除科目"), row);
-    comDel->setEnabled(false);
     comSave = button(QStringLiteral("comSave"), QStringLiteral("确定"), row);
     comClose = button(QStringLiteral("comClose"), QStringLiteral("退出"), row);
     for (QPushButton* b : {comAdd, comDel, comSave, comClose}) {
         layout->addWidget(b);
     }
+    mode_
+        .captions(
+            comAdd,
+            {{Mode::Browse, kAddTop}, {Mode::Edit, kAddTop}, {Mode::Add, QStringLiteral("取消")}})
+        .enabledIn(comDel, {Mode::Edit})
+        .enabledIn(Text1[0], {Mode::Browse, Mode::Add});
     return row;
 }
 
@@ -255,13 +264,11 @@ void frm会计科目设置::Form_Load() {
     Frame2->setEnabled(false);
     Text1[2]->setEnabled(false);
     setBold(Text1[2], true);
-    try {
+    Trap(errorBox(), [this] {
         LoadAccounts();
         LoadLiveCategories();
         LoadTaxAccounts();
-    } catch (const std::exception& e) {
-        ShowNumberedError(e, kErrorTitle);
-    }
+    });
 }
 
 void frm会计科目设置::LoadAccounts() {
@@ -283,22 +290,16 @@ int frm会计科目设置::KeyNum(int& keyAscii, QWidget* control) {
     return accounts::KeyNum(keyAscii, control);
 }
 
+// The code box is bold while it shows a stored code, which it does in edit mode only.
 void frm会计科目设置::setMode(Mode mode) {
-    mode_ = mode;
-    comAdd->setText(mode == Mode::Add ? kCancelAdd : kAddTop);
+    mode_.set(mode);
+    setBold(Text1[0], mode == Mode::Edit);
 }
 
 void frm会计科目设置::emptyRecord() {
     for (int i = 0; i < 4; ++i) {
         Text1[i]->clear();
     }
-    shownCode_.clear();
-}
-
-// Shown: disabled and bold, holding the stored code. Otherwise open for typing.
-void frm会计科目设置::setCodeBoxShown(bool shown) {
-    Text1[0]->setEnabled(!shown);
-    setBold(Text1[0], shown);
 }
 
 void frm会计科目设置::focusCodeBox() {
@@ -311,18 +312,13 @@ void frm会计科目设置::accountGone() {
     tell(kAccountGone);
     LoadAccounts();
     emptyRecord();
-    setCodeBoxShown(false);
-    comDel->setEnabled(false);
+    setMode(Mode::Browse);
 }
 
 // ---- The record ----
 
 void frm会计科目设置::TreeView1_NodeClick() {
-    try {
-        showRecord();
-    } catch (const std::exception& e) {
-        ShowNumberedError(e, kErrorTitle);
-    }
+    Trap(errorBox(), [this] { showRecord(); });
 }
 
 void frm会计科目设置::showRecord() {
@@ -349,8 +345,6 @@ void frm会计科目设置::showRecord() {
             Text1[2]->setText(row.text(QStringLiteral("科目代号")));
             Text1[0]->setText(row.text(QStringLiteral("科目代号")));
             Text1[0]->setCursorPosition(static_cast<int>(Text1[0]->text().size()));
-            setCodeBoxShown(false);
-            comDel->setEnabled(false);
         } else {
             Text1[0]->setText(row.text(QStringLiteral("科目代号")));
             Text1[1]->setText(row.text(QStringLiteral("科目名称")));
@@ -362,14 +356,10 @@ void frm会计科目设置::showRecord() {
             Text1[3]->setText(row.text(QStringLiteral("备注")));
             categoryTag_ = row.text(QStringLiteral("类别"));
             Text3[0]->setText(categoryTag_);
-            // The display is finished first: a tax account that names no account still
-            // shows its code.
-            shownCode_ = row.text(QStringLiteral("科目代号"));
-            setCodeBoxShown(true);
-            setMode(Mode::Browse);
-            comAdd->setEnabled(true);
-            comDel->setEnabled(true);
             Text3[1]->clear();
+            setMode(Mode::Edit);
+            comAdd->setEnabled(true);
+            // A tax account that names no account still shows its code.
             if (!row.isNull(QStringLiteral("税额科目"))) {
                 const QString tax = row.text(QStringLiteral("税额科目"));
                 Text3[1]->setText(accounts::AccountText(tax, GetAccountName(tax)));
@@ -380,7 +370,7 @@ void frm会计科目设置::showRecord() {
 }
 
 void frm会计科目设置::Check1_Click(bool ticked) {
-    try {
+    Trap(errorBox(), [this, ticked] {
         if (ticked) {
             if (TreeView1->Count() == 0) {
                 tell(QStringLiteral("请在科目列表框中选择要添加的下级科目科目!"));
@@ -390,45 +380,37 @@ void frm会计科目设置::Check1_Click(bool ticked) {
                 tell(QStringLiteral("请选择上级科目"), ui::Icon::None);
                 TreeView1->setSelectedItem(TreeView1->NodeAt(1));
             }
-            shownCode_.clear();
-            showRecord();
             setMode(Mode::Add);
+            showRecord();
             comAdd->setEnabled(false);
-            Text1[0]->setEnabled(true);
             Text1[1]->clear();
             return;
         }
         setMode(Mode::Browse);
         comAdd->setEnabled(true);
         emptyRecord();
-        setCodeBoxShown(false);
-    } catch (const std::exception& e) {
-        ShowNumberedError(e, kErrorTitle);
-    }
+    });
 }
 
 void frm会计科目设置::comAdd_Click() {
-    if (mode_ == Mode::Browse) {
+    if (!mode_.is(Mode::Add)) {
         Check1->setChecked(false);
         Check2->setChecked(true);
         Check3->setChecked(false);
         Check6->setChecked(false);
         setMode(Mode::Add);
         emptyRecord();
-        setCodeBoxShown(false);
         Text1[0]->setFocus();
-        comDel->setEnabled(false);
         return;
     }
     Check1->setChecked(false);
-    Text1[0]->setEnabled(true);
     setMode(Mode::Browse);
 }
 
 // ---- Save and delete ----
 
 void frm会计科目设置::comSave_Click() {
-    try {
+    Trap(errorBox(), [this] {
         if (Text1[0]->text().isEmpty()) {
             tell(QStringLiteral("科目代号不为空!"));
             return;
@@ -437,41 +419,39 @@ void frm会计科目设置::comSave_Click() {
             tell(QStringLiteral("科目名称不能为空!"));
             return;
         }
-        if (mode_ == Mode::Browse) {
-            saveEdit();
-        } else {
+        if (mode_.is(Mode::Add)) {
             saveNew();
+        } else {
+            saveEdit();
         }
-    } catch (const std::exception& e) {
-        ShowNumberedError(e, kErrorTitle);
-    }
+    });
 }
 
-// The stored code and parent never change: the row is the shown account's, and only its
-// other fields are written.
+// Only the shown account is written, and never its code or parent: other accounts and
+// tables name the code, and the tree hangs by the parent.
 void frm会计科目设置::saveEdit() {
     if (TreeView1->Count() == 0) {
         tell(QStringLiteral("无科目可以修改!"));
         return;
     }
     TreeNode* node = TreeView1->SelectedItem();
-    if (node == nullptr || shownCode_.isEmpty() || node->Key().mid(1) != shownCode_) {
+    if (!mode_.is(Mode::Edit) || node == nullptr) {
         tell(QStringLiteral("请在科目列表框中选择要修改的科目!"));
         return;
     }
+    const QString code = node->Key().mid(1);
     const AuditStamp stamp = CurrentAuditStamp();
-    const qint64 written = gConn.exec(
-        QStringLiteral("update 财务科目 set 科目名称 = ?, 预算 = ?, 非预算 = ?, 其他 = ?, "
-                       "支出项 = ?, 费用类别 = ?, 备注 = ?, CzyDH = ?, updatedate = ? "
-                       "where 科目代号 = ?"),
-        {Text1[1]->text(), Check2->isChecked() ? 1 : 0, Check3->isChecked() ? 1 : 0,
-         Check6->isChecked() ? 1 : 0, Option1->isChecked() ? 1 : 0, textOrNull(Text3[0]->text()),
-         Text1[3]->text(), stamp.operatorId, stamp.time, shownCode_});
-    if (written == 0) {
+    if (!gConn.execOne(
+            QStringLiteral("update 财务科目 set 科目名称 = ?, 预算 = ?, 非预算 = ?, 其他 = ?, "
+                           "支出项 = ?, 费用类别 = ?, 备注 = ?, CzyDH = ?, updatedate = ? "
+                           "where 科目代号 = ?"),
+            {Text1[1]->text(), Check2->isChecked() ? 1 : 0, Check3->isChecked() ? 1 : 0,
+             Check6->isChecked() ? 1 : 0, Option1->isChecked() ? 1 : 0,
+             textOrNull(Text3[0]->text()), Text1[3]->text(), stamp.operatorId, stamp.time, code})) {
         accountGone();
         return;
     }
-    node->setText(accounts::AccountText(shownCode_, Text1[1]->text()));
+    node->setText(accounts::AccountText(code, Text1[1]->text()));
     LoadTaxAccounts();
 }
 
@@ -514,7 +494,6 @@ void frm会计科目设置::saveNew() {
             Text1[2]->clear();
         }
         Text1[3]->clear();
-        setMode(Mode::Add);
     } else {
         Check1->setChecked(false);
         Check2->setChecked(true);
@@ -528,7 +507,7 @@ void frm会计科目设置::saveNew() {
 }
 
 void frm会计科目设置::comDel_Click() {
-    try {
+    Trap(errorBox(), [this] {
         TreeNode* node = TreeView1->SelectedItem();
         if (node == nullptr) {
             return;
@@ -544,7 +523,7 @@ void frm会计科目设置::comDel_Click() {
                 ui::Buttons::YesNo, ui::Icon::Information) != ui::Answer::Yes) {
             return;
         }
-        if (gConn.exec(QStringLiteral("delete from 财务科目 where 科目代号 = ?"), {code}) == 0) {
+        if (!gConn.execOne(QStringLiteral("delete from 财务科目 where 科目代号 = ?"), {code})) {
             accountGone();
             return;
         }
@@ -555,12 +534,8 @@ void frm会计科目设置::comDel_Click() {
         } else {
             setMode(Mode::Browse);
             emptyRecord();
-            setCodeBoxShown(false);
-            comDel->setEnabled(false);
         }
         tell(QStringLiteral("删除成功!"));
         LoadTaxAccounts();
-    } catch (const std::exception& e) {
-        ShowNumberedError(e, kErrorTitle);
-    }
+    });
 }

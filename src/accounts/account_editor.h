@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/form.h"
+#include "platform/window_mode.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -66,22 +67,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Browse shows the selected account (or nothing); Add adds a top-level account, or a
-    // child of the account in the parent box while Check1 is ticked.
-    enum class Mode { Browse, Add };
-
     QWidget* buildRecordArea();
     QWidget* buildCategoryArea();
     QWidget* buildButtons();
     void showAsDesigned();
     QLabel* panel(int number) const;
 
-    void setMode(Mode mode);
+    void setMode(platform::Mode mode);
     void LoadAccounts();
     void LoadTaxAccounts();
     void LoadLiveCategories();
     void emptyRecord();
-    void setCodeBoxShown(bool shown);
     void focusCodeBox();
     // Reads the chart again after a write found the account gone.
     void accountGone();
@@ -106,10 +102,10 @@ private:
     // Writes the category into the account of the code box; false when there is none.
     bool writeAccountCategory(const QVariant& category);
 
-    Mode mode_ = Mode::Browse;
+    // Edit: the boxes show the selected account. Add: a new top-level account, or a child of
+    // the parent box's account while Check1 is ticked. Browse: the boxes show no account.
+    platform::WindowMode mode_;
     bool addingCategory_ = false;
-    // The account whose record the boxes show; empty while they show none.
-    QString shownCode_;
     // The category of the shown account as last read from the database.
     QString categoryTag_;
 };

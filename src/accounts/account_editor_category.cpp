@@ -19,6 +19,7 @@
 #include "platform/twips.h"
 #include "session/error_boxes.h"
 #include "session/shared_connection.h"
+#include "session/trap.h"
 
 namespace {
 
@@ -29,6 +30,10 @@ const QString kAddCategory = QStringLiteral("新增类别");
 const QString kCancelCategory = QStringLiteral("取消新增");
 constexpr int kListHeight = 2100;
 constexpr int kTreeHeight = 3300;
+
+ErrorBox errorBox() {
+    return ErrorBox::Numbered(QStringLiteral("提示"));
+}
 
 void tell(const QString& text) {
     ui::MsgBox(text, ui::Buttons::Ok, ui::Icon::Information, kTitle);
@@ -171,11 +176,7 @@ void frm会计科目设置::Command3_Click() {
 }
 
 void frm会计科目设置::Command4_Click() {
-    try {
-        saveCategory();
-    } catch (const std::exception& e) {
-        ShowNumberedError(e, QStringLiteral("提示"));
-    }
+    Trap(errorBox(), [this] { saveCategory(); });
 }
 
 // The category's row and the account's category are written together or not at all.
@@ -226,8 +227,8 @@ void frm会计科目设置::saveCategory() {
 
 bool frm会计科目设置::writeAccountCategory(const QVariant& category) {
     const QString code = Text1[0]->text();
-    if (gConn.exec(QStringLiteral("update 财务科目 set 费用类别 = ? where 科目代号 = ?"),
-                   {category, code}) == 0) {
+    if (!gConn.execOne(QStringLiteral("update 财务科目 set 费用类别 = ? where 科目代号 = ?"),
+                       {category, code})) {
         tell(QStringLiteral("科目【") + code + QStringLiteral("】已不存在,请核对!"));
         return false;
     }
@@ -238,7 +239,7 @@ void frm会计科目设置::Command7_Click() {
     if (addingCategory_ || Text1[0]->text().isEmpty()) {
         return;
     }
-    try {
+    Trap(errorBox(), [this] {
         if (ui::MsgBox(QStringLiteral("你确定要删除科目【") + Text1[1]->text() +
                            QStringLiteral("】的对应费用类别吗?"),
                        ui::Buttons::YesNo, ui::Icon::Exclamation, kTitle) != ui::Answer::Yes) {
@@ -250,7 +251,5 @@ void frm会计科目设置::Command7_Click() {
         Text3[0]->clear();
         categoryTag_.clear();
         Text3[1]->clear();
-    } catch (const std::exception& e) {
-        ShowNumberedError(e, QStringLiteral("提示"));
-    }
+    });
 }

@@ -7,17 +7,17 @@
 #include <QPushButton>
 
 #include "accounts/account_tree.h"
+#include "platform/placement.h"
 #include "platform/tree_view.h"
 #include "platform/twips.h"
 #include "session/db_utility.h"
-#include "session/error_boxes.h"
+#include "session/trap.h"
 
 namespace {
 
+using platform::place;
 using platform::TreeNode;
 using platform::TreeView;
-
-const QString kTitle = QStringLiteral("系统提示");
 
 // How a context word takes the answer: one text, or code and name apart; and whether 取消
 // empties the place.
@@ -41,9 +41,8 @@ const ContextWord* contextWord(const QString& tag) {
     return nullptr;
 }
 
-void place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(platform::twipsToPixels(left), platform::twipsToPixels(top),
-                   platform::twipsToPixels(width), platform::twipsToPixels(height));
+ErrorBox errorBox() {
+    return ErrorBox::Text(QStringLiteral("系统提示"));
 }
 
 }  // namespace
@@ -130,13 +129,11 @@ AccountReceiver* frm会计科目浏览::receiver() const {
 
 void frm会计科目浏览::Form_Load() {
     CenterForm(*this);
-    try {
+    Trap(errorBox(), [this] {
         TreeView1->Clear();
         accounts::LoadAccountTree(*TreeView1,
                                   {accounts::Scope::All, accounts::Build::Flat, true, 1});
-    } catch (const std::exception& e) {
-        ShowErrorText(e, kTitle);
-    }
+    });
 }
 
 void frm会计科目浏览::fillBoxes(const TreeNode* node) {
@@ -151,7 +148,7 @@ void frm会计科目浏览::fillBoxes(const TreeNode* node) {
 }
 
 void frm会计科目浏览::Command1_Click() {
-    try {
+    Trap(errorBox(), [this] {
         if (TreeView1->SelectedItem() == nullptr) {
             return;
         }
@@ -167,22 +164,18 @@ void frm会计科目浏览::Command1_Click() {
             }
         }
         Unload();
-    } catch (const std::exception& e) {
-        ShowErrorText(e, kTitle);
-    }
+    });
 }
 
 void frm会计科目浏览::Command2_Click() {
-    try {
+    Trap(errorBox(), [this] {
         const ContextWord* word = contextWord(Tag);
         AccountReceiver* to = receiver();
         if (word != nullptr && word->cancelClears && to != nullptr) {
             to->receiveAccountText(word->word, QString());
         }
         Unload();
-    } catch (const std::exception& e) {
-        ShowErrorText(e, kTitle);
-    }
+    });
 }
 
 // Esc closes the picker as its close box does: nothing is written.

@@ -44,6 +44,9 @@ public:
 
     void receiveAccountText(const QString& word, const QString& text) override {
         calls << QStringLiteral("text|%1|%2").arg(word, text);
+        if (log != nullptr) {
+            *log << calls.back();
+        }
         if (word == accounts::kCategoryTaxWord) {
             MSFlexGrid1->setTextMatrix(MSFlexGrid1->Row(), 2, text);
         } else {
@@ -52,6 +55,9 @@ public:
     }
     void receiveAccount(const QString& word, const QString& code, const QString& name) override {
         calls << QStringLiteral("apart|%1|%2|%3").arg(word, code, name);
+        if (log != nullptr) {
+            *log << calls.back();
+        }
         if (word == accounts::kCategoryWord) {
             MSFlexGrid2->setTextMatrix(MSFlexGrid2->Row(), 1, code);
             MSFlexGrid2->setTextMatrix(MSFlexGrid2->Row(), 2, name);
@@ -66,6 +72,8 @@ public:
     platform::FlexGrid* MSFlexGrid1;
     platform::FlexGrid* MSFlexGrid2;
     QStringList calls;
+    // Where the calls are also written, for a caller that may be gone when they are read.
+    QStringList* log = nullptr;
 };
 
 frm会计科目浏览* picker() {
@@ -323,7 +331,9 @@ private slots:
     void closedCallerReceivesNothing() {
         QFETCH(bool, deleted);
         InteractionScript script;
+        QStringList log;
         auto* caller = new Caller;
+        caller->log = &log;
         caller->Show();
         QPointer<Caller> alive(caller);
         frm会计科目浏览::Open(accounts::kCategoryTaxWord, caller, false);
@@ -334,6 +344,7 @@ private slots:
             QVERIFY(caller->Unload());
         }
         picker()->Command1->click();
+        QVERIFY(log.isEmpty());
         gone();
         QVERIFY(picker() == nullptr);
         QVERIFY(alive.isNull());
