@@ -234,6 +234,8 @@ private slots:
         QVERIFY(!login.loggedIn());
         QVERIFY(!login.List1->isHidden());
         QVERIFY(!login.Label2->isHidden());
+        // The list covers the buttons, so it takes the focus from them.
+        QCOMPARE(login.focusWidget(), login.List1);
         QStringList items;
         for (int i = 0; i < login.List1->count(); ++i) {
             items << login.List1->item(i)->text();
