@@ -3,7 +3,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
 #include "suite.h"
@@ -12,6 +11,7 @@
 #include "accounts_fixture.h"
 #include "fixture_db.h"
 #include "interaction_script.h"
+#include "modal.h"
 #include "open_windows.h"
 #include "platform/flex_grid.h"
 #include "platform/form.h"
@@ -93,18 +93,10 @@ void clickNode(const QString& code) {
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
 }
 
-// Opens the picker modal and runs the steps while it waits; the picker is closed after them
-// whatever they did.
+// Opens the picker modal and runs the steps while it waits; it is closed after them.
 void openModal(const QString& word, AccountReceiver* receiver, const std::function<void()>& steps) {
-    QTimer::singleShot(0, [steps] {
-        if (picker() != nullptr && picker()->isVisible()) {
-            steps();
-        }
-        if (picker() != nullptr) {
-            picker()->Unload();
-        }
-    });
-    frm会计科目浏览::Open(word, receiver, true);
+    QVERIFY(testsupport::whileModal<frm会计科目浏览>(
+        [&] { frm会计科目浏览::Open(word, receiver, true); }, [&](frm会计科目浏览&) { steps(); }));
 }
 
 QStringList boxes() {
