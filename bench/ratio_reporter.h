@@ -1,42 +1,67 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
-// Prints the console's usual table, then the cost of one benchmark against a baseline one.
+// Prints the console's usual table, then the cost of benchmarks against baseline ones: for
+// each repetition the ratio of the two runs of that repetition, and the median of those
+// ratios over the repetitions. Ends with the process's peak memory.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    struct Ratio {
+        std::string measured;
+        std::string baseline;
+        std::string label;
+        double target;
+    };
+
+    explicit RatioReporter(std::vector<Ratio> ratios) : ratios_(std::move(ratios)) {}
     RatioReporter(std::string measured, std::string baseline, std::string label, double target)
-        : measured_(std::move(measured)),
-          baseline_(std::move(baseline)),
-          label_(std::move(label)),
-          target_(target) {}
+        : RatioReporter({{std::move(measured), std::move(baseline), std::move(label), target}}) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                times_[run.benchmark_name()][run.repetition_index] = run.GetAdjustedRealTime();
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
+
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const double baseline = times_[baseline_];
-        const double measured = times_[measured_];
-        if (baseline > 0 && measured > 0) {
-            std::printf("%s = %.2f (target <= %.2f)\n", label_.c_str(), measured / baseline,
-                        target_);
+        for (const Ratio& r : ratios_) {
+            std::vector<double> ratios;
+            for (const auto& [repetition, measured] : times_[r.measured]) {
+                const auto baseline = times_[r.baseline].find(repetition);
+                if (baseline != times_[r.baseline].end() && baseline->second > 0) {
+                    ratios.push_back(measured / baseline->second);
+                }
+            }
+            if (ratios.empty()) {
+                continue;
+            }
+            std::sort(ratios.begin(), ratios.end());
+            const size_t n = ratios.size();
+            const double median =
+                n % 2 == 1 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
+            std::printf("%s = %.2f (median of %zu; %.2f to %.2f; target <= %.2f)\n",
+                        r.label.c_str(), median, n, ratios.front(), ratios.back(), r.target);
         }
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("peak memory (maximum resident set): %.1f MiB\n",
+                    static_cast<double>(usage.ru_maxrss) / 1024.0);
     }
 
 private:
-    std::string measured_;
-    std::string baseline_;
-    std::string label_;
-    double target_;
-    std::map<std::string, double> times_;
+    std::vector<Ratio> ratios_;
+    std::map<std::string, std::map<int64_t, double>> times_;
 };

@@ -6,6 +6,9 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 #include "platform/interaction.h"
 #include "platform/tree_view.h"
@@ -137,14 +140,36 @@ std::vector<Placement> placeDepthFirst(const Chart& chart, const std::vector<siz
     return out;
 }
 
-// A column of the result by name, looked up once for all rows.
-int columnOf(const db::Rows& rows, const QString& name) {
-    for (int i = 0; i < rows.columnCount(); ++i) {
-        if (rows.columnName(i).compare(name, Qt::CaseInsensitive) == 0) {
-            return i;
-        }
+[[noreturn]] void raise(const QSqlError& e) {
+    bool numbered = false;
+    const int number = e.nativeErrorCode().toInt(&numbered);
+    throw db::DbError(numbered ? number : -1, e.text());
+}
+
+// The chart's rows one at a time, with only the three columns the tree shows: 50,000
+// accounts are never held as whole rows.
+std::vector<Account> readAccounts(Scope scope) {
+    QSqlQuery q(gConn.database());
+    q.setForwardOnly(true);
+    if (!q.prepare(loadStatement(scope)) || !q.exec()) {
+        raise(q.lastError());
     }
-    throw db::DbError(-1, QStringLiteral("结果中没有列 %1").arg(name));
+    const QSqlRecord record = q.record();
+    const int code = record.indexOf(QStringLiteral("科目代号"));
+    const int name = record.indexOf(QStringLiteral("科目名称"));
+    const int parent = record.indexOf(QStringLiteral("上级科目代号"));
+    if (code < 0 || name < 0 || parent < 0) {
+        throw db::DbError(-1, QStringLiteral("结果中没有科目代号、科目名称或上级科目代号"));
+    }
+    std::vector<Account> accounts;
+    while (q.next()) {
+        accounts.push_back(
+            {q.value(code).toString(), q.value(name).toString(), q.value(parent).toString()});
+    }
+    if (q.lastError().isValid()) {
+        raise(q.lastError());
+    }
+    return accounts;
 }
 
 void drawLedger(QPainter& p, const QColor& cover) {
@@ -227,17 +252,7 @@ std::vector<Placement> recursivePlacement(const std::vector<Account>& accounts) 
 }
 
 void LoadAccountTree(TreeView& tree, const TreeOptions& options) {
-    std::vector<Account> accounts;
-    {
-        const db::Rows rows = gConn.query(loadStatement(options.scope));
-        accounts.reserve(static_cast<size_t>(rows.size()));
-        const int code = columnOf(rows, QStringLiteral("科目代号"));
-        const int name = columnOf(rows, QStringLiteral("科目名称"));
-        const int parent = columnOf(rows, QStringLiteral("上级科目代号"));
-        for (const db::Row& row : rows) {
-            accounts.push_back({row.text(code), row.text(name), row.text(parent)});
-        }
-    }
+    const std::vector<Account> accounts = readAccounts(options.scope);
     const bool flat = options.build == Build::Flat;
     const std::vector<Placement> placement =
         flat ? flatPlacement(accounts) : recursivePlacement(accounts);
