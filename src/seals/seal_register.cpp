@@ -170,20 +170,21 @@ void frm印章设置::setRandomSource(std::function<double()> source) {
 }
 
 void frm印章设置::buildFilterStrip() {
-    Label1 = label(QStringLiteral("查询条件设置"), this, 60, 225, 1260, 255);
+    // The strip fits the main window's first size, 717 pixels wide.
+    Label1 = label(QStringLiteral("查询条件设置"), this, 60, 225, 1170, 255);
     Label1->setObjectName(QStringLiteral("Label1"));
     Check1 =
-        checkBox(QStringLiteral("Check1"), QStringLiteral("按管理部门"), this, 1380, 195, 1380);
-    Text10 = lineEdit(QStringLiteral("Text10"), this, 2790, 180, 2700);
+        checkBox(QStringLiteral("Check1"), QStringLiteral("按管理部门"), this, 1290, 195, 1320);
+    Text10 = lineEdit(QStringLiteral("Text10"), this, 2625, 180, 1700);
     Text10->setAccessibleName(Check1->text());
-    Command9 = button(QStringLiteral("Command9"), QStringLiteral("…"), this, 5520, 180, 375, 330);
-    Check2 = checkBox(QStringLiteral("Check2"), QStringLiteral("按管理人"), this, 6060, 195, 1140);
-    Text1 = lineEdit(QStringLiteral("Text1"), this, 7230, 180, 1500);
+    Command9 = button(QStringLiteral("Command9"), QStringLiteral("…"), this, 4340, 180, 330, 330);
+    Check2 = checkBox(QStringLiteral("Check2"), QStringLiteral("按管理人"), this, 4790, 195, 1110);
+    Text1 = lineEdit(QStringLiteral("Text1"), this, 5915, 180, 1000);
     Text1->setAccessibleName(Check2->text());
     Command12 =
-        button(QStringLiteral("Command12"), QStringLiteral("查询"), this, 8880, 135, 975, 420);
+        button(QStringLiteral("Command12"), QStringLiteral("查询"), this, 7035, 135, 780, 420);
     Check3 = checkBox(QStringLiteral("Check3"), QStringLiteral("显示已终止使用的印章设置"), this,
-                      10020, 195, 3300);
+                      7935, 195, 2760);
 
     MSFlexGrid1 = new platform::FlexGrid(this);
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
@@ -278,13 +279,13 @@ void frm印章设置::buildEditFrame() {
     Command4 =
         button(QStringLiteral("Command4"), QStringLiteral("确定"), Frame3, 1140, 1230, 975, 420);
 
-    Command5 = button(QStringLiteral("Command5"), kBrowseCaption, Frame2, 4440, 2160, 975, 420);
+    Command5 = button(QStringLiteral("Command5"), kBrowseCaption, Frame2, 4410, 2160, 1005, 420);
     Command6 =
-        button(QStringLiteral("Command6"), QStringLiteral("确定"), Frame2, 5475, 2160, 975, 420);
-    Command7 = button(QStringLiteral("Command7"), QStringLiteral("终止使用"), Frame2, 6510, 2160,
-                      975, 420);
+        button(QStringLiteral("Command6"), QStringLiteral("确定"), Frame2, 5438, 2160, 1005, 420);
+    Command7 = button(QStringLiteral("Command7"), QStringLiteral("终止使用"), Frame2, 6465, 2160,
+                      1005, 420);
     Command8 =
-        button(QStringLiteral("Command8"), QStringLiteral("退出"), Frame2, 6510, 2700, 975, 420);
+        button(QStringLiteral("Command8"), QStringLiteral("退出"), Frame2, 6465, 2700, 1005, 420);
 
     List1 = new QListWidget(Frame2);
     List1->setObjectName(QStringLiteral("List1"));
@@ -529,6 +530,12 @@ void frm印章设置::Form_Resize() {
     place(Picture1, 0, inner - kStatusBarHeight - kPanelHeight, width, kPanelHeight);
     Picture1_Resize();
     Picture3_Resize();
+    // An open pop-up stays in view.
+    for (QWidget* panel : {static_cast<QWidget*>(Picture4), static_cast<QWidget*>(Picture5)}) {
+        if (panel->isVisible()) {
+            centre(panel);
+        }
+    }
 }
 
 void frm印章设置::Picture1_Resize() {
