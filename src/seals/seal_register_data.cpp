@@ -376,7 +376,7 @@ void frm印章设置::saveEditedSeal() {
         return;
     }
     const qint64 written = gConn.exec(
-        QStringLiteral("UPDATE XZ印章设置 SET 高度=?, 宽度=?, 部门=?, 岗位=? WHERE 名称=?"),
+        QStringLiteral("UPDATE XZ印章设置 SET 高度=?, 宽度=?, 部门=?, 岗位=? WHERE ID=?"),
         {number(Text3->text()), number(Text4->text()), platform::FirstWord(Text5->text()),
          platform::FirstWord(Text6->text()), shownId_});
     if (written == 0) {
