@@ -110,7 +110,9 @@ void Connection::close() {
     }
     QSqlDatabase::removeDatabase(name_);
     registered_ = false;
-    inTransaction_ = false;
+    transactionDepth_ = 0;
+    rollbackOnly_ = false;
+    ++generation_;
 }
 
 bool Connection::isOpen() const {
@@ -201,6 +203,11 @@ qint64 Connection::exec(const QString& sql, const QVariantList& params) {
     return q.numRowsAffected();
 }
 
+bool Connection::execOne(const QString& sql, const QVariantList& params) {
+    // -1, a count the driver cannot tell, is no proof that the row is gone.
+    return exec(sql, params) != 0;
+}
+
 qint64 Connection::insert(const QString& sql, const QVariantList& params) {
     requireOpen();
     QSqlQuery q(database());
@@ -239,36 +246,68 @@ void Connection::runScript(const QString& script) {
     t.commit();
 }
 
-Transaction::Transaction(Connection& connection) : connection_(connection) {
+Transaction::Transaction(Connection& connection)
+    : connection_(connection), generation_(connection.generation_) {
     connection_.requireOpen();
-    if (connection_.inTransaction_) {
-        throw DbError(-1, QStringLiteral("事务不能嵌套"));
+    if (connection_.transactionDepth_ == 0) {
+        QSqlDatabase db = connection_.database();
+        if (!db.transaction()) {
+            raise(db.lastError());
+        }
+        connection_.rollbackOnly_ = false;
+        outermost_ = true;
     }
-    QSqlDatabase db = connection_.database();
-    if (!db.transaction()) {
-        raise(db.lastError());
-    }
-    connection_.inTransaction_ = true;
+    ++connection_.transactionDepth_;
 }
 
 Transaction::~Transaction() {
-    if (!done_ && connection_.isOpen()) {
-        connection_.database().rollback();
+    if (done_ || !current()) {
+        return;
     }
-    connection_.inTransaction_ = false;
+    if (outermost_) {
+        if (connection_.isOpen()) {
+            connection_.database().rollback();
+        }
+    } else {
+        connection_.rollbackOnly_ = true;
+    }
+    end();
+}
+
+bool Transaction::current() const {
+    return connection_.generation_ == generation_;
+}
+
+void Transaction::end() {
+    done_ = true;
+    --connection_.transactionDepth_;
 }
 
 void Transaction::commit() {
+    if (done_) {
+        return;
+    }
+    if (!current()) {
+        done_ = true;
+        throw DbError(-1, QStringLiteral("数据库连接已关闭，事务未能提交"));
+    }
+    if (!outermost_) {
+        end();
+        return;
+    }
     QSqlDatabase db = connection_.database();
+    if (connection_.rollbackOnly_) {
+        db.rollback();
+        end();
+        throw DbError(-1, QStringLiteral("事务中的一步未能完成，全部修改已撤销"));
+    }
     if (!db.commit()) {
         const QSqlError e = db.lastError();
         db.rollback();
-        done_ = true;
-        connection_.inTransaction_ = false;
+        end();
         raise(e);
     }
-    done_ = true;
-    connection_.inTransaction_ = false;
+    end();
 }
 
 QStringList splitScript(const QString& script) {

@@ -36,6 +36,9 @@ public:
     QVariant scalar(const QString& sql, const QVariantList& params = {});
     // Runs a statement; returns the rows it changed.
     qint64 exec(const QString& sql, const QVariantList& params = {});
+    // Runs an UPDATE or DELETE aimed at one row; false when it wrote none, that is when the
+    // row is gone.
+    [[nodiscard]] bool execOne(const QString& sql, const QVariantList& params = {});
     // Runs an INSERT into a table with an identity column; returns the new identity.
     qint64 insert(const QString& sql, const QVariantList& params = {});
     // Runs a script of statements separated by ";" at line ends, in one transaction.
@@ -52,11 +55,19 @@ private:
     QString name_;
     Engine engine_ = Engine::SQLite;
     int loginTimeout_ = 30;
-    bool inTransaction_ = false;
     bool registered_ = false;
+    // Transactions open on the connection, the outermost included.
+    int transactionDepth_ = 0;
+    // An inner transaction ended without its commit: the outermost rolls back.
+    bool rollbackOnly_ = false;
+    // Changes when the connection closes, so that a transaction outliving it touches nothing.
+    int generation_ = 0;
 };
 
-// Rolls back unless committed.
+// Rolls back unless committed. A transaction begun while another is open on the connection
+// joins it: all or nothing for the outermost. An inner commit leaves the work to the
+// outermost; an inner transaction that ends without its commit makes the outermost roll back,
+// and the outermost's commit then fails.
 class Transaction {
 public:
     explicit Transaction(Connection& connection);
@@ -66,7 +77,12 @@ public:
     void commit();
 
 private:
+    bool current() const;
+    void end();
+
     Connection& connection_;
+    int generation_;
+    bool outermost_ = false;
     bool done_ = false;
 };
 

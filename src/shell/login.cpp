@@ -12,6 +12,7 @@
 
 #include "platform/app_info.h"
 #include "platform/interaction.h"
+#include "platform/placement.h"
 #include "platform/text.h"
 #include "platform/twips.h"
 #include "session/error_boxes.h"
@@ -70,48 +71,48 @@ frmLogin::frmLogin() : Form(Kind::TopLevel) {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setFixedSize(platform::twipsToPixels(5115), platform::twipsToPixels(3420));
 
-    const auto box = [this](const QString& name, int y) {
+    const auto box = [this](const QString& name, int top) {
         auto* e = new QLineEdit(this);
         e->setObjectName(name);
         e->setFrame(false);
         e->setStyleSheet(QStringLiteral("background: white;"));
-        e->setGeometry(130, y, 170, 22);
+        platform::place(e, 1950, top, 2550, 330);
         e->installEventFilter(this);
         return e;
     };
     auto* userLabel = new QLabel(QStringLiteral("用户名"), this);
-    userLabel->setGeometry(60, 78, 64, 22);
+    platform::place(userLabel, 900, 1170, 960, 330);
     auto* passwordLabel = new QLabel(QStringLiteral("密  码"), this);
-    passwordLabel->setGeometry(60, 110, 64, 22);
-    TxtUser = box(QStringLiteral("TxtUser"), 78);
-    txtPassword = box(QStringLiteral("txtPassword"), 110);
+    platform::place(passwordLabel, 900, 1650, 960, 330);
+    TxtUser = box(QStringLiteral("TxtUser"), 1170);
+    txtPassword = box(QStringLiteral("txtPassword"), 1650);
     txtPassword->setEchoMode(QLineEdit::Password);
 
     cmdOK = new QPushButton(this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setIcon(drawnIcon(true));
     cmdOK->setToolTip(QStringLiteral("登录"));
-    cmdOK->setGeometry(130, 150, 70, 30);
+    platform::place(cmdOK, 1950, 2250, 1050, 450);
     cmdCancel = new QPushButton(this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setIcon(drawnIcon(false));
     cmdCancel->setToolTip(QStringLiteral("退出"));
-    cmdCancel->setGeometry(230, 150, 70, 30);
+    platform::place(cmdCancel, 3450, 2250, 1050, 450);
 
     Label2 = new QLabel(QStringLiteral("请您选择要登录的岗位"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setStyleSheet(QStringLiteral("color: rgb(255, 128, 0);"));
-    Label2->setGeometry(20, 138, 200, 16);
+    platform::place(Label2, 300, 2070, 3000, 240);
     Label2->hide();
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
-    List1->setGeometry(20, 156, 300, 64);
+    platform::place(List1, 300, 2340, 4500, 960);
     List1->hide();
 
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setStyleSheet(QStringLiteral("color: blue;"));
-    Label1->setGeometry(260, 204, 76, 18);
+    platform::place(Label1, 3900, 3060, 1140, 270);
 
     setTabOrder(TxtUser, txtPassword);
     setTabOrder(txtPassword, cmdOK);

@@ -256,6 +256,108 @@ private slots:
         QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 0);
     }
 
+    void nestedTransactionsAreAllOrNothing_data() {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("innerCommits");
+        QTest::addColumn<bool>("outerFails");
+        QTest::addColumn<QStringList>("kept");
+        for (const char* engine : {"sqlite", "odbc"}) {
+            const QString e = QString::fromLatin1(engine);
+            QTest::newRow(qPrintable(e + ": both commit"))
+                << e << true << false << QStringList{"keep", "outer", "inner", "after"};
+            QTest::newRow(qPrintable(e + ": outer fails after the inner commit"))
+                << e << true << true << QStringList{"keep"};
+            QTest::newRow(qPrintable(e + ": inner fails, outer goes on"))
+                << e << false << false << QStringList{"keep"};
+        }
+    }
+    void nestedTransactionsAreAllOrNothing() {
+        QFETCH(QString, engine);
+        QFETCH(bool, innerCommits);
+        QFETCH(bool, outerFails);
+        QFETCH(QStringList, kept);
+        Connection& c = on(engine);
+        const QString insert = QStringLiteral("INSERT INTO t (name) VALUES (?)");
+        c.exec(insert, {QStringLiteral("keep")});
+        // A shared step with its own transaction, run inside a window's.
+        const auto step = [&] {
+            db::Transaction inner(c);
+            c.exec(insert, {QStringLiteral("inner")});
+            if (!innerCommits) {
+                throw std::runtime_error("step failed");
+            }
+            inner.commit();
+        };
+        bool commitFailed = false;
+        try {
+            db::Transaction outer(c);
+            c.exec(insert, {QStringLiteral("outer")});
+            try {
+                step();
+            } catch (const std::runtime_error&) {
+                // The caller carries on regardless; its commit must not keep half the work.
+            }
+            c.exec(insert, {QStringLiteral("after")});
+            if (outerFails) {
+                c.exec(QStringLiteral("INSERT INTO no_such_table VALUES (1)"));
+            }
+            outer.commit();
+        } catch (const DbError&) {
+            commitFailed = true;
+        }
+        QCOMPARE(commitFailed, !innerCommits || outerFails);
+        const auto names = [&] {
+            QStringList out;
+            for (const db::Row& row : c.query(QStringLiteral("SELECT name FROM t ORDER BY ID"))) {
+                out << row.text(0);
+            }
+            return out;
+        };
+        QCOMPARE(names(), kept);
+
+        // The connection is back to no transaction: the next one stands on its own.
+        {
+            db::Transaction next(c);
+            c.exec(insert, {QStringLiteral("next")});
+            next.commit();
+        }
+        QCOMPARE(names(), kept + QStringList{"next"});
+    }
+
+    // A window that reopens the connection leaves its old transaction behind: ending it later
+    // must not disturb the transactions of the new connection.
+    void aTransactionOutlivingItsConnectionTouchesNothing() {
+        Connection& c = fixture_->conn();
+        c.exec(QStringLiteral("INSERT INTO t (name) VALUES ('keep')"));
+        {
+            db::Transaction stale(c);
+            c.open(fixture_->connectionString());
+            db::Transaction fresh(c);
+            c.exec(QStringLiteral("DELETE FROM t"));
+        }
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 1);
+        {
+            db::Transaction next(c);
+            c.exec(QStringLiteral("DELETE FROM t"));
+        }
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 1);
+    }
+
+    void execOneTellsWhetherTheRowWasThere_data() { bothEngines(); }
+    void execOneTellsWhetherTheRowWasThere() {
+        QFETCH(QString, engine);
+        Connection& c = on(engine);
+        const qint64 id = c.insert(QStringLiteral("INSERT INTO t (name) VALUES ('a')"));
+        const QString update = QStringLiteral("UPDATE t SET name=? WHERE ID=?");
+        const QString remove = QStringLiteral("DELETE FROM t WHERE ID=?");
+        QVERIFY(c.execOne(update, {QStringLiteral("b"), id}));
+        QVERIFY(!c.execOne(update, {QStringLiteral("c"), id + 1}));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT name FROM t")).toString(), QStringLiteral("b"));
+        QVERIFY(c.execOne(remove, {id}));
+        QVERIFY(!c.execOne(remove, {id}));
+        QVERIFY(!c.execOne(update, {QStringLiteral("d"), id}));
+    }
+
     void failuresCarryProviderNumberAndText() {
         Connection& c = fixture_->conn();
         try {

@@ -842,6 +842,48 @@ private slots:
         QCOMPARE(script.endProgramCalls(), 0);
     }
 
+    // Another console removed the row behind the node: nothing is written, the tree is read
+    // again.
+    void aVanishedNodeIsReadAgain_data() {
+        QTest::addColumn<bool>("rename");
+        QTest::newRow("delete") << false;
+        QTest::newRow("rename") << true;
+    }
+    void aVanishedNodeIsReadAgain() {
+        QFETCH(bool, rename);
+        addMenuFixture();
+        InteractionScript script;
+        frmRole* w = open();
+        select(w, "G1");
+        TreeNode* y = nodeAt(w->TreeView1, "M/Y");
+        QVERIFY(y != nullptr);
+        y->EnsureVisible();
+        w->TreeView1->setSelectedItem(y);
+        gConn.exec(QStringLiteral("DELETE FROM ApplicationModule WHERE Name='Y'"));
+        const QStringList rights = privileges();
+        if (rename) {
+            script.expectMessage("是否要更改菜单名称？", ui::Answer::Yes);
+            w->TreeView1->StartLabelEdit();
+            auto* editor = w->TreeView1->viewport()->findChild<QLineEdit*>();
+            QVERIFY(editor != nullptr);
+            script.expectMessage("是否把菜单名称改成新名称？", ui::Answer::Yes)
+                .expectMessage("该菜单项已不存在");
+            editor->selectAll();
+            editor->insert(QStringLiteral("新"));
+            QTest::keyClick(editor, Qt::Key_Return);
+        } else {
+            script.expectMessage("是否要添加模块或菜单项？", ui::Answer::No)
+                .expectMessage("是否要删除“Y”项？", ui::Answer::Yes)
+                .expectMessage("该菜单项已不存在");
+            emit w->TreeView1->MouseUp(Qt::RightButton, QPoint());
+        }
+        QTRY_COMPARE(script.pending(), 0);
+        QCOMPARE(shown(script).text, QStringLiteral("该菜单项已不存在，菜单将重新读取"));
+        QTRY_COMPARE(shape(w->TreeView1), (QStringList{"M", "M/X", "N", "N/X"}));
+        QCOMPARE(modules(), (QStringList{"M|M|NULL", "N|N|NULL", "X|M|M", "X|N|N"}));
+        QCOMPARE(privileges(), rights);
+    }
+
     void renameCarriesTheName_data() {
         QTest::addColumn<QString>("node");
         QTest::addColumn<bool>("before");
@@ -959,8 +1001,7 @@ private slots:
                          "P04 很长很长的岗位名称一二三" +
                              QStringLiteral("0103 物业管理服务中心第二分部一二三四五六七八九十")}));
         for (int i = 0; i < w->List3->count(); ++i) {
-            QCOMPARE(w->List3->item(i)->data(Qt::UserRole).toString(),
-                     w->List3->item(i)->text().left(3));
+            QCOMPARE(platform::ItemValue<QString>(w->List3, i), w->List3->item(i)->text().left(3));
         }
     }
 
@@ -1094,7 +1135,7 @@ private slots:
         w->Command5->click();
         QStringList codes;
         for (int i = 0; i < w->List3->count(); ++i) {
-            codes << w->List3->item(i)->data(Qt::UserRole).toString();
+            codes << platform::ItemValue<QString>(w->List3, i);
         }
         const int expected = row < 0 ? -1 : codes.indexOf(QStringList{"P01", "P02", "P07"}[row]);
         w->Text5->setText(name);
