@@ -23,11 +23,23 @@
 #include "platform/flex_grid.h"
 #include "platform/images.h"
 #include "platform/interaction.h"
+#include "platform/placement.h"
 #include "platform/tree_view.h"
 #include "platform/twips.h"
-#include "session/error_boxes.h"
+#include "session/trap.h"
 
 namespace {
+
+using platform::heightOf;
+using platform::leftOf;
+using platform::Mode;
+using platform::place;
+using platform::setHeight;
+using platform::setLeft;
+using platform::setTop;
+using platform::setWidth;
+using platform::topOf;
+using platform::widthOf;
 
 const QString kBrowseCaption = QStringLiteral("新增");
 const QString kAddCaption = QStringLiteral("取消新增");
@@ -40,44 +52,6 @@ constexpr int kGridLeft = 60;
 constexpr int kGridTop = 660;
 // The design's back colour &H00C7F5FE of the stop panel.
 const QColor kStopPanelColour(0xFE, 0xF5, 0xC7);
-
-void place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(platform::twipsToPixels(left), platform::twipsToPixels(top),
-                   platform::twipsToPixels(width), platform::twipsToPixels(height));
-}
-
-int leftOf(const QWidget* w) {
-    return platform::pixelsToTwips(w->x());
-}
-int topOf(const QWidget* w) {
-    return platform::pixelsToTwips(w->y());
-}
-int widthOf(const QWidget* w) {
-    return platform::pixelsToTwips(w->width());
-}
-int heightOf(const QWidget* w) {
-    return platform::pixelsToTwips(w->height());
-}
-
-// A negative size is refused, as the design's controls refuse it; the resize skips that step.
-int size(int twips) {
-    if (twips < 0) {
-        throw std::invalid_argument("Invalid property value");
-    }
-    return platform::twipsToPixels(twips);
-}
-void setLeft(QWidget* w, int twips) {
-    w->move(platform::twipsToPixels(twips), w->y());
-}
-void setTop(QWidget* w, int twips) {
-    w->move(w->x(), platform::twipsToPixels(twips));
-}
-void setWidth(QWidget* w, int twips) {
-    w->resize(size(twips), w->height());
-}
-void setHeight(QWidget* w, int twips) {
-    w->resize(w->width(), size(twips));
-}
 
 QLabel* label(const QString& text, QWidget* parent, int left, int top, int width, int height) {
     auto* l = new QLabel(text, parent);
@@ -323,6 +297,10 @@ void frm印章设置::buildStopPanel() {
 }
 
 void frm印章设置::connectHandlers() {
+    mode_.captions(Command5, {{Mode::Browse, kBrowseCaption}, {Mode::Add, kAddCaption}})
+        .enabledIn(Command6, {Mode::Add, Mode::Edit})
+        .enabledIn(Command1, {Mode::Add, Mode::Edit})
+        .enabledIn(Command2, {Mode::Add, Mode::Edit});
     connect(Command12, &QPushButton::clicked, this, [this] { trap([this] { 印章列表(); }); });
     connect(MSFlexGrid1, &platform::FlexGrid::Click, this,
             [this] { trap([this] { MSFlexGrid1_Click(); }); });
@@ -389,19 +367,10 @@ void frm印章设置::Form_Load() {
 }
 
 void frm印章设置::trap(const std::function<void()>& body) {
-    try {
-        body();
-    } catch (const std::exception& e) {
-        ShowErrorText(e, kErrorTitle);
-    }
+    Trap(ErrorBox::Text(kErrorTitle), body);
 }
 
 // ---- Modes ----
-
-void frm印章设置::setMode(Mode mode) {
-    mode_ = mode;
-    Command5->setText(mode == Mode::Add ? kAddCaption : kBrowseCaption);
-}
 
 void frm印章设置::clearEditArea() {
     for (QLineEdit* box : {Text2, Text3, Text4, Text5, Text6, Text7, Text8, Text9}) {
@@ -414,11 +383,7 @@ void frm印章设置::clearEditArea() {
 void frm印章设置::新增状态() {
     clearEditArea();
     Text2->setReadOnly(false);
-    setMode(Mode::Add);
-    for (QWidget* w : {static_cast<QWidget*>(Command6), static_cast<QWidget*>(Command1),
-                       static_cast<QWidget*>(Command2)}) {
-        w->setEnabled(true);
-    }
+    mode_.set(Mode::Add);
     Command7->setEnabled(false);
     Frame3->setEnabled(false);
     Label2->show();
@@ -429,11 +394,7 @@ void frm印章设置::新增状态() {
 void frm印章设置::初始状态() {
     clearEditArea();
     Text2->setReadOnly(true);
-    setMode(Mode::Browse);
-    for (QWidget* w : {static_cast<QWidget*>(Command6), static_cast<QWidget*>(Command1),
-                       static_cast<QWidget*>(Command2)}) {
-        w->setEnabled(false);
-    }
+    mode_.set(Mode::Browse);
     Command7->setEnabled(false);
     Frame3->setEnabled(false);
     Label2->hide();
@@ -539,18 +500,11 @@ void frm印章设置::Form_Resize() {
 }
 
 void frm印章设置::Picture1_Resize() {
-    const std::function<void()> steps[] = {
+    platform::runResizeSteps({
         [&] { setLeft(Frame2, widthOf(Picture1) - widthOf(Frame2) - 60); },
         [&] { setWidth(Frame1, leftOf(Frame2) - leftOf(Frame1) - 45); },
         [&] { setHeight(MSFlexGrid1, topOf(Picture1) - topOf(MSFlexGrid1) - 45); },
         [&] { setWidth(MSFlexGrid1, ScaleWidth() - 16 * leftOf(MSFlexGrid1) / 10); },
         [&] { setWidth(Picture2, widthOf(Frame1) - 2 * leftOf(Picture2)); },
-    };
-    for (const auto& step : steps) {
-        try {
-            step();
-        } catch (const std::invalid_argument&) {
-            // A window too small for a control leaves that control as it was.
-        }
-    }
+    });
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/form.h"
+#include "platform/window_mode.h"
 
 class DeptTree;
 class QCheckBox;
@@ -102,7 +103,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class Mode { Browse, Add };
     // Which box the department chooser fills.
     enum class DeptTarget { Seal, Filter };
 
@@ -114,7 +114,6 @@ private:
     void connectHandlers();
     void showAsDesigned();
 
-    void setMode(Mode mode);
     void clearEditArea();
     // Runs a handler; a failure is shown in the window's error box and the window goes on.
     void trap(const std::function<void()>& body);
@@ -146,7 +145,8 @@ private:
 
     std::unique_ptr<DeptTree> deptTree_;
     std::function<double()> random_;
-    Mode mode_ = Mode::Browse;
+    // Browse: no seal shown; Add: a new seal; Edit: the seal shown, which 确定 changes.
+    platform::WindowMode mode_;
     DeptTarget chooserTarget_ = DeptTarget::Seal;
     // The seal whose values the edit area shows; 0 when none is.
     qint64 shownId_ = 0;

@@ -22,6 +22,8 @@
 
 namespace {
 
+using platform::Mode;
+
 constexpr int kCodeLength = 15;
 constexpr int kIdColumn = 7;
 const QColor kStoppedColour(255, 0, 0);
@@ -199,7 +201,7 @@ void frm印章设置::showSeal(qint64 id) {
     Text7->setText(seal.text(QStringLiteral("姓名")));
     fillPosts(dept);
     for (int i = 0; i < List1->count(); ++i) {
-        if (List1->item(i)->data(Qt::UserRole).toStringList().value(0) == post) {
+        if (platform::ItemValue<QStringList>(List1, i).value(0) == post) {
             const QSignalBlocker quiet(List1);
             List1->setCurrentRow(i);
             break;
@@ -208,11 +210,8 @@ void frm印章设置::showSeal(qint64 id) {
 
     shownId_ = id;
     picturePath_.clear();
-    setMode(Mode::Browse);
+    mode_.set(Mode::Edit);
     Text2->setReadOnly(true);
-    Command6->setEnabled(true);
-    Command1->setEnabled(true);
-    Command2->setEnabled(true);
     Picture5->hide();
     Picture4->hide();
     const bool stopped = !seal.isNull(QStringLiteral("作废日期"));
@@ -239,20 +238,19 @@ void frm印章设置::fillPosts(const QString& deptCode) {
         const QString code = row.text(0);
         const QString post = code + QLatin1Char(' ') + row.text(1);
         const QString holder = row.text(3);
-        auto* item = new QListWidgetItem(post + QStringLiteral(" [") + holder + QLatin1Char(']'));
+        platform::AddItem(List1, post + QStringLiteral(" [") + holder + QLatin1Char(']'));
         // The code, the post box's text and the holder ride on the item.
-        item->setData(Qt::UserRole, QStringList{code, post, holder});
-        List1->addItem(item);
+        platform::setItemValue(List1, platform::NewIndex(List1), QStringList{code, post, holder});
     }
 }
 
 void frm印章设置::List1_Click() {
-    const QListWidgetItem* item = List1->currentItem();
+    const int index = platform::ListIndex(List1);
     List1->hide();
-    if (item == nullptr) {
+    if (index < 0) {
         return;
     }
-    const QStringList parts = item->data(Qt::UserRole).toStringList();
+    const QStringList parts = platform::ItemValue<QStringList>(List1, index);
     Text6->setText(parts.value(1));
     Text7->setText(parts.value(2));
 }
@@ -275,8 +273,7 @@ void frm印章设置::Command10_Click() {
 }
 
 void frm印章设置::Command5_Click() {
-    if (mode_ != Mode::Add) {
-        setMode(Mode::Add);
+    if (!mode_.is(Mode::Add)) {
         新增状态();
         return;
     }
@@ -284,9 +281,9 @@ void frm印章设置::Command5_Click() {
 }
 
 void frm印章设置::Command6_Click() {
-    if (mode_ == Mode::Add) {
+    if (mode_.is(Mode::Add)) {
         saveNewSeal();
-    } else if (shownId_ != 0) {
+    } else if (mode_.is(Mode::Edit)) {
         saveEditedSeal();
     }
 }
@@ -367,7 +364,7 @@ void frm印章设置::saveNewSeal() {
     shownId_ = id;
     Text2->setReadOnly(true);
     Label2->hide();
-    setMode(Mode::Browse);
+    mode_.set(Mode::Edit);
     Command7->setEnabled(true);
 }
 
@@ -375,11 +372,10 @@ void frm印章设置::saveEditedSeal() {
     if (!checkSizesAndKeeper()) {
         return;
     }
-    const qint64 written = gConn.exec(
-        QStringLiteral("UPDATE XZ印章设置 SET 高度=?, 宽度=?, 部门=?, 岗位=? WHERE ID=?"),
-        {number(Text3->text()), number(Text4->text()), platform::FirstWord(Text5->text()),
-         platform::FirstWord(Text6->text()), shownId_});
-    if (written == 0) {
+    if (!gConn.execOne(
+            QStringLiteral("UPDATE XZ印章设置 SET 高度=?, 宽度=?, 部门=?, 岗位=? WHERE ID=?"),
+            {number(Text3->text()), number(Text4->text()), platform::FirstWord(Text5->text()),
+             platform::FirstWord(Text6->text()), shownId_})) {
         sealGone();
         return;
     }
@@ -412,10 +408,8 @@ void frm印章设置::Command13_Click() {
         Text11->setFocus();
         return;
     }
-    const qint64 written =
-        gConn.exec(QStringLiteral("Update XZ印章设置 set 作废日期=?,作废原因=? Where ID=?"),
-                   {platform::today(), Text11->text(), shownId_});
-    if (written == 0) {
+    if (!gConn.execOne(QStringLiteral("Update XZ印章设置 set 作废日期=?,作废原因=? Where ID=?"),
+                       {platform::today(), Text11->text(), shownId_})) {
         sealGone();
         return;
     }
