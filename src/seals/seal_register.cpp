@@ -1,6 +1,5 @@
 #include "seals/seal_register.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
