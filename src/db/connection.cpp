@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryFile>
 #include <QTime>
 
 #include "db/schema.h"
@@ -52,8 +53,14 @@ Connection::~Connection() {
 void Connection::open(const QString& connectionString) {
     close();
     const ConnectionTarget target = translateConnectionString(connectionString);
+    if (target.engine == Engine::SQLite && !QFileInfo::exists(target.databaseName)) {
+        createEmbeddedFile(target.databaseName);
+    }
+    openTarget(target);
+}
+
+void Connection::openTarget(const ConnectionTarget& target) {
     engine_ = target.engine;
-    const bool newFile = target.engine == Engine::SQLite && !QFileInfo::exists(target.databaseName);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(target.driver, name_);
         registered_ = true;
@@ -91,9 +98,38 @@ void Connection::open(const QString& connectionString) {
             }
         }
     }
-    if (newFile) {
-        createSchema(*this);
+}
+
+bool Connection::createEmbeddedFile(const QString& file,
+                                    const std::function<void(Connection&)>& fill) {
+    const QFileInfo info(file);
+    const QString folder = info.absolutePath();
+    // Built under another name in the same folder (mode 0600), renamed when complete: a
+    // failure or a crash half-way leaves no file that a later start would take as ready.
+    QTemporaryFile building(folder + QStringLiteral("/.") + info.fileName() +
+                            QStringLiteral(".XXXXXX"));
+    if (!building.open()) {
+        throw DbError(-1, QStringLiteral("无法创建数据库文件：%1").arg(building.errorString()));
     }
+    building.close();
+    {
+        Connection c;
+        c.openTarget({Engine::SQLite, QStringLiteral("QSQLITE"), building.fileName()});
+        createSchema(c);
+        if (fill) {
+            fill(c);
+        }
+        c.close();
+    }
+    if (!QFile::rename(building.fileName(), file)) {
+        if (QFileInfo::exists(file)) {
+            // Another start created it meanwhile; that one stands.
+            return false;
+        }
+        throw DbError(-1, QStringLiteral("无法创建数据库文件：%1").arg(file));
+    }
+    building.setAutoRemove(false);
+    return true;
 }
 
 void Connection::close() {
@@ -129,8 +165,8 @@ void Connection::requireOpen() const {
     }
 }
 
-QVariant Connection::bindable(const QVariant& value) const {
-    if (engine_ == Engine::SqlServer || value.isNull()) {
+QVariant bindValue(Engine engine, const QVariant& value) {
+    if (engine == Engine::SqlServer || value.isNull()) {
         return value;
     }
     // The embedded database keeps dates as ISO text.
@@ -148,13 +184,19 @@ QVariant Connection::bindable(const QVariant& value) const {
     }
 }
 
+QString sqlServerInsertBatch(const QString& insert) {
+    // One batch, so SCOPE_IDENTITY() sees the insert's own scope.
+    return QStringLiteral("SET NOCOUNT ON; ") + insert +
+           QStringLiteral("; SELECT CAST(SCOPE_IDENTITY() AS BIGINT)");
+}
+
 void Connection::prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantList& params) {
     q.setForwardOnly(true);
     if (!q.prepare(sql)) {
         raise(q.lastError());
     }
     for (const QVariant& p : params) {
-        q.addBindValue(bindable(p));
+        q.addBindValue(bindValue(engine_, p));
     }
     if (!q.exec()) {
         raise(q.lastError());
@@ -212,11 +254,7 @@ qint64 Connection::insert(const QString& sql, const QVariantList& params) {
     requireOpen();
     QSqlQuery q(database());
     if (engine_ == Engine::SqlServer) {
-        // One batch, so SCOPE_IDENTITY() sees the insert's own scope.
-        prepareAndRun(q,
-                      QStringLiteral("SET NOCOUNT ON; ") + sql +
-                          QStringLiteral("; SELECT CAST(SCOPE_IDENTITY() AS BIGINT)"),
-                      params);
+        prepareAndRun(q, sqlServerInsertBatch(sql), params);
         while (!q.isSelect() && q.nextResult()) {
         }
         if (q.next()) {

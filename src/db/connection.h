@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 
 #include "db/connection_string.h"
 #include "db/db_error.h"
@@ -21,8 +22,8 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Opens (or reopens) on one of the console's connection strings. An embedded database
-    // file that is new receives the schema.
+    // Opens (or reopens) on one of the console's connection strings. A missing embedded
+    // database file is created with the schema first.
     void open(const QString& connectionString);
     void close();
     bool isOpen() const;
@@ -46,10 +47,16 @@ public:
 
     QSqlDatabase database() const;
 
+    // Creates an embedded database file whole or not at all: the schema, then what fill adds.
+    // The file is readable by its owner alone. Returns false, leaving the file alone, when it
+    // exists already.
+    static bool createEmbeddedFile(const QString& file,
+                                   const std::function<void(Connection&)>& fill = {});
+
 private:
     friend class Transaction;
+    void openTarget(const ConnectionTarget& target);
     void requireOpen() const;
-    QVariant bindable(const QVariant& value) const;
     void prepareAndRun(class QSqlQuery& q, const QString& sql, const QVariantList& params);
 
     QString name_;
@@ -85,6 +92,13 @@ private:
     bool outermost_ = false;
     bool done_ = false;
 };
+
+// The value bound for a parameter: the embedded database keeps dates as ISO text and truth
+// values as 0 or 1; SQL Server receives dates, times and truth values as they are.
+QVariant bindValue(Engine engine, const QVariant& value);
+
+// The batch that inserts a row on SQL Server and reads its identity back in the same scope.
+QString sqlServerInsertBatch(const QString& insert);
 
 // Splits a script into statements at ";" ending a line (outside quotes); "--" comments dropped.
 QStringList splitScript(const QString& script);

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <optional>
 
 #include "platform/app_info.h"
 #include "platform/interaction.h"
@@ -29,7 +30,6 @@ QString& commandLine() {
 }
 
 const QString kSwitch = QStringLiteral("切换");
-const QString kMaintenanceUser = QStringLiteral("超级用户");
 
 QIcon drawnIcon(bool ok) {
     QPixmap pm(24, 24);
@@ -46,17 +46,29 @@ QIcon drawnIcon(bool ok) {
     return QIcon(pm);
 }
 
-// Whether the database confirms a session handed over on the command line: the employee
-// exists, has not left, and currently holds the named post.
-bool sessionConfirmed() {
-    return !gConn
-                .query(
-                    QStringLiteral("SELECT 员工档案.工号 FROM 员工档案 INNER JOIN 岗位员工new ON "
-                                   "岗位员工new.员工代号 = 员工档案.工号 WHERE 员工档案.工号=? AND "
-                                   "员工档案.离职日期 IS NULL AND 岗位员工new.岗位代号=? AND "
-                                   "岗位员工new.离岗日期 IS NULL"),
-                    {gUserID, gPostCode})
-                .empty();
+// The posts an employee holds now: a current assignment of an employee who has not left, to a
+// post and a department that are not stopped, with every row the joins need. The manual login
+// offers these; a session handed over on the command line must name one of them.
+db::Rows currentPosts(const QString& user, const std::optional<QString>& postCode = {}) {
+    QString sql = QStringLiteral(
+        "Select 员工档案.姓名,职能部门类别.部门类别代号,职能部门类别.部门类别名称,"
+        "岗位类别.岗位类别编号,岗位类别.岗位类别名称, 职能部门new.职能部门编号 , "
+        "职能部门new.职能部门名称, 岗位信息new.岗位代号, 岗位信息new.岗位名称, "
+        "岗位员工new.主要岗位 From 岗位员工new"
+        " Inner joIn 岗位信息new on 岗位员工new.岗位代号 = 岗位信息new.岗位代号"
+        " Inner joIn 职能部门new on 岗位信息new.职能部门代号 = 职能部门new.职能部门编号"
+        " Inner joIn 岗位类别 on 岗位信息new.岗位类别代号 = 岗位类别.岗位类别编号"
+        " Inner joIn 职能部门类别 on 职能部门new.职能部门类别代号 = 职能部门类别.部门类别代号"
+        " Inner joIn 员工档案 on 岗位员工new.员工代号 = 员工档案.工号"
+        " Where 岗位员工new.员工代号=? and 员工档案.离职日期 is null AND "
+        "(岗位员工new.离岗日期 IS NULL) AND 岗位信息new.终止日期 IS NULL AND "
+        "职能部门new.终止日期 IS NULL");
+    QVariantList params = {user};
+    if (postCode) {
+        sql += QStringLiteral(" AND 岗位信息new.岗位代号=?");
+        params << *postCode;
+    }
+    return gConn.query(sql, params);
 }
 
 }  // namespace
@@ -114,6 +126,11 @@ frmLogin::frmLogin() : Form(Kind::TopLevel) {
     Label1->setStyleSheet(QStringLiteral("color: blue;"));
     platform::place(Label1, 3900, 3060, 1140, 270);
 
+    // A "*" for each character of the password; Enter presses the focused button.
+    setStyleSheet(QStringLiteral("QLineEdit#txtPassword { lineedit-password-character: 42; }"));
+    cmdOK->setAutoDefault(true);
+    cmdCancel->setAutoDefault(true);
+
     setTabOrder(TxtUser, txtPassword);
     setTabOrder(txtPassword, cmdOK);
     setTabOrder(cmdOK, cmdCancel);
@@ -122,6 +139,13 @@ frmLogin::frmLogin() : Form(Kind::TopLevel) {
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
+}
+
+void frmLogin::prepareForSwitch() {
+    Tag = kSwitch;
+    Label2->hide();
+    List1->hide();
+    txtPassword->clear();
 }
 
 bool frmLogin::switchMode() const {
@@ -157,7 +181,7 @@ bool frmLogin::takeCommandLine() {
     }
     bool confirmed = false;
     try {
-        confirmed = sessionConfirmed();
+        confirmed = !currentPosts(gUserID, gPostCode).empty();
     } catch (const std::exception& e) {
         ShowErrorNumberText(e);
     }
@@ -168,7 +192,7 @@ bool frmLogin::takeCommandLine() {
         return false;
     }
     loggedIn_ = true;
-    StartMainWindow();
+    StartMainWindow(false);
     return true;
 }
 
@@ -194,11 +218,13 @@ void frmLogin::cmdOK_Click() {
         return;
     }
     ClearSession();
+    maintenanceLogin_ = false;
     if (!ConnectDatabase(QString())) {
         return;
     }
     if (maintenance::matches(TxtUser->text(), txtPassword->text())) {
-        gUserID = kMaintenanceUser;
+        gUserID = QStringLiteral("超级用户");
+        maintenanceLogin_ = true;
         finishLogin();
         return;
     }
@@ -211,21 +237,7 @@ void frmLogin::cmdOK_Click() {
                        ui::Icon::Information);
             return;
         }
-        const db::Rows posts = gConn.query(
-            QStringLiteral(
-                "Select 员工档案.姓名,职能部门类别.部门类别代号,职能部门类别.部门类别名称,"
-                "岗位类别.岗位类别编号,岗位类别.岗位类别名称, 职能部门new.职能部门编号 , "
-                "职能部门new.职能部门名称, 岗位信息new.岗位代号, 岗位信息new.岗位名称, "
-                "岗位员工new.主要岗位 From 岗位员工new"
-                " Inner joIn 岗位信息new on 岗位员工new.岗位代号 = 岗位信息new.岗位代号"
-                " Inner joIn 职能部门new on 岗位信息new.职能部门代号 = 职能部门new.职能部门编号"
-                " Inner joIn 岗位类别 on 岗位信息new.岗位类别代号 = 岗位类别.岗位类别编号"
-                " Inner joIn 职能部门类别 on 职能部门new.职能部门类别代号 = "
-                "职能部门类别.部门类别代号"
-                " Inner joIn 员工档案 on 岗位员工new.员工代号 = 员工档案.工号"
-                " Where 岗位员工new.员工代号=? and 员工档案.离职日期 is null AND "
-                "(岗位员工new.离岗日期 IS NULL) AND 岗位信息new.终止日期 IS NULL"),
-            {user});
+        const db::Rows posts = currentPosts(user);
         if (posts.empty()) {
             ui::MsgBox(QStringLiteral("对不起，您没有岗位，请选择系统管理员"));
             return;
@@ -289,7 +301,7 @@ void frmLogin::finishLogin() {
         Unload();
         return;
     }
-    StartMainWindow();
+    StartMainWindow(maintenanceLogin_);
 }
 
 void frmLogin::cmdCancel_Click() {
@@ -309,10 +321,6 @@ bool frmLogin::Form_QueryUnload() {
 void frmLogin::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         cmdCancel->click();
-        return;
-    }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && List1->hasFocus()) {
-        List1_DblClick();
         return;
     }
     Form::keyPressEvent(event);
@@ -352,7 +360,7 @@ void frmLogin::paintEvent(QPaintEvent*) {
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-void StartMainWindow() {
+void StartMainWindow(bool maintenanceLogin) {
     MDIForm1& main = MDIForm1::instance();
     // Without a window manager "maximised" means nothing: cover the screen ourselves.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -361,7 +369,7 @@ void StartMainWindow() {
     main.showMaximized();
     main.raise();
     main.activateWindow();
-    if (gUserID != kMaintenanceUser) {
+    if (!maintenanceLogin) {
         main.权限设置(platform::exeName());
     }
     if (auto* login = platform::forms::existing<frmLogin>()) {

@@ -1,5 +1,8 @@
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "suite.h"
@@ -20,6 +23,11 @@ namespace {
 QString odbcConnectionString(const QString& file) {
     return QStringLiteral("Driver=%1;Database=%2;LoadExt=%3")
         .arg(QStringLiteral(QELMORA_SQLITE_ODBC_DRIVER), file, QStringLiteral(QELMORA_SQLITE_EXT));
+}
+
+// The owner, group and other bits of a file's mode.
+QFile::Permissions modeOf(const QString& path) {
+    return QFile::permissions(path) & QFile::Permissions(0x7077);
 }
 
 }  // namespace
@@ -111,6 +119,42 @@ private slots:
         Connection again;
         again.open(fixture_->connectionString());
         QCOMPARE(again.scalar(QStringLiteral("SELECT count(*) FROM 员工档案")).toInt(), 1);
+    }
+
+    // A new embedded file is built whole or not at all, readable by its owner alone (its
+    // folder, the user's data folder, is the owner's alone too: see the folder tests).
+    void embeddedFileIsCreatedWholeOrNotAtAll_data() {
+        QTest::addColumn<bool>("fillFails");
+        QTest::newRow("complete") << false;
+        QTest::newRow("failure half-way") << true;
+    }
+    void embeddedFileIsCreatedWholeOrNotAtAll() {
+        QFETCH(bool, fillFails);
+        QTemporaryDir dir;
+        const QString folder = dir.path();
+        const QString file = dir.filePath(QStringLiteral("console.db"));
+        const auto fill = [fillFails](Connection& c) {
+            c.exec(QStringLiteral("INSERT INTO 员工档案 (工号, 姓名) VALUES ('1', 'a')"));
+            if (fillFails) {
+                c.exec(QStringLiteral("INSERT INTO no_such_table VALUES (1)"));
+            }
+        };
+        if (fillFails) {
+            QVERIFY_THROWS_EXCEPTION(DbError, Connection::createEmbeddedFile(file, fill));
+        } else {
+            QVERIFY(Connection::createEmbeddedFile(file, fill));
+        }
+        QCOMPARE(QFileInfo::exists(file), !fillFails);
+        // Nothing half-built is left behind.
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), fillFails ? 0 : 1);
+        if (!fillFails) {
+            QCOMPARE(modeOf(file), QFile::ReadOwner | QFile::WriteOwner);
+            Connection c;
+            c.open(QStringLiteral("Provider=SQLite;Data Source=") + file);
+            QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM 员工档案")).toInt(), 1);
+            c.close();
+            QVERIFY(!Connection::createEmbeddedFile(file, fill));
+        }
     }
 
     void valuesRoundTrip_data() {
@@ -231,6 +275,45 @@ private slots:
                {QDateTime(QDate(2026, 3, 9), QTime(7, 5, 1)), id});
         QCOMPARE(c.scalar(QStringLiteral("SELECT day FROM t WHERE ID=?"), {id}).toString(),
                  QStringLiteral("2026-03-09 07:05:01"));
+    }
+
+    // SQL Server receives dates as dates (never as text in one locale's format); the embedded
+    // database stores ISO text.
+    void valuesAreBoundAsTheEngineStoresThem_data() {
+        QTest::addColumn<db::Engine>("engine");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QVariant>("bound");
+        const QDate day(2026, 3, 9);
+        const QDateTime moment(day, QTime(7, 5, 1));
+        const QVariant nullDate(QMetaType(QMetaType::QDate));
+        QTest::newRow("sql server: date")
+            << db::Engine::SqlServer << QVariant(day) << QVariant(day);
+        QTest::newRow("sql server: date and time")
+            << db::Engine::SqlServer << QVariant(moment) << QVariant(moment);
+        QTest::newRow("sql server: null date") << db::Engine::SqlServer << nullDate << nullDate;
+        QTest::newRow("sql server: truth")
+            << db::Engine::SqlServer << QVariant(true) << QVariant(true);
+        QTest::newRow("sqlite: date")
+            << db::Engine::SQLite << QVariant(day) << QVariant(QStringLiteral("2026-03-09"));
+        QTest::newRow("sqlite: date and time") << db::Engine::SQLite << QVariant(moment)
+                                               << QVariant(QStringLiteral("2026-03-09 07:05:01"));
+        QTest::newRow("sqlite: null date") << db::Engine::SQLite << nullDate << nullDate;
+        QTest::newRow("sqlite: truth") << db::Engine::SQLite << QVariant(true) << QVariant(1);
+    }
+    void valuesAreBoundAsTheEngineStoresThem() {
+        QFETCH(db::Engine, engine);
+        QFETCH(QVariant, value);
+        QFETCH(QVariant, bound);
+        const QVariant got = db::bindValue(engine, value);
+        QCOMPARE(got.metaType(), bound.metaType());
+        QCOMPARE(got.isNull(), bound.isNull());
+        QCOMPARE(got, bound);
+    }
+
+    void sqlServerInsertReadsItsIdentityInTheSameBatch() {
+        QCOMPARE(db::sqlServerInsertBatch(QStringLiteral("INSERT INTO t (name) VALUES (?)")),
+                 QStringLiteral("SET NOCOUNT ON; INSERT INTO t (name) VALUES (?); "
+                                "SELECT CAST(SCOPE_IDENTITY() AS BIGINT)"));
     }
 
     void transactionRollsBackOnFailure_data() { bothEngines(); }
