@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
@@ -130,11 +131,18 @@ private slots:
         addRegister();
         InteractionScript script;
         frm印章设置* w = seals::openSeals();
+        // Another window, shown normal, comes in front of the seal window shown normal.
+        MDIForm1& main = MDIForm1::instance();
+        main.menuItem(QStringLiteral("文件紧急程度及处理时限设置"))->trigger();
+        QMdiSubWindow* other = main.area()->activeSubWindow();
+        QVERIFY(other != w->subWindow());
         w->subWindow()->showNormal();
+        other->showNormal();
+        main.area()->setActiveSubWindow(other);
         QVERIFY(!w->subWindow()->isMaximized());
-        MDIForm1::instance().menuItem(QStringLiteral("组策略"))->trigger();
-        MDIForm1::instance().menuItem(QStringLiteral("印章设置"))->trigger();
+        main.menuItem(QStringLiteral("印章设置"))->trigger();
         QCOMPARE(platform::forms::existing<frm印章设置>(), w);
+        QCOMPARE(main.area()->activeSubWindow(), w->subWindow());
         QVERIFY(w->subWindow()->isMaximized());
     }
 
