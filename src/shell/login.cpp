@@ -104,11 +104,13 @@ frmLogin::frmLogin() : Form(Kind::TopLevel) {
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setIcon(drawnIcon(true));
     cmdOK->setToolTip(QStringLiteral("登录"));
+    cmdOK->setAccessibleName(cmdOK->toolTip());
     platform::place(cmdOK, 1950, 2250, 1050, 450);
     cmdCancel = new QPushButton(this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setIcon(drawnIcon(false));
     cmdCancel->setToolTip(QStringLiteral("退出"));
+    cmdCancel->setAccessibleName(cmdCancel->toolTip());
     platform::place(cmdCancel, 3450, 2250, 1050, 450);
 
     Label2 = new QLabel(QStringLiteral("请您选择要登录的岗位"), this);
@@ -274,6 +276,8 @@ void frmLogin::cmdOK_Click() {
         List1->show();
         List1->raise();
         List1->setCurrentRow(0);
+        // The list covers the buttons: the focus must not stay on one the user cannot see.
+        List1->setFocus();
     } catch (const std::exception& e) {
         ShowErrorNumberText(e);
     }

@@ -6,7 +6,6 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <stdexcept>

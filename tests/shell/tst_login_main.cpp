@@ -12,11 +12,9 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <QTimer>
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -24,6 +22,7 @@
 
 #include "fixture_db.h"
 #include "interaction_script.h"
+#include "modal.h"
 #include "open_windows.h"
 #include "organization/review_permissions.h"
 #include "platform/app_info.h"
@@ -44,11 +43,46 @@ namespace {
 const QStringList kAlwaysOn = {"其它模块", "退出系统", "退出",    "注销",
                                "关于",     "关于软件", "联系我们"};
 
+// Every item of the menus, separators left out: 32 in all.
+const QStringList kWholeMenu = {"基础信息设置",
+                                "票据类型设置",
+                                "合同类型设置",
+                                "文件类型及名称设置",
+                                "印章设置",
+                                "会计科目类别设置",
+                                "会计科目设置",
+                                "收费项目设置",
+                                "收费方式设置",
+                                "收费年月性质对应科目设置",
+                                "增票开票项目设置",
+                                "管理项目设置",
+                                "房屋性质设置",
+                                "文件紧急程度及处理时限设置",
+                                "扫码支付接口设置",
+                                "电子发票接口设置",
+                                "供应商设置",
+                                "流程设置",
+                                "报销审批路径设置",
+                                "签报流程设置",
+                                "奖金类审批流程设置",
+                                "系统权限设置",
+                                "组策略",
+                                "专项权限设置",
+                                "非本部门制单人设置",
+                                "其它模块",
+                                "退出系统",
+                                "退出",
+                                "注销",
+                                "关于",
+                                "关于软件",
+                                "联系我们"};
+
 // Points the per-user settings at a database: a server name, or none for the embedded one.
 void writeSettings(const QString& server) {
     testsupport::writeDbSettings(server, "sa", "", "demo");
 }
 
+// The enabled items by name, sorted.
 QStringList enabledItems() {
     QStringList out;
     for (QAction* a : MDIForm1::instance().menuItems()) {
@@ -56,7 +90,13 @@ QStringList enabledItems() {
             out << a->objectName();
         }
     }
+    out.sort();
     return out;
+}
+
+QStringList sorted(QStringList names) {
+    names.sort();
+    return names;
 }
 
 void grant(FixtureDb& db, const QString& group, const QString& post, const QString& item,
@@ -194,6 +234,8 @@ private slots:
         QVERIFY(!login.loggedIn());
         QVERIFY(!login.List1->isHidden());
         QVERIFY(!login.Label2->isHidden());
+        // The list covers the buttons, so it takes the focus from them.
+        QCOMPARE(login.focusWidget(), login.List1);
         QStringList items;
         for (int i = 0; i < login.List1->count(); ++i) {
             items << login.List1->item(i)->text();
@@ -304,7 +346,7 @@ private slots:
         QCOMPARE(gUserID, accepted ? QStringLiteral("超级用户") : QString());
         if (accepted) {
             // No gating at the start for the maintenance account.
-            QCOMPARE(enabledItems().size(), MDIForm1::instance().menuItems().size() - 5);
+            QCOMPARE(enabledItems(), sorted(kWholeMenu));
         }
     }
 
@@ -592,10 +634,7 @@ private slots:
         gPostCode = "P01";
         InteractionScript script;
         MDIForm1::instance().权限设置(platform::exeName());
-        QStringList got = enabledItems();
-        got.sort();
-        enabled.sort();
-        QCOMPARE(got, enabled);
+        QCOMPARE(enabledItems(), sorted(enabled));
         QVERIFY(!MDIForm1::instance().menuItem("H69")->isVisible());
         // Separators show no text and the gating leaves the visible ones alone.
         for (const char* name : {"H7", "H8", "H69", "H201706", "H22"}) {
@@ -678,21 +717,20 @@ private slots:
         main.menuItem("会计科目设置")->trigger();
         main.menuItem("关于软件")->trigger();
         main.menuItem("专项权限设置")->trigger();
-        QTimer::singleShot(0, [this] {
-            frmLogin* login = platform::forms::existing<frmLogin>();
-            QVERIFY(login != nullptr);
-            QCOMPARE(login->Tag, QStringLiteral("切换"));
-            QVERIFY(login->isVisible());
-            typeAndOk(*login, "1002", "pw2");
-            login->List1->setCurrentRow(0);
-            for (int i = 0; i < login->List1->count(); ++i) {
-                if (login->List1->item(i)->text().contains("会计")) {
-                    login->List1->setCurrentRow(i);
+        const bool switched = testsupport::whileModal<frmLogin>(
+            [&] { main.注销(); },
+            [this](frmLogin& login) {
+                QCOMPARE(login.Tag, QStringLiteral("切换"));
+                typeAndOk(login, "1002", "pw2");
+                login.List1->setCurrentRow(0);
+                for (int i = 0; i < login.List1->count(); ++i) {
+                    if (login.List1->item(i)->text().contains("会计")) {
+                        login.List1->setCurrentRow(i);
+                    }
                 }
-            }
-            emit login->List1->itemDoubleClicked(login->List1->currentItem());
-        });
-        main.注销();
+                emit login.List1->itemDoubleClicked(login.List1->currentItem());
+            });
+        QVERIFY(switched);
         QCOMPARE(gPostCode, QStringLiteral("P02"));
         QCOMPARE(main.area()->subWindowList().size(), 0);
         QVERIFY(platform::forms::existing<frm专项权限设置>() != nullptr);
@@ -724,17 +762,13 @@ private slots:
         platform::forms::instance<frmLogin>().Show();
         MDIForm1& main = MDIForm1::instance();
         QCOMPARE(gUserID, QStringLiteral("1001"));
-        bool shown = false;
-        QTimer::singleShot(0, [&] {
-            frmLogin* login = platform::forms::existing<frmLogin>();
-            shown = login != nullptr && login->isVisible();
-            if (login != nullptr) {
-                typeAndOk(*login, "1002", "pw2");
-                emit login->List1->itemDoubleClicked(login->List1->item(0));
-            }
-        });
-        main.注销();
-        QVERIFY(shown);
+        const bool switched = testsupport::whileModal<frmLogin>(
+            [&] { main.注销(); },
+            [this](frmLogin& login) {
+                typeAndOk(login, "1002", "pw2");
+                emit login.List1->itemDoubleClicked(login.List1->item(0));
+            });
+        QVERIFY(switched);
         QCOMPARE(gUserID, QStringLiteral("1002"));
     }
 
@@ -763,7 +797,7 @@ private slots:
         QVERIFY(login.loggedIn());
         // The demo grants are written for the console's own program name.
         MDIForm1::instance().权限设置(QStringLiteral("qelmora-console"));
-        QCOMPARE(enabledItems().size(), MDIForm1::instance().menuItems().size() - 5);
+        QCOMPARE(enabledItems(), sorted(kWholeMenu));
     }
 };
 
