@@ -288,7 +288,7 @@ void frm印章设置::Command6_Click() {
     }
 }
 
-// Checks 2 to 5 of a save, shared by a new and an edited seal.
+// The size, department and keeper checks, shared by a new and an edited seal.
 bool frm印章设置::checkSizesAndKeeper() {
     const auto refuse = [](const QString& text, QWidget* focus) {
         ui::MsgBox(text);
