@@ -10,9 +10,10 @@
 #include <utility>
 #include <vector>
 
-// Prints the console's usual table, then the cost of benchmarks against baseline ones: for
-// each repetition the ratio of the two runs of that repetition, and the median of those
-// ratios over the repetitions. Ends with the process's peak memory.
+// Prints the console's usual table, then the cost of benchmarks against baseline ones: the
+// median of the ratios of their repetitions taken pairwise (interleaved when run with
+// --benchmark_enable_random_interleaving), so that both sides of a ratio ran side by side.
+// Ends with the process's peak memory.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     struct Ratio {
@@ -29,7 +30,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                times_[run.benchmark_name()][run.repetition_index] = run.GetAdjustedRealTime();
+                times_[run.run_name.function_name][run.repetition_index] = run.GetAdjustedRealTime();
             }
         }
         ConsoleReporter::ReportRuns(runs);

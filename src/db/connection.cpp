@@ -53,10 +53,15 @@ Connection::~Connection() {
 void Connection::open(const QString& connectionString) {
     close();
     const ConnectionTarget target = translateConnectionString(connectionString);
-    if (target.engine == Engine::SQLite && !QFileInfo::exists(target.databaseName)) {
+    const bool embedded = target.engine == Engine::SQLite;
+    if (embedded && !QFileInfo::exists(target.databaseName)) {
         createEmbeddedFile(target.databaseName);
     }
     openTarget(target);
+    if (embedded) {
+        // A file made by an earlier version gets the tables added since.
+        createSchema(*this);
+    }
 }
 
 void Connection::openTarget(const ConnectionTarget& target) {

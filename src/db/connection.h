@@ -23,7 +23,7 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     // Opens (or reopens) on one of the console's connection strings. A missing embedded
-    // database file is created with the schema first.
+    // database file is created with the schema first; an existing one gets the tables it lacks.
     void open(const QString& connectionString);
     void close();
     bool isOpen() const;

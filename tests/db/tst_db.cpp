@@ -121,6 +121,17 @@ private slots:
         QCOMPARE(again.scalar(QStringLiteral("SELECT count(*) FROM 员工档案")).toInt(), 1);
     }
 
+    // A file an earlier version made lacks the tables added since: opening it adds them and
+    // keeps what the file held.
+    void olderFileGetsTheTablesItLacks() {
+        fixture_->exec(QStringLiteral("INSERT INTO 员工档案 (工号, 姓名) VALUES ('1', 'a')"));
+        fixture_->exec(QStringLiteral("DROP TABLE [Group]"));
+        Connection again;
+        again.open(fixture_->connectionString());
+        QCOMPARE(again.scalar(QStringLiteral("SELECT count(*) FROM 员工档案")).toInt(), 1);
+        QCOMPARE(again.scalar(QStringLiteral("SELECT count(*) FROM [Group]")).toInt(), 0);
+    }
+
     // A new embedded file is built whole or not at all, readable by its owner alone (its
     // folder, the user's data folder, is the owner's alone too: see the folder tests).
     void embeddedFileIsCreatedWholeOrNotAtAll_data() {

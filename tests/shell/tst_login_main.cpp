@@ -294,7 +294,9 @@ private slots:
 
     void failureWhileListingPostsKeepsTheWindow() {
         gConn.open(QStringLiteral("Provider=SQLite;Data Source=") + EmbeddedDatabaseFile());
+        // A table of the wrong shape: opening the file again does not mend it.
         gConn.exec("DROP TABLE 岗位类别");
+        gConn.exec("CREATE TABLE 岗位类别 (x INTEGER)");
         gConn.close();
         InteractionScript script;
         frmLogin& login = openLogin();
