@@ -19,6 +19,7 @@
 #include <stdexcept>
 
 #include "organization/department_tree.h"
+#include "platform/controls.h"
 #include "platform/flex_grid.h"
 #include "platform/images.h"
 #include "platform/interaction.h"
@@ -52,50 +53,12 @@ constexpr int kGridTop = 660;
 // The design's back colour &H00C7F5FE of the stop panel.
 const QColor kStopPanelColour(0xFE, 0xF5, 0xC7);
 
-QLabel* label(const QString& text, QWidget* parent, int left, int top, int width, int height) {
-    auto* l = new QLabel(text, parent);
-    place(l, left, top, width, height);
-    return l;
-}
-
-QLineEdit* lineEdit(const QString& name, QWidget* parent, int left, int top, int width) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    place(e, left, top, width, 330);
-    return e;
-}
-
-// A focused button takes Enter as a click, as the design's buttons do.
-QPushButton* button(const QString& name, const QString& caption, QWidget* parent, int left, int top,
-                    int width, int height) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(true);
-    place(b, left, top, width, height);
-    return b;
-}
-
-QCheckBox* checkBox(const QString& name, const QString& caption, QWidget* parent, int left, int top,
-                    int width) {
-    auto* c = new QCheckBox(caption, parent);
-    c->setObjectName(name);
-    place(c, left, top, width, 300);
-    return c;
-}
-
-QGroupBox* groupBox(const QString& name, const QString& caption, QWidget* parent) {
-    auto* f = new QGroupBox(caption, parent);
-    f->setObjectName(name);
-    return f;
-}
-
 // A labelled text box: the label names the box for the keyboard and for assistive tools.
 QLineEdit* labelledBox(const QString& caption, const QString& name, QWidget* parent, int labelLeft,
                        int labelWidth, int left, int top, int width) {
-    QLabel* l = label(caption, parent, labelLeft, top + 45, labelWidth, 255);
-    QLineEdit* e = lineEdit(name, parent, left, top, width);
-    l->setBuddy(e);
-    e->setAccessibleName(caption);
+    QLabel* l = platform::newLabel(parent, caption, labelLeft, top + 45, labelWidth, 255);
+    QLineEdit* e = platform::newTextBox(parent, name, left, top, width);
+    platform::labelFor(l, e);
     return e;
 }
 
@@ -144,20 +107,22 @@ void frm印章设置::setRandomSource(std::function<double()> source) {
 
 void frm印章设置::buildFilterStrip() {
     // The strip fits the main window's first size, 717 pixels wide.
-    Label1 = label(QStringLiteral("查询条件设置"), this, 60, 225, 1170, 255);
+    Label1 = platform::newLabel(this, QStringLiteral("查询条件设置"), 60, 225, 1170, 255);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Check1 =
-        checkBox(QStringLiteral("Check1"), QStringLiteral("按管理部门"), this, 1290, 195, 1320);
-    Text10 = lineEdit(QStringLiteral("Text10"), this, 2625, 180, 1700);
+    Check1 = platform::newCheckBox(this, QStringLiteral("Check1"), QStringLiteral("按管理部门"),
+                                   1290, 195, 1320);
+    Text10 = platform::newTextBox(this, QStringLiteral("Text10"), 2625, 180, 1700);
     Text10->setAccessibleName(Check1->text());
-    Command9 = button(QStringLiteral("Command9"), QStringLiteral("…"), this, 4340, 180, 330, 330);
-    Check2 = checkBox(QStringLiteral("Check2"), QStringLiteral("按管理人"), this, 4790, 195, 1110);
-    Text1 = lineEdit(QStringLiteral("Text1"), this, 5915, 180, 1000);
+    Command9 = platform::newButton(this, QStringLiteral("Command9"), QStringLiteral("…"), 4340, 180,
+                                   330, 330);
+    Check2 = platform::newCheckBox(this, QStringLiteral("Check2"), QStringLiteral("按管理人"), 4790,
+                                   195, 1110);
+    Text1 = platform::newTextBox(this, QStringLiteral("Text1"), 5915, 180, 1000);
     Text1->setAccessibleName(Check2->text());
-    Command12 =
-        button(QStringLiteral("Command12"), QStringLiteral("查询"), this, 7035, 135, 780, 420);
-    Check3 = checkBox(QStringLiteral("Check3"), QStringLiteral("显示已终止使用的印章设置"), this,
-                      7935, 195, 2760);
+    Command12 = platform::newButton(this, QStringLiteral("Command12"), QStringLiteral("查询"), 7035,
+                                    135, 780, 420);
+    Check3 = platform::newCheckBox(this, QStringLiteral("Check3"),
+                                   QStringLiteral("显示已终止使用的印章设置"), 7935, 195, 2760);
 
     MSFlexGrid1 = new platform::FlexGrid(this);
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
@@ -179,7 +144,7 @@ void frm印章设置::buildPicturePanel() {
     Picture1->setObjectName(QStringLiteral("Picture1"));
     place(Picture1, 0, 4500, 15360, kPanelHeight);
 
-    Frame1 = groupBox(QStringLiteral("Frame1"), QStringLiteral("印章"), Picture1);
+    Frame1 = platform::newFrame(Picture1, QStringLiteral("Frame1"), QStringLiteral("印章"));
     place(Frame1, 60, 0, 7500, kPanelHeight - 60);
     Picture2 = new QWidget(Frame1);
     Picture2->setObjectName(QStringLiteral("Picture2"));
@@ -215,7 +180,7 @@ void frm印章设置::buildPicturePanel() {
 }
 
 void frm印章设置::buildEditFrame() {
-    Frame2 = groupBox(QStringLiteral("Frame2"), QStringLiteral("印章设置"), Picture1);
+    Frame2 = platform::newFrame(Picture1, QStringLiteral("Frame2"), QStringLiteral("印章设置"));
     place(Frame2, 7680, 0, kEditFrameWidth, kPanelHeight - 60);
 
     constexpr int labelLeft = 150;
@@ -230,35 +195,37 @@ void frm印章设置::buildEditFrame() {
     Text5 = labelledBox(QStringLiteral("印章管理部门"), QStringLiteral("Text5"), Frame2, labelLeft,
                         labelWidth, boxLeft, 1140, 5340);
     Text5->setReadOnly(true);
-    Command1 =
-        button(QStringLiteral("Command1"), QStringLiteral("…"), Frame2, 7095, 1140, 375, 330);
+    Command1 = platform::newButton(Frame2, QStringLiteral("Command1"), QStringLiteral("…"), 7095,
+                                   1140, 375, 330);
     Text6 = labelledBox(QStringLiteral("印章管理人 岗位"), QStringLiteral("Text6"), Frame2,
                         labelLeft, labelWidth, boxLeft, 1560, 3120);
     Text6->setReadOnly(true);
-    Command2 =
-        button(QStringLiteral("Command2"), QStringLiteral("…"), Frame2, 4875, 1560, 375, 330);
+    Command2 = platform::newButton(Frame2, QStringLiteral("Command2"), QStringLiteral("…"), 4875,
+                                   1560, 375, 330);
     Text7 = labelledBox(QStringLiteral("姓名"), QStringLiteral("Text7"), Frame2, 5370, 540, 5940,
                         1560, 1530);
     Text7->setReadOnly(true);
 
-    Frame3 = groupBox(QStringLiteral("Frame3"), QStringLiteral("印章销毁记录"), Frame2);
+    Frame3 = platform::newFrame(Frame2, QStringLiteral("Frame3"), QStringLiteral("印章销毁记录"));
     place(Frame3, labelLeft, 2040, 4140, 1830);
     Text8 = labelledBox(QStringLiteral("销毁日期"), QStringLiteral("Text8"), Frame3, 120, 990, 1140,
                         330, 2370);
     Text8->setReadOnly(true);
-    Command3 = button(QStringLiteral("Command3"), QStringLiteral("…"), Frame3, 3540, 330, 375, 330);
+    Command3 = platform::newButton(Frame3, QStringLiteral("Command3"), QStringLiteral("…"), 3540,
+                                   330, 375, 330);
     Text9 = labelledBox(QStringLiteral("销毁处理人"), QStringLiteral("Text9"), Frame3, 120, 990,
                         1140, 750, 2775);
-    Command4 =
-        button(QStringLiteral("Command4"), QStringLiteral("确定"), Frame3, 1140, 1230, 975, 420);
+    Command4 = platform::newButton(Frame3, QStringLiteral("Command4"), QStringLiteral("确定"), 1140,
+                                   1230, 975, 420);
 
-    Command5 = button(QStringLiteral("Command5"), kBrowseCaption, Frame2, 4410, 2160, 1005, 420);
-    Command6 =
-        button(QStringLiteral("Command6"), QStringLiteral("确定"), Frame2, 5438, 2160, 1005, 420);
-    Command7 = button(QStringLiteral("Command7"), QStringLiteral("终止使用"), Frame2, 6465, 2160,
-                      1005, 420);
-    Command8 =
-        button(QStringLiteral("Command8"), QStringLiteral("退出"), Frame2, 6465, 2700, 1005, 420);
+    Command5 = platform::newButton(Frame2, QStringLiteral("Command5"), kBrowseCaption, 4410, 2160,
+                                   1005, 420);
+    Command6 = platform::newButton(Frame2, QStringLiteral("Command6"), QStringLiteral("确定"), 5438,
+                                   2160, 1005, 420);
+    Command7 = platform::newButton(Frame2, QStringLiteral("Command7"), QStringLiteral("终止使用"),
+                                   6465, 2160, 1005, 420);
+    Command8 = platform::newButton(Frame2, QStringLiteral("Command8"), QStringLiteral("退出"), 6465,
+                                   2700, 1005, 420);
 
     List1 = new QListWidget(Frame2);
     List1->setObjectName(QStringLiteral("List1"));
@@ -268,16 +235,16 @@ void frm印章设置::buildEditFrame() {
 
 void frm印章设置::buildDepartmentChooser() {
     Picture4 = popUp(QStringLiteral("Picture4"), this, 7215, 7755);
-    label(QStringLiteral("部门选择"), Picture4, 120, 120, 2000, 255);
+    platform::newLabel(Picture4, QStringLiteral("部门选择"), 120, 120, 2000, 255);
     TreeView1 = new platform::TreeView(Picture4);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setAccessibleName(QStringLiteral("部门选择"));
     TreeView1->setImageList(platform::standardImageList());
     place(TreeView1, 120, 420, 6915, 6660);
-    Command10 = button(QStringLiteral("Command10"), QStringLiteral("确定"), Picture4, 4500, 7170,
-                       1155, 420);
-    Command11 = button(QStringLiteral("Command11"), QStringLiteral("取消"), Picture4, 5880, 7170,
-                       1155, 420);
+    Command10 = platform::newButton(Picture4, QStringLiteral("Command10"), QStringLiteral("确定"),
+                                    4500, 7170, 1155, 420);
+    Command11 = platform::newButton(Picture4, QStringLiteral("Command11"), QStringLiteral("取消"),
+                                    5880, 7170, 1155, 420);
 }
 
 void frm印章设置::buildStopPanel() {
@@ -285,14 +252,15 @@ void frm印章设置::buildStopPanel() {
     QPalette back = Picture5->palette();
     back.setColor(QPalette::Window, kStopPanelColour);
     Picture5->setPalette(back);
-    QLabel* prompt = label(QStringLiteral("请输入作废原因"), Picture5, 240, 300, 3600, 255);
-    Text11 = lineEdit(QStringLiteral("Text11"), Picture5, 240, 720, 3705);
+    QLabel* prompt =
+        platform::newLabel(Picture5, QStringLiteral("请输入作废原因"), 240, 300, 3600, 255);
+    Text11 = platform::newTextBox(Picture5, QStringLiteral("Text11"), 240, 720, 3705);
     prompt->setBuddy(Text11);
     Text11->setAccessibleName(prompt->text());
-    Command13 = button(QStringLiteral("Command13"), QStringLiteral("确定"), Picture5, 1500, 1860,
-                       1095, 420);
-    Command14 = button(QStringLiteral("Command14"), QStringLiteral("取消"), Picture5, 2775, 1860,
-                       1095, 420);
+    Command13 = platform::newButton(Picture5, QStringLiteral("Command13"), QStringLiteral("确定"),
+                                    1500, 1860, 1095, 420);
+    Command14 = platform::newButton(Picture5, QStringLiteral("Command14"), QStringLiteral("取消"),
+                                    2775, 1860, 1095, 420);
 }
 
 void frm印章设置::connectHandlers() {
