@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "accounts/account_tree.h"
+#include "platform/controls.h"
 #include "platform/interaction.h"
 #include "platform/text.h"
 #include "platform/tree_view.h"
@@ -46,33 +47,27 @@ void tell(const QString& text, ui::Icon icon = ui::Icon::Information) {
     ui::MsgBox(text, ui::Buttons::Ok, icon);
 }
 
+// The editor's controls stand in layouts: the design gives them no positions.
 QLabel* boxLabel(const QString& name, const QString& caption, QWidget* box, QWidget* parent) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
+    QLabel* label = platform::newLabel(parent, caption, 0, 0, 0, 0, name);
     if (box != nullptr) {
-        label->setBuddy(box);
-        box->setAccessibleName(caption);
+        platform::labelFor(label, box);
     }
     return label;
 }
 
 QLineEdit* lineEdit(const QString& name, QWidget* parent) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    return e;
+    return platform::newTextBox(parent, name, 0, 0, 0);
 }
 
 QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
+    QPushButton* b = platform::newButton(parent, name, caption, 0, 0, 0, kButtonHeight);
     b->setMinimumHeight(platform::twipsToPixels(kButtonHeight));
     return b;
 }
 
 QCheckBox* checkBox(const QString& name, const QString& caption, QWidget* parent) {
-    auto* c = new QCheckBox(caption, parent);
-    c->setObjectName(name);
-    return c;
+    return platform::newCheckBox(parent, name, caption, 0, 0, 0);
 }
 
 void setBold(QWidget* w, bool bold) {
@@ -96,8 +91,7 @@ frm会计科目设置::frm会计科目设置() : Form(Kind::MdiChild) {
     windowFont.setPointSize(9);
     setFont(windowFont);
 
-    Frame1 = new QGroupBox(QStringLiteral("会计科目"), this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1 = platform::newFrame(this, QStringLiteral("Frame1"), QStringLiteral("会计科目"));
     TreeView1 = new TreeView(Frame1);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setAccessibleName(Frame1->title());
@@ -205,8 +199,7 @@ QWidget* frm会计科目设置::buildRecordArea() {
     grid->addWidget(Label1[4], 4, 0);
     grid->addWidget(choice, 4, 1);
 
-    Frame3 = new QGroupBox(QStringLiteral("科目属性"), area);
-    Frame3->setObjectName(QStringLiteral("Frame3"));
+    Frame3 = platform::newFrame(area, QStringLiteral("Frame3"), QStringLiteral("科目属性"));
     auto* flags = new QHBoxLayout(Frame3);
     Check2 = checkBox(QStringLiteral("Check2"), QStringLiteral("预算"), Frame3);
     Check2->setChecked(true);

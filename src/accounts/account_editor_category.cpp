@@ -12,6 +12,7 @@
 
 #include "accounts/account_editor.h"
 #include "accounts/account_tree.h"
+#include "platform/controls.h"
 #include "platform/interaction.h"
 #include "platform/list_helpers.h"
 #include "platform/text.h"
@@ -50,19 +51,17 @@ QToolButton* dropButton(const QString& name, const QString& accessible, QWidget*
 }  // namespace
 
 QWidget* frm会计科目设置::buildCategoryArea() {
-    Frame2 = new QGroupBox(QStringLiteral("科目对应费用类别和税额科目"), this);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Frame2 = platform::newFrame(this, QStringLiteral("Frame2"),
+                                QStringLiteral("科目对应费用类别和税额科目"));
     auto* grid = new QGridLayout(Frame2);
     grid->setHorizontalSpacing(0);
     const QString captions[] = {QStringLiteral("对应费用类别"), QStringLiteral("对应税额科目")};
     for (int i = 0; i < 2; ++i) {
-        Text3[i] = new QLineEdit(Frame2);
-        Text3[i]->setObjectName(QStringLiteral("Text3(%1)").arg(i));
+        Text3[i] = platform::newTextBox(Frame2, QStringLiteral("Text3(%1)").arg(i), 0, 0, 0);
         Text3[i]->setReadOnly(true);
-        Text3[i]->setAccessibleName(captions[i]);
-        Label2[i] = new QLabel(captions[i], Frame2);
-        Label2[i]->setObjectName(QStringLiteral("Label2(%1)").arg(i));
-        Label2[i]->setBuddy(Text3[i]);
+        Label2[i] = platform::newLabel(Frame2, captions[i], 0, 0, 0, 0,
+                                       QStringLiteral("Label2(%1)").arg(i));
+        platform::labelFor(Label2[i], Text3[i]);
         Label2[i]->setContentsMargins(0, 0, 6, 0);
         grid->addWidget(Label2[i], i, 0);
         grid->addWidget(Text3[i], i, 1);
@@ -74,12 +73,11 @@ QWidget* frm会计科目设置::buildCategoryArea() {
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(6);
-    Command3 = new QPushButton(kAddCategory, Frame2);
-    Command3->setObjectName(QStringLiteral("Command3"));
-    Command7 = new QPushButton(QStringLiteral("删除对应类别"), Frame2);
-    Command7->setObjectName(QStringLiteral("Command7"));
-    Command4 = new QPushButton(QStringLiteral("保存"), Frame2);
-    Command4->setObjectName(QStringLiteral("Command4"));
+    Command3 = platform::newButton(Frame2, QStringLiteral("Command3"), kAddCategory, 0, 0, 0, 0);
+    Command7 = platform::newButton(Frame2, QStringLiteral("Command7"),
+                                   QStringLiteral("删除对应类别"), 0, 0, 0, 0);
+    Command4 =
+        platform::newButton(Frame2, QStringLiteral("Command4"), QStringLiteral("保存"), 0, 0, 0, 0);
     for (QPushButton* b : {Command3, Command7, Command4}) {
         buttons->addWidget(b);
     }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "accounts/account_tree.h"
+#include "platform/controls.h"
 #include "platform/placement.h"
 #include "platform/tree_view.h"
 #include "platform/twips.h"
@@ -67,29 +68,21 @@ frm会计科目浏览::frm会计科目浏览() : Form(Kind::TopLevel) {
     TreeView1->setImageList(accounts::accountImageList());
     place(TreeView1, 60, 60, 6045, 5685);
 
-    Label1 = new QLabel(QStringLiteral("代码"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    place(Label1, 60, 5985, 560, 285);
-    Label2 = new QLabel(QStringLiteral("名称"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    place(Label2, 60, 6450, 560, 285);
+    Label1 = platform::newLabel(this, QStringLiteral("代码"), 60, 5985, 560, 285,
+                                QStringLiteral("Label1"));
+    Label2 = platform::newLabel(this, QStringLiteral("名称"), 60, 6450, 560, 285,
+                                QStringLiteral("Label2"));
     for (int i = 0; i < 2; ++i) {
-        Text1[i] = new QLineEdit(this);
-        Text1[i]->setObjectName(QStringLiteral("Text1(%1)").arg(i));
+        Text1[i] = platform::newTextBox(this, QStringLiteral("Text1(%1)").arg(i), 660,
+                                        5940 + 465 * i, 2895, 375);
         Text1[i]->setReadOnly(true);
-        place(Text1[i], 660, 5940 + 465 * i, 2895, 375);
     }
-    Label1->setBuddy(Text1[0]);
-    Label2->setBuddy(Text1[1]);
-    Text1[0]->setAccessibleName(Label1->text());
-    Text1[1]->setAccessibleName(Label2->text());
-
-    Command1 = new QPushButton(QStringLiteral("选择"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    place(Command1, 3930, 6120, 1000, 525);
-    Command2 = new QPushButton(QStringLiteral("取消"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    place(Command2, 5040, 6120, 1000, 525);
+    platform::labelFor(Label1, Text1[0]);
+    platform::labelFor(Label2, Text1[1]);
+    Command1 = platform::newButton(this, QStringLiteral("Command1"), QStringLiteral("选择"), 3930,
+                                   6120, 1000, 525);
+    Command2 = platform::newButton(this, QStringLiteral("Command2"), QStringLiteral("取消"), 5040,
+                                   6120, 1000, 525);
 
     connect(TreeView1, &TreeView::NodeClick, this, [this](TreeNode* node) { fillBoxes(node); });
     connect(TreeView1, &TreeView::Expand, this, [this](TreeNode* node) { fillBoxes(node); });

@@ -278,7 +278,9 @@ private slots:
         caller.MSFlexGrid2->setRow(2);
         frm会计科目浏览::Open(accounts::kCategoryWord, &caller, false);
         clickNode(QStringLiteral("1001"));
-        picker()->Command1->click();
+        // Enter on the focused 选择 chooses.
+        picker()->Command1->setFocus();
+        QTest::keyClick(picker()->Command1, Qt::Key_Return);
         QCOMPARE(caller.MSFlexGrid2->TextMatrix(2, 1), QStringLiteral("1001"));
         QCOMPARE(caller.MSFlexGrid2->TextMatrix(2, 2), QStringLiteral("库存现金"));
         openModal(accounts::kReceiptNatureWord, &caller, [] {
