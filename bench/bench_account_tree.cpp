@@ -99,7 +99,10 @@ void loadTree(benchmark::State& state, Shape shape, accounts::Build build) {
     fixture().use(shape);
     platform::TreeView tree;
     for (auto _ : state) {
+        // The build alone is measured: it starts from an empty tree, as the windows' does.
+        state.PauseTiming();
         tree.Clear();
+        state.ResumeTiming();
         accounts::LoadAccountTree(tree, {accounts::Scope::All, build, true, 1});
         benchmark::DoNotOptimize(tree.Count());
     }

@@ -33,13 +33,15 @@ struct Chart {
 
 Chart chartOf(const std::vector<Account>& accounts) {
     Chart chart;
+    // Position + 1 of each code among the kept accounts; 0 for a code not seen yet.
     QHash<QString, size_t> position;
     position.reserve(static_cast<qsizetype>(accounts.size()));
     chart.kept.reserve(accounts.size());
     for (size_t i = 0; i < accounts.size(); ++i) {
-        if (!position.contains(accounts[i].code)) {
-            position.insert(accounts[i].code, chart.kept.size());
+        size_t& seen = position[accounts[i].code];
+        if (seen == 0) {
             chart.kept.push_back(i);
+            seen = chart.kept.size();
         }
     }
     chart.parent.assign(chart.kept.size(), kTop);
@@ -52,7 +54,7 @@ Chart chartOf(const std::vector<Account>& accounts) {
         }
         const auto found = position.constFind(parent);
         if (found != position.cend()) {
-            chart.parent[k] = static_cast<std::ptrdiff_t>(*found);
+            chart.parent[k] = static_cast<std::ptrdiff_t>(*found) - 1;
         }
     }
     return chart;
