@@ -13,7 +13,7 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
-#include <stdexcept>
+#include <vector>
 
 #include "organization/department_tree.h"
 #include "organization/group_checks.h"
@@ -49,6 +49,7 @@ using platform::widthOf;
 const QString kHint = QStringLiteral("提示");
 const QString kNoGroup = QStringLiteral("请先选择组策略");
 const QString kNodeGone = QStringLiteral("该菜单项已不存在，菜单将重新读取");
+const QString kDuplicate = QStringLiteral(" 重复，请核对");
 const QString kHolderMark = QStringLiteral("·");
 // The design's colour 8444157: red 253, green 216, blue 128.
 const QColor kModuleColour(253, 216, 128);
@@ -104,6 +105,39 @@ QString moduleKey(qint64 uniqueId) {
 
 qint64 moduleId(const TreeNode* node) {
     return platform::FirstWord(node->Key()).toLongLong();
+}
+
+// The checks below compare names in SQL, so that they match as the database matches them:
+// letter case and trailing blanks do not count.
+
+// Whether any node is named so.
+bool usedAnywhere(const QString& name) {
+    return gConn
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM ApplicationModule WHERE Name=? OR "
+                                      "ApplicationModuleID=?"),
+                       {name, name})
+               .toLongLong() > 0;
+}
+
+// Whether a node of the module, other than the node `except`, is named so. The nodes without a
+// module are one module of their own, as on the tree.
+bool usedInModule(const QString& name, const QString& memo, qint64 except = 0) {
+    return gConn
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM ApplicationModule WHERE UniqueID<>? "
+                                      "AND (Memo=? OR (Memo IS NULL AND ?='')) AND (Name=? OR "
+                                      "ApplicationModuleID=?)"),
+                       {except, memo, memo, name, name})
+               .toLongLong() > 0;
+}
+
+// Whether a module other than the node `except` is named so.
+bool usedByModule(const QString& name, qint64 except) {
+    return gConn
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM ApplicationModule WHERE UniqueID<>? "
+                                      "AND SuperiorModuleID IS NULL AND (Name=? OR "
+                                      "ApplicationModuleID=?)"),
+                       {except, name, name})
+               .toLongLong() > 0;
 }
 
 // Deletes a node's row and the rights given on it, so that a later node of the same name
@@ -337,6 +371,11 @@ QString frmRole::selectedGroup() const {
     return index < 0 ? QString() : platform::ItemValue<QString>(List1, index);
 }
 
+// A saved group is selected: in add mode the list still shows the group selected before.
+bool frmRole::savedGroupSelected() const {
+    return selectedIndex() >= 0 && !mode_.is(Mode::Add);
+}
+
 // Item data is the group's identity; the item also carries its code.
 void frmRole::addGroupItem(qint64 id, const QString& code, const QString& name) {
     platform::AddItem(List1, code + QLatin1Char(' ') + name, id);
@@ -418,7 +457,7 @@ void frmRole::saveGroup() {
         tell(QStringLiteral("类别编号不能超过10个字符"), Text1);
         return;
     }
-    if (Text2->text().isEmpty()) {
+    if (platform::Trim(Text2->text()).isEmpty()) {
         tell(QStringLiteral("名称不能为空!"), Text2);
         return;
     }
@@ -559,30 +598,70 @@ void frmRole::LoadModuleTree() {
 }
 
 // Hangs each menu item under the first node named by its superior whose top node is its
-// module (by text, or by Tag while that node is not hung yet), from the last node back.
+// module (by text, or by Tag while that node is not hung yet), from the last node back. The
+// places are settled first and the nodes moved after, from the top down, so that no node is
+// ever moved below itself.
 void frmRole::hangModuleNodes() {
     const int count = TreeView1->Count();
-    for (int i = count; i >= 1; --i) {
-        TreeNode* node = TreeView1->NodeAt(i);
-        const ModuleRecord item = record(node);
+    std::vector<ModuleRecord> records;
+    records.reserve(count);
+    for (int i = 1; i <= count; ++i) {
+        records.push_back(record(TreeView1->NodeAt(i)));
+    }
+    // Counted from 0; -1 for a node at the top. Children in the order they were hung.
+    std::vector<int> parent(count, -1);
+    std::vector<std::vector<int>> children(count);
+    const auto topOf = [&](int j) {
+        while (parent[j] >= 0) {
+            j = parent[j];
+        }
+        return j;
+    };
+    for (int i = count - 1; i >= 0; --i) {
+        const ModuleRecord& item = records[i];
         if (item.superiorModuleId.isEmpty()) {
             continue;
         }
-        for (int j = 1; j <= count; ++j) {
-            TreeNode* parent = TreeView1->NodeAt(j);
-            if (node->Tag() != record(parent).name) {
+        for (int j = 0; j < count; ++j) {
+            if (item.superiorModuleId != records[j].name) {
                 continue;
             }
-            const TreeNode* top = parent->Root();
-            if (top->Text() != item.memo && top->Tag() != item.memo) {
+            const int top = topOf(j);
+            if (records[top].applicationModuleId != item.memo &&
+                records[top].superiorModuleId != item.memo) {
                 continue;
             }
-            if (top == node) {
-                throw std::invalid_argument("菜单项不能挂在它自己或它的下级之下");
+            if (top == i) {
+                // The superiors run in a loop back to node i: the nodes of the loop stay at the
+                // top, each with what else hangs under it.
+                for (int n = j; n != i;) {
+                    const int up = parent[n];
+                    std::erase(children[up], n);
+                    parent[n] = -1;
+                    n = up;
+                }
+            } else {
+                parent[i] = j;
+                children[j].push_back(i);
             }
-            TreeView1->takeTopLevelItem(TreeView1->indexOfTopLevelItem(node));
-            parent->addChild(node);
             break;
+        }
+    }
+    std::vector<int> placed;
+    for (int i = 0; i < count; ++i) {
+        if (parent[i] < 0) {
+            placed.push_back(i);
+        }
+    }
+    while (!placed.empty()) {
+        const int p = placed.back();
+        placed.pop_back();
+        TreeNode* above = TreeView1->NodeAt(p + 1);
+        for (const int c : children[p]) {
+            TreeNode* node = TreeView1->NodeAt(c + 1);
+            TreeView1->takeTopLevelItem(TreeView1->indexOfTopLevelItem(node));
+            above->addChild(node);
+            placed.push_back(c);
         }
     }
 }
@@ -616,7 +695,7 @@ void frmRole::权限() {
 
 void frmRole::TreeView1_NodeCheck(TreeNode* node) {
     // A mark with no saved group to write it to goes back.
-    if (selectedIndex() < 0 || mode_.is(Mode::Add)) {
+    if (!savedGroupSelected()) {
         node->setChecked(!node->Checked());
         return;
     }
@@ -626,22 +705,19 @@ void frmRole::TreeView1_NodeCheck(TreeNode* node) {
     }
 }
 
+// A right is its group, module and menu item: the suite's table has no key column to name it
+// by.
 void frmRole::SavePrivilege(const QString& formName, const QString& moduleName, bool right) {
     const QString group = selectedGroup();
-    const db::Rows rows = gConn.query(
-        QStringLiteral("SELECT * FROM GroupPrivilege WHERE GroupID = ? AND Memo=? AND FormName=?"),
-        {group, moduleName, formName});
     const AuditStamp stamp = CurrentAuditStamp();
     const int popedom = right ? 1 : 0;
-    if (rows.empty()) {
-        gConn.insert(QStringLiteral("INSERT INTO GroupPrivilege (GroupID, FormName, Memo, Popedom, "
-                                    "czydh, updatedate) VALUES (?, ?, ?, ?, ?, ?)"),
-                     {group, formName, moduleName, popedom, stamp.operatorId, stamp.time});
-        return;
+    if (gConn.exec(QStringLiteral("UPDATE GroupPrivilege SET Popedom=?, czydh=?, updatedate=? "
+                                  "WHERE GroupID = ? AND Memo=? AND FormName=?"),
+                   {popedom, stamp.operatorId, stamp.time, group, moduleName, formName}) == 0) {
+        gConn.exec(QStringLiteral("INSERT INTO GroupPrivilege (GroupID, FormName, Memo, Popedom, "
+                                  "czydh, updatedate) VALUES (?, ?, ?, ?, ?, ?)"),
+                   {group, formName, moduleName, popedom, stamp.operatorId, stamp.time});
     }
-    gConn.exec(
-        QStringLiteral("UPDATE GroupPrivilege SET Popedom=?, czydh=?, updatedate=? WHERE ID=?"),
-        {popedom, stamp.operatorId, stamp.time, rows.front().value(QStringLiteral("ID"))});
 }
 
 void frmRole::TreeView1_MouseUp(int button) {
@@ -667,11 +743,9 @@ void frmRole::addModule() {
     if (name.isEmpty()) {
         return;
     }
-    for (int i = 1; i <= TreeView1->Count(); ++i) {
-        if (TreeView1->NodeAt(i)->Text() == name) {
-            ui::MsgBox(name + QStringLiteral(" 重复，请核对"));
-            return;
-        }
+    if (usedAnywhere(name)) {
+        ui::MsgBox(name + kDuplicate);
+        return;
     }
     const qint64 id = gConn.insert(
         QStringLiteral(
@@ -690,12 +764,9 @@ void frmRole::addMenuItem(TreeNode* parent) {
         return;
     }
     const QString memo = record(parent).memo;
-    for (int i = 1; i <= TreeView1->Count(); ++i) {
-        const TreeNode* node = TreeView1->NodeAt(i);
-        if (record(node).memo == memo && node->Text() == name) {
-            ui::MsgBox(name + QStringLiteral(" 重复，请核对"));
-            return;
-        }
+    if (usedInModule(name, memo)) {
+        ui::MsgBox(name + kDuplicate);
+        return;
     }
     const QString superior = parent->Text();
     const qint64 id =
@@ -726,6 +797,24 @@ void frmRole::deleteModuleNode(TreeNode* node) {
 }
 
 bool frmRole::renameModuleNode(TreeNode* node, const QString& name) {
+    // Blanks are no name, as an empty answer is none when a node is added.
+    if (platform::Trim(name).isEmpty()) {
+        return false;
+    }
+    // A name another node of the module holds, or a module's name another module holds, would
+    // make their rights one.
+    const ModuleRecord current = record(node);
+    bool taken = true;
+    if (!Trap(textBox(), [&] {
+            taken = usedInModule(name, current.memo, moduleId(node)) ||
+                    (current.module && usedByModule(name, moduleId(node)));
+        })) {
+        return false;
+    }
+    if (taken) {
+        ui::MsgBox(name + kDuplicate);
+        return false;
+    }
     if (ui::MsgBox(QStringLiteral("是否把菜单名称改成") + name + QStringLiteral("名称？"),
                    ui::Buttons::YesNo) != ui::Answer::Yes) {
         return false;
@@ -733,7 +822,7 @@ bool frmRole::renameModuleNode(TreeNode* node, const QString& name) {
     bool renamed = false;
     bool gone = false;
     Trap(textBox(), [&] {
-        ModuleRecord r = record(node);
+        ModuleRecord r = current;
         const QString oldName = r.name;
         const QString oldMemo = r.memo;
         // What names the node follows it: the items below it, the rights given on it and, for
@@ -822,6 +911,9 @@ void frmRole::添加() {
     if (node == nullptr || node->Image() != kPostImage) {
         return;
     }
+    if (!groupToWrite()) {
+        return;
+    }
     const QString code = node->Key().mid(1);
     if (platform::FindItemValue(List3, code) >= 0) {
         return;
@@ -845,6 +937,15 @@ void frmRole::添加() {
     });
 }
 
+// The posts list is edited and saved for a saved group only; otherwise says so.
+bool frmRole::groupToWrite() {
+    if (savedGroupSelected()) {
+        return true;
+    }
+    tell(kNoGroup, nullptr);
+    return false;
+}
+
 void frmRole::取消() {
     const int index = platform::ListIndex(List3);
     if (index >= 0) {
@@ -853,8 +954,7 @@ void frmRole::取消() {
 }
 
 void frmRole::保存() {
-    if (selectedIndex() < 0) {
-        tell(kNoGroup, nullptr);
+    if (!groupToWrite()) {
         return;
     }
     Trap(textBox(), [this] {
