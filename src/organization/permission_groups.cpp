@@ -18,6 +18,7 @@
 #include "organization/department_tree.h"
 #include "organization/group_checks.h"
 #include "platform/app_info.h"
+#include "platform/controls.h"
 #include "platform/images.h"
 #include "platform/interaction.h"
 #include "platform/list_helpers.h"
@@ -65,24 +66,6 @@ ErrorBox numberedBox() {
 }
 ErrorBox textBox() {
     return ErrorBox::Text(platform::exeName());
-}
-
-QLabel* label(const QString& text, QWidget* parent, int left, int top, int width, int height) {
-    auto* l = new QLabel(text, parent);
-    place(l, left, top, width, height);
-    return l;
-}
-
-QLineEdit* lineEdit(const QString& name, QWidget* parent) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    return e;
-}
-
-QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
 }
 
 // The number a level text starts with, or 1 when it starts with none or with 0.
@@ -192,8 +175,7 @@ frmRole::frmRole() : Form(Kind::MdiChild) {
 frmRole::~frmRole() = default;
 
 void frmRole::buildGroupArea() {
-    Frame1 = new QGroupBox(QStringLiteral("组策略列表"), this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1 = platform::newFrame(this, QStringLiteral("Frame1"), QStringLiteral("组策略列表"));
     place(Frame1, 0, 0, 3345, 8580);
     List1 = new QListWidget(Frame1);
     List1->setObjectName(QStringLiteral("List1"));
@@ -204,30 +186,32 @@ void frmRole::buildGroupArea() {
     place(Picture1, 60, 5040, 3225, 3360);
     const QStringList captions = {QStringLiteral("组 编 号"), QStringLiteral("组 名 称"),
                                   QStringLiteral("文件级别"), QStringLiteral("策略描述")};
-    for (int i = 0; i < captions.size(); ++i) {
-        label(captions[i], Picture1, 60, 120 + 390 * i, 855, 255)
-            ->setObjectName(QStringLiteral("Label%1").arg(i + 1));
-    }
-    Text1 = lineEdit(QStringLiteral("Text1"), Picture1);
-    place(Text1, 960, 60, 2145, 330);
-    Text2 = lineEdit(QStringLiteral("Text2"), Picture1);
-    place(Text2, 960, 450, 2145, 330);
-    Text4 = lineEdit(QStringLiteral("Text4"), Picture1);
-    place(Text4, 960, 840, 2145, 330);
+    Text1 = platform::newTextBox(Picture1, QStringLiteral("Text1"), 960, 60, 2145);
+    Text2 = platform::newTextBox(Picture1, QStringLiteral("Text2"), 960, 450, 2145);
+    Text4 = platform::newTextBox(Picture1, QStringLiteral("Text4"), 960, 840, 2145);
     Text3 = new QPlainTextEdit(Picture1);
     Text3->setObjectName(QStringLiteral("Text3"));
     Text3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     place(Text3, 960, 1230, 2145, 1500);
-
-    Command1 = button(QStringLiteral("Command1"), QString(), Picture1);
-    Command2 = button(QStringLiteral("Command2"), QStringLiteral("确定"), Picture1);
-    Command2->setStyleSheet(QStringLiteral("background-color: rgb(253, 216, 128);"));
-    Command3 = button(QStringLiteral("Command3"), QStringLiteral("删除"), Picture1);
-    Command4 = button(QStringLiteral("Command4"), QStringLiteral("退出"), Picture1);
-    const QList<QPushButton*> buttons = {Command1, Command2, Command3, Command4};
-    for (int i = 0; i < buttons.size(); ++i) {
-        place(buttons[i], 60 + 795 * i, 2850, 735, 435);
+    const QList<QWidget*> boxes = {Text1, Text2, Text4, Text3};
+    for (int i = 0; i < captions.size(); ++i) {
+        platform::labelFor(platform::newLabel(Picture1, captions[i], 60, 120 + 390 * i, 855, 255,
+                                              QStringLiteral("Label%1").arg(i + 1)),
+                           boxes[i]);
     }
+
+    const QStringList buttonCaptions = {QString(), QStringLiteral("确定"), QStringLiteral("删除"),
+                                        QStringLiteral("退出")};
+    QList<QPushButton*> buttons;
+    for (int i = 0; i < buttonCaptions.size(); ++i) {
+        buttons << platform::newButton(Picture1, QStringLiteral("Command%1").arg(i + 1),
+                                       buttonCaptions[i], 60 + 795 * i, 2850, 735, 435);
+    }
+    Command1 = buttons[0];
+    Command2 = buttons[1];
+    Command3 = buttons[2];
+    Command4 = buttons[3];
+    Command2->setStyleSheet(QStringLiteral("background-color: rgb(253, 216, 128);"));
     mode_
         .captions(Command1,
                   {{Mode::Browse, QStringLiteral("新增")}, {Mode::Add, QStringLiteral("取消")}})
@@ -247,8 +231,8 @@ void frmRole::buildGroupArea() {
 }
 
 void frmRole::buildModuleArea() {
-    Label6 = label(QStringLiteral("权限设置"), this, 3345, 0, 3000, 240);
-    Label6->setObjectName(QStringLiteral("Label6"));
+    Label6 = platform::newLabel(this, QStringLiteral("权限设置"), 3345, 0, 3000, 240,
+                                QStringLiteral("Label6"));
     TreeView1 = new TreeView(this);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setCheckboxes(true);
@@ -269,8 +253,7 @@ void frmRole::buildModuleArea() {
 }
 
 void frmRole::buildPostArea() {
-    Frame2 = new QGroupBox(QStringLiteral("对应部门岗位设置"), this);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Frame2 = platform::newFrame(this, QStringLiteral("Frame2"), QStringLiteral("对应部门岗位设置"));
     place(Frame2, 7005, 0, 8355, 8580);
     TreeView2 = new TreeView(Frame2);
     TreeView2->setObjectName(QStringLiteral("TreeView2"));
@@ -280,10 +263,10 @@ void frmRole::buildPostArea() {
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setPixmap(legendPicture());
     place(Image1, 6840, 360, 240, 540);
-    label(QStringLiteral("表示部门"), Frame2, 7140, 360, 1000, 240)
-        ->setObjectName(QStringLiteral("Label7"));
-    label(QStringLiteral("表示岗位"), Frame2, 7140, 660, 1000, 240)
-        ->setObjectName(QStringLiteral("Label8"));
+    platform::newLabel(Frame2, QStringLiteral("表示部门"), 7140, 360, 1000, 240,
+                       QStringLiteral("Label7"));
+    platform::newLabel(Frame2, QStringLiteral("表示岗位"), 7140, 660, 1000, 240,
+                       QStringLiteral("Label8"));
 
     List3 = new QListWidget(Frame2);
     List3->setObjectName(QStringLiteral("List3"));
@@ -294,18 +277,18 @@ void frmRole::buildPostArea() {
     Picture2 = new QWidget(Frame2);
     Picture2->setObjectName(QStringLiteral("Picture2"));
     place(Picture2, 120, 7835, 8115, 555);
-    Label5 = label(QStringLiteral("姓名"), Picture2, 60, 150, 495, 255);
-    Label5->setObjectName(QStringLiteral("Label5"));
-    Text5 = lineEdit(QStringLiteral("Text5"), Picture2);
-    place(Text5, 600, 90, 1800, 330);
-    Command8 = button(QStringLiteral("Command8"), QStringLiteral("定位"), Picture2);
-    place(Command8, 2520, 60, 855, 400);
-    Command5 = button(QStringLiteral("Command5"), QStringLiteral("添加"), Picture2);
-    place(Command5, 5220, 60, 855, 400);
-    Command6 = button(QStringLiteral("Command6"), QStringLiteral("取消"), Picture2);
-    place(Command6, 6180, 60, 855, 400);
-    Command7 = button(QStringLiteral("Command7"), QStringLiteral("保存"), Picture2);
-    place(Command7, 7140, 60, 855, 400);
+    Label5 = platform::newLabel(Picture2, QStringLiteral("姓名"), 60, 150, 495, 255,
+                                QStringLiteral("Label5"));
+    Text5 = platform::newTextBox(Picture2, QStringLiteral("Text5"), 600, 90, 1800);
+    platform::labelFor(Label5, Text5);
+    Command8 = platform::newButton(Picture2, QStringLiteral("Command8"), QStringLiteral("定位"),
+                                   2520, 60, 855, 400);
+    Command5 = platform::newButton(Picture2, QStringLiteral("Command5"), QStringLiteral("添加"),
+                                   5220, 60, 855, 400);
+    Command6 = platform::newButton(Picture2, QStringLiteral("Command6"), QStringLiteral("取消"),
+                                   6180, 60, 855, 400);
+    Command7 = platform::newButton(Picture2, QStringLiteral("Command7"), QStringLiteral("保存"),
+                                   7140, 60, 855, 400);
 
     connect(TreeView2, &TreeView::NodeClick, this,
             [this](TreeNode* node) { Trap(textBox(), [&] { deptTree_->nodeClicked(node); }); });
