@@ -456,8 +456,7 @@ void frm会计科目设置::saveNew() {
     }
     const QString code = Text1[0]->text();
     const QString parent = Text1[2]->text();
-    if (!gConn.query(QStringLiteral("select 科目代号 from 财务科目 where 科目代号 = ?"), {code})
-             .empty()) {
+    if (!gConn.query(QStringLiteral("select * from 财务科目 where 科目代号 = ?"), {code}).empty()) {
         tell(QStringLiteral("科目代号重复,请重新输入!"));
         return;
     }

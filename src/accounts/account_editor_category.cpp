@@ -89,9 +89,9 @@ void frm会计科目设置::LoadLiveCategories() {
     try {
         platform::Clear(List1);
         const db::Rows rows =
-            gConn.query(QStringLiteral("Select 类别 From 科目类别 Where 终止 = 0 Order by 类别"));
+            gConn.query(QStringLiteral("Select * From 科目类别 Where 终止 = 0 Order by 类别"));
         for (const db::Row& row : rows) {
-            platform::AddItem(List1, row.text(0));
+            platform::AddItem(List1, row.text(QStringLiteral("类别")));
         }
         if (List1->count() > 0) {
             platform::setListIndex(List1, 0);
@@ -205,8 +205,7 @@ void frm会计科目设置::saveCategory() {
     }
     addingCategory_ = false;
     Command3->setText(kAddCategory);
-    if (!gConn.query(QStringLiteral("Select 类别 From 科目类别 Where 类别 = ?"), {category})
-             .empty()) {
+    if (!gConn.query(QStringLiteral("Select * From 科目类别 Where 类别 = ?"), {category}).empty()) {
         tell(QStringLiteral("新增的费用类别名称已存在,请核对!"));
         Text3[0]->setFocus();
         return;
