@@ -17,7 +17,6 @@
 #include "accounts/account_tree.h"
 #include "platform/controls.h"
 #include "platform/interaction.h"
-#include "platform/text.h"
 #include "platform/tree_view.h"
 #include "platform/twips.h"
 #include "session/audit_stamp.h"
