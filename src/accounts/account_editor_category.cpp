@@ -54,7 +54,6 @@ QWidget* frm会计科目设置::buildCategoryArea() {
     Frame2 = platform::newFrame(this, QStringLiteral("Frame2"),
                                 QStringLiteral("科目对应费用类别和税额科目"));
     auto* grid = new QGridLayout(Frame2);
-    grid->setHorizontalSpacing(0);
     const QString captions[] = {QStringLiteral("对应费用类别"), QStringLiteral("对应税额科目")};
     for (int i = 0; i < 2; ++i) {
         Text3[i] = platform::newTextBox(Frame2, QStringLiteral("Text3(%1)").arg(i), 0, 0, 0);
@@ -62,14 +61,20 @@ QWidget* frm会计科目设置::buildCategoryArea() {
         Label2[i] = platform::newLabel(Frame2, captions[i], 0, 0, 0, 0,
                                        QStringLiteral("Label2(%1)").arg(i));
         platform::labelFor(Label2[i], Text3[i]);
-        Label2[i]->setContentsMargins(0, 0, 6, 0);
         grid->addWidget(Label2[i], i, 0);
-        grid->addWidget(Text3[i], i, 1);
     }
     Command5 = dropButton(QStringLiteral("Command5"), captions[0], Frame2);
     Command6 = dropButton(QStringLiteral("Command6"), captions[1], Frame2);
-    grid->addWidget(Command5, 0, 2);
-    grid->addWidget(Command6, 1, 2);
+    // Each picture button stands at the right end of its box.
+    const std::pair<QLineEdit*, QToolButton*> boxes[] = {{Text3[0], Command5},
+                                                         {Text3[1], Command6}};
+    for (int i = 0; i < 2; ++i) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(0);
+        row->addWidget(boxes[i].first, 1);
+        row->addWidget(boxes[i].second);
+        grid->addLayout(row, i, 1);
+    }
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(6);
@@ -81,7 +86,7 @@ QWidget* frm会计科目设置::buildCategoryArea() {
     for (QPushButton* b : {Command3, Command7, Command4}) {
         buttons->addWidget(b);
     }
-    grid->addLayout(buttons, 2, 0, 1, 3);
+    grid->addLayout(buttons, 2, 0, 1, 2);
     return Frame2;
 }
 
