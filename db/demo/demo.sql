@@ -115,3 +115,16 @@ INSERT INTO GroupPrivilege (GroupID, FormName, Memo, Popedom, czydh, updatedate)
 
 INSERT INTO 岗位权限设置 (组代号, 岗位代号, 授权) VALUES ('01', 'P003', 1);
 INSERT INTO 岗位权限设置 (组代号, 岗位代号, 授权) VALUES ('02', 'P004', 1);
+
+-- Special review permissions of two review types; the last grant's department has been stopped.
+INSERT INTO 专项审核权限表 (类型, 部门代号, 岗位代号) VALUES ('大额费用审核', '01', 'P001');
+INSERT INTO 专项审核权限表 (类型, 部门代号, 岗位代号) VALUES ('大额费用审核', '0102', 'P004');
+INSERT INTO 专项审核权限表 (类型, 部门代号, 岗位代号) VALUES ('固定资产采购审核', '0101', 'P002');
+INSERT INTO 专项审核权限表 (类型, 部门代号, 岗位代号) VALUES ('固定资产采购审核', '010401', 'P008');
+INSERT INTO 专项审核权限表 (类型, 部门代号, 岗位代号) VALUES ('固定资产采购审核', '0105', 'P009');
+
+-- Two posts that prepare expense claims for other departments.
+UPDATE 岗位信息new SET 非本部门制单 = 1 WHERE 岗位代号 IN ('P002', 'P005');
+INSERT INTO 报销部门设置 (岗位编号, 部门编号) VALUES ('P005', '0103');
+INSERT INTO 报销部门设置 (岗位编号, 部门编号) VALUES ('P005', '0106');
+INSERT INTO 报销部门设置 (岗位编号, 部门编号) VALUES ('P002', '0104');
