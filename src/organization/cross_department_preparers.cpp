@@ -176,7 +176,7 @@ Frm非本部门制单人设置::~Frm非本部门制单人设置() = default;
 void Frm非本部门制单人设置::showAsDesigned() {
     if (QMdiSubWindow* frame = subWindow()) {
         frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowCloseButtonHint);
+                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
         frame->adjustSize();
         frame->setFixedSize(frame->size());
     }

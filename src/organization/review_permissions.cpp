@@ -275,7 +275,7 @@ void frm专项权限设置::Combo1_Click() {
                 "职能部门new.职能部门编号"
                 " INNER JOIN 岗位信息new ON 专项审核权限表.岗位代号 = 岗位信息new.岗位代号"
                 " Left Join 员工档案 On 岗位信息new.工号=员工档案.工号"
-                " WHERE (专项审核权限表.类型 = ?)  Order By 岗位代号"),
+                " WHERE (专项审核权限表.类型 = ?)  Order By 专项审核权限表.岗位代号"),
             {listedType_});
         for (const db::Row& row : rows) {
             const int r = MSFlexGrid1->Rows();
