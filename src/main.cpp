@@ -1,7 +1,7 @@
 #include <QCommandLineParser>
-#include <QTextStream>
 #include <cstdio>
 
+#include "platform/app_info.h"
 #include "platform/application.h"
 #include "platform/form.h"
 #include "platform/interaction.h"
@@ -20,7 +20,7 @@ int runTool(QCoreApplication& app) {
     const QCommandLineOption maintenanceFile(
         QStringLiteral("write-maintenance-account"),
         QStringLiteral("Write the maintenance account file (user name as argument, password "
-                       "read from standard input) and exit."),
+                       "read from standard input, without echo on a terminal) and exit."),
         QStringLiteral("file"));
     parser.addOption(demo);
     parser.addOption(maintenanceFile);
@@ -39,15 +39,9 @@ int runTool(QCoreApplication& app) {
         }
     }
     if (parser.isSet(maintenanceFile) && parser.positionalArguments().size() == 1) {
-        QTextStream in(stdin);
-        const QString password = in.readLine();
-        QString error;
-        if (!maintenance::writeFile(parser.value(maintenanceFile),
-                                    parser.positionalArguments().constFirst(), password, &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return 1;
-        }
-        return 0;
+        return maintenance::writeFileTool(parser.value(maintenanceFile),
+                                          parser.positionalArguments().constFirst(), stdin, stdout,
+                                          stderr);
     }
     parser.showHelp(1);
 }
@@ -55,7 +49,7 @@ int runTool(QCoreApplication& app) {
 void nameApplication() {
     QCoreApplication::setOrganizationName(QStringLiteral("Qelmora"));
     QCoreApplication::setApplicationName(QStringLiteral("QelmoraConsole"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+    QCoreApplication::setApplicationVersion(platform::versionText());
 }
 
 }  // namespace

@@ -165,3 +165,23 @@ CREATE TABLE 员工照片 (
     照片 BLOB
 );
 CREATE INDEX ix_员工照片_工号 ON 员工照片 (工号);
+
+-- Seal register. The picture comes last so that reading the other columns never walks
+-- through its bytes.
+CREATE TABLE XZ印章设置 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    编号 TEXT COLLATE TSQL,
+    名称 TEXT COLLATE TSQL NOT NULL,
+    高度 REAL,
+    宽度 REAL,
+    部门 TEXT COLLATE TSQL,
+    岗位 TEXT COLLATE TSQL,
+    作废日期 TEXT,
+    作废原因 TEXT COLLATE TSQL,
+    已销毁 INTEGER,
+    销毁日期 TEXT,
+    销毁人 TEXT COLLATE TSQL,
+    文件 BLOB
+);
+CREATE INDEX ix_XZ印章设置_名称 ON XZ印章设置 (名称);
+CREATE INDEX ix_XZ印章设置_编号 ON XZ印章设置 (编号);

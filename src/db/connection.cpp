@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryFile>
 #include <QTime>
 
 #include "db/schema.h"
@@ -52,8 +53,19 @@ Connection::~Connection() {
 void Connection::open(const QString& connectionString) {
     close();
     const ConnectionTarget target = translateConnectionString(connectionString);
+    const bool embedded = target.engine == Engine::SQLite;
+    if (embedded && !QFileInfo::exists(target.databaseName)) {
+        createEmbeddedFile(target.databaseName);
+    }
+    openTarget(target);
+    if (embedded) {
+        // A file made by an earlier version gets the tables added since.
+        createSchema(*this);
+    }
+}
+
+void Connection::openTarget(const ConnectionTarget& target) {
     engine_ = target.engine;
-    const bool newFile = target.engine == Engine::SQLite && !QFileInfo::exists(target.databaseName);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(target.driver, name_);
         registered_ = true;
@@ -91,9 +103,38 @@ void Connection::open(const QString& connectionString) {
             }
         }
     }
-    if (newFile) {
-        createSchema(*this);
+}
+
+bool Connection::createEmbeddedFile(const QString& file,
+                                    const std::function<void(Connection&)>& fill) {
+    const QFileInfo info(file);
+    const QString folder = info.absolutePath();
+    // Built under another name in the same folder (mode 0600), renamed when complete: a
+    // failure or a crash half-way leaves no file that a later start would take as ready.
+    QTemporaryFile building(folder + QStringLiteral("/.") + info.fileName() +
+                            QStringLiteral(".XXXXXX"));
+    if (!building.open()) {
+        throw DbError(-1, QStringLiteral("无法创建数据库文件：%1").arg(building.errorString()));
     }
+    building.close();
+    {
+        Connection c;
+        c.openTarget({Engine::SQLite, QStringLiteral("QSQLITE"), building.fileName()});
+        createSchema(c);
+        if (fill) {
+            fill(c);
+        }
+        c.close();
+    }
+    if (!QFile::rename(building.fileName(), file)) {
+        if (QFileInfo::exists(file)) {
+            // Another start created it meanwhile; that one stands.
+            return false;
+        }
+        throw DbError(-1, QStringLiteral("无法创建数据库文件：%1").arg(file));
+    }
+    building.setAutoRemove(false);
+    return true;
 }
 
 void Connection::close() {
@@ -110,7 +151,9 @@ void Connection::close() {
     }
     QSqlDatabase::removeDatabase(name_);
     registered_ = false;
-    inTransaction_ = false;
+    transactionDepth_ = 0;
+    rollbackOnly_ = false;
+    ++generation_;
 }
 
 bool Connection::isOpen() const {
@@ -127,8 +170,8 @@ void Connection::requireOpen() const {
     }
 }
 
-QVariant Connection::bindable(const QVariant& value) const {
-    if (engine_ == Engine::SqlServer || value.isNull()) {
+QVariant bindValue(Engine engine, const QVariant& value) {
+    if (engine == Engine::SqlServer || value.isNull()) {
         return value;
     }
     // The embedded database keeps dates as ISO text.
@@ -146,13 +189,19 @@ QVariant Connection::bindable(const QVariant& value) const {
     }
 }
 
+QString sqlServerInsertBatch(const QString& insert) {
+    // One batch, so SCOPE_IDENTITY() sees the insert's own scope.
+    return QStringLiteral("SET NOCOUNT ON; ") + insert +
+           QStringLiteral("; SELECT CAST(SCOPE_IDENTITY() AS BIGINT)");
+}
+
 void Connection::prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantList& params) {
     q.setForwardOnly(true);
     if (!q.prepare(sql)) {
         raise(q.lastError());
     }
     for (const QVariant& p : params) {
-        q.addBindValue(bindable(p));
+        q.addBindValue(bindValue(engine_, p));
     }
     if (!q.exec()) {
         raise(q.lastError());
@@ -201,15 +250,16 @@ qint64 Connection::exec(const QString& sql, const QVariantList& params) {
     return q.numRowsAffected();
 }
 
+bool Connection::execOne(const QString& sql, const QVariantList& params) {
+    // -1, a count the driver cannot tell, is no proof that the row is gone.
+    return exec(sql, params) != 0;
+}
+
 qint64 Connection::insert(const QString& sql, const QVariantList& params) {
     requireOpen();
     QSqlQuery q(database());
     if (engine_ == Engine::SqlServer) {
-        // One batch, so SCOPE_IDENTITY() sees the insert's own scope.
-        prepareAndRun(q,
-                      QStringLiteral("SET NOCOUNT ON; ") + sql +
-                          QStringLiteral("; SELECT CAST(SCOPE_IDENTITY() AS BIGINT)"),
-                      params);
+        prepareAndRun(q, sqlServerInsertBatch(sql), params);
         while (!q.isSelect() && q.nextResult()) {
         }
         if (q.next()) {
@@ -239,36 +289,68 @@ void Connection::runScript(const QString& script) {
     t.commit();
 }
 
-Transaction::Transaction(Connection& connection) : connection_(connection) {
+Transaction::Transaction(Connection& connection)
+    : connection_(connection), generation_(connection.generation_) {
     connection_.requireOpen();
-    if (connection_.inTransaction_) {
-        throw DbError(-1, QStringLiteral("事务不能嵌套"));
+    if (connection_.transactionDepth_ == 0) {
+        QSqlDatabase db = connection_.database();
+        if (!db.transaction()) {
+            raise(db.lastError());
+        }
+        connection_.rollbackOnly_ = false;
+        outermost_ = true;
     }
-    QSqlDatabase db = connection_.database();
-    if (!db.transaction()) {
-        raise(db.lastError());
-    }
-    connection_.inTransaction_ = true;
+    ++connection_.transactionDepth_;
 }
 
 Transaction::~Transaction() {
-    if (!done_ && connection_.isOpen()) {
-        connection_.database().rollback();
+    if (done_ || !current()) {
+        return;
     }
-    connection_.inTransaction_ = false;
+    if (outermost_) {
+        if (connection_.isOpen()) {
+            connection_.database().rollback();
+        }
+    } else {
+        connection_.rollbackOnly_ = true;
+    }
+    end();
+}
+
+bool Transaction::current() const {
+    return connection_.generation_ == generation_;
+}
+
+void Transaction::end() {
+    done_ = true;
+    --connection_.transactionDepth_;
 }
 
 void Transaction::commit() {
+    if (done_) {
+        return;
+    }
+    if (!current()) {
+        done_ = true;
+        throw DbError(-1, QStringLiteral("数据库连接已关闭，事务未能提交"));
+    }
+    if (!outermost_) {
+        end();
+        return;
+    }
     QSqlDatabase db = connection_.database();
+    if (connection_.rollbackOnly_) {
+        db.rollback();
+        end();
+        throw DbError(-1, QStringLiteral("事务中的一步未能完成，全部修改已撤销"));
+    }
     if (!db.commit()) {
         const QSqlError e = db.lastError();
         db.rollback();
-        done_ = true;
-        connection_.inTransaction_ = false;
+        end();
         raise(e);
     }
-    done_ = true;
-    connection_.inTransaction_ = false;
+    end();
 }
 
 QStringList splitScript(const QString& script) {

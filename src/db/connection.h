@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 
 #include "db/connection_string.h"
 #include "db/db_error.h"
@@ -21,8 +22,8 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Opens (or reopens) on one of the console's connection strings. An embedded database
-    // file that is new receives the schema.
+    // Opens (or reopens) on one of the console's connection strings. A missing embedded
+    // database file is created with the schema first; an existing one gets the tables it lacks.
     void open(const QString& connectionString);
     void close();
     bool isOpen() const;
@@ -36,6 +37,9 @@ public:
     QVariant scalar(const QString& sql, const QVariantList& params = {});
     // Runs a statement; returns the rows it changed.
     qint64 exec(const QString& sql, const QVariantList& params = {});
+    // Runs an UPDATE or DELETE aimed at one row; false when it wrote none, that is when the
+    // row is gone.
+    [[nodiscard]] bool execOne(const QString& sql, const QVariantList& params = {});
     // Runs an INSERT into a table with an identity column; returns the new identity.
     qint64 insert(const QString& sql, const QVariantList& params = {});
     // Runs a script of statements separated by ";" at line ends, in one transaction.
@@ -43,20 +47,34 @@ public:
 
     QSqlDatabase database() const;
 
+    // Creates an embedded database file whole or not at all: the schema, then what fill adds.
+    // The file is readable by its owner alone. Returns false, leaving the file alone, when it
+    // exists already.
+    static bool createEmbeddedFile(const QString& file,
+                                   const std::function<void(Connection&)>& fill = {});
+
 private:
     friend class Transaction;
+    void openTarget(const ConnectionTarget& target);
     void requireOpen() const;
-    QVariant bindable(const QVariant& value) const;
     void prepareAndRun(class QSqlQuery& q, const QString& sql, const QVariantList& params);
 
     QString name_;
     Engine engine_ = Engine::SQLite;
     int loginTimeout_ = 30;
-    bool inTransaction_ = false;
     bool registered_ = false;
+    // Transactions open on the connection, the outermost included.
+    int transactionDepth_ = 0;
+    // An inner transaction ended without its commit: the outermost rolls back.
+    bool rollbackOnly_ = false;
+    // Changes when the connection closes, so that a transaction outliving it touches nothing.
+    int generation_ = 0;
 };
 
-// Rolls back unless committed.
+// Rolls back unless committed. A transaction begun while another is open on the connection
+// joins it: all or nothing for the outermost. An inner commit leaves the work to the
+// outermost; an inner transaction that ends without its commit makes the outermost roll back,
+// and the outermost's commit then fails.
 class Transaction {
 public:
     explicit Transaction(Connection& connection);
@@ -66,9 +84,21 @@ public:
     void commit();
 
 private:
+    bool current() const;
+    void end();
+
     Connection& connection_;
+    int generation_;
+    bool outermost_ = false;
     bool done_ = false;
 };
+
+// The value bound for a parameter: the embedded database keeps dates as ISO text and truth
+// values as 0 or 1; SQL Server receives dates, times and truth values as they are.
+QVariant bindValue(Engine engine, const QVariant& value);
+
+// The batch that inserts a row on SQL Server and reads its identity back in the same scope.
+QString sqlServerInsertBatch(const QString& insert);
 
 // Splits a script into statements at ";" ending a line (outside quotes); "--" comments dropped.
 QStringList splitScript(const QString& script);

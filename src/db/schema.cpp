@@ -1,6 +1,7 @@
 #include "db/schema.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include "db/connection.h"
 
@@ -11,7 +12,12 @@ void createSchema(Connection& connection) {
     if (!file.open(QIODevice::ReadOnly)) {
         throw DbError(-1, QStringLiteral("数据库结构脚本缺失"));
     }
-    connection.runScript(QString::fromUtf8(file.readAll()));
+    static const QRegularExpression create(
+        QStringLiteral("^CREATE( UNIQUE)? (TABLE|INDEX) (?!IF NOT EXISTS)"),
+        QRegularExpression::MultilineOption);
+    QString script = QString::fromUtf8(file.readAll());
+    script.replace(create, QStringLiteral("CREATE\\1 \\2 IF NOT EXISTS "));
+    connection.runScript(script);
 }
 
 }  // namespace db

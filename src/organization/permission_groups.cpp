@@ -12,7 +12,7 @@
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QStatusBar>
-#include <functional>
+#include <QTimer>
 #include <stdexcept>
 
 #include "organization/department_tree.h"
@@ -21,24 +21,34 @@
 #include "platform/images.h"
 #include "platform/interaction.h"
 #include "platform/list_helpers.h"
+#include "platform/placement.h"
 #include "platform/text.h"
 #include "platform/tree_view.h"
 #include "platform/twips.h"
 #include "session/audit_stamp.h"
 #include "session/db_utility.h"
-#include "session/error_boxes.h"
 #include "session/session.h"
 #include "session/shared_connection.h"
+#include "session/trap.h"
 
 namespace {
 
+using platform::heightOf;
+using platform::leftOf;
+using platform::Mode;
+using platform::place;
+using platform::setHeight;
+using platform::setLeft;
+using platform::setTop;
+using platform::setWidth;
+using platform::topOf;
 using platform::TreeNode;
 using platform::TreeView;
+using platform::widthOf;
 
-const QString kBrowseCaption = QStringLiteral("新增");
-const QString kAddCaption = QStringLiteral("取消");
 const QString kHint = QStringLiteral("提示");
 const QString kNoGroup = QStringLiteral("请先选择组策略");
+const QString kNodeGone = QStringLiteral("该菜单项已不存在，菜单将重新读取");
 const QString kHolderMark = QStringLiteral("·");
 // The design's colour 8444157: red 253, green 216, blue 128.
 const QColor kModuleColour(253, 216, 128);
@@ -48,42 +58,12 @@ constexpr int kPostWidth = 30;
 constexpr int kDeptWidth = 50;
 constexpr int kStatusBarHeight = 375;
 
-void place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(platform::twipsToPixels(left), platform::twipsToPixels(top),
-                   platform::twipsToPixels(width), platform::twipsToPixels(height));
+// The window's two error boxes, both titled with the executable's name.
+ErrorBox numberedBox() {
+    return ErrorBox::Numbered(platform::exeName());
 }
-
-int leftOf(const QWidget* w) {
-    return platform::pixelsToTwips(w->x());
-}
-int topOf(const QWidget* w) {
-    return platform::pixelsToTwips(w->y());
-}
-int widthOf(const QWidget* w) {
-    return platform::pixelsToTwips(w->width());
-}
-int heightOf(const QWidget* w) {
-    return platform::pixelsToTwips(w->height());
-}
-
-// A negative size is refused, as the design's controls refuse it; the resize skips that step.
-int size(int twips) {
-    if (twips < 0) {
-        throw std::invalid_argument("Invalid property value");
-    }
-    return platform::twipsToPixels(twips);
-}
-void setLeft(QWidget* w, int twips) {
-    w->move(platform::twipsToPixels(twips), w->y());
-}
-void setTop(QWidget* w, int twips) {
-    w->move(w->x(), platform::twipsToPixels(twips));
-}
-void setWidth(QWidget* w, int twips) {
-    w->resize(size(twips), w->height());
-}
-void setHeight(QWidget* w, int twips) {
-    w->resize(w->width(), size(twips));
+ErrorBox textBox() {
+    return ErrorBox::Text(platform::exeName());
 }
 
 QLabel* label(const QString& text, QWidget* parent, int left, int top, int width, int height) {
@@ -118,12 +98,25 @@ QString filled(const QString& text, int width) {
                                    : text;
 }
 
-QString moduleKey(const QVariant& uniqueId) {
-    return uniqueId.toString() + QStringLiteral(" K");
+QString moduleKey(qint64 uniqueId) {
+    return QString::number(uniqueId) + QStringLiteral(" K");
 }
 
 qint64 moduleId(const TreeNode* node) {
     return platform::FirstWord(node->Key()).toLongLong();
+}
+
+// Deletes a node's row and the rights given on it, so that a later node of the same name
+// starts without them; false when the row was gone already.
+bool deleteModuleRows(qint64 id, const QString& name, const QString& memo) {
+    db::Transaction t(gConn);
+    if (!gConn.execOne(QStringLiteral("Delete From ApplicationModule Where UniqueID=?"), {id})) {
+        return false;
+    }
+    gConn.exec(QStringLiteral("Delete From GroupPrivilege Where FormName=? And Memo=?"),
+               {name, memo});
+    t.commit();
+    return true;
 }
 
 // The legend beside the department tree: the department picture above the post picture.
@@ -183,7 +176,6 @@ void frmRole::buildGroupArea() {
     }
     Text1 = lineEdit(QStringLiteral("Text1"), Picture1);
     place(Text1, 960, 60, 2145, 330);
-    Text1->setEnabled(false);
     Text2 = lineEdit(QStringLiteral("Text2"), Picture1);
     place(Text2, 960, 450, 2145, 330);
     Text4 = lineEdit(QStringLiteral("Text4"), Picture1);
@@ -193,7 +185,7 @@ void frmRole::buildGroupArea() {
     Text3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     place(Text3, 960, 1230, 2145, 1500);
 
-    Command1 = button(QStringLiteral("Command1"), kBrowseCaption, Picture1);
+    Command1 = button(QStringLiteral("Command1"), QString(), Picture1);
     Command2 = button(QStringLiteral("Command2"), QStringLiteral("确定"), Picture1);
     Command2->setStyleSheet(QStringLiteral("background-color: rgb(253, 216, 128);"));
     Command3 = button(QStringLiteral("Command3"), QStringLiteral("删除"), Picture1);
@@ -202,6 +194,10 @@ void frmRole::buildGroupArea() {
     for (int i = 0; i < buttons.size(); ++i) {
         place(buttons[i], 60 + 795 * i, 2850, 735, 435);
     }
+    mode_
+        .captions(Command1,
+                  {{Mode::Browse, QStringLiteral("新增")}, {Mode::Add, QStringLiteral("取消")}})
+        .enabledIn(Text1, {Mode::Add});
 
     // A mouse press moves the current row before it selects it: the click is taken from the
     // selection, which is right by then whether a user or the window made it.
@@ -277,13 +273,8 @@ void frmRole::buildPostArea() {
     Command7 = button(QStringLiteral("Command7"), QStringLiteral("保存"), Picture2);
     place(Command7, 7140, 60, 855, 400);
 
-    connect(TreeView2, &TreeView::NodeClick, this, [this](TreeNode* node) {
-        try {
-            deptTree_->nodeClicked(node);
-        } catch (const std::exception& e) {
-            ShowErrorText(e, platform::exeName());
-        }
-    });
+    connect(TreeView2, &TreeView::NodeClick, this,
+            [this](TreeNode* node) { Trap(textBox(), [&] { deptTree_->nodeClicked(node); }); });
     connect(TreeView2, &TreeView::DblClick, this, [this] { 添加(); });
     connect(Command5, &QPushButton::clicked, this, [this] { 添加(); });
     connect(Command6, &QPushButton::clicked, this, [this] { 取消(); });
@@ -305,7 +296,7 @@ void frmRole::showAsDesigned() {
 }
 
 void frmRole::Form_Load() {
-    try {
+    Trap(numberedBox(), [this] {
         CenterForm(*this);
         showAsDesigned();
         LoadModuleTree();
@@ -313,16 +304,14 @@ void frmRole::Form_Load() {
         panel(4)->setText(QLatin1Char(' ') + gPostName);
         LoadGroups();
         deptTree_->RefreshDeptTree();
-    } catch (const std::exception& e) {
-        ShowNumberedError(e, platform::exeName());
-    }
+    });
 }
 
 void frmRole::Form_Resize() {
     const int inner = ScaleHeight();
     place(StatusBar2, 0, inner - kStatusBarHeight, ScaleWidth(), kStatusBarHeight);
     const int status = heightOf(StatusBar2);
-    const std::function<void()> steps[] = {
+    platform::runResizeSteps({
         [&] { setHeight(Frame1, inner - status - 40); },
         [&] { setHeight(List1, heightOf(Frame1) - heightOf(Picture1) - 200); },
         [&] { setTop(Picture1, topOf(List1) + heightOf(List1)); },
@@ -333,14 +322,7 @@ void frmRole::Form_Resize() {
         [&] { setTop(List3, topOf(TreeView2) + heightOf(TreeView2) + 15); },
         [&] { setHeight(List3, heightOf(Frame2) - topOf(List3) - heightOf(Picture2) - 50); },
         [&] { setTop(Picture2, topOf(List3) + heightOf(List3) + 20); },
-    };
-    for (const auto& step : steps) {
-        try {
-            step();
-        } catch (const std::invalid_argument&) {
-            // A window too small for a control leaves that control as it was.
-        }
-    }
+    });
 }
 
 // ---- Groups and their editor ----
@@ -352,33 +334,29 @@ int frmRole::selectedIndex() const {
 
 QString frmRole::selectedGroup() const {
     const int index = selectedIndex();
-    return index < 0 ? QString() : groupIDs_.value(index);
+    return index < 0 ? QString() : platform::ItemValue<QString>(List1, index);
 }
 
-bool frmRole::inAddMode() const {
-    return Command1->text() == kAddCaption;
+// Item data is the group's identity; the item also carries its code.
+void frmRole::addGroupItem(qint64 id, const QString& code, const QString& name) {
+    platform::AddItem(List1, code + QLatin1Char(' ') + name, id);
+    platform::setItemValue(List1, platform::NewIndex(List1), code);
 }
 
 void frmRole::LoadGroups() {
-    try {
+    Trap(numberedBox(), [this] {
         const QSignalBlocker quiet(List1);
         platform::Clear(List1);
-        groupIDs_.clear();
         const db::Rows rows = gConn.query(QStringLiteral("select * from [Group]"));
         for (const db::Row& row : rows) {
-            platform::AddItem(List1,
-                              row.text(QStringLiteral("GroupID")) + QLatin1Char(' ') +
-                                  row.text(QStringLiteral("GroupName")),
-                              row.toInt(QStringLiteral("UniqueID")));
-            groupIDs_ << row.text(QStringLiteral("GroupID"));
+            addGroupItem(row.toInt(QStringLiteral("UniqueID")), row.text(QStringLiteral("GroupID")),
+                         row.text(QStringLiteral("GroupName")));
         }
-    } catch (const std::exception& e) {
-        ShowNumberedError(e, platform::exeName());
-    }
+    });
 }
 
 void frmRole::List1_Click() {
-    try {
+    Trap(textBox(), [this] {
         const db::Rows rows = gConn.query(QStringLiteral("Select * from [group] where UniqueID=?"),
                                           {platform::ItemData(List1, selectedIndex())});
         if (!rows.empty()) {
@@ -396,16 +374,13 @@ void frmRole::List1_Click() {
         uncheckAll(TreeView1);
         权限();
         对应岗位();
-    } catch (const std::exception& e) {
-        ShowErrorText(e, platform::exeName());
-    }
+    });
 }
 
 void frmRole::Command1_Click() {
-    try {
-        if (!inAddMode()) {
-            Command1->setText(kAddCaption);
-            Text1->setEnabled(true);
+    Trap(numberedBox(), [this] {
+        if (mode_.is(Mode::Browse)) {
+            mode_.set(Mode::Add);
             Text1->clear();
             Text1->setFocus();
             Text2->clear();
@@ -415,14 +390,11 @@ void frmRole::Command1_Click() {
             uncheckAll(TreeView2);
             return;
         }
-        Command1->setText(kBrowseCaption);
-        Text1->setEnabled(false);
+        mode_.set(Mode::Browse);
         if (selectedIndex() >= 0) {
             List1_Click();
         }
-    } catch (const std::exception& e) {
-        ShowNumberedError(e, platform::exeName());
-    }
+    });
 }
 
 void frmRole::tell(const QString& text, QWidget* focus) {
@@ -433,11 +405,7 @@ void frmRole::tell(const QString& text, QWidget* focus) {
 }
 
 void frmRole::Command2_Click() {
-    try {
-        saveGroup();
-    } catch (const std::exception& e) {
-        ShowNumberedError(e, platform::exeName());
-    }
+    Trap(numberedBox(), [this] { saveGroup(); });
 }
 
 void frmRole::saveGroup() {
@@ -467,7 +435,7 @@ void frmRole::saveGroup() {
                                  stamp.operatorId,
                                  stamp.time,
                                  fileLevel(Text4->text())};
-    if (!inAddMode()) {
+    if (!mode_.is(Mode::Add)) {
         if (selectedIndex() < 0) {
             tell(kNoGroup, nullptr);
             return;
@@ -476,11 +444,10 @@ void frmRole::saveGroup() {
             tell(QStringLiteral("名称已存在,不能重复！"), Text2);
             return;
         }
-        const qint64 written =
-            gConn.exec(QStringLiteral("update [Group] set GroupID=?, GroupName=?, Memo=?, CzyDH=?, "
-                                      "updatedate=?, FileLevel=? where GroupID = ?"),
-                       values + QVariantList{selectedGroup()});
-        if (written == 0) {
+        if (!gConn.execOne(
+                QStringLiteral("update [Group] set GroupID=?, GroupName=?, Memo=?, CzyDH=?, "
+                               "updatedate=?, FileLevel=? where GroupID = ?"),
+                values + QVariantList{selectedGroup()})) {
             tell(QStringLiteral("该组策略已不存在，列表将重新读取"), nullptr);
             forgetSelection();
             LoadGroups();
@@ -503,17 +470,16 @@ void frmRole::saveGroup() {
         values);
     {
         const QSignalBlocker quiet(List1);
-        platform::AddItem(List1, code + QLatin1Char(' ') + name, id);
+        addGroupItem(id, code, name);
     }
-    groupIDs_ << code;
-    Command1->setText(kBrowseCaption);
+    mode_.set(Mode::Browse);
     // The new group becomes the selected one, so that the next 确定 edits it and no other.
     platform::setListIndex(List1, platform::NewIndex(List1));
 }
 
 void frmRole::Command3_Click() {
-    try {
-        if (Command1->text() != kBrowseCaption) {
+    Trap(numberedBox(), [this] {
+        if (!mode_.is(Mode::Browse)) {
             tell(QStringLiteral("现在正处于新增模式不能删除"), nullptr);
             return;
         }
@@ -537,10 +503,7 @@ void frmRole::Command3_Click() {
         const QSignalBlocker quiet(List1);
         platform::RemoveItem(List1, index);
         platform::setListIndex(List1, -1);
-        groupIDs_.removeAt(index);
-    } catch (const std::exception& e) {
-        ShowNumberedError(e, platform::exeName());
-    }
+    });
 }
 
 void frmRole::forgetSelection() {
@@ -554,43 +517,45 @@ void frmRole::forgetSelection() {
 
 // ---- Modules and menu items ----
 
-frmRole::ModuleRecord& frmRole::record(const TreeNode* node) {
-    return modules_.at(static_cast<size_t>(node->Index() - 1));
+frmRole::ModuleRecord frmRole::record(const TreeNode* node) {
+    return platform::ItemValue<ModuleRecord>(node);
+}
+
+TreeNode* frmRole::addModuleNode(TreeNode* parent, qint64 id, const ModuleRecord& r) {
+    TreeNode* node =
+        parent == nullptr
+            ? TreeView1->Add(QString(), TreeView::tvwLast, moduleKey(id), r.applicationModuleId)
+            : TreeView1->Add(parent, TreeView::tvwChild, moduleKey(id), r.applicationModuleId);
+    node->setTag(r.superiorModuleId);
+    platform::setItemValue(node, r);
+    return node;
 }
 
 void frmRole::LoadModuleTree() {
-    try {
+    Trap(textBox(), [this] {
         TreeView1->Clear();
-        modules_.clear();
         const db::Rows modules =
             gConn.query(QStringLiteral("SELECT Distinct * FROM ApplicationModule  WHERE  "
                                        "SuperiorModuleID IS NULL Order By ApplicationModuleID"));
         for (const db::Row& row : modules) {
-            TreeNode* node = TreeView1->Add(QString(), TreeView::tvwLast,
-                                            moduleKey(row.value(QStringLiteral("UniqueID"))),
-                                            row.text(QStringLiteral("ApplicationModuleID")));
-            node->setBackColor(kModuleColour);
-            modules_.push_back({row.text(QStringLiteral("Name")),
-                                row.text(QStringLiteral("ApplicationModuleID")),
-                                row.text(QStringLiteral("Memo")), QString(), true});
+            const QString id = row.text(QStringLiteral("ApplicationModuleID"));
+            addModuleNode(nullptr, row.toInt(QStringLiteral("UniqueID")),
+                          {row.text(QStringLiteral("Name")), id, row.text(QStringLiteral("Memo")),
+                           QString(), true})
+                ->setBackColor(kModuleColour);
         }
         const db::Rows items = gConn.query(QStringLiteral(
             "SELECT Distinct UniqueID, SuperiorModuleID,Name,ApplicationModuleID,Memo FROM "
             "ApplicationModule  WHERE  Not SuperiorModuleID IS NULL Order By Name"));
         for (const db::Row& row : items) {
-            TreeNode* node = TreeView1->Add(QString(), TreeView::tvwLast,
-                                            moduleKey(row.value(QStringLiteral("UniqueID"))),
-                                            row.text(QStringLiteral("ApplicationModuleID")));
-            node->setTag(row.text(QStringLiteral("SuperiorModuleID")));
-            modules_.push_back({row.text(QStringLiteral("Name")),
-                                row.text(QStringLiteral("ApplicationModuleID")),
-                                row.text(QStringLiteral("Memo")),
-                                row.text(QStringLiteral("SuperiorModuleID")), false});
+            addModuleNode(
+                nullptr, row.toInt(QStringLiteral("UniqueID")),
+                {row.text(QStringLiteral("Name")), row.text(QStringLiteral("ApplicationModuleID")),
+                 row.text(QStringLiteral("Memo")), row.text(QStringLiteral("SuperiorModuleID")),
+                 false});
         }
         hangModuleNodes();
-    } catch (const std::exception& e) {
-        ShowErrorText(e, platform::exeName());
-    }
+    });
 }
 
 // Hangs each menu item under the first node named by its superior whose top node is its
@@ -598,16 +563,16 @@ void frmRole::LoadModuleTree() {
 void frmRole::hangModuleNodes() {
     const int count = TreeView1->Count();
     for (int i = count; i >= 1; --i) {
-        const ModuleRecord& item = modules_[static_cast<size_t>(i - 1)];
+        TreeNode* node = TreeView1->NodeAt(i);
+        const ModuleRecord item = record(node);
         if (item.superiorModuleId.isEmpty()) {
             continue;
         }
-        TreeNode* node = TreeView1->NodeAt(i);
         for (int j = 1; j <= count; ++j) {
-            if (node->Tag() != modules_[static_cast<size_t>(j - 1)].name) {
+            TreeNode* parent = TreeView1->NodeAt(j);
+            if (node->Tag() != record(parent).name) {
                 continue;
             }
-            TreeNode* parent = TreeView1->NodeAt(j);
             const TreeNode* top = parent->Root();
             if (top->Text() != item.memo && top->Tag() != item.memo) {
                 continue;
@@ -651,16 +616,13 @@ void frmRole::权限() {
 
 void frmRole::TreeView1_NodeCheck(TreeNode* node) {
     // A mark with no saved group to write it to goes back.
-    if (selectedIndex() < 0 || inAddMode()) {
+    if (selectedIndex() < 0 || mode_.is(Mode::Add)) {
         node->setChecked(!node->Checked());
         return;
     }
-    try {
-        const ModuleRecord& r = record(node);
-        SavePrivilege(r.name, r.memo, node->Checked());
-    } catch (const std::exception& e) {
+    const ModuleRecord r = record(node);
+    if (!Trap(textBox(), [&] { SavePrivilege(r.name, r.memo, node->Checked()); })) {
         node->setChecked(!node->Checked());
-        ShowErrorText(e, platform::exeName());
     }
 }
 
@@ -686,7 +648,7 @@ void frmRole::TreeView1_MouseUp(int button) {
     if (button != Qt::RightButton) {
         return;
     }
-    try {
+    Trap(textBox(), [this] {
         TreeNode* selected = TreeView1->SelectedItem();
         if (ui::MsgBox(QStringLiteral("是否要添加模块或菜单项？"), ui::Buttons::YesNo) !=
             ui::Answer::Yes) {
@@ -697,9 +659,7 @@ void frmRole::TreeView1_MouseUp(int button) {
         } else {
             addMenuItem(selected);
         }
-    } catch (const std::exception& e) {
-        ShowErrorText(e, platform::exeName());
-    }
+    });
 }
 
 void frmRole::addModule() {
@@ -717,8 +677,7 @@ void frmRole::addModule() {
         QStringLiteral(
             "INSERT INTO ApplicationModule (ApplicationModuleID, Name, Memo) VALUES (?, ?, ?)"),
         {name, name, name});
-    TreeView1->Add(QString(), TreeView::tvwLast, moduleKey(id), name);
-    modules_.push_back({name, name, name, QString(), true});
+    addModuleNode(nullptr, id, {name, name, name, QString(), true});
 }
 
 void frmRole::addMenuItem(TreeNode* parent) {
@@ -732,8 +691,8 @@ void frmRole::addMenuItem(TreeNode* parent) {
     }
     const QString memo = record(parent).memo;
     for (int i = 1; i <= TreeView1->Count(); ++i) {
-        if (modules_[static_cast<size_t>(i - 1)].memo == memo &&
-            TreeView1->NodeAt(i)->Text() == name) {
+        const TreeNode* node = TreeView1->NodeAt(i);
+        if (record(node).memo == memo && node->Text() == name) {
             ui::MsgBox(name + QStringLiteral(" 重复，请核对"));
             return;
         }
@@ -743,9 +702,7 @@ void frmRole::addMenuItem(TreeNode* parent) {
         gConn.insert(QStringLiteral("INSERT INTO ApplicationModule (ApplicationModuleID, Name, "
                                     "Memo, SuperiorModuleID) VALUES (?, ?, ?, ?)"),
                      {name, name, memo, superior});
-    TreeNode* node = TreeView1->Add(parent, TreeView::tvwChild, moduleKey(id), name);
-    node->setTag(superior);
-    modules_.push_back({name, name, memo, superior, false});
+    addModuleNode(parent, id, {name, name, memo, superior, false});
 }
 
 void frmRole::deleteModuleNode(TreeNode* node) {
@@ -761,13 +718,10 @@ void frmRole::deleteModuleNode(TreeNode* node) {
         ui::MsgBox(QStringLiteral("“") + text + QStringLiteral("”有下级菜单项，不能删除"));
         return;
     }
-    // The node's rights go with it, so that a later node of the same name starts without them.
     const ModuleRecord r = record(node);
-    db::Transaction t(gConn);
-    gConn.exec(QStringLiteral("Delete From ApplicationModule Where UniqueID=?"), {moduleId(node)});
-    gConn.exec(QStringLiteral("Delete From GroupPrivilege Where FormName=? And Memo=?"),
-               {r.name, r.memo});
-    t.commit();
+    if (!deleteModuleRows(moduleId(node), r.name, r.memo)) {
+        ui::MsgBox(kNodeGone);
+    }
     LoadModuleTree();
 }
 
@@ -776,16 +730,21 @@ bool frmRole::renameModuleNode(TreeNode* node, const QString& name) {
                    ui::Buttons::YesNo) != ui::Answer::Yes) {
         return false;
     }
-    try {
-        ModuleRecord& r = record(node);
+    bool renamed = false;
+    bool gone = false;
+    Trap(textBox(), [&] {
+        ModuleRecord r = record(node);
         const QString oldName = r.name;
         const QString oldMemo = r.memo;
         // What names the node follows it: the items below it, the rights given on it and, for
         // a module, everything that names it as its module.
         db::Transaction t(gConn);
-        gConn.exec(QStringLiteral("Update ApplicationModule Set Name=?,ApplicationModuleID=? "
-                                  "Where UniqueID=?"),
-                   {name, name, moduleId(node)});
+        if (!gConn.execOne(QStringLiteral("Update ApplicationModule Set Name=?,"
+                                          "ApplicationModuleID=? Where UniqueID=?"),
+                           {name, name, moduleId(node)})) {
+            gone = true;
+            return;
+        }
         gConn.exec(QStringLiteral("Update ApplicationModule Set SuperiorModuleID=? Where "
                                   "SuperiorModuleID=? And Memo=?"),
                    {name, oldName, oldMemo});
@@ -801,31 +760,37 @@ bool frmRole::renameModuleNode(TreeNode* node, const QString& name) {
         t.commit();
         r.name = name;
         r.applicationModuleId = name;
-        for (size_t k = 0; k < modules_.size(); ++k) {
-            ModuleRecord& other = modules_[k];
-            if (other.superiorModuleId == oldName && other.memo == oldMemo) {
-                other.superiorModuleId = name;
-                TreeView1->NodeAt(static_cast<int>(k) + 1)->setTag(name);
+        platform::setItemValue(node, r);
+        for (int i = 1; i <= TreeView1->Count(); ++i) {
+            TreeNode* other = TreeView1->NodeAt(i);
+            ModuleRecord o = record(other);
+            if (o.superiorModuleId == oldName && o.memo == oldMemo) {
+                o.superiorModuleId = name;
+                other->setTag(name);
             }
-            if (r.module && other.memo == oldMemo) {
-                other.memo = name;
+            if (r.module && o.memo == oldMemo) {
+                o.memo = name;
             }
+            platform::setItemValue(other, o);
         }
-        return true;
-    } catch (const std::exception& e) {
-        ShowErrorText(e, platform::exeName());
-        return false;
+        renamed = true;
+    });
+    if (gone) {
+        ui::MsgBox(kNodeGone);
+        // Not before the edit has ended: the tree is rebuilt under the node being edited.
+        QTimer::singleShot(0, this, [this] { LoadModuleTree(); });
     }
+    return renamed;
 }
 
 // ---- Posts of the selected group ----
 
+// The item carries its post code.
 void frmRole::addPostItem(const QString& code, const QString& postPart, const QString& deptPart,
                           const QString& holderPart) {
-    auto* item = new QListWidgetItem(filled(postPart, kPostWidth) + filled(deptPart, kDeptWidth) +
-                                     holderPart);
-    item->setData(Qt::UserRole, code);
-    List3->addItem(item);
+    platform::AddItem(List3,
+                      filled(postPart, kPostWidth) + filled(deptPart, kDeptWidth) + holderPart);
+    platform::setItemValue(List3, platform::NewIndex(List3), code);
 }
 
 void frmRole::对应岗位() {
@@ -858,12 +823,10 @@ void frmRole::添加() {
         return;
     }
     const QString code = node->Key().mid(1);
-    for (int i = 0; i < List3->count(); ++i) {
-        if (List3->item(i)->data(Qt::UserRole).toString() == code) {
-            return;
-        }
+    if (platform::FindItemValue(List3, code) >= 0) {
+        return;
     }
-    try {
+    Trap(textBox(), [&] {
         // The node shows the name and the holder joined by a blank; a name may hold blanks.
         const db::Rows rows = gConn.query(
             QStringLiteral("select 岗位信息new.岗位名称, 员工档案.姓名 from 岗位信息new left join "
@@ -879,9 +842,7 @@ void frmRole::添加() {
                     code + QLatin1Char(' ') + platform::Trim(row.text(QStringLiteral("岗位名称"))),
                     department != nullptr ? platform::Trim(department->Text()) : QString(),
                     kHolderMark + platform::Trim(row.text(QStringLiteral("姓名"))));
-    } catch (const std::exception& e) {
-        ShowErrorText(e, platform::exeName());
-    }
+    });
 }
 
 void frmRole::取消() {
@@ -896,19 +857,17 @@ void frmRole::保存() {
         tell(kNoGroup, nullptr);
         return;
     }
-    try {
+    Trap(textBox(), [this] {
         const QString group = selectedGroup();
         db::Transaction t(gConn);
         gConn.exec(QStringLiteral("Delete FROM 岗位权限设置 WHERE 组代号=?"), {group});
         for (int i = 0; i < List3->count(); ++i) {
             gConn.exec(QStringLiteral(
                            "INSERT INTO 岗位权限设置 (组代号, 岗位代号, 授权) VALUES (?, ?, 1)"),
-                       {group, List3->item(i)->data(Qt::UserRole)});
+                       {group, platform::ItemValue<QString>(List3, i)});
         }
         t.commit();
-    } catch (const std::exception& e) {
-        ShowErrorText(e, platform::exeName());
-    }
+    });
 }
 
 void frmRole::定位() {

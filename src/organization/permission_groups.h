@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QStringList>
+#include <QString>
 #include <memory>
-#include <vector>
 
 #include "platform/form.h"
+#include "platform/window_mode.h"
 
 class DeptTree;
 class QGroupBox;
@@ -61,7 +61,7 @@ protected:
     void Form_Resize() override;
 
 private:
-    // What the window keeps of one node of TreeView1; entry k - 1 describes node k.
+    // What the window keeps of one node of TreeView1, on the node.
     struct ModuleRecord {
         QString name;
         QString applicationModuleId;
@@ -78,7 +78,7 @@ private:
 
     int selectedIndex() const;
     QString selectedGroup() const;
-    bool inAddMode() const;
+    void addGroupItem(qint64 id, const QString& code, const QString& name);
     void LoadGroups();
     void List1_Click();
     void Command1_Click();
@@ -89,7 +89,8 @@ private:
     // An information box titled "提示"; the focus then moves to the box named.
     void tell(const QString& text, QWidget* focus);
 
-    ModuleRecord& record(const platform::TreeNode* node);
+    static ModuleRecord record(const platform::TreeNode* node);
+    platform::TreeNode* addModuleNode(platform::TreeNode* parent, qint64 id, const ModuleRecord& r);
     void LoadModuleTree();
     void hangModuleNodes();
     void uncheckAll(platform::TreeView* tree);
@@ -110,7 +111,6 @@ private:
     void 定位();
 
     std::unique_ptr<DeptTree> deptTree_;
-    // GroupID of each item of List1, in step with it.
-    QStringList groupIDs_;
-    std::vector<ModuleRecord> modules_;
+    // Browse: the editor shows the selected group; add: it holds a new one.
+    platform::WindowMode mode_;
 };

@@ -15,5 +15,15 @@ int versionMajor() {
 int versionMinor() {
     return QELMORA_VERSION_MINOR;
 }
+int versionRevision() {
+    return QELMORA_VERSION_PATCH;
+}
+
+QString versionText() {
+    return QStringLiteral("%1.%2.%3")
+        .arg(versionMajor())
+        .arg(versionMinor())
+        .arg(versionRevision());
+}
 
 }  // namespace platform

@@ -6,8 +6,11 @@ namespace platform {
 
 // The running program's file name without its extension.
 QString exeName();
-// "major.minor" parts of the program's version.
+// The program's version, set by the build: major, minor and revision.
 int versionMajor();
 int versionMinor();
+int versionRevision();
+// "major.minor.revision".
+QString versionText();
 
 }  // namespace platform

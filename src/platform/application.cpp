@@ -1,12 +1,36 @@
 #include "platform/application.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <exception>
+#include <stdexcept>
 
 #include "db/db_error.h"
 #include "platform/app_info.h"
 #include "platform/interaction.h"
 
 namespace platform {
+
+int failureNumber(const std::exception& e) {
+    if (const auto* d = dynamic_cast<const db::DbError*>(&e)) {
+        return d->number();
+    }
+    if (dynamic_cast<const std::out_of_range*>(&e) != nullptr) {
+        return 9;
+    }
+    if (dynamic_cast<const std::invalid_argument*>(&e) != nullptr) {
+        return 5;
+    }
+    return 0;
+}
+
+QString failureDescription(const std::exception& e) {
+    if (const auto* d = dynamic_cast<const db::DbError*>(&e)) {
+        return d->description();
+    }
+    return QString::fromUtf8(e.what());
+}
 
 void showUntrappedFailure(const QString& description) {
     ui::MsgBox(description, ui::Buttons::Ok, ui::Icon::Critical, exeName());
@@ -15,14 +39,25 @@ void showUntrappedFailure(const QString& description) {
 void guard(const std::function<void()>& handler) {
     try {
         handler();
-    } catch (const db::DbError& e) {
-        showUntrappedFailure(QString::number(e.number()) + QLatin1Char(' ') + e.description());
     } catch (const std::exception& e) {
-        showUntrappedFailure(QString::fromUtf8(e.what()));
+        showUntrappedFailure(QString::number(failureNumber(e)) + QLatin1Char(' ') +
+                             failureDescription(e));
+    } catch (...) {
+        showUntrappedFailure(QStringLiteral("0 未知错误"));
     }
 }
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    auto* qtTexts = new QTranslator(this);
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (qtTexts->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                      QStringLiteral("_"), folder)) {
+        installTranslator(qtTexts);
+    } else {
+        qWarning("Qt's Chinese translations (qtbase_zh_CN.qm) are missing from %s",
+                 qPrintable(folder));
+    }
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     bool handled = false;

@@ -1,17 +1,15 @@
 #include "platform/flex_grid.h"
 
-#include <QAbstractTableModel>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
-#include <memory>
 #include <stdexcept>
 #include <vector>
 
+#include "platform/flex_grid_model.h"
 #include "platform/twips.h"
 
 namespace platform {
@@ -34,26 +32,6 @@ void checkValue(int value, int last) {
     }
 }
 
-// VB's IsNumeric accepts thousands separators and surrounding blanks.
-bool looksNumeric(const QString& text) {
-    bool ok = false;
-    QString plain = text.trimmed();
-    plain.remove(QLatin1Char(','));
-    QLocale::c().toDouble(plain, &ok);
-    return ok;
-}
-
-Qt::Alignment qtAlignment(int align, const QString& text) {
-    if (align == FlexGrid::flexAlignGeneral) {
-        return (looksNumeric(text) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-    }
-    static constexpr Qt::AlignmentFlag horizontal[] = {Qt::AlignLeft, Qt::AlignHCenter,
-                                                       Qt::AlignRight};
-    static constexpr Qt::AlignmentFlag vertical[] = {Qt::AlignTop, Qt::AlignVCenter,
-                                                     Qt::AlignBottom};
-    return horizontal[align / 3] | vertical[align % 3];
-}
-
 void prepareView(QTableView* view) {
     view->horizontalHeader()->hide();
     view->verticalHeader()->hide();
@@ -70,178 +48,7 @@ void prepareView(QTableView* view) {
     view->setCornerButtonEnabled(false);
 }
 
-struct CellFormat {
-    QColor back;
-    QColor fore;
-    bool bold = false;
-};
-
-struct Cell {
-    QString text;
-    // Most cells keep the grid's colours: their format is allocated on first use.
-    std::unique_ptr<CellFormat> format;
-};
-
-// Heights and widths set by code are kept in twips, so that they read back as they were
-// set; -1 is the default size.
-struct GridRow {
-    std::vector<Cell> cells;
-    qint64 data = 0;
-    int height = -1;
-    bool merge = false;
-};
-
-struct GridCol {
-    int align = FlexGrid::flexAlignGeneral;
-    int fixedAlign = FlexGrid::flexAlignGeneral;
-    int width = -1;
-    bool merge = false;
-};
-
 }  // namespace
-
-class FlexGridModel : public QAbstractTableModel {
-public:
-    explicit FlexGridModel(FlexGrid* grid) : QAbstractTableModel(grid), grid_(grid) {}
-
-    int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : static_cast<int>(rows.size());
-    }
-    int columnCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : static_cast<int>(cols.size());
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override {
-        const int r = index.row();
-        const int c = index.column();
-        const Cell& cell = rows[r].cells[c];
-        const bool fixed = isFixed(r, c);
-        const CellFormat* format = cell.format.get();
-        switch (role) {
-            case Qt::DisplayRole:
-                return cell.text;
-            case Qt::TextAlignmentRole: {
-                const GridCol& col = cols[c];
-                const int align = fixed && col.fixedAlign != FlexGrid::flexAlignGeneral
-                                      ? col.fixedAlign
-                                      : col.align;
-                return qtAlignment(align, cell.text).toInt();
-            }
-            case Qt::BackgroundRole:
-                if (format != nullptr && format->back.isValid()) {
-                    return QBrush(format->back);
-                }
-                return fixed ? grid_->palette().brush(QPalette::Button) : QVariant();
-            case Qt::ForegroundRole:
-                if (format != nullptr && format->fore.isValid()) {
-                    return QBrush(format->fore);
-                }
-                return fixed ? grid_->palette().brush(QPalette::ButtonText) : QVariant();
-            case Qt::FontRole:
-                if (format != nullptr && format->bold) {
-                    QFont font = grid_->font();
-                    font.setBold(true);
-                    return font;
-                }
-                return {};
-            default:
-                return {};
-        }
-    }
-
-    Qt::ItemFlags flags(const QModelIndex& index) const override {
-        if (!index.isValid()) {
-            return Qt::NoItemFlags;
-        }
-        return isFixed(index.row(), index.column()) ? Qt::ItemIsEnabled
-                                                    : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    }
-
-    void resizeRows(int count) {
-        const int old = rowCount();
-        if (count > old) {
-            beginInsertRows({}, old, count - 1);
-            rows.resize(count);
-            for (int r = old; r < count; ++r) {
-                rows[r].cells.resize(cols.size());
-            }
-            endInsertRows();
-        } else if (count < old) {
-            beginRemoveRows({}, count, old - 1);
-            rows.resize(count);
-            endRemoveRows();
-        }
-    }
-
-    void resizeCols(int count) {
-        const int old = columnCount();
-        if (count > old) {
-            beginInsertColumns({}, old, count - 1);
-        } else if (count < old) {
-            beginRemoveColumns({}, count, old - 1);
-        } else {
-            return;
-        }
-        cols.resize(count);
-        for (GridRow& row : rows) {
-            row.cells.resize(count);
-        }
-        if (count > old) {
-            endInsertColumns();
-        } else {
-            endRemoveColumns();
-        }
-    }
-
-    void insertRowAt(int at, const QStringList& fields) {
-        beginInsertRows({}, at, at);
-        GridRow row;
-        row.cells.resize(cols.size());
-        const int n = std::min<int>(fields.size(), columnCount());
-        for (int c = 0; c < n; ++c) {
-            row.cells[c].text = fields[c];
-        }
-        rows.insert(rows.begin() + at, std::move(row));
-        endInsertRows();
-    }
-
-    void removeRowAt(int at) {
-        beginRemoveRows({}, at, at);
-        rows.erase(rows.begin() + at);
-        endRemoveRows();
-    }
-
-    void cellChanged(int row, int col) {
-        const QModelIndex i = index(row, col);
-        emit dataChanged(i, i);
-    }
-
-    void allChanged() {
-        if (rowCount() > 0 && columnCount() > 0) {
-            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-        }
-    }
-
-    CellFormat& formatAt(int row, int col) {
-        auto& format = rows[row].cells[col].format;
-        if (!format) {
-            format = std::make_unique<CellFormat>();
-        }
-        return *format;
-    }
-
-    const CellFormat* formatAt(int row, int col) const { return rows[row].cells[col].format.get(); }
-
-    std::vector<GridRow> rows;
-    std::vector<GridCol> cols;
-
-private:
-    bool isFixed(int row, int col) const {
-        return row < grid_->FixedRows() || col < grid_->FixedCols();
-    }
-
-    FlexGrid* grid_;
-};
 
 FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridModel(this)) {
     model_->resizeCols(2);

@@ -1,14 +1,21 @@
 #include "platform/folders.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace platform {
 
 namespace {
 
+// The user's own folders hold the database and copies of stored files: a folder made here is
+// open to its owner alone.
 QString ensure(const QString& path) {
-    QDir().mkpath(path);
+    if (!QFileInfo::exists(path)) {
+        QDir().mkpath(path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
     return path;
 }
 

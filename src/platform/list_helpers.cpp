@@ -2,6 +2,9 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+#include <functional>
 #include <stdexcept>
 
 namespace platform {
@@ -25,6 +28,13 @@ void checkIndex(int index, int count) {
     if (index < 0 || index >= count) {
         invalidIndex();
     }
+}
+
+// A value is never shown, so its change is kept from the views: a view would otherwise put
+// the item's stored text back into an editor open on it.
+void setUnseen(QAbstractItemModel* model, const std::function<void()>& set) {
+    const QSignalBlocker quiet(model);
+    set();
 }
 
 }  // namespace
@@ -170,5 +180,42 @@ void setComboText(QComboBox* combo, const QString& text) {
     }
     combo->setCurrentIndex(index);
 }
+
+namespace detail {
+
+QVariant itemVariant(const QListWidget* list, int index) {
+    checkIndex(index, list->count());
+    return list->item(index)->data(kItemValueRole);
+}
+
+void setItemVariant(QListWidget* list, int index, const QVariant& value) {
+    checkIndex(index, list->count());
+    setUnseen(list->model(), [&] { list->item(index)->setData(kItemValueRole, value); });
+}
+
+QVariant itemVariant(const QComboBox* combo, int index) {
+    checkIndex(index, combo->count());
+    return combo->itemData(index, kItemValueRole);
+}
+
+void setItemVariant(QComboBox* combo, int index, const QVariant& value) {
+    checkIndex(index, combo->count());
+    combo->setItemData(index, value, kItemValueRole);
+}
+
+QVariant itemVariant(const QTreeWidgetItem* node) {
+    return node->data(0, kItemValueRole);
+}
+
+void setItemVariant(QTreeWidgetItem* node, const QVariant& value) {
+    QTreeWidget* tree = node->treeWidget();
+    if (tree == nullptr) {
+        node->setData(0, kItemValueRole, value);
+        return;
+    }
+    setUnseen(tree->model(), [&] { node->setData(0, kItemValueRole, value); });
+}
+
+}  // namespace detail
 
 }  // namespace platform

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 class QComboBox;
 class QListWidget;
+class QTreeWidgetItem;
 
 // The design's ListBox and ComboBox idioms over QListWidget and QComboBox. Item data is kept
 // in Qt::UserRole. Reading the text of a missing item gives an empty text, as VB does; any
@@ -45,5 +47,57 @@ void Clear(QComboBox* combo);
 // any other text throws std::invalid_argument.
 QString ComboText(const QComboBox* combo);
 void setComboText(QComboBox* combo, const QString& text);
+
+// A value of any type on an item, beside its ItemData: a code, a key, a whole record. What
+// belongs to an item rides on it, never in a container kept in step with the list. Reading
+// a value of another type, or none, gives T's empty value.
+// A missing index throws std::out_of_range. ItemValue<QVariant> gives the value untyped.
+inline constexpr int kItemValueRole = Qt::UserRole + 1;
+
+namespace detail {
+QVariant itemVariant(const QListWidget* list, int index);
+void setItemVariant(QListWidget* list, int index, const QVariant& value);
+QVariant itemVariant(const QComboBox* combo, int index);
+void setItemVariant(QComboBox* combo, int index, const QVariant& value);
+QVariant itemVariant(const QTreeWidgetItem* node);
+void setItemVariant(QTreeWidgetItem* node, const QVariant& value);
+}  // namespace detail
+
+template <class T>
+T ItemValue(const QListWidget* list, int index) {
+    return detail::itemVariant(list, index).value<T>();
+}
+template <class T>
+void setItemValue(QListWidget* list, int index, const T& value) {
+    detail::setItemVariant(list, index, QVariant::fromValue(value));
+}
+template <class T>
+T ItemValue(const QComboBox* combo, int index) {
+    return detail::itemVariant(combo, index).value<T>();
+}
+template <class T>
+void setItemValue(QComboBox* combo, int index, const T& value) {
+    detail::setItemVariant(combo, index, QVariant::fromValue(value));
+}
+// On a tree node (a TreeView's included).
+template <class T>
+T ItemValue(const QTreeWidgetItem* node) {
+    return detail::itemVariant(node).value<T>();
+}
+template <class T>
+void setItemValue(QTreeWidgetItem* node, const T& value) {
+    detail::setItemVariant(node, QVariant::fromValue(value));
+}
+
+// The first item holding the value, -1 when none does.
+template <class T, class List>
+int FindItemValue(const List* list, const T& value) {
+    for (int i = 0; i < ListCount(list); ++i) {
+        if (ItemValue<T>(list, i) == value) {
+            return i;
+        }
+    }
+    return -1;
+}
 
 }  // namespace platform

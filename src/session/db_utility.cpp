@@ -97,8 +97,10 @@ bool SaveFileToField(QByteArray& field, const QString& path) {
                    QStringLiteral("写图像数据出错!"));
         return false;
     }
-    // Not null even when empty: an empty file is stored as an empty value.
-    field = bytes.isNull() ? QByteArray("", 0) : bytes;
+    // An empty file chosen by mistake must not erase what the field holds.
+    if (!bytes.isEmpty()) {
+        field = bytes;
+    }
     return true;
 }
 

@@ -1,23 +1,11 @@
 #include "session/error_boxes.h"
 
-#include <stdexcept>
-
-#include "db/db_error.h"
 #include "platform/app_info.h"
+#include "platform/application.h"
 #include "platform/interaction.h"
 
 Failure FailureOf(const std::exception& e) {
-    if (const auto* d = dynamic_cast<const db::DbError*>(&e)) {
-        return {d->number(), d->description()};
-    }
-    // The design's numbers for a bad index and a bad argument.
-    if (dynamic_cast<const std::out_of_range*>(&e) != nullptr) {
-        return {9, QString::fromUtf8(e.what())};
-    }
-    if (dynamic_cast<const std::invalid_argument*>(&e) != nullptr) {
-        return {5, QString::fromUtf8(e.what())};
-    }
-    return {0, QString::fromUtf8(e.what())};
+    return {platform::failureNumber(e), platform::failureDescription(e)};
 }
 
 void ShowNumberedError(const std::exception& e, const QString& title) {

@@ -9,16 +9,12 @@ namespace {
 const QString kSettingsApp = QStringLiteral("Qelmora2011");
 const QString kSection = QStringLiteral("DBConfig");
 
-// A value the connection string would split or mistake is put in double quotes.
+// Every value from the settings goes in single quotes, a quote inside doubled, so that no
+// value can end its attribute early or add one of its own.
 QString quoted(const QString& value) {
-    if (!value.contains(QLatin1Char(';')) && !value.startsWith(QLatin1Char('\'')) &&
-        !value.startsWith(QLatin1Char('"')) && !value.startsWith(QLatin1Char('{')) &&
-        value == value.trimmed()) {
-        return value;
-    }
     QString v = value;
-    v.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + v + QLatin1Char('"');
+    v.replace(QLatin1String("'"), QLatin1String("''"));
+    return QLatin1Char('\'') + v + QLatin1Char('\'');
 }
 
 }  // namespace
@@ -48,7 +44,7 @@ QString EmbeddedDatabaseFile() {
 }
 
 QString EmbeddedConnectionString() {
-    return QStringLiteral("Provider=SQLite;Data Source=") + EmbeddedDatabaseFile();
+    return QStringLiteral("Provider=SQLite;Data Source=") + quoted(EmbeddedDatabaseFile());
 }
 
 QString ConnectionStringFromSettings() {
@@ -68,6 +64,6 @@ QString ConnectionStringFromSettings() {
     }
     return QStringLiteral("Provider=SQLOLEDB.1;Password=") + quoted(pwd) +
            QStringLiteral(";Persist Security Info=False;User ID=") + quoted(uid) +
-           QStringLiteral(";Initial Catalog='") + dbName + QStringLiteral("';Data Source='") + svr +
-           QStringLiteral("'");
+           QStringLiteral(";Initial Catalog=") + quoted(dbName) + QStringLiteral(";Data Source=") +
+           quoted(svr);
 }

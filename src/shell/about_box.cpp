@@ -1,6 +1,5 @@
 #include "shell/about_box.h"
 
-#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -8,7 +7,6 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QVersionNumber>
 
 #include "platform/app_info.h"
 #include "platform/interaction.h"
@@ -17,17 +15,6 @@
 namespace {
 
 constexpr QSize kWindowSize(430, 270);
-
-// The running program's version as major.minor.revision.
-QString programVersion() {
-    const QVersionNumber set = QVersionNumber::fromString(QCoreApplication::applicationVersion());
-    const QVersionNumber v =
-        set.isNull() ? QVersionNumber(platform::versionMajor(), platform::versionMinor(), 0) : set;
-    return QStringLiteral("%1.%2.%3")
-        .arg(v.majorVersion())
-        .arg(v.minorVersion())
-        .arg(v.microVersion());
-}
 
 QFrame* line(const QString& name, const QColor& color, QWidget* parent) {
     auto* l = new QFrame(parent);
@@ -124,7 +111,7 @@ frmAbout::frmAbout() : platform::Form(Kind::MdiChild) {
 
 void frmAbout::Form_Load() {
     removeControlBox();
-    Label7->setText(QStringLiteral("vorodare") + programVersion());
+    Label7->setText(QStringLiteral("vorodare") + platform::versionText());
     lblTitle->setText(QStringLiteral("Qelmora系统2011版的一部分"));
     cmdOK->setFocus();
     CenterForm(*this);

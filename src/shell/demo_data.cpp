@@ -13,8 +13,7 @@ bool CreateDemoDatabase(const QString& file) {
     if (!demo.open(QIODevice::ReadOnly)) {
         throw db::DbError(-1, QStringLiteral("演示数据缺失"));
     }
-    db::Connection c;
-    c.open(QStringLiteral("Provider=SQLite;Data Source=") + file);
-    c.runScript(QString::fromUtf8(demo.readAll()));
-    return true;
+    const QString script = QString::fromUtf8(demo.readAll());
+    return db::Connection::createEmbeddedFile(file,
+                                              [&](db::Connection& c) { c.runScript(script); });
 }

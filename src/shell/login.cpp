@@ -9,9 +9,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <optional>
 
 #include "platform/app_info.h"
 #include "platform/interaction.h"
+#include "platform/placement.h"
 #include "platform/text.h"
 #include "platform/twips.h"
 #include "session/error_boxes.h"
@@ -28,7 +30,6 @@ QString& commandLine() {
 }
 
 const QString kSwitch = QStringLiteral("切换");
-const QString kMaintenanceUser = QStringLiteral("超级用户");
 
 QIcon drawnIcon(bool ok) {
     QPixmap pm(24, 24);
@@ -45,17 +46,29 @@ QIcon drawnIcon(bool ok) {
     return QIcon(pm);
 }
 
-// Whether the database confirms a session handed over on the command line: the employee
-// exists, has not left, and currently holds the named post.
-bool sessionConfirmed() {
-    return !gConn
-                .query(
-                    QStringLiteral("SELECT 员工档案.工号 FROM 员工档案 INNER JOIN 岗位员工new ON "
-                                   "岗位员工new.员工代号 = 员工档案.工号 WHERE 员工档案.工号=? AND "
-                                   "员工档案.离职日期 IS NULL AND 岗位员工new.岗位代号=? AND "
-                                   "岗位员工new.离岗日期 IS NULL"),
-                    {gUserID, gPostCode})
-                .empty();
+// The posts an employee holds now: a current assignment of an employee who has not left, to a
+// post and a department that are not stopped, with every row the joins need. The manual login
+// offers these; a session handed over on the command line must name one of them.
+db::Rows currentPosts(const QString& user, const std::optional<QString>& postCode = {}) {
+    QString sql = QStringLiteral(
+        "Select 员工档案.姓名,职能部门类别.部门类别代号,职能部门类别.部门类别名称,"
+        "岗位类别.岗位类别编号,岗位类别.岗位类别名称, 职能部门new.职能部门编号 , "
+        "职能部门new.职能部门名称, 岗位信息new.岗位代号, 岗位信息new.岗位名称, "
+        "岗位员工new.主要岗位 From 岗位员工new"
+        " Inner joIn 岗位信息new on 岗位员工new.岗位代号 = 岗位信息new.岗位代号"
+        " Inner joIn 职能部门new on 岗位信息new.职能部门代号 = 职能部门new.职能部门编号"
+        " Inner joIn 岗位类别 on 岗位信息new.岗位类别代号 = 岗位类别.岗位类别编号"
+        " Inner joIn 职能部门类别 on 职能部门new.职能部门类别代号 = 职能部门类别.部门类别代号"
+        " Inner joIn 员工档案 on 岗位员工new.员工代号 = 员工档案.工号"
+        " Where 岗位员工new.员工代号=? and 员工档案.离职日期 is null AND "
+        "(岗位员工new.离岗日期 IS NULL) AND 岗位信息new.终止日期 IS NULL AND "
+        "职能部门new.终止日期 IS NULL");
+    QVariantList params = {user};
+    if (postCode) {
+        sql += QStringLiteral(" AND 岗位信息new.岗位代号=?");
+        params << *postCode;
+    }
+    return gConn.query(sql, params);
 }
 
 }  // namespace
@@ -70,48 +83,55 @@ frmLogin::frmLogin() : Form(Kind::TopLevel) {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setFixedSize(platform::twipsToPixels(5115), platform::twipsToPixels(3420));
 
-    const auto box = [this](const QString& name, int y) {
+    const auto box = [this](const QString& name, int top) {
         auto* e = new QLineEdit(this);
         e->setObjectName(name);
         e->setFrame(false);
         e->setStyleSheet(QStringLiteral("background: white;"));
-        e->setGeometry(130, y, 170, 22);
+        platform::place(e, 1950, top, 2550, 330);
         e->installEventFilter(this);
         return e;
     };
     auto* userLabel = new QLabel(QStringLiteral("用户名"), this);
-    userLabel->setGeometry(60, 78, 64, 22);
+    platform::place(userLabel, 900, 1170, 960, 330);
     auto* passwordLabel = new QLabel(QStringLiteral("密  码"), this);
-    passwordLabel->setGeometry(60, 110, 64, 22);
-    TxtUser = box(QStringLiteral("TxtUser"), 78);
-    txtPassword = box(QStringLiteral("txtPassword"), 110);
+    platform::place(passwordLabel, 900, 1650, 960, 330);
+    TxtUser = box(QStringLiteral("TxtUser"), 1170);
+    txtPassword = box(QStringLiteral("txtPassword"), 1650);
     txtPassword->setEchoMode(QLineEdit::Password);
 
     cmdOK = new QPushButton(this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setIcon(drawnIcon(true));
     cmdOK->setToolTip(QStringLiteral("登录"));
-    cmdOK->setGeometry(130, 150, 70, 30);
+    cmdOK->setAccessibleName(cmdOK->toolTip());
+    platform::place(cmdOK, 1950, 2250, 1050, 450);
     cmdCancel = new QPushButton(this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setIcon(drawnIcon(false));
     cmdCancel->setToolTip(QStringLiteral("退出"));
-    cmdCancel->setGeometry(230, 150, 70, 30);
+    cmdCancel->setAccessibleName(cmdCancel->toolTip());
+    platform::place(cmdCancel, 3450, 2250, 1050, 450);
 
     Label2 = new QLabel(QStringLiteral("请您选择要登录的岗位"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setStyleSheet(QStringLiteral("color: rgb(255, 128, 0);"));
-    Label2->setGeometry(20, 138, 200, 16);
+    platform::place(Label2, 300, 2070, 3000, 240);
     Label2->hide();
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
-    List1->setGeometry(20, 156, 300, 64);
+    platform::place(List1, 300, 2340, 4500, 960);
     List1->hide();
 
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setStyleSheet(QStringLiteral("color: blue;"));
-    Label1->setGeometry(260, 204, 76, 18);
+    platform::place(Label1, 3900, 3060, 1140, 270);
+
+    // A "*" for each character of the password; Enter presses the focused button.
+    setStyleSheet(QStringLiteral("QLineEdit#txtPassword { lineedit-password-character: 42; }"));
+    cmdOK->setAutoDefault(true);
+    cmdCancel->setAutoDefault(true);
 
     setTabOrder(TxtUser, txtPassword);
     setTabOrder(txtPassword, cmdOK);
@@ -121,6 +141,13 @@ frmLogin::frmLogin() : Form(Kind::TopLevel) {
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
+}
+
+void frmLogin::prepareForSwitch() {
+    Tag = kSwitch;
+    Label2->hide();
+    List1->hide();
+    txtPassword->clear();
 }
 
 bool frmLogin::switchMode() const {
@@ -156,7 +183,7 @@ bool frmLogin::takeCommandLine() {
     }
     bool confirmed = false;
     try {
-        confirmed = sessionConfirmed();
+        confirmed = !currentPosts(gUserID, gPostCode).empty();
     } catch (const std::exception& e) {
         ShowErrorNumberText(e);
     }
@@ -167,7 +194,7 @@ bool frmLogin::takeCommandLine() {
         return false;
     }
     loggedIn_ = true;
-    StartMainWindow();
+    StartMainWindow(false);
     return true;
 }
 
@@ -193,11 +220,13 @@ void frmLogin::cmdOK_Click() {
         return;
     }
     ClearSession();
+    maintenanceLogin_ = false;
     if (!ConnectDatabase(QString())) {
         return;
     }
     if (maintenance::matches(TxtUser->text(), txtPassword->text())) {
-        gUserID = kMaintenanceUser;
+        gUserID = QStringLiteral("超级用户");
+        maintenanceLogin_ = true;
         finishLogin();
         return;
     }
@@ -210,21 +239,7 @@ void frmLogin::cmdOK_Click() {
                        ui::Icon::Information);
             return;
         }
-        const db::Rows posts = gConn.query(
-            QStringLiteral(
-                "Select 员工档案.姓名,职能部门类别.部门类别代号,职能部门类别.部门类别名称,"
-                "岗位类别.岗位类别编号,岗位类别.岗位类别名称, 职能部门new.职能部门编号 , "
-                "职能部门new.职能部门名称, 岗位信息new.岗位代号, 岗位信息new.岗位名称, "
-                "岗位员工new.主要岗位 From 岗位员工new"
-                " Inner joIn 岗位信息new on 岗位员工new.岗位代号 = 岗位信息new.岗位代号"
-                " Inner joIn 职能部门new on 岗位信息new.职能部门代号 = 职能部门new.职能部门编号"
-                " Inner joIn 岗位类别 on 岗位信息new.岗位类别代号 = 岗位类别.岗位类别编号"
-                " Inner joIn 职能部门类别 on 职能部门new.职能部门类别代号 = "
-                "职能部门类别.部门类别代号"
-                " Inner joIn 员工档案 on 岗位员工new.员工代号 = 员工档案.工号"
-                " Where 岗位员工new.员工代号=? and 员工档案.离职日期 is null AND "
-                "(岗位员工new.离岗日期 IS NULL) AND 岗位信息new.终止日期 IS NULL"),
-            {user});
+        const db::Rows posts = currentPosts(user);
         if (posts.empty()) {
             ui::MsgBox(QStringLiteral("对不起，您没有岗位，请选择系统管理员"));
             return;
@@ -261,6 +276,8 @@ void frmLogin::cmdOK_Click() {
         List1->show();
         List1->raise();
         List1->setCurrentRow(0);
+        // The list covers the buttons: the focus must not stay on one the user cannot see.
+        List1->setFocus();
     } catch (const std::exception& e) {
         ShowErrorNumberText(e);
     }
@@ -288,7 +305,7 @@ void frmLogin::finishLogin() {
         Unload();
         return;
     }
-    StartMainWindow();
+    StartMainWindow(maintenanceLogin_);
 }
 
 void frmLogin::cmdCancel_Click() {
@@ -308,10 +325,6 @@ bool frmLogin::Form_QueryUnload() {
 void frmLogin::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         cmdCancel->click();
-        return;
-    }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && List1->hasFocus()) {
-        List1_DblClick();
         return;
     }
     Form::keyPressEvent(event);
@@ -351,7 +364,7 @@ void frmLogin::paintEvent(QPaintEvent*) {
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-void StartMainWindow() {
+void StartMainWindow(bool maintenanceLogin) {
     MDIForm1& main = MDIForm1::instance();
     // Without a window manager "maximised" means nothing: cover the screen ourselves.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -360,7 +373,7 @@ void StartMainWindow() {
     main.showMaximized();
     main.raise();
     main.activateWindow();
-    if (gUserID != kMaintenanceUser) {
+    if (!maintenanceLogin) {
         main.权限设置(platform::exeName());
     }
     if (auto* login = platform::forms::existing<frmLogin>()) {

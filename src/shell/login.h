@@ -19,6 +19,10 @@ public:
     // The text the program was started with (the design's command line).
     static void setCommandLine(const QString& text);
 
+    // Readies the window for the user switch of the main window's 注销: switch mode, the
+    // posts hidden, the password box empty.
+    void prepareForSwitch();
+
     // True once a login in this window filled the session.
     bool loggedIn() const { return loggedIn_; }
 
@@ -50,9 +54,10 @@ private:
     // One post offered to the user, in the order of the session.
     std::vector<QStringList> postRecords_;
     bool loggedIn_ = false;
+    bool maintenanceLogin_ = false;
     bool ending_ = false;
 };
 
 // Shows the main window for the session just started and closes the login window. A database
-// user's menus are gated at once.
-void StartMainWindow();
+// user's menus are gated at once; the maintenance account's are not.
+void StartMainWindow(bool maintenanceLogin);

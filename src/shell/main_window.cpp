@@ -1,9 +1,6 @@
 #include "shell/main_window.h"
 
 #include <QCloseEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -134,7 +131,6 @@ QAction* MDIForm1::item(QMenu* menu, const QString& name, std::function<void()> 
 void MDIForm1::separator(QMenu* menu, const QString& name, bool visible) {
     QAction* a = menu->addSeparator();
     a->setObjectName(name);
-    a->setText(QStringLiteral("-"));
     a->setParent(this);
     a->setVisible(visible);
     items_ << a;
@@ -199,7 +195,7 @@ QAction* MDIForm1::menuItem(const QString& name) const {
 
 void MDIForm1::权限设置(const QString& m) {
     for (QAction* a : items_) {
-        if (!alwaysEnabled(a->objectName()) && a->text() != QLatin1String("-")) {
+        if (!alwaysEnabled(a->objectName()) && !a->isSeparator()) {
             a->setEnabled(false);
         }
     }
@@ -236,10 +232,7 @@ void MDIForm1::注销() {
         delete child;
     }
     frmLogin& login = platform::forms::instance<frmLogin>();
-    login.Label2->hide();
-    login.List1->hide();
-    login.Tag = QStringLiteral("切换");
-    login.txtPassword->clear();
+    login.prepareForSwitch();
     login.ShowModal();
     if (login.loggedIn()) {
         权限设置(platform::exeName());

@@ -1,6 +1,8 @@
 #include "shell/maintenance_account.h"
 
 #include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -8,6 +10,7 @@
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QSettings>
+#include <cstdlib>
 
 namespace maintenance {
 
@@ -50,6 +53,39 @@ bool sameBytes(const QByteArray& a, const QByteArray& b) {
     return diff == 0;
 }
 
+// One line of input without its line end.
+QString readLine(FILE* in) {
+    char* buffer = nullptr;
+    size_t capacity = 0;
+    const ssize_t n = ::getline(&buffer, &capacity, in);
+    QByteArray line = n > 0 ? QByteArray(buffer, n) : QByteArray();
+    std::free(buffer);
+    while (line.endsWith('\n') || line.endsWith('\r')) {
+        line.chop(1);
+    }
+    return QString::fromUtf8(line);
+}
+
+// A line typed on the terminal without echo. Echo goes off before the prompt, so nothing
+// typed after the prompt appears.
+QString readHidden(int fd, FILE* in, FILE* out) {
+    termios old{};
+    const bool quiet = ::tcgetattr(fd, &old) == 0;
+    if (quiet) {
+        termios silent = old;
+        silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        ::tcsetattr(fd, TCSANOW, &silent);
+    }
+    std::fputs("Password: ", out);
+    std::fflush(out);
+    const QString line = readLine(in);
+    if (quiet) {
+        ::tcsetattr(fd, TCSANOW, &old);
+    }
+    std::fputs("\n", out);
+    return line;
+}
+
 }  // namespace
 
 QString defaultFile() {
@@ -89,6 +125,7 @@ bool writeFile(const QString& file, const QString& user, const QString& password
                                           salt.size() / static_cast<qsizetype>(sizeof(quint32)));
     {
         QSettings s(file, QSettings::IniFormat);
+        s.clear();
         s.setValue(QStringLiteral("Maintenance/User"), user);
         s.setValue(QStringLiteral("Maintenance/Salt"), salt.toBase64());
         s.setValue(QStringLiteral("Maintenance/Iterations"), kIterations);
@@ -103,6 +140,34 @@ bool writeFile(const QString& file, const QString& user, const QString& password
     QFile::setPermissions(
         file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     return true;
+}
+
+int writeFileTool(const QString& file, const QString& user, FILE* in, FILE* out, FILE* err) {
+    const int fd = ::fileno(in);
+    const bool terminal = ::isatty(fd) == 1;
+    if (QFileInfo::exists(file)) {
+        if (!terminal) {
+            std::fprintf(err, "%s exists; it is left as it is (remove it first to replace it)\n",
+                         qPrintable(file));
+            return 1;
+        }
+        std::fprintf(out, "%s exists. Replace it? [y/N] ", qPrintable(file));
+        std::fflush(out);
+        const QString answer = readLine(in).trimmed().toLower();
+        if (answer != QLatin1String("y") && answer != QLatin1String("yes")) {
+            std::fprintf(err, "%s left as it is\n", qPrintable(file));
+            return 1;
+        }
+    }
+    const QString password = terminal ? readHidden(fd, in, out) : readLine(in);
+    QString error;
+    if (!writeFile(file, user, password, &error)) {
+        std::fprintf(err, "%s\n", qPrintable(error));
+        return 1;
+    }
+    std::fprintf(out, "Wrote the maintenance account \"%s\" to %s (PBKDF2-SHA256, %d iterations)\n",
+                 qPrintable(user), qPrintable(file), kIterations);
+    return 0;
 }
 
 }  // namespace maintenance

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdio>
 
 // The built-in maintenance account. It has no built-in password: its user name and a salted
 // PBKDF2-SHA256 hash of its password come from a system-wide file that only an administrator
@@ -16,7 +17,14 @@ void setFileForTests(const QString& file);
 // True when user and password, exactly as typed, are the maintenance account's.
 bool matches(const QString& user, const QString& password);
 
-// Writes the account's file (user name, salt, iterations, hash). Returns false with a reason.
+// Writes the account's file (user name, salt, iterations, hash), replacing what it held.
+// Returns false with a reason.
 bool writeFile(const QString& file, const QString& user, const QString& password, QString* error);
+
+// The tool "--write-maintenance-account FILE USER". The password is read from in, without
+// echo when in is a terminal. An existing file is replaced only when the user, asked on the
+// terminal, agrees; without a terminal it is left alone. Says on out what it wrote, on err
+// why it did not. Returns the exit code.
+int writeFileTool(const QString& file, const QString& user, FILE* in, FILE* out, FILE* err);
 
 }  // namespace maintenance

@@ -1,5 +1,8 @@
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "suite.h"
@@ -20,6 +23,11 @@ namespace {
 QString odbcConnectionString(const QString& file) {
     return QStringLiteral("Driver=%1;Database=%2;LoadExt=%3")
         .arg(QStringLiteral(QELMORA_SQLITE_ODBC_DRIVER), file, QStringLiteral(QELMORA_SQLITE_EXT));
+}
+
+// The owner, group and other bits of a file's mode.
+QFile::Permissions modeOf(const QString& path) {
+    return QFile::permissions(path) & QFile::Permissions(0x7077);
 }
 
 }  // namespace
@@ -111,6 +119,53 @@ private slots:
         Connection again;
         again.open(fixture_->connectionString());
         QCOMPARE(again.scalar(QStringLiteral("SELECT count(*) FROM 员工档案")).toInt(), 1);
+    }
+
+    // A file an earlier version made lacks the tables added since: opening it adds them and
+    // keeps what the file held.
+    void olderFileGetsTheTablesItLacks() {
+        fixture_->exec(QStringLiteral("INSERT INTO 员工档案 (工号, 姓名) VALUES ('1', 'a')"));
+        fixture_->exec(QStringLiteral("DROP TABLE [Group]"));
+        Connection again;
+        again.open(fixture_->connectionString());
+        QCOMPARE(again.scalar(QStringLiteral("SELECT count(*) FROM 员工档案")).toInt(), 1);
+        QCOMPARE(again.scalar(QStringLiteral("SELECT count(*) FROM [Group]")).toInt(), 0);
+    }
+
+    // A new embedded file is built whole or not at all, readable by its owner alone (its
+    // folder, the user's data folder, is the owner's alone too: see the folder tests).
+    void embeddedFileIsCreatedWholeOrNotAtAll_data() {
+        QTest::addColumn<bool>("fillFails");
+        QTest::newRow("complete") << false;
+        QTest::newRow("failure half-way") << true;
+    }
+    void embeddedFileIsCreatedWholeOrNotAtAll() {
+        QFETCH(bool, fillFails);
+        QTemporaryDir dir;
+        const QString folder = dir.path();
+        const QString file = dir.filePath(QStringLiteral("console.db"));
+        const auto fill = [fillFails](Connection& c) {
+            c.exec(QStringLiteral("INSERT INTO 员工档案 (工号, 姓名) VALUES ('1', 'a')"));
+            if (fillFails) {
+                c.exec(QStringLiteral("INSERT INTO no_such_table VALUES (1)"));
+            }
+        };
+        if (fillFails) {
+            QVERIFY_THROWS_EXCEPTION(DbError, Connection::createEmbeddedFile(file, fill));
+        } else {
+            QVERIFY(Connection::createEmbeddedFile(file, fill));
+        }
+        QCOMPARE(QFileInfo::exists(file), !fillFails);
+        // Nothing half-built is left behind.
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), fillFails ? 0 : 1);
+        if (!fillFails) {
+            QCOMPARE(modeOf(file), QFile::ReadOwner | QFile::WriteOwner);
+            Connection c;
+            c.open(QStringLiteral("Provider=SQLite;Data Source=") + file);
+            QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM 员工档案")).toInt(), 1);
+            c.close();
+            QVERIFY(!Connection::createEmbeddedFile(file, fill));
+        }
     }
 
     void valuesRoundTrip_data() {
@@ -233,6 +288,45 @@ private slots:
                  QStringLiteral("2026-03-09 07:05:01"));
     }
 
+    // SQL Server receives dates as dates (never as text in one locale's format); the embedded
+    // database stores ISO text.
+    void valuesAreBoundAsTheEngineStoresThem_data() {
+        QTest::addColumn<db::Engine>("engine");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QVariant>("bound");
+        const QDate day(2026, 3, 9);
+        const QDateTime moment(day, QTime(7, 5, 1));
+        const QVariant nullDate(QMetaType(QMetaType::QDate));
+        QTest::newRow("sql server: date")
+            << db::Engine::SqlServer << QVariant(day) << QVariant(day);
+        QTest::newRow("sql server: date and time")
+            << db::Engine::SqlServer << QVariant(moment) << QVariant(moment);
+        QTest::newRow("sql server: null date") << db::Engine::SqlServer << nullDate << nullDate;
+        QTest::newRow("sql server: truth")
+            << db::Engine::SqlServer << QVariant(true) << QVariant(true);
+        QTest::newRow("sqlite: date")
+            << db::Engine::SQLite << QVariant(day) << QVariant(QStringLiteral("2026-03-09"));
+        QTest::newRow("sqlite: date and time") << db::Engine::SQLite << QVariant(moment)
+                                               << QVariant(QStringLiteral("2026-03-09 07:05:01"));
+        QTest::newRow("sqlite: null date") << db::Engine::SQLite << nullDate << nullDate;
+        QTest::newRow("sqlite: truth") << db::Engine::SQLite << QVariant(true) << QVariant(1);
+    }
+    void valuesAreBoundAsTheEngineStoresThem() {
+        QFETCH(db::Engine, engine);
+        QFETCH(QVariant, value);
+        QFETCH(QVariant, bound);
+        const QVariant got = db::bindValue(engine, value);
+        QCOMPARE(got.metaType(), bound.metaType());
+        QCOMPARE(got.isNull(), bound.isNull());
+        QCOMPARE(got, bound);
+    }
+
+    void sqlServerInsertReadsItsIdentityInTheSameBatch() {
+        QCOMPARE(db::sqlServerInsertBatch(QStringLiteral("INSERT INTO t (name) VALUES (?)")),
+                 QStringLiteral("SET NOCOUNT ON; INSERT INTO t (name) VALUES (?); "
+                                "SELECT CAST(SCOPE_IDENTITY() AS BIGINT)"));
+    }
+
     void transactionRollsBackOnFailure_data() { bothEngines(); }
     void transactionRollsBackOnFailure() {
         QFETCH(QString, engine);
@@ -254,6 +348,108 @@ private slots:
             tx.commit();
         }
         QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 0);
+    }
+
+    void nestedTransactionsAreAllOrNothing_data() {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("innerCommits");
+        QTest::addColumn<bool>("outerFails");
+        QTest::addColumn<QStringList>("kept");
+        for (const char* engine : {"sqlite", "odbc"}) {
+            const QString e = QString::fromLatin1(engine);
+            QTest::newRow(qPrintable(e + ": both commit"))
+                << e << true << false << QStringList{"keep", "outer", "inner", "after"};
+            QTest::newRow(qPrintable(e + ": outer fails after the inner commit"))
+                << e << true << true << QStringList{"keep"};
+            QTest::newRow(qPrintable(e + ": inner fails, outer goes on"))
+                << e << false << false << QStringList{"keep"};
+        }
+    }
+    void nestedTransactionsAreAllOrNothing() {
+        QFETCH(QString, engine);
+        QFETCH(bool, innerCommits);
+        QFETCH(bool, outerFails);
+        QFETCH(QStringList, kept);
+        Connection& c = on(engine);
+        const QString insert = QStringLiteral("INSERT INTO t (name) VALUES (?)");
+        c.exec(insert, {QStringLiteral("keep")});
+        // A shared step with its own transaction, run inside a window's.
+        const auto step = [&] {
+            db::Transaction inner(c);
+            c.exec(insert, {QStringLiteral("inner")});
+            if (!innerCommits) {
+                throw std::runtime_error("step failed");
+            }
+            inner.commit();
+        };
+        bool commitFailed = false;
+        try {
+            db::Transaction outer(c);
+            c.exec(insert, {QStringLiteral("outer")});
+            try {
+                step();
+            } catch (const std::runtime_error&) {
+                // The caller carries on regardless; its commit must not keep half the work.
+            }
+            c.exec(insert, {QStringLiteral("after")});
+            if (outerFails) {
+                c.exec(QStringLiteral("INSERT INTO no_such_table VALUES (1)"));
+            }
+            outer.commit();
+        } catch (const DbError&) {
+            commitFailed = true;
+        }
+        QCOMPARE(commitFailed, !innerCommits || outerFails);
+        const auto names = [&] {
+            QStringList out;
+            for (const db::Row& row : c.query(QStringLiteral("SELECT name FROM t ORDER BY ID"))) {
+                out << row.text(0);
+            }
+            return out;
+        };
+        QCOMPARE(names(), kept);
+
+        // The connection is back to no transaction: the next one stands on its own.
+        {
+            db::Transaction next(c);
+            c.exec(insert, {QStringLiteral("next")});
+            next.commit();
+        }
+        QCOMPARE(names(), kept + QStringList{"next"});
+    }
+
+    // A window that reopens the connection leaves its old transaction behind: ending it later
+    // must not disturb the transactions of the new connection.
+    void aTransactionOutlivingItsConnectionTouchesNothing() {
+        Connection& c = fixture_->conn();
+        c.exec(QStringLiteral("INSERT INTO t (name) VALUES ('keep')"));
+        {
+            db::Transaction stale(c);
+            c.open(fixture_->connectionString());
+            db::Transaction fresh(c);
+            c.exec(QStringLiteral("DELETE FROM t"));
+        }
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 1);
+        {
+            db::Transaction next(c);
+            c.exec(QStringLiteral("DELETE FROM t"));
+        }
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 1);
+    }
+
+    void execOneTellsWhetherTheRowWasThere_data() { bothEngines(); }
+    void execOneTellsWhetherTheRowWasThere() {
+        QFETCH(QString, engine);
+        Connection& c = on(engine);
+        const qint64 id = c.insert(QStringLiteral("INSERT INTO t (name) VALUES ('a')"));
+        const QString update = QStringLiteral("UPDATE t SET name=? WHERE ID=?");
+        const QString remove = QStringLiteral("DELETE FROM t WHERE ID=?");
+        QVERIFY(c.execOne(update, {QStringLiteral("b"), id}));
+        QVERIFY(!c.execOne(update, {QStringLiteral("c"), id + 1}));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT name FROM t")).toString(), QStringLiteral("b"));
+        QVERIFY(c.execOne(remove, {id}));
+        QVERIFY(!c.execOne(remove, {id}));
+        QVERIFY(!c.execOne(update, {QStringLiteral("d"), id}));
     }
 
     void failuresCarryProviderNumberAndText() {

@@ -10,13 +10,13 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTest>
-#include <QTimer>
 
 #include "suite.h"
 
 #include "controls.h"
 #include "fixture_db.h"
 #include "interaction_script.h"
+#include "modal.h"
 #include "open_windows.h"
 #include "organization/permission_groups.h"
 #include "platform/app_info.h"
@@ -24,7 +24,6 @@
 #include "platform/form.h"
 #include "platform/list_helpers.h"
 #include "platform/tree_view.h"
-#include "platform/twips.h"
 #include "session/session.h"
 #include "session/shared_connection.h"
 #include "shell/login.h"
@@ -304,44 +303,55 @@ private slots:
         QVERIFY(script.messages().isEmpty());
     }
 
+    // Where the areas end up, in pixels (15 twips each), for a few inner sizes of the window.
+    // The window has 1200 x 700 first, so that a step a smaller size refuses leaves the area as
+    // that size placed it.
+    void resizeLaysOutTheAreas_data() {
+        QTest::addColumn<QSize>("inner");
+        QTest::addColumn<QStringList>("areas");
+        QTest::newRow("1200 x 700")
+            << QSize(1200, 700) << QStringList{"StatusBar2 0,675 1200x25", "Frame1 0,0 223x672",
+                                               "List1 4,16 215x434",       "Picture1 4,450 215x224",
+                                               "TreeView1 223,16 420x659", "Frame2 643,0 557x672",
+                                               "List3 8,281 541x350",      "Picture2 8,632 541x37"};
+        QTest::newRow("900 x 400")
+            << QSize(900, 400) << QStringList{"StatusBar2 0,375 900x25",  "Frame1 0,0 223x372",
+                                              "List1 4,16 215x134",       "Picture1 4,150 215x224",
+                                              "TreeView1 223,16 120x359", "Frame2 343,0 557x372",
+                                              "List3 8,281 541x50",       "Picture2 8,332 541x37"};
+        // Too narrow for the module tree and too low for both lists: those steps are skipped,
+        // the steps after them still run.
+        QTest::newRow("700 x 260")
+            << QSize(700, 260) << QStringList{"StatusBar2 0,235 700x25",  "Frame1 0,0 223x232",
+                                              "List1 4,16 215x434",       "Picture1 4,450 215x224",
+                                              "TreeView1 223,16 420x219", "Frame2 643,0 557x232",
+                                              "List3 8,281 541x350",      "Picture2 8,632 541x37"};
+    }
     void resizeLaysOutTheAreas() {
+        QFETCH(QSize, inner);
+        QFETCH(QStringList, areas);
         InteractionScript script;
         frmRole* w = open();
-        const auto px = [](int twips) { return platform::twipsToPixels(twips); };
-        const auto tw = [](int pixels) { return platform::pixelsToTwips(pixels); };
-
-        MDIForm1::instance().resize(1400, 900);
-        QCoreApplication::processEvents();
-        int inner = tw(w->height());
-        int status = tw(w->StatusBar2->height());
-        QCOMPARE(w->StatusBar2->geometry().bottom(), w->height() - 1);
-        QCOMPARE(w->Frame1->height(), px(inner - status - 40));
-        QCOMPARE(w->List1->height(), px(tw(w->Frame1->height()) - tw(w->Picture1->height()) - 200));
-        QCOMPARE(w->Picture1->y(), w->List1->y() + w->List1->height());
-        QCOMPARE(w->TreeView1->height(), px(inner - status - 240));
-        QCOMPARE(w->TreeView1->width(), px(tw(w->width()) - 3345 - 8355));
-        QCOMPARE(w->Frame2->x(), w->TreeView1->x() + w->TreeView1->width());
-        QCOMPARE(w->Frame2->height(), w->Frame1->height());
-        QCOMPARE(w->List3->y(), px(tw(w->TreeView2->y() + w->TreeView2->height()) + 15));
-        QCOMPARE(w->List3->height(),
-                 px(tw(w->Frame2->height()) - tw(w->List3->y()) - tw(w->Picture2->height()) - 50));
-        QCOMPARE(w->Picture2->y(), px(tw(w->List3->y() + w->List3->height()) + 20));
-
-        // Too small for the lists: their steps are skipped, the others still run.
-        const int list1 = w->List1->height();
-        const int list3 = w->List3->height();
-        MDIForm1::instance().resize(700, 260);
-        QCoreApplication::processEvents();
-        inner = tw(w->height());
-        QVERIFY(inner < 375 + 40 + 200 + tw(w->Picture1->height()));
-        status = tw(w->StatusBar2->height());
-        QCOMPARE(w->Frame1->height(), px(inner - status - 40));
-        QCOMPARE(w->List1->height(), list1);
-        QCOMPARE(w->Picture1->y(), w->List1->y() + list1);
-        QCOMPARE(w->TreeView1->height(), px(inner - status - 240));
-        QCOMPARE(w->Frame2->height(), w->Frame1->height());
-        QCOMPARE(w->List3->height(), list3);
-        QCOMPARE(w->Picture2->y(), px(tw(w->List3->y() + list3) + 20));
+        // The window fills the main window's client area: the main window takes the difference.
+        MDIForm1& main = MDIForm1::instance();
+        for (const QSize size : {QSize(1200, 700), inner}) {
+            main.resize(main.size() + size - w->size());
+            QCoreApplication::processEvents();
+            QCOMPARE(w->size(), size);
+        }
+        QStringList placed;
+        for (const QWidget* area : std::initializer_list<const QWidget*>{
+                 w->StatusBar2, w->Frame1, w->List1, w->Picture1, w->TreeView1, w->Frame2, w->List3,
+                 w->Picture2}) {
+            const QRect g = area->geometry();
+            placed << QStringLiteral("%1 %2,%3 %4x%5")
+                          .arg(area->objectName())
+                          .arg(g.x())
+                          .arg(g.y())
+                          .arg(g.width())
+                          .arg(g.height());
+        }
+        QCOMPARE(placed, areas);
     }
 
     void moduleTreeHangsItemsFromTheLastNodeBack() {
@@ -842,6 +852,48 @@ private slots:
         QCOMPARE(script.endProgramCalls(), 0);
     }
 
+    // Another console removed the row behind the node: nothing is written, the tree is read
+    // again.
+    void aVanishedNodeIsReadAgain_data() {
+        QTest::addColumn<bool>("rename");
+        QTest::newRow("delete") << false;
+        QTest::newRow("rename") << true;
+    }
+    void aVanishedNodeIsReadAgain() {
+        QFETCH(bool, rename);
+        addMenuFixture();
+        InteractionScript script;
+        frmRole* w = open();
+        select(w, "G1");
+        TreeNode* y = nodeAt(w->TreeView1, "M/Y");
+        QVERIFY(y != nullptr);
+        y->EnsureVisible();
+        w->TreeView1->setSelectedItem(y);
+        gConn.exec(QStringLiteral("DELETE FROM ApplicationModule WHERE Name='Y'"));
+        const QStringList rights = privileges();
+        if (rename) {
+            script.expectMessage("是否要更改菜单名称？", ui::Answer::Yes);
+            w->TreeView1->StartLabelEdit();
+            auto* editor = w->TreeView1->viewport()->findChild<QLineEdit*>();
+            QVERIFY(editor != nullptr);
+            script.expectMessage("是否把菜单名称改成新名称？", ui::Answer::Yes)
+                .expectMessage("该菜单项已不存在");
+            editor->selectAll();
+            editor->insert(QStringLiteral("新"));
+            QTest::keyClick(editor, Qt::Key_Return);
+        } else {
+            script.expectMessage("是否要添加模块或菜单项？", ui::Answer::No)
+                .expectMessage("是否要删除“Y”项？", ui::Answer::Yes)
+                .expectMessage("该菜单项已不存在");
+            emit w->TreeView1->MouseUp(Qt::RightButton, QPoint());
+        }
+        QTRY_COMPARE(script.pending(), 0);
+        QCOMPARE(shown(script).text, QStringLiteral("该菜单项已不存在，菜单将重新读取"));
+        QTRY_COMPARE(shape(w->TreeView1), (QStringList{"M", "M/X", "N", "N/X"}));
+        QCOMPARE(modules(), (QStringList{"M|M|NULL", "N|N|NULL", "X|M|M", "X|N|N"}));
+        QCOMPARE(privileges(), rights);
+    }
+
     void renameCarriesTheName_data() {
         QTest::addColumn<QString>("node");
         QTest::addColumn<bool>("before");
@@ -959,8 +1011,7 @@ private slots:
                          "P04 很长很长的岗位名称一二三" +
                              QStringLiteral("0103 物业管理服务中心第二分部一二三四五六七八九十")}));
         for (int i = 0; i < w->List3->count(); ++i) {
-            QCOMPARE(w->List3->item(i)->data(Qt::UserRole).toString(),
-                     w->List3->item(i)->text().left(3));
+            QCOMPARE(platform::ItemValue<QString>(w->List3, i), w->List3->item(i)->text().left(3));
         }
     }
 
@@ -1094,7 +1145,7 @@ private slots:
         w->Command5->click();
         QStringList codes;
         for (int i = 0; i < w->List3->count(); ++i) {
-            codes << w->List3->item(i)->data(Qt::UserRole).toString();
+            codes << platform::ItemValue<QString>(w->List3, i);
         }
         const int expected = row < 0 ? -1 : codes.indexOf(QStringList{"P01", "P02", "P07"}[row]);
         w->Text5->setText(name);
@@ -1132,21 +1183,21 @@ private slots:
 
         QFile::remove(EmbeddedDatabaseFile());
         QVERIFY(QFile::copy(db_->file(), EmbeddedDatabaseFile()));
-        QTimer::singleShot(0, [] {
-            frmLogin* login = platform::forms::existing<frmLogin>();
-            QVERIFY(login != nullptr);
-            login->TxtUser->setText(QStringLiteral("1002"));
-            login->txtPassword->setText(QStringLiteral("pw2"));
-            login->cmdOK->click();
-            for (int i = 0; i < login->List1->count(); ++i) {
-                if (login->List1->item(i)->text().contains(QStringLiteral("出纳"))) {
-                    login->List1->setCurrentRow(i);
-                }
-            }
-            emit login->List1->itemDoubleClicked(login->List1->currentItem());
-        });
         MDIForm1& main = MDIForm1::instance();
-        main.注销();
+        const bool switched = testsupport::whileModal<frmLogin>(
+            [&] { main.注销(); },
+            [](frmLogin& login) {
+                login.TxtUser->setText(QStringLiteral("1002"));
+                login.txtPassword->setText(QStringLiteral("pw2"));
+                login.cmdOK->click();
+                for (int i = 0; i < login.List1->count(); ++i) {
+                    if (login.List1->item(i)->text().contains(QStringLiteral("出纳"))) {
+                        login.List1->setCurrentRow(i);
+                    }
+                }
+                emit login.List1->itemDoubleClicked(login.List1->currentItem());
+            });
+        QVERIFY(switched);
         QCOMPARE(gPostCode, QStringLiteral("P03"));
         QVERIFY(platform::forms::existing<frmRole>() == nullptr);
         QVERIFY(main.menuItem("系统权限设置")->isEnabled());

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFile>
 #include <QTest>
 
 #include "interaction_script.h"
@@ -33,6 +34,18 @@ private slots:
         QCOMPARE(path.isEmpty(), !safe);
         if (safe) {
             QCOMPARE(QDir::cleanPath(path), platform::tempFolder() + QLatin1Char('/') + name);
+        }
+    }
+
+    // The user's folders hold the database and copies of stored files.
+    void newUserFoldersAreTheOwnersAlone() {
+        const QString temp = platform::tempFolder();
+        const QString templates = platform::templateFolder();
+        QVERIFY(QDir(temp).removeRecursively());
+        QVERIFY(QDir(templates).removeRecursively());
+        for (const QString& folder : {platform::tempFolder(), platform::templateFolder()}) {
+            QCOMPARE(QFile::permissions(folder) & QFile::Permissions(0x7077),
+                     QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
     }
 

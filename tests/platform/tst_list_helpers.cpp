@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <stdexcept>
 
 #include "platform/list_helpers.h"
@@ -50,6 +51,40 @@ void itemsKeepTheirDataAndNewIndex() {
     QCOMPARE(platform::NewIndex(&widget), -1);
 }
 
+// What a window may keep on an item.
+struct Account {
+    QString code;
+    qint64 id = 0;
+    bool operator==(const Account&) const = default;
+};
+
+template <typename Widget>
+void valuesRideOnTheirItems() {
+    Widget widget;
+    platform::AddItem(&widget, QStringLiteral("cash"), 7);
+    platform::setItemValue(&widget, platform::NewIndex(&widget), Account{"1001", 9'000'000'001});
+    platform::AddItem(&widget, QStringLiteral("bank"), 8);
+    platform::setItemValue(&widget, platform::NewIndex(&widget), Account{"1002", 2});
+    platform::AddItem(&widget, QStringLiteral("none"));
+    // The value is no ItemData, and ItemData is no value.
+    QCOMPARE(platform::ItemData(&widget, 0), 7);
+    QCOMPARE(platform::ItemValue<Account>(&widget, 0), (Account{"1001", 9'000'000'001}));
+    QCOMPARE(platform::ItemValue<Account>(&widget, 2), Account{});
+    QCOMPARE(platform::ItemValue<QString>(&widget, 2), QString());
+
+    platform::RemoveItem(&widget, 0);
+    QCOMPARE(platform::ItemValue<Account>(&widget, 0), (Account{"1002", 2}));
+    QCOMPARE(platform::FindItemValue(&widget, Account{"1002", 2}), 0);
+    QCOMPARE(platform::FindItemValue(&widget, Account{"1001", 9'000'000'001}), -1);
+
+    platform::setItemValue(&widget, 1, QStringLiteral("P01"));
+    QCOMPARE(platform::ItemValue<QString>(&widget, 1), QStringLiteral("P01"));
+    QCOMPARE(platform::FindItemValue(&widget, QStringLiteral("P01")), 1);
+    QCOMPARE(platform::ItemData(&widget, 1), 0);
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, platform::ItemValue<QString>(&widget, 2));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, platform::setItemValue(&widget, -1, 1));
+}
+
 }  // namespace
 
 class ListHelperTest : public QObject {
@@ -68,6 +103,63 @@ private slots:
         } else {
             ::itemsKeepTheirDataAndNewIndex<QListWidget>();
         }
+    }
+
+    void valuesRideOnTheirItems_data() { itemsKeepTheirDataAndNewIndex_data(); }
+    void valuesRideOnTheirItems() {
+        QFETCH(bool, combo);
+        if (combo) {
+            ::valuesRideOnTheirItems<QComboBox>();
+        } else {
+            ::valuesRideOnTheirItems<QListWidget>();
+        }
+    }
+
+    void aSortedListTakesTheValueAlong() {
+        QListWidget list;
+        list.setSortingEnabled(true);
+        platform::AddItem(&list, QStringLiteral("m"));
+        platform::setItemValue(&list, platform::NewIndex(&list), QStringLiteral("M1"));
+        platform::AddItem(&list, QStringLiteral("c"));
+        platform::setItemValue(&list, platform::NewIndex(&list), QStringLiteral("C1"));
+        QCOMPARE(platform::ItemValue<QString>(&list, 0), QStringLiteral("C1"));
+        QCOMPARE(platform::ItemValue<QString>(&list, 1), QStringLiteral("M1"));
+    }
+
+    // A window may change what a node carries while the user is renaming that node.
+    void aValueChangeLeavesAnOpenEditorAlone_data() {
+        QTest::addColumn<bool>("tree");
+        QTest::newRow("tree node") << true;
+        QTest::newRow("list item") << false;
+    }
+    void aValueChangeLeavesAnOpenEditorAlone() {
+        QFETCH(bool, tree);
+        QTreeWidget treeWidget;
+        QListWidget list;
+        QAbstractItemView* view = tree ? static_cast<QAbstractItemView*>(&treeWidget) : &list;
+        if (tree) {
+            auto* node = new QTreeWidgetItem(&treeWidget, QStringList{"old"});
+            node->setFlags(node->flags() | Qt::ItemIsEditable);
+            platform::setItemValue(node, Account{"A", 1});
+            treeWidget.editItem(node);
+        } else {
+            platform::AddItem(&list, QStringLiteral("old"));
+            list.item(0)->setFlags(list.item(0)->flags() | Qt::ItemIsEditable);
+            list.editItem(list.item(0));
+        }
+        view->show();
+        auto* editor = view->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor != nullptr);
+        editor->setText(QStringLiteral("typed"));
+        if (tree) {
+            QTreeWidgetItem* node = treeWidget.topLevelItem(0);
+            platform::setItemValue(node, Account{"B", 2});
+            QCOMPARE(platform::ItemValue<Account>(node), (Account{"B", 2}));
+        } else {
+            platform::setItemValue(&list, 0, 5);
+            QCOMPARE(platform::ItemValue<int>(&list, 0), 5);
+        }
+        QCOMPARE(editor->text(), QStringLiteral("typed"));
     }
 
     void aSortedListTellsWhereTheItemWent() {

@@ -6,9 +6,9 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <stdexcept>
 
 #include "suite.h"
 
@@ -161,20 +161,21 @@ private slots:
 
     void saveFileToField_data() {
         QTest::addColumn<int>("size");
-        QTest::newRow("empty file empties the field") << 0;
-        QTest::newRow("7 bytes") << 7;
-        QTest::newRow("2049 bytes") << 2049;
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("empty file keeps the stored bytes") << 0 << QByteArray("old bytes");
+        QTest::newRow("7 bytes") << 7 << pattern(7);
+        QTest::newRow("2049 bytes") << 2049 << pattern(2049);
     }
     void saveFileToField() {
         QFETCH(int, size);
+        QFETCH(QByteArray, stored);
         QTemporaryDir dir;
         const QString path = dir.filePath("in.bin");
         writeFile(path, pattern(size));
         QByteArray field = "old bytes";
         InteractionScript script;
         QVERIFY(SaveFileToField(field, path));
-        QCOMPARE(field, pattern(size));
-        QVERIFY(!field.isNull());
+        QCOMPARE(field, stored);
     }
 
     void saveFileToFieldReportsAMissingFile() {
@@ -330,12 +331,12 @@ private slots:
             << "" << true << "Provider=SQLite;Data Source=" << false;
         QTest::newRow("private file keeps the password")
             << "db1" << true
-            << "Provider=SQLOLEDB.1;Password=p;w;Persist Security Info=False;User ID=sa;"
+            << "Provider=SQLOLEDB.1;Password='p;w';Persist Security Info=False;User ID='sa';"
                "Initial Catalog='物业';Data Source='db1'"
             << false;
         QTest::newRow("readable file drops the password")
             << "db1" << false
-            << "Provider=SQLOLEDB.1;Password=;Persist Security Info=False;User ID=sa;"
+            << "Provider=SQLOLEDB.1;Password='';Persist Security Info=False;User ID='sa';"
                "Initial Catalog='物业';Data Source='db1'"
             << true;
     }
@@ -357,22 +358,79 @@ private slots:
         if (expected.startsWith(QLatin1String("Provider=SQLite"))) {
             QCOMPARE(got, EmbeddedConnectionString());
         } else {
-            QCOMPARE(got, QString(expected).replace("Password=p;w", "Password=\"p;w\""));
+            QCOMPARE(got, expected);
         }
     }
 
+    // No value of the settings can end its attribute or add one: each reads back whole.
+    void connectionStringKeepsEachSettingWhole_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        const QStringList values = {"O'Brien",    "a;Provider=SQLite", "x';Data Source='evil",
+                                    "\"quoted\"", "  blanks  ",        "{braced}",
+                                    "物业=1"};
+        for (const char* key : {"Svr", "UID", "PWD", "DBname"}) {
+            for (const QString& v : values) {
+                QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(key, v))) << key << v;
+            }
+        }
+    }
+    void connectionStringKeepsEachSettingWhole() {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        const auto pick = [&](const char* k, const QString& otherwise) {
+            return key == QLatin1String(k) ? value : otherwise;
+        };
+        const QString file = testsupport::writeDbSettings(
+            pick("Svr", "db1"), pick("UID", "sa"), pick("PWD", "pw"), pick("DBname", "demo"));
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        const QMap<QString, QString> keys =
+            db::parseConnectionString(ConnectionStringFromSettings());
+        QFile::remove(file);
+        QCOMPARE(keys.value("provider"), QStringLiteral("SQLOLEDB.1"));
+        QCOMPARE(keys.value("data source"), pick("Svr", "db1"));
+        QCOMPARE(keys.value("user id"), pick("UID", "sa"));
+        QCOMPARE(keys.value("password"), pick("PWD", "pw"));
+        QCOMPARE(keys.value("initial catalog"), pick("DBname", "demo"));
+        QCOMPARE(keys.size(), 6);
+    }
+
+    // Every kind of failure that escapes a handler shows its number, a blank and its text.
+    void untrappedFailureIsShownAndTheProgramGoesOn_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("database") << 0 << QStringLiteral("208 对象名 'x' 无效。");
+        QTest::newRow("bad index") << 1 << QStringLiteral("9 Subscript out of range");
+        QTest::newRow("bad argument") << 2 << QStringLiteral("5 Invalid property value");
+        QTest::newRow("other") << 3 << QStringLiteral("0 磁盘已满");
+        QTest::newRow("not an exception object") << 4 << QStringLiteral("0 未知错误");
+    }
     void untrappedFailureIsShownAndTheProgramGoesOn() {
+        QFETCH(int, kind);
+        QFETCH(QString, shown);
         QPushButton button;
         int clicks = 0;
-        QObject::connect(&button, &QPushButton::clicked, [&clicks] {
+        QObject::connect(&button, &QPushButton::clicked, [&clicks, kind] {
             ++clicks;
-            throw db::DbError(208, QStringLiteral("对象名 'x' 无效。"));
+            switch (kind) {
+                case 0:
+                    throw db::DbError(208, QStringLiteral("对象名 'x' 无效。"));
+                case 1:
+                    throw std::out_of_range("Subscript out of range");
+                case 2:
+                    throw std::invalid_argument("Invalid property value");
+                case 3:
+                    throw std::runtime_error("磁盘已满");
+                default:
+                    throw 42;
+            }
         });
         InteractionScript script;
-        script.expectMessage(QStringLiteral("208 对象名 'x' 无效。"));
+        script.expectMessage(shown).expectMessage(shown);
         QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(script.messages().front().text, shown);
         QCOMPARE(script.messages().front().icon, ui::Icon::Critical);
-        script.expectMessage(QStringLiteral("208"));
+        QCOMPARE(script.messages().front().title, platform::exeName());
         QTest::mouseClick(&button, Qt::LeftButton);
         QCOMPARE(clicks, 2);
     }

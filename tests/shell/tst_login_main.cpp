@@ -1,5 +1,10 @@
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -7,15 +12,17 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <QTimer>
+#include <cstdio>
+#include <cstring>
+#include <thread>
 #include "suite.h"
 
 #include "fixture_db.h"
 #include "interaction_script.h"
+#include "modal.h"
 #include "open_windows.h"
 #include "organization/review_permissions.h"
 #include "platform/app_info.h"
@@ -36,19 +43,60 @@ namespace {
 const QStringList kAlwaysOn = {"其它模块", "退出系统", "退出",    "注销",
                                "关于",     "关于软件", "联系我们"};
 
+// Every item of the menus, separators left out: 32 in all.
+const QStringList kWholeMenu = {"基础信息设置",
+                                "票据类型设置",
+                                "合同类型设置",
+                                "文件类型及名称设置",
+                                "印章设置",
+                                "会计科目类别设置",
+                                "会计科目设置",
+                                "收费项目设置",
+                                "收费方式设置",
+                                "收费年月性质对应科目设置",
+                                "增票开票项目设置",
+                                "管理项目设置",
+                                "房屋性质设置",
+                                "文件紧急程度及处理时限设置",
+                                "扫码支付接口设置",
+                                "电子发票接口设置",
+                                "供应商设置",
+                                "流程设置",
+                                "报销审批路径设置",
+                                "签报流程设置",
+                                "奖金类审批流程设置",
+                                "系统权限设置",
+                                "组策略",
+                                "专项权限设置",
+                                "非本部门制单人设置",
+                                "其它模块",
+                                "退出系统",
+                                "退出",
+                                "注销",
+                                "关于",
+                                "关于软件",
+                                "联系我们"};
+
 // Points the per-user settings at a database: a server name, or none for the embedded one.
 void writeSettings(const QString& server) {
     testsupport::writeDbSettings(server, "sa", "", "demo");
 }
 
+// The enabled items by name, sorted.
 QStringList enabledItems() {
     QStringList out;
     for (QAction* a : MDIForm1::instance().menuItems()) {
-        if (a->isEnabled() && a->text() != QLatin1String("-")) {
+        if (a->isEnabled() && !a->isSeparator()) {
             out << a->objectName();
         }
     }
+    out.sort();
     return out;
+}
+
+QStringList sorted(QStringList names) {
+    names.sort();
+    return names;
 }
 
 void grant(FixtureDb& db, const QString& group, const QString& post, const QString& item,
@@ -186,6 +234,8 @@ private slots:
         QVERIFY(!login.loggedIn());
         QVERIFY(!login.List1->isHidden());
         QVERIFY(!login.Label2->isHidden());
+        // The list covers the buttons, so it takes the focus from them.
+        QCOMPARE(login.focusWidget(), login.List1);
         QStringList items;
         for (int i = 0; i < login.List1->count(); ++i) {
             items << login.List1->item(i)->text();
@@ -195,6 +245,9 @@ private slots:
                  (QStringList{"总公司 总经理(兼职)", "财务部 会计(主要)", "财务部 出纳(兼职)"}));
         const auto row = login.List1->findItems("财务部 出纳(兼职)", Qt::MatchExactly).front();
         login.List1->setCurrentItem(row);
+        // Only a double-click takes a post.
+        QTest::keyClick(login.List1, Qt::Key_Return);
+        QVERIFY(!login.loggedIn());
         emit login.List1->itemDoubleClicked(row);
         QVERIFY(login.loggedIn());
         QCOMPARE(gPostCode, QStringLiteral("P03"));
@@ -214,6 +267,10 @@ private slots:
             << "pw1";
         QTest::newRow("assignment ended")
             << "UPDATE 岗位员工new SET 离岗日期='2025-01-01' WHERE 员工代号='1001'"
+            << "1001"
+            << "pw1";
+        QTest::newRow("only post's department stopped")
+            << "UPDATE 职能部门new SET 终止日期='2025-01-01' WHERE 职能部门编号='01'"
             << "1001"
             << "pw1";
     }
@@ -237,7 +294,9 @@ private slots:
 
     void failureWhileListingPostsKeepsTheWindow() {
         gConn.open(QStringLiteral("Provider=SQLite;Data Source=") + EmbeddedDatabaseFile());
+        // A table of the wrong shape: opening the file again does not mend it.
         gConn.exec("DROP TABLE 岗位类别");
+        gConn.exec("CREATE TABLE 岗位类别 (x INTEGER)");
         gConn.close();
         InteractionScript script;
         frmLogin& login = openLogin();
@@ -289,7 +348,94 @@ private slots:
         QCOMPARE(gUserID, accepted ? QStringLiteral("超级用户") : QString());
         if (accepted) {
             // No gating at the start for the maintenance account.
-            QCOMPARE(enabledItems().size(), MDIForm1::instance().menuItems().size() - 5);
+            QCOMPARE(enabledItems(), sorted(kWholeMenu));
+        }
+    }
+
+    // "--write-maintenance-account": the password never shows on a terminal, and an existing
+    // file is replaced only when the user says so on the terminal.
+    void maintenanceTool_data() {
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<bool>("terminal");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("new file, piped password") << false << false << "" << true;
+        QTest::newRow("existing file, no terminal to ask") << true << false << "" << false;
+        QTest::newRow("new file, terminal") << false << true << "" << true;
+        QTest::newRow("existing file, replaced") << true << true << "y" << true;
+        QTest::newRow("existing file, kept") << true << true << "n" << false;
+    }
+    void maintenanceTool() {
+        QFETCH(bool, existing);
+        QFETCH(bool, terminal);
+        QFETCH(QString, answer);
+        QFETCH(bool, written);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("maintenance.conf");
+        QString error;
+        if (existing) {
+            QVERIFY(maintenance::writeFile(file, "旧", "old pass", &error));
+        }
+        maintenance::setFileForTests(file);
+        FILE* err = std::tmpfile();
+        int rc = -1;
+        QByteArray shown;
+        if (terminal) {
+            int master = -1;
+            int slave = -1;
+            QCOMPARE(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+            FILE* in = ::fdopen(::dup(slave), "r");
+            FILE* out = ::fdopen(::dup(slave), "w");
+            std::thread tool([&] { rc = maintenance::writeFileTool(file, "维护", in, out, err); });
+            const auto waitFor = [&](const char* text) {
+                QDeadlineTimer deadline(10000);
+                while (!shown.contains(text) && !deadline.hasExpired()) {
+                    pollfd p{master, POLLIN, 0};
+                    if (::poll(&p, 1, 100) > 0) {
+                        char buffer[256];
+                        const ssize_t n = ::read(master, buffer, sizeof buffer);
+                        if (n > 0) {
+                            shown.append(buffer, n);
+                        }
+                    }
+                }
+                return shown.contains(text);
+            };
+            bool asked = true;
+            if (existing) {
+                asked = waitFor("Replace it?");
+                const QByteArray line = answer.toUtf8() + "\n";
+                QCOMPARE(::write(master, line.constData(), line.size()), line.size());
+            }
+            if (asked && written) {
+                asked = waitFor("Password: ");
+                QCOMPARE(::write(master, "S3cret pass\n", 12), 12);
+                asked = asked && waitFor("Wrote");
+            }
+            tool.join();
+            std::fclose(in);
+            std::fclose(out);
+            ::close(slave);
+            ::close(master);
+            QVERIFY2(asked, shown.constData());
+        } else {
+            char password[] = "S3cret pass\n";
+            FILE* in = ::fmemopen(password, std::strlen(password), "r");
+            FILE* out = std::tmpfile();
+            rc = maintenance::writeFileTool(file, "维护", in, out, err);
+            std::rewind(out);
+            char buffer[512] = {};
+            shown = QByteArray(buffer, static_cast<int>(std::fread(buffer, 1, sizeof buffer, out)));
+            std::fclose(in);
+            std::fclose(out);
+        }
+        std::fclose(err);
+        QCOMPARE(rc, written ? 0 : 1);
+        QVERIFY2(!shown.contains("S3cret"), shown.constData());
+        QCOMPARE(maintenance::matches("维护", "S3cret pass"), written);
+        QCOMPARE(maintenance::matches("旧", "old pass"), existing && !written);
+        if (written) {
+            QVERIFY2(shown.contains("维护") && shown.contains(file.toUtf8()), shown.constData());
         }
     }
 
@@ -314,35 +460,87 @@ private slots:
         login.TxtUser->setFocus();
         QTest::keyClick(login.TxtUser, Qt::Key_Return);
         QVERIFY(login.txtPassword->hasFocus());
-        QCOMPARE(
-            login.Label1->text(),
-            QStringLiteral("V%1.%2版").arg(platform::versionMajor()).arg(platform::versionMinor()));
+        QCOMPARE(login.Label1->text(), QStringLiteral("V" QELMORA_BUILD_MAJOR_MINOR "版"));
+    }
+
+    // The keyboard alone: user, Enter, password, Enter, then Enter on the focused button.
+    void keyboardLogin_data() {
+        QTest::addColumn<bool>("toCancel");
+        QTest::newRow("Enter on cmdOK logs in") << false;
+        QTest::newRow("Enter on cmdCancel ends the program") << true;
+    }
+    void keyboardLogin() {
+        QFETCH(bool, toCancel);
+        InteractionScript script;
+        frmLogin& login = openLogin();
+        QApplication::setActiveWindow(&login);
+        QVERIFY(QTest::qWaitForWindowActive(&login));
+        login.TxtUser->setFocus();
+        QTest::keyClicks(login.TxtUser, "1001");
+        QTest::keyClick(login.TxtUser, Qt::Key_Return);
+        QVERIFY(login.txtPassword->hasFocus());
+        QTest::keyClicks(login.txtPassword, "pw1");
+        QCOMPARE(login.txtPassword->displayText(), QStringLiteral("***"));
+        QTest::keyClick(login.txtPassword, Qt::Key_Return);
+        QVERIFY(login.cmdOK->hasFocus());
+        if (toCancel) {
+            QTest::keyClick(login.cmdOK, Qt::Key_Tab);
+            QVERIFY(login.cmdCancel->hasFocus());
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(script.endProgramCalls(), toCancel ? 1 : 0);
+        QCOMPARE(gUserID, toCancel ? QString() : QStringLiteral("1001"));
+        QCOMPARE(MDIForm1::existing() != nullptr, !toCancel);
     }
 
     void commandLine_data() {
         QTest::addColumn<QString>("session");
         QTest::addColumn<QString>("tail");
+        QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("message");
         const QString ten = "1002{}李四{}0101{}财务部{}P02{}会计{}01{}管理部门{}B{}业务岗";
+        const QString invalid = "启动参数中的用户或岗位无效";
         QTest::newRow("valid") << ten + "{}extra"
                                << "【】ignored"
+                               << ""
                                << "";
         QTest::newRow("nine values") << "1002{}李四{}0101{}财务部{}P02{}会计{}01{}管理部门{}B"
+                                     << ""
                                      << ""
                                      << "启动参数不完整";
         QTest::newRow("post not held")
             << "1002{}李四{}01{}总公司{}P01{}总经理{}01{}管理部门{}A{}管理岗"
             << ""
-            << "启动参数中的用户或岗位无效";
+            << "" << invalid;
         QTest::newRow("left the company")
             << "1003{}王五{}0101{}财务部{}P02{}会计{}01{}管理部门{}B{}业务岗"
             << ""
-            << "启动参数中的用户或岗位无效";
+            << "" << invalid;
+        // The rules of the manual login's posts.
+        QTest::newRow("assignment ended")
+            << ten << ""
+            << "UPDATE 岗位员工new SET 离岗日期='2025-01-01' WHERE 岗位代号='P02'" << invalid;
+        QTest::newRow("post stopped")
+            << ten << ""
+            << "UPDATE 岗位信息new SET 终止日期='2025-01-01' WHERE 岗位代号='P02'" << invalid;
+        QTest::newRow("department stopped")
+            << ten << ""
+            << "UPDATE 职能部门new SET 终止日期='2025-01-01' WHERE 职能部门编号='0101'" << invalid;
+        QTest::newRow("post category missing")
+            << ten << ""
+            << "DELETE FROM 岗位类别 WHERE 岗位类别编号='B'" << invalid;
+        QTest::newRow("department missing")
+            << ten << ""
+            << "DELETE FROM 职能部门new WHERE 职能部门编号='0101'" << invalid;
     }
     void commandLine() {
         QFETCH(QString, session);
         QFETCH(QString, tail);
+        QFETCH(QString, setup);
         QFETCH(QString, message);
+        if (!setup.isEmpty()) {
+            db_->exec(setup);
+        }
         InteractionScript script;
         if (!message.isEmpty()) {
             script.expectMessage(message);
@@ -360,6 +558,38 @@ private slots:
             QCOMPARE(gUserID, QString());
             QVERIFY(login.isVisible());
         }
+    }
+
+    // Only the maintenance account's login skips the gating at the start, never a user name
+    // that reads like it.
+    void employeeNumberedLikeTheMaintenanceAccountIsGated_data() {
+        QTest::addColumn<bool>("byCommandLine");
+        QTest::newRow("manual login") << false;
+        QTest::newRow("command line") << true;
+    }
+    void employeeNumberedLikeTheMaintenanceAccountIsGated() {
+        QFETCH(bool, byCommandLine);
+        db_->exec("INSERT INTO 员工档案 (工号, 姓名, 帐号密码) VALUES ('超级用户', '赵六', 'pw6')");
+        db_->exec(
+            "INSERT INTO 岗位员工new (员工代号, 岗位代号, 主要岗位) VALUES ('超级用户', 'P02', 1)");
+        InteractionScript script;
+        if (byCommandLine) {
+            frmLogin::setCommandLine(
+                "超级用户{}赵六{}0101{}财务部{}P02{}会计{}01{}管理部门{}B{}业务岗【】" +
+                db_->connectionString());
+            platform::forms::instance<frmLogin>().Show();
+        } else {
+            QFile::remove(EmbeddedDatabaseFile());
+            QVERIFY(QFile::copy(db_->file(), EmbeddedDatabaseFile()));
+            typeAndOk(openLogin(), "超级用户", "pw6");
+        }
+        QVERIFY(MDIForm1::existing() != nullptr);
+        QCOMPARE(gUserID, QStringLiteral("超级用户"));
+        QStringList got = enabledItems();
+        got.sort();
+        QStringList expected = kAlwaysOn;
+        expected.sort();
+        QCOMPARE(got, expected);
     }
 
     void commandLineWithoutItsSeparatorShowsTheLogin() {
@@ -406,11 +636,15 @@ private slots:
         gPostCode = "P01";
         InteractionScript script;
         MDIForm1::instance().权限设置(platform::exeName());
-        QStringList got = enabledItems();
-        got.sort();
-        enabled.sort();
-        QCOMPARE(got, enabled);
+        QCOMPARE(enabledItems(), sorted(enabled));
         QVERIFY(!MDIForm1::instance().menuItem("H69")->isVisible());
+        // Separators show no text and the gating leaves the visible ones alone.
+        for (const char* name : {"H7", "H8", "H69", "H201706", "H22"}) {
+            QAction* separator = MDIForm1::instance().menuItem(name);
+            QVERIFY(separator->isSeparator());
+            QVERIFY(separator->text().isEmpty());
+            QCOMPARE(separator->isEnabled(), separator->isVisible());
+        }
     }
 
     void gatingStopsAtANullRow() {
@@ -485,21 +719,20 @@ private slots:
         main.menuItem("会计科目设置")->trigger();
         main.menuItem("关于软件")->trigger();
         main.menuItem("专项权限设置")->trigger();
-        QTimer::singleShot(0, [this] {
-            frmLogin* login = platform::forms::existing<frmLogin>();
-            QVERIFY(login != nullptr);
-            QCOMPARE(login->Tag, QStringLiteral("切换"));
-            QVERIFY(login->isVisible());
-            typeAndOk(*login, "1002", "pw2");
-            login->List1->setCurrentRow(0);
-            for (int i = 0; i < login->List1->count(); ++i) {
-                if (login->List1->item(i)->text().contains("会计")) {
-                    login->List1->setCurrentRow(i);
+        const bool switched = testsupport::whileModal<frmLogin>(
+            [&] { main.注销(); },
+            [this](frmLogin& login) {
+                QCOMPARE(login.Tag, QStringLiteral("切换"));
+                typeAndOk(login, "1002", "pw2");
+                login.List1->setCurrentRow(0);
+                for (int i = 0; i < login.List1->count(); ++i) {
+                    if (login.List1->item(i)->text().contains("会计")) {
+                        login.List1->setCurrentRow(i);
+                    }
                 }
-            }
-            emit login->List1->itemDoubleClicked(login->List1->currentItem());
-        });
-        main.注销();
+                emit login.List1->itemDoubleClicked(login.List1->currentItem());
+            });
+        QVERIFY(switched);
         QCOMPARE(gPostCode, QStringLiteral("P02"));
         QCOMPARE(main.area()->subWindowList().size(), 0);
         QVERIFY(platform::forms::existing<frm专项权限设置>() != nullptr);
@@ -531,17 +764,13 @@ private slots:
         platform::forms::instance<frmLogin>().Show();
         MDIForm1& main = MDIForm1::instance();
         QCOMPARE(gUserID, QStringLiteral("1001"));
-        bool shown = false;
-        QTimer::singleShot(0, [&] {
-            frmLogin* login = platform::forms::existing<frmLogin>();
-            shown = login != nullptr && login->isVisible();
-            if (login != nullptr) {
-                typeAndOk(*login, "1002", "pw2");
-                emit login->List1->itemDoubleClicked(login->List1->item(0));
-            }
-        });
-        main.注销();
-        QVERIFY(shown);
+        const bool switched = testsupport::whileModal<frmLogin>(
+            [&] { main.注销(); },
+            [this](frmLogin& login) {
+                typeAndOk(login, "1002", "pw2");
+                emit login.List1->itemDoubleClicked(login.List1->item(0));
+            });
+        QVERIFY(switched);
         QCOMPARE(gUserID, QStringLiteral("1002"));
     }
 
@@ -570,7 +799,7 @@ private slots:
         QVERIFY(login.loggedIn());
         // The demo grants are written for the console's own program name.
         MDIForm1::instance().权限设置(QStringLiteral("qelmora-console"));
-        QCOMPARE(enabledItems().size(), MDIForm1::instance().menuItems().size() - 5);
+        QCOMPARE(enabledItems(), sorted(kWholeMenu));
     }
 };
 

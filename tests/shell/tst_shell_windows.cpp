@@ -6,9 +6,9 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <QVBoxLayout>
@@ -102,10 +102,7 @@ class TestShellWindows : public QObject {
 
 private slots:
     void init() { QFile::remove(deployedBackground()); }
-    void cleanup() {
-        QFile::remove(deployedBackground());
-        QCoreApplication::setApplicationVersion({});
-    }
+    void cleanup() { QFile::remove(deployedBackground()); }
 
     void bannerLayout_data() {
         QTest::addColumn<int>("width");
@@ -243,29 +240,32 @@ private slots:
                  programBackgroundAt(host.area->viewport()->size()));
     }
 
-    void aboutBoxShowsNameAndVersion_data() {
-        QTest::addColumn<QString>("programVersion");
-        QTest::addColumn<QString>("versionLine");
-        QTest::newRow("major.minor.revision") << "3.2.7"
-                                              << "vorodare3.2.7";
-        QTest::newRow("no revision") << "4.1"
-                                     << "vorodare4.1.0";
-        QTest::newRow("not set: the build's") << ""
-                                              << QString("vorodare%1.%2.0")
-                                                     .arg(platform::versionMajor())
-                                                     .arg(platform::versionMinor());
+    // Qt's own texts are Chinese, as on the design's platform.
+    void standardButtonsSpeakChinese_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("OK") << int(QMessageBox::Ok) << "确定";
+        QTest::newRow("Cancel") << int(QMessageBox::Cancel) << "取消";
+        QTest::newRow("Yes") << int(QMessageBox::Yes) << "是(&Y)";
+        QTest::newRow("No") << int(QMessageBox::No) << "否(&N)";
     }
+    void standardButtonsSpeakChinese() {
+        QFETCH(int, button);
+        QFETCH(QString, text);
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::StandardButton(button));
+        QCOMPARE(box.button(QMessageBox::StandardButton(button))->text(), text);
+    }
+
     void aboutBoxShowsNameAndVersion() {
-        QFETCH(QString, programVersion);
-        QFETCH(QString, versionLine);
         Host host;
         InteractionScript script;
-        QCoreApplication::setApplicationVersion(programVersion);
         auto& about = platform::forms::instance<frmAbout>();
         about.Show();
         QCOMPARE(about.objectName(), QString("frmAbout"));
         QCOMPARE(about.caption(), QString("关于Qelmora系统2011版"));
-        QCOMPARE(control<QLabel>(&about, "Label7")->text(), versionLine);
+        QCOMPARE(control<QLabel>(&about, "Label7")->text(),
+                 QStringLiteral("vorodare" QELMORA_BUILD_VERSION));
         QCOMPARE(control<QLabel>(&about, "lblTitle")->text(), QString("Qelmora系统2011版的一部分"));
         QCOMPARE(control<QPushButton>(&about, "cmdOK")->text(), QString("确定"));
         QCOMPARE(control<QPushButton>(&about, "cmdSysInfo")->text(), QString("系统信息"));

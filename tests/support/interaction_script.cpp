@@ -1,6 +1,8 @@
 #include "interaction_script.h"
 
+#include <QApplication>
 #include <QTest>
+#include <QWidget>
 
 namespace testsupport {
 
@@ -75,6 +77,11 @@ void InteractionScript::fail(const QString& what) {
     unexpected_ << what;
     if (failOnUnexpected_) {
         QTest::qFail(qPrintable(QStringLiteral("unexpected %1").arg(what)), __FILE__, __LINE__);
+        // The modal window the box came from stops waiting for a click nobody will make:
+        // hidden, it ends its loop and the test goes on to its end.
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->hide();
+        }
     }
 }
 

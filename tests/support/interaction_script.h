@@ -12,7 +12,8 @@
 namespace testsupport {
 
 // Answers the windows' message boxes and dialogs from a queue and records every call.
-// A box nobody queued an answer for fails the running test (unless told to record only).
+// A box nobody queued an answer for fails the running test (unless told to record only) and
+// ends the modal window it came from.
 class InteractionScript : public ui::Handler {
 public:
     InteractionScript();

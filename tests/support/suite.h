@@ -4,16 +4,17 @@
 #include <functional>
 #include <memory>
 
-// Several Qt Test classes in one executable: each registers itself, one main runs them all.
+// Several Qt Test classes in one executable: each registers itself under its class name. The
+// executable runs one of them per process: "tst_x Class [Qt Test options and functions]" runs
+// that class; without a class name it runs every class, each in a child process of its own.
 namespace testsupport {
 
-int registerSuite(std::function<std::unique_ptr<QObject>()> factory);
-int runSuites(int argc, char** argv);
+int registerSuite(const char* name, std::function<std::unique_ptr<QObject>()> factory);
 
 }  // namespace testsupport
 
-#define QELMORA_TEST_SUITE(Class)                                            \
-    namespace {                                                              \
-    const int registered##Class = testsupport::registerSuite(                \
-        [] { return std::unique_ptr<QObject>(std::make_unique<Class>()); }); \
+#define QELMORA_TEST_SUITE(Class)                                                    \
+    namespace {                                                                      \
+    const int registered##Class = testsupport::registerSuite(                        \
+        #Class, [] { return std::unique_ptr<QObject>(std::make_unique<Class>()); }); \
     }

@@ -1,44 +1,180 @@
-#include <QStandardPaths>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
+#include "interaction_script.h"
 #include "platform/application.h"
 #include "suite.h"
+
+extern char** environ;
 
 namespace testsupport {
 
 namespace {
 
-std::vector<std::function<std::unique_ptr<QObject>()>>& suites() {
-    static std::vector<std::function<std::unique_ptr<QObject>()>> list;
+struct Suite {
+    const char* name;
+    std::function<std::unique_ptr<QObject>()> make;
+};
+
+std::vector<Suite>& suites() {
+    static std::vector<Suite> list;
     return list;
+}
+
+const Suite* findSuite(const char* name) {
+    for (const Suite& s : suites()) {
+        if (qstrcmp(s.name, name) == 0) {
+            return &s;
+        }
+    }
+    return nullptr;
+}
+
+// Home, settings, data, cache and runtime folders of this process alone, removed at its end,
+// so that runs side by side (two checkouts, a build server beside a developer) never share a
+// settings file or a database. Set before the application object reads any of them.
+class PrivateFolders {
+public:
+    PrivateFolders() : home_(QDir::tempPath() + QStringLiteral("/qelmora-test-XXXXXX")) {
+        if (!home_.isValid()) {
+            std::fprintf(stderr, "cannot create a private home folder: %s\n",
+                         qPrintable(home_.errorString()));
+            std::exit(2);
+        }
+        point("HOME", QString());
+        point("XDG_CONFIG_HOME", QStringLiteral("/.config"));
+        point("XDG_DATA_HOME", QStringLiteral("/.local/share"));
+        point("XDG_CACHE_HOME", QStringLiteral("/.cache"));
+        point("XDG_RUNTIME_DIR", QStringLiteral("/runtime"));
+        QFile::setPermissions(home_.path() + QStringLiteral("/runtime"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+private:
+    void point(const char* variable, const QString& below) {
+        const QString path = home_.path() + below;
+        QDir().mkpath(path);
+        qputenv(variable, QFile::encodeName(path));
+    }
+
+    QTemporaryDir home_;
+};
+
+int runSuite(const Suite& suite, int& argc, char** argv) {
+    PrivateFolders folders;
+    // A test function that hangs is ended well before the test run's own time limit.
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT")) {
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(QELMORA_TEST_FUNCTION_TIMEOUT));
+    }
+    // The console's own application object, so that its last-resort trap is tested too.
+    platform::Application app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Qelmora"));
+    // A box that no test expects fails that test instead of waiting for a click.
+    InteractionScript nothingExpected;
+    QTEST_SET_MAIN_SOURCE_PATH
+    const std::unique_ptr<QObject> object = suite.make();
+    return QTest::qExec(object.get(), argc, argv);
+}
+
+bool hasFunction(const QObject& suite, const char* argument) {
+    QByteArray name(argument);
+    name.truncate(name.indexOf(':') < 0 ? name.size() : name.indexOf(':'));
+    return suite.metaObject()->indexOfMethod(name + "()") >= 0;
+}
+
+// Runs every suite in a child process of its own. A test function named on the command line
+// goes to its own suite only, and only the suites named that way run.
+int runEachInItsOwnProcess(int argc, char** argv) {
+    std::vector<std::unique_ptr<QObject>> objects;
+    for (const Suite& s : suites()) {
+        objects.push_back(s.make());
+    }
+    const auto anySuiteHas = [&objects](const char* argument) {
+        for (const auto& o : objects) {
+            if (hasFunction(*o, argument)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    bool functionsNamed = false;
+    for (int i = 1; i < argc; ++i) {
+        functionsNamed = functionsNamed || anySuiteHas(argv[i]);
+    }
+    int failedSuites = 0;
+    for (std::size_t s = 0; s < suites().size(); ++s) {
+        std::vector<char*> args{argv[0], const_cast<char*>(suites()[s].name)};
+        bool named = false;
+        for (int i = 1; i < argc; ++i) {
+            const bool function = anySuiteHas(argv[i]);
+            if (function && !hasFunction(*objects[s], argv[i])) {
+                continue;
+            }
+            named = named || function;
+            args.push_back(argv[i]);
+        }
+        if (functionsNamed && !named) {
+            continue;
+        }
+        args.push_back(nullptr);
+        std::fflush(stdout);
+        pid_t child = 0;
+        int status = 0;
+        if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, args.data(), environ) != 0 ||
+            waitpid(child, &status, 0) != child) {
+            std::fprintf(stderr, "cannot run the suite %s\n", suites()[s].name);
+            ++failedSuites;
+        } else if (WIFSIGNALED(status)) {
+            std::fprintf(stderr, "the suite %s ended by signal %d\n", suites()[s].name,
+                         WTERMSIG(status));
+            ++failedSuites;
+        } else if (WEXITSTATUS(status) != 0) {
+            ++failedSuites;
+        }
+    }
+    return failedSuites;
 }
 
 }  // namespace
 
-int registerSuite(std::function<std::unique_ptr<QObject>()> factory) {
-    suites().push_back(std::move(factory));
+int registerSuite(const char* name, std::function<std::unique_ptr<QObject>()> factory) {
+    suites().push_back(Suite{name, std::move(factory)});
     return static_cast<int>(suites().size());
-}
-
-int runSuites(int argc, char** argv) {
-    int failures = 0;
-    for (const auto& make : suites()) {
-        const std::unique_ptr<QObject> suite = make();
-        failures += QTest::qExec(suite.get(), argc, argv);
-    }
-    return failures;
 }
 
 }  // namespace testsupport
 
+// "--list-suites" prints the suites' names, one a line (CTest registers one entry per suite).
+// One Qt Test class per process: a second qExec in one process leaves Qt Test's crash handler
+// chained to itself, and a fatal signal (the watchdog's abort, a SIGTERM) then loops through
+// stack dumps instead of ending the process.
 int main(int argc, char** argv) {
-    // The console's own application object, so that its last-resort trap is tested too.
-    platform::Application app(argc, argv);
-    // Settings and data folders of the test run's own, one set per test executable, so that
-    // executables running side by side never share a database or a settings file.
-    QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication::setOrganizationName(QStringLiteral("QelmoraTest"));
-    QTEST_SET_MAIN_SOURCE_PATH
-    return testsupport::runSuites(argc, argv);
+    using namespace testsupport;
+    if (argc == 2 && qstrcmp(argv[1], "--list-suites") == 0) {
+        for (const Suite& s : suites()) {
+            std::printf("%s\n", s.name);
+        }
+        return 0;
+    }
+    if (argc > 1) {
+        if (const Suite* suite = findSuite(argv[1])) {
+            std::vector<char*> rest(argv, argv + argc);
+            rest.erase(rest.begin() + 1);
+            rest.push_back(nullptr);
+            int restCount = argc - 1;
+            return runSuite(*suite, restCount, rest.data());
+        }
+    }
+    if (suites().size() == 1) {
+        return runSuite(suites().front(), argc, argv);
+    }
+    return runEachInItsOwnProcess(argc, argv);
 }

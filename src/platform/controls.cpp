@@ -1,0 +1,59 @@
+#include "platform/controls.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "platform/placement.h"
+
+namespace platform {
+
+QLabel* newLabel(QWidget* parent, const QString& caption, int left, int top, int width, int height,
+                 const QString& name) {
+    auto* l = new QLabel(caption, parent);
+    if (!name.isEmpty()) {
+        l->setObjectName(name);
+    }
+    place(l, left, top, width, height);
+    return l;
+}
+
+QLineEdit* newTextBox(QWidget* parent, const QString& name, int left, int top, int width,
+                      int height) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    place(e, left, top, width, height);
+    return e;
+}
+
+QPushButton* newButton(QWidget* parent, const QString& name, const QString& caption, int left,
+                       int top, int width, int height) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(true);
+    place(b, left, top, width, height);
+    return b;
+}
+
+QCheckBox* newCheckBox(QWidget* parent, const QString& name, const QString& caption, int left,
+                       int top, int width, int height) {
+    auto* c = new QCheckBox(caption, parent);
+    c->setObjectName(name);
+    place(c, left, top, width, height);
+    return c;
+}
+
+QGroupBox* newFrame(QWidget* parent, const QString& name, const QString& caption) {
+    auto* f = new QGroupBox(caption, parent);
+    f->setObjectName(name);
+    return f;
+}
+
+void labelFor(QLabel* label, QWidget* control) {
+    label->setBuddy(control);
+    control->setAccessibleName(label->text());
+}
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// The common controls of a window, built the one way every window wants them: named as the
+// window names them, placed in twips, and a visible caption that is also the accessible name.
+namespace platform {
+
+constexpr int kTextBoxHeight = 330;
+constexpr int kCheckBoxHeight = 300;
+
+QLabel* newLabel(QWidget* parent, const QString& caption, int left, int top, int width, int height,
+                 const QString& name = {});
+QLineEdit* newTextBox(QWidget* parent, const QString& name, int left, int top, int width,
+                      int height = kTextBoxHeight);
+// Enter on a focused button clicks it.
+QPushButton* newButton(QWidget* parent, const QString& name, const QString& caption, int left,
+                       int top, int width, int height);
+QCheckBox* newCheckBox(QWidget* parent, const QString& name, const QString& caption, int left,
+                       int top, int width, int height = kCheckBoxHeight);
+// A frame with a caption; its children are placed inside it.
+QGroupBox* newFrame(QWidget* parent, const QString& name, const QString& caption);
+// The label before a text box is the box's name for the keyboard (its buddy) and for
+// assistive tools.
+void labelFor(QLabel* label, QWidget* control);
+
+}  // namespace platform

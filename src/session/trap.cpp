@@ -1,0 +1,50 @@
+#include "session/trap.h"
+
+#include <stdexcept>
+
+#include "session/error_boxes.h"
+
+ErrorBox ErrorBox::Numbered(const QString& title) {
+    return {Style::Numbered, title};
+}
+
+ErrorBox ErrorBox::Text(const QString& title) {
+    return {Style::Text, title};
+}
+
+ErrorBox ErrorBox::NumberText() {
+    return {Style::NumberText, {}};
+}
+
+ErrorBox ErrorBox::ErrMsg(const QString& procedure) {
+    return {Style::ErrMsg, procedure};
+}
+
+void ErrorBox::show(const std::exception& failure) const {
+    switch (style_) {
+        case Style::Numbered:
+            ShowNumberedError(failure, text_);
+            break;
+        case Style::Text:
+            ShowErrorText(failure, text_);
+            break;
+        case Style::NumberText:
+            ShowErrorNumberText(failure);
+            break;
+        case Style::ErrMsg:
+            ShowErrMsg(FailureOf(failure).number, text_);
+            break;
+    }
+}
+
+bool Trap(const ErrorBox& box, const std::function<void()>& body) {
+    try {
+        body();
+        return true;
+    } catch (const std::exception& e) {
+        box.show(e);
+    } catch (...) {
+        box.show(std::runtime_error("未知错误"));
+    }
+    return false;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <functional>
+
+// The error box a handler's failures are shown in: one of the four styles, with its title.
+class ErrorBox {
+public:
+    // "错误号：" number, line break, "错误描述：" description; information icon.
+    static ErrorBox Numbered(const QString& title = {});
+    // The description alone; information icon.
+    static ErrorBox Text(const QString& title = {});
+    // Number, blank, description; information icon; titled with the executable's name.
+    static ErrorBox NumberText();
+    // Number, blank, the failing procedure's name; no icon, no title.
+    static ErrorBox ErrMsg(const QString& procedure);
+
+    void show(const std::exception& failure) const;
+
+private:
+    enum class Style { Numbered, Text, NumberText, ErrMsg };
+    ErrorBox(Style style, QString text) : style_(style), text_(std::move(text)) {}
+
+    Style style_;
+    // The title, or for ErrMsg the procedure's name.
+    QString text_;
+};
+
+// Runs a handler's body; a failure it raises, of whatever kind, ends the body and is shown in
+// the box. Returns true when the body ran to its end (a return included), false after a
+// failure, so that the handler can undo what the user did.
+bool Trap(const ErrorBox& box, const std::function<void()>& body);
