@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "organization/department_tree.h"
 #include "platform/app_info.h"
@@ -15,8 +16,8 @@
 #include "platform/list_helpers.h"
 #include "platform/tree_view.h"
 #include "session/db_utility.h"
-#include "session/error_boxes.h"
 #include "session/shared_connection.h"
+#include "session/trap.h"
 
 namespace {
 
@@ -27,19 +28,16 @@ constexpr int kDepartmentImage = 1;
 constexpr int kPostImage = 2;
 const QString kListed = QStringLiteral("已经在列表之中，不需要再添加");
 
-// Runs a handler's work; a failure shows its description and ends the handler.
-template <class Work>
-void trapped(Work work) {
-    try {
-        work();
-    } catch (const std::exception& e) {
-        ShowErrorText(e, platform::exeName());
-    }
+// Runs a handler's body; a failure shows its description and ends the handler.
+void trapped(const std::function<void()>& body) {
+    Trap(ErrorBox::Text(platform::exeName()), body);
 }
 
 QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
+    // Enter on a focused button clicks it.
+    b->setAutoDefault(true);
     return b;
 }
 
@@ -53,23 +51,11 @@ bool confirmed(const QString& question) {
     return ui::MsgBox(question, ui::Buttons::YesNo, ui::Icon::Exclamation) == ui::Answer::Yes;
 }
 
-// The item whose code (item data) is the one given; -1 when none is.
-int findCode(const QComboBox* combo, const QString& code) {
-    return combo->findData(code);
-}
-int findCode(const QListWidget* list, const QString& code) {
-    for (int i = 0; i < list->count(); ++i) {
-        if (list->item(i)->data(Qt::UserRole).toString() == code) {
-            return i;
-        }
-    }
-    return -1;
-}
-
-void addItem(QListWidget* list, const QString& text, const QString& code) {
-    auto* item = new QListWidgetItem(text);
-    item->setData(Qt::UserRole, code);
-    list->addItem(item);
+// Appends an item that carries its code.
+template <class List>
+void addItem(List* list, const QString& text, const QString& code) {
+    platform::AddItem(list, text);
+    platform::setItemValue(list, platform::NewIndex(list), code);
 }
 
 }  // namespace
@@ -204,16 +190,18 @@ void Frm非本部门制单人设置::DataToCombo() {
         "职能部门new.职能部门编号"
         " Where (岗位信息new.非本部门制单 = 1) Order By 岗位代号"));
     for (const db::Row& row : rows) {
-        Combo1->addItem(row.text(QStringLiteral("职能部门代号")) + QLatin1Char(' ') +
-                            row.text(QStringLiteral("职能部门名称")) + QLatin1Char('-') +
-                            row.text(QStringLiteral("岗位名称")),
-                        row.text(QStringLiteral("岗位代号")));
+        addItem(Combo1,
+                row.text(QStringLiteral("职能部门代号")) + QLatin1Char(' ') +
+                    row.text(QStringLiteral("职能部门名称")) + QLatin1Char('-') +
+                    row.text(QStringLiteral("岗位名称")),
+                row.text(QStringLiteral("岗位代号")));
     }
     Combo1->setCurrentIndex(-1);
 }
 
 QString Frm非本部门制单人设置::selectedPost() const {
-    return Combo1->currentIndex() < 0 ? QString() : Combo1->currentData().toString();
+    const int index = Combo1->currentIndex();
+    return index < 0 ? QString() : platform::ItemValue<QString>(Combo1, index);
 }
 
 void Frm非本部门制单人设置::Combo1_Click() {
@@ -243,23 +231,23 @@ void Frm非本部门制单人设置::Command3_Click() {
         return;
     }
     const QString code = post->Key().mid(1);
-    const int listed = findCode(Combo1, code);
+    const int listed = platform::FindItemValue(Combo1, code);
     if (listed >= 0) {
         ui::MsgBox(post->Text() + kListed);
         Combo1->setCurrentIndex(listed);
         Combo1_Click();
         return;
     }
-    if (gConn.exec(QStringLiteral("Update 岗位信息new Set 非本部门制单=1 Where 岗位代号=?"),
-                   {code}) == 0) {
+    if (!gConn.execOne(QStringLiteral("Update 岗位信息new Set 非本部门制单=1 Where 岗位代号=?"),
+                       {code})) {
         ui::MsgBox(QStringLiteral("该岗位已不存在，列表将重新读取"));
         deptTree_->RefreshDeptTree();
         DataToCombo();
         platform::Clear(List1);
         return;
     }
-    Combo1->addItem(departmentText + QLatin1Char('-') + post->Text(), code);
-    Combo1->setCurrentIndex(Combo1->count() - 1);
+    addItem(Combo1, departmentText + QLatin1Char('-') + post->Text(), code);
+    Combo1->setCurrentIndex(platform::NewIndex(Combo1));
     Combo1_Click();
 }
 
@@ -292,7 +280,7 @@ void Frm非本部门制单人设置::Command1_Click() {
         return;
     }
     const QString code = department->Key().mid(1);
-    const int listed = findCode(List1, code);
+    const int listed = platform::FindItemValue(List1, code);
     if (listed >= 0) {
         ui::MsgBox(department->Text() + kListed);
         platform::setListIndex(List1, listed);
@@ -301,7 +289,7 @@ void Frm非本部门制单人设置::Command1_Click() {
     gConn.exec(QStringLiteral("INSERT INTO [报销部门设置] ([岗位编号],[部门编号]) values(?,?)"),
                {selectedPost(), code});
     addItem(List1, department->Text(), code);
-    platform::setListIndex(List1, List1->count() - 1);
+    platform::setListIndex(List1, platform::NewIndex(List1));
 }
 
 void Frm非本部门制单人设置::Command2_Click() {
@@ -314,6 +302,6 @@ void Frm非本部门制单人设置::Command2_Click() {
         return;
     }
     gConn.exec(QStringLiteral("Delete From 报销部门设置 Where 岗位编号=? AND 部门编号 =?"),
-               {selectedPost(), List1->item(index)->data(Qt::UserRole).toString()});
+               {selectedPost(), platform::ItemValue<QString>(List1, index)});
     platform::RemoveItem(List1, index);
 }

@@ -2,24 +2,18 @@
 
 #include <QIODevice>
 #include <QStringList>
+#include <functional>
 #include <stdexcept>
 
 #include "session/audit_stamp.h"
-#include "session/error_boxes.h"
 #include "session/shared_connection.h"
+#include "session/trap.h"
 
 namespace {
 
-// Runs a method's work; a failure shows its description alone and the method returns false.
-template <class Work>
-bool trapped(Work work) {
-    try {
-        work();
-        return true;
-    } catch (const std::exception& e) {
-        ShowErrorText(e);
-        return false;
-    }
+// A failure shows its description alone and the method returns false.
+bool trapped(const std::function<void()>& work) {
+    return Trap(ErrorBox::Text(), work);
 }
 
 template <class Work>

@@ -8,26 +8,34 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <functional>
 #include <optional>
 
 #include "organization/department_tree.h"
 #include "platform/app_info.h"
 #include "platform/clock.h"
+#include "platform/controls.h"
 #include "platform/flex_grid.h"
 #include "platform/images.h"
 #include "platform/interaction.h"
 #include "platform/list_helpers.h"
+#include "platform/placement.h"
 #include "platform/text.h"
 #include "platform/tree_view.h"
 #include "platform/twips.h"
-#include "session/error_boxes.h"
 #include "session/shared_connection.h"
+#include "session/trap.h"
 
 namespace {
 
 using platform::FlexGrid;
+using platform::heightOf;
+using platform::leftOf;
+using platform::Mode;
+using platform::topOf;
 using platform::TreeNode;
 using platform::TreeView;
+using platform::widthOf;
 
 const QString kAddTypeCaption = QStringLiteral("新增专项");
 const QString kCancelTypeCaption = QStringLiteral("取消新增专项");
@@ -42,42 +50,19 @@ constexpr int kDeptCodeCol = 3;
 constexpr int kPostCodeCol = 4;
 constexpr int kIdCol = 5;
 
-void place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(platform::twipsToPixels(left), platform::twipsToPixels(top),
-                   platform::twipsToPixels(width), platform::twipsToPixels(height));
-}
-int leftOf(const QWidget* w) {
-    return platform::pixelsToTwips(w->x());
-}
-int topOf(const QWidget* w) {
-    return platform::pixelsToTwips(w->y());
-}
-int widthOf(const QWidget* w) {
-    return platform::pixelsToTwips(w->width());
-}
-int heightOf(const QWidget* w) {
-    return platform::pixelsToTwips(w->height());
-}
 void moveTo(QWidget* w, int left, int top) {
-    w->move(platform::twipsToPixels(left), platform::twipsToPixels(top));
+    platform::setLeft(w, left);
+    platform::setTop(w, top);
 }
 
-// Runs a handler's work; a failure shows its description and ends the handler.
-template <class Work>
-void trapped(Work work) {
-    try {
-        work();
-    } catch (const std::exception& e) {
-        ShowErrorText(e, platform::exeName());
-    }
+// Runs a handler's body; a failure shows its description and ends the handler.
+void trapped(const std::function<void()>& body) {
+    Trap(ErrorBox::Text(platform::exeName()), body);
 }
 
-QPushButton* button(const QString& name, const QString& caption, QWidget* parent, int left,
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption, int left,
                     int top) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    place(b, left, top, 1245, 345);
-    return b;
+    return platform::newButton(parent, name, caption, left, top, 1245, 345);
 }
 
 // The small picture of the drop buttons: a downward triangle.
@@ -100,7 +85,7 @@ QPushButton* dropButton(const QString& name, const QString& accessibleName, QWid
     b->setIcon(dropPicture());
     b->setIconSize(QSize(9, 5));
     b->setFocusPolicy(Qt::NoFocus);
-    place(b, left, 1800, 255, 285);
+    platform::place(b, left, 1800, 255, 285);
     b->hide();
     return b;
 }
@@ -131,30 +116,27 @@ frm专项权限设置::frm专项权限设置() : Form(Kind::TopLevel) {
     setFixedSize(platform::twipsToPixels(kInnerWidth), platform::twipsToPixels(kInnerHeight));
     setFont(QFont(QStringLiteral("微软雅黑"), 9));
 
-    Label1[0] = new QLabel(QStringLiteral("专项权限"), this);
-    Label1[0]->setObjectName(QStringLiteral("Label1(0)"));
-    place(Label1[0], 390, 240, 720, 255);
+    Label1[0] = platform::newLabel(this, QStringLiteral("专项权限"), 390, 240, 720, 255,
+                                   QStringLiteral("Label1(0)"));
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setEditable(true);
     // The typed text is taken as it is: never completed from the list, never added by Enter.
     Combo1->setCompleter(nullptr);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
-    Combo1->setAccessibleName(Label1[0]->text());
-    Label1[0]->setBuddy(Combo1);
-    place(Combo1, 1170, 180, 5685, 375);
-    Command1 = button(QStringLiteral("Command1"), kAddTypeCaption, this, 3510, 630);
-    Command8 = button(QStringLiteral("Command8"), QStringLiteral("确定"), this, 5040, 630);
+    platform::labelFor(Label1[0], Combo1);
+    platform::place(Combo1, 1170, 180, 5685, 375);
+    Command1 = button(this, QStringLiteral("Command1"), kAddTypeCaption, 3510, 630);
+    Command8 = button(this, QStringLiteral("Command8"), QStringLiteral("确定"), 5040, 630);
 
-    Label1[1] = new QLabel(QStringLiteral("专项权限设置"), this);
-    Label1[1]->setObjectName(QStringLiteral("Label1(1)"));
+    Label1[1] = platform::newLabel(this, QStringLiteral("专项权限设置"), 480, 1020, 1800, 300,
+                                   QStringLiteral("Label1(1)"));
     Label1[1]->setFont(QFont(QStringLiteral("宋体"), 15));
-    place(Label1[1], 480, 1020, 1800, 300);
 
     MSFlexGrid1 = new FlexGrid(this);
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
     MSFlexGrid1->setAccessibleName(Label1[1]->text());
-    place(MSFlexGrid1, 390, 1410, 6465, 2955);
+    platform::place(MSFlexGrid1, 390, 1410, 6465, 2955);
     MSFlexGrid1->setFormatString(QStringLiteral("^序  |<部门") + QString(30, QLatin1Char(' ')) +
                                  QStringLiteral("|岗位") + QString(50, QLatin1Char(' ')) +
                                  QStringLiteral("|||"));
@@ -168,18 +150,17 @@ frm专项权限设置::frm专项权限设置() : Form(Kind::TopLevel) {
     const QList<QIcon> pictures = {platform::pictureIcon(platform::Picture::Folder),
                                    platform::pictureIcon(platform::Picture::Department)};
     TreeView1->setImageList(pictures);
-    place(TreeView1, 720, 2190, 3915, 2370);
+    platform::place(TreeView1, 720, 2190, 3915, 2370);
     TreeView1->hide();
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setAccessibleName(QStringLiteral("岗位"));
-    place(List1, 2880, 2190, 3615, 2325);
+    platform::place(List1, 2880, 2190, 3615, 2325);
     List1->hide();
 
-    Command2 = button(QStringLiteral("Command2"), QStringLiteral("新增权限"), this, 2340, 4500);
-    Command7 = button(QStringLiteral("Command7"), QStringLiteral("删除"), this, 3750, 4500);
-    Command4 = button(QStringLiteral("Command4"), QStringLiteral("退出"), this, 5580, 4500);
-    Command8->setEnabled(false);
+    Command2 = button(this, QStringLiteral("Command2"), QStringLiteral("新增权限"), 2340, 4500);
+    Command7 = button(this, QStringLiteral("Command7"), QStringLiteral("删除"), 3750, 4500);
+    Command4 = button(this, QStringLiteral("Command4"), QStringLiteral("退出"), 5580, 4500);
     Command2->setEnabled(false);
     Command7->setEnabled(false);
 
@@ -189,7 +170,9 @@ frm专项权限设置::frm专项权限设置() : Form(Kind::TopLevel) {
     setTabOrder(MSFlexGrid1, Command2);
     setTabOrder(Command2, Command7);
     setTabOrder(Command7, Command4);
-    setTypeMode(TypeMode::Choose);
+    typeMode_.captions(Command1, {{Mode::Browse, kAddTypeCaption}, {Mode::Add, kCancelTypeCaption}})
+        .enabledIn(Command8, {Mode::Add});
+    setTypeMode(Mode::Browse);
 
     deptTree_ = std::make_unique<DeptTree>(
         *TreeView1, DeptTree::Options{DeptTree::Order::CodeLengthThenCode, kDepartmentImage,
@@ -233,13 +216,10 @@ void frm专项权限设置::Form_Load() {
     });
 }
 
-void frm专项权限设置::setTypeMode(TypeMode mode) {
-    typeMode_ = mode;
-    const bool adding = mode == TypeMode::Add;
-    Command1->setText(adding ? kCancelTypeCaption : kAddTypeCaption);
-    Command8->setEnabled(adding);
+void frm专项权限设置::setTypeMode(Mode mode) {
+    typeMode_.set(mode);
     // Outside add mode a type is chosen from the list; typed keys do not reach the box.
-    Combo1->lineEdit()->setReadOnly(!adding);
+    Combo1->lineEdit()->setReadOnly(mode != Mode::Add);
 }
 
 void frm专项权限设置::hidePickers() {
@@ -261,7 +241,9 @@ void frm专项权限设置::LoadTypes() {
 }
 
 void frm专项权限设置::Combo1_Click() {
-    setTypeMode(TypeMode::Choose);
+    typeMode_.captions(Command1, {{Mode::Browse, kAddTypeCaption}, {Mode::Add, kCancelTypeCaption}})
+        .enabledIn(Command8, {Mode::Add});
+    setTypeMode(Mode::Browse);
     hidePickers();
     listedType_ = platform::ComboText(Combo1);
     MSFlexGrid1->setRows(1);
@@ -294,9 +276,9 @@ void frm专项权限设置::Combo1_Click() {
 }
 
 void frm专项权限设置::Command1_Click() {
-    setTypeMode(typeMode_ == TypeMode::Choose ? TypeMode::Add : TypeMode::Choose);
+    setTypeMode(typeMode_.is(Mode::Browse) ? Mode::Add : Mode::Browse);
     Combo1->clearEditText();
-    if (typeMode_ == TypeMode::Add) {
+    if (typeMode_.is(Mode::Add)) {
         Combo1->setFocus();
     }
     MSFlexGrid1->setRows(1);
@@ -451,22 +433,19 @@ void frm专项权限设置::DataTolist1() {
         {node->Key().mid(1), today, today});
     for (const db::Row& row : rows) {
         const QString code = row.text(QStringLiteral("岗位代号"));
-        auto* item = new QListWidgetItem(code + QLatin1Char(' ') +
-                                         row.text(QStringLiteral("岗位名称")) + QLatin1Char('[') +
-                                         row.text(QStringLiteral("姓名")) + QLatin1Char(']'));
-        item->setData(Qt::UserRole, code);
-        List1->addItem(item);
+        platform::AddItem(List1, code + QLatin1Char(' ') + row.text(QStringLiteral("岗位名称")) +
+                                     QLatin1Char('[') + row.text(QStringLiteral("姓名")) +
+                                     QLatin1Char(']'));
+        platform::setItemValue(List1, platform::NewIndex(List1), code);
     }
 }
 
 QString frm专项权限设置::saveGrant(const QString& id, const QString& department,
                                    const QString& post) {
     if (!id.isEmpty()) {
-        const qint64 written = gConn.exec(
-            QStringLiteral(
-                "UPDATE 专项审核权限表 SET 类型 = ?, 部门代号 = ?, 岗位代号 = ? WHERE ID = ?"),
-            {listedType_, department, post, id.toLongLong()});
-        if (written > 0) {
+        if (gConn.execOne(QStringLiteral("UPDATE 专项审核权限表 SET 类型 = ?, 部门代号 = ?, "
+                                         "岗位代号 = ? WHERE ID = ?"),
+                          {listedType_, department, post, id.toLongLong()})) {
             return id;
         }
     }
@@ -481,9 +460,8 @@ void frm专项权限设置::List1_DblClick() {
     if (index < 0) {
         return;
     }
-    const QListWidgetItem* item = List1->item(index);
-    const QString code = item->data(Qt::UserRole).toString();
-    const QString postText = item->text().mid(code.size() + 1);
+    const QString code = platform::ItemValue<QString>(List1, index);
+    const QString postText = platform::ListText(List1, index).mid(code.size() + 1);
     const int row = MSFlexGrid1->Row();
     const QString id = saveGrant(MSFlexGrid1->TextMatrix(row, kIdCol),
                                  MSFlexGrid1->TextMatrix(row, kDeptCodeCol), code);

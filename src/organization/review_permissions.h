@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/form.h"
+#include "platform/window_mode.h"
 
 class DeptTree;
 class QComboBox;
@@ -45,10 +46,7 @@ protected:
     void Form_Load() override;
 
 private:
-    // Whether a new review type is being typed into Combo1.
-    enum class TypeMode { Choose, Add };
-
-    void setTypeMode(TypeMode mode);
+    void setTypeMode(platform::Mode mode);
     void hidePickers();
     void LoadTypes();
     void Combo1_Click();
@@ -68,7 +66,8 @@ private:
     QString saveGrant(const QString& id, const QString& department, const QString& post);
 
     std::unique_ptr<DeptTree> deptTree_;
-    TypeMode typeMode_ = TypeMode::Choose;
+    // Add while a new review type is typed into Combo1, else browse.
+    platform::WindowMode typeMode_;
     // The type whose grants the grid lists; chosen posts are granted under it.
     QString listedType_;
 };
