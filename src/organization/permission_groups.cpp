@@ -13,11 +13,12 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
-#include <stdexcept>
+#include <vector>
 
 #include "organization/department_tree.h"
 #include "organization/group_checks.h"
 #include "platform/app_info.h"
+#include "platform/controls.h"
 #include "platform/images.h"
 #include "platform/interaction.h"
 #include "platform/list_helpers.h"
@@ -49,6 +50,7 @@ using platform::widthOf;
 const QString kHint = QStringLiteral("提示");
 const QString kNoGroup = QStringLiteral("请先选择组策略");
 const QString kNodeGone = QStringLiteral("该菜单项已不存在，菜单将重新读取");
+const QString kDuplicate = QStringLiteral(" 重复，请核对");
 const QString kHolderMark = QStringLiteral("·");
 // The design's colour 8444157: red 253, green 216, blue 128.
 const QColor kModuleColour(253, 216, 128);
@@ -64,24 +66,6 @@ ErrorBox numberedBox() {
 }
 ErrorBox textBox() {
     return ErrorBox::Text(platform::exeName());
-}
-
-QLabel* label(const QString& text, QWidget* parent, int left, int top, int width, int height) {
-    auto* l = new QLabel(text, parent);
-    place(l, left, top, width, height);
-    return l;
-}
-
-QLineEdit* lineEdit(const QString& name, QWidget* parent) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    return e;
-}
-
-QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
 }
 
 // The number a level text starts with, or 1 when it starts with none or with 0.
@@ -104,6 +88,39 @@ QString moduleKey(qint64 uniqueId) {
 
 qint64 moduleId(const TreeNode* node) {
     return platform::FirstWord(node->Key()).toLongLong();
+}
+
+// The checks below compare names in SQL, so that they match as the database matches them:
+// letter case and trailing blanks do not count.
+
+// Whether any node is named so.
+bool usedAnywhere(const QString& name) {
+    return gConn
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM ApplicationModule WHERE Name=? OR "
+                                      "ApplicationModuleID=?"),
+                       {name, name})
+               .toLongLong() > 0;
+}
+
+// Whether a node of the module, other than the node `except`, is named so. The nodes without a
+// module are one module of their own, as on the tree.
+bool usedInModule(const QString& name, const QString& memo, qint64 except = 0) {
+    return gConn
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM ApplicationModule WHERE UniqueID<>? "
+                                      "AND (Memo=? OR (Memo IS NULL AND ?='')) AND (Name=? OR "
+                                      "ApplicationModuleID=?)"),
+                       {except, memo, memo, name, name})
+               .toLongLong() > 0;
+}
+
+// Whether a module other than the node `except` is named so.
+bool usedByModule(const QString& name, qint64 except) {
+    return gConn
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM ApplicationModule WHERE UniqueID<>? "
+                                      "AND SuperiorModuleID IS NULL AND (Name=? OR "
+                                      "ApplicationModuleID=?)"),
+                       {except, name, name})
+               .toLongLong() > 0;
 }
 
 // Deletes a node's row and the rights given on it, so that a later node of the same name
@@ -158,8 +175,7 @@ frmRole::frmRole() : Form(Kind::MdiChild) {
 frmRole::~frmRole() = default;
 
 void frmRole::buildGroupArea() {
-    Frame1 = new QGroupBox(QStringLiteral("组策略列表"), this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1 = platform::newFrame(this, QStringLiteral("Frame1"), QStringLiteral("组策略列表"));
     place(Frame1, 0, 0, 3345, 8580);
     List1 = new QListWidget(Frame1);
     List1->setObjectName(QStringLiteral("List1"));
@@ -170,30 +186,32 @@ void frmRole::buildGroupArea() {
     place(Picture1, 60, 5040, 3225, 3360);
     const QStringList captions = {QStringLiteral("组 编 号"), QStringLiteral("组 名 称"),
                                   QStringLiteral("文件级别"), QStringLiteral("策略描述")};
-    for (int i = 0; i < captions.size(); ++i) {
-        label(captions[i], Picture1, 60, 120 + 390 * i, 855, 255)
-            ->setObjectName(QStringLiteral("Label%1").arg(i + 1));
-    }
-    Text1 = lineEdit(QStringLiteral("Text1"), Picture1);
-    place(Text1, 960, 60, 2145, 330);
-    Text2 = lineEdit(QStringLiteral("Text2"), Picture1);
-    place(Text2, 960, 450, 2145, 330);
-    Text4 = lineEdit(QStringLiteral("Text4"), Picture1);
-    place(Text4, 960, 840, 2145, 330);
+    Text1 = platform::newTextBox(Picture1, QStringLiteral("Text1"), 960, 60, 2145);
+    Text2 = platform::newTextBox(Picture1, QStringLiteral("Text2"), 960, 450, 2145);
+    Text4 = platform::newTextBox(Picture1, QStringLiteral("Text4"), 960, 840, 2145);
     Text3 = new QPlainTextEdit(Picture1);
     Text3->setObjectName(QStringLiteral("Text3"));
     Text3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     place(Text3, 960, 1230, 2145, 1500);
-
-    Command1 = button(QStringLiteral("Command1"), QString(), Picture1);
-    Command2 = button(QStringLiteral("Command2"), QStringLiteral("确定"), Picture1);
-    Command2->setStyleSheet(QStringLiteral("background-color: rgb(253, 216, 128);"));
-    Command3 = button(QStringLiteral("Command3"), QStringLiteral("删除"), Picture1);
-    Command4 = button(QStringLiteral("Command4"), QStringLiteral("退出"), Picture1);
-    const QList<QPushButton*> buttons = {Command1, Command2, Command3, Command4};
-    for (int i = 0; i < buttons.size(); ++i) {
-        place(buttons[i], 60 + 795 * i, 2850, 735, 435);
+    const QList<QWidget*> boxes = {Text1, Text2, Text4, Text3};
+    for (int i = 0; i < captions.size(); ++i) {
+        platform::labelFor(platform::newLabel(Picture1, captions[i], 60, 120 + 390 * i, 855, 255,
+                                              QStringLiteral("Label%1").arg(i + 1)),
+                           boxes[i]);
     }
+
+    const QStringList buttonCaptions = {QString(), QStringLiteral("确定"), QStringLiteral("删除"),
+                                        QStringLiteral("退出")};
+    QList<QPushButton*> buttons;
+    for (int i = 0; i < buttonCaptions.size(); ++i) {
+        buttons << platform::newButton(Picture1, QStringLiteral("Command%1").arg(i + 1),
+                                       buttonCaptions[i], 60 + 795 * i, 2850, 735, 435);
+    }
+    Command1 = buttons[0];
+    Command2 = buttons[1];
+    Command3 = buttons[2];
+    Command4 = buttons[3];
+    Command2->setStyleSheet(QStringLiteral("background-color: rgb(253, 216, 128);"));
     mode_
         .captions(Command1,
                   {{Mode::Browse, QStringLiteral("新增")}, {Mode::Add, QStringLiteral("取消")}})
@@ -213,8 +231,8 @@ void frmRole::buildGroupArea() {
 }
 
 void frmRole::buildModuleArea() {
-    Label6 = label(QStringLiteral("权限设置"), this, 3345, 0, 3000, 240);
-    Label6->setObjectName(QStringLiteral("Label6"));
+    Label6 = platform::newLabel(this, QStringLiteral("权限设置"), 3345, 0, 3000, 240,
+                                QStringLiteral("Label6"));
     TreeView1 = new TreeView(this);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setCheckboxes(true);
@@ -235,8 +253,7 @@ void frmRole::buildModuleArea() {
 }
 
 void frmRole::buildPostArea() {
-    Frame2 = new QGroupBox(QStringLiteral("对应部门岗位设置"), this);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Frame2 = platform::newFrame(this, QStringLiteral("Frame2"), QStringLiteral("对应部门岗位设置"));
     place(Frame2, 7005, 0, 8355, 8580);
     TreeView2 = new TreeView(Frame2);
     TreeView2->setObjectName(QStringLiteral("TreeView2"));
@@ -246,10 +263,10 @@ void frmRole::buildPostArea() {
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setPixmap(legendPicture());
     place(Image1, 6840, 360, 240, 540);
-    label(QStringLiteral("表示部门"), Frame2, 7140, 360, 1000, 240)
-        ->setObjectName(QStringLiteral("Label7"));
-    label(QStringLiteral("表示岗位"), Frame2, 7140, 660, 1000, 240)
-        ->setObjectName(QStringLiteral("Label8"));
+    platform::newLabel(Frame2, QStringLiteral("表示部门"), 7140, 360, 1000, 240,
+                       QStringLiteral("Label7"));
+    platform::newLabel(Frame2, QStringLiteral("表示岗位"), 7140, 660, 1000, 240,
+                       QStringLiteral("Label8"));
 
     List3 = new QListWidget(Frame2);
     List3->setObjectName(QStringLiteral("List3"));
@@ -260,18 +277,18 @@ void frmRole::buildPostArea() {
     Picture2 = new QWidget(Frame2);
     Picture2->setObjectName(QStringLiteral("Picture2"));
     place(Picture2, 120, 7835, 8115, 555);
-    Label5 = label(QStringLiteral("姓名"), Picture2, 60, 150, 495, 255);
-    Label5->setObjectName(QStringLiteral("Label5"));
-    Text5 = lineEdit(QStringLiteral("Text5"), Picture2);
-    place(Text5, 600, 90, 1800, 330);
-    Command8 = button(QStringLiteral("Command8"), QStringLiteral("定位"), Picture2);
-    place(Command8, 2520, 60, 855, 400);
-    Command5 = button(QStringLiteral("Command5"), QStringLiteral("添加"), Picture2);
-    place(Command5, 5220, 60, 855, 400);
-    Command6 = button(QStringLiteral("Command6"), QStringLiteral("取消"), Picture2);
-    place(Command6, 6180, 60, 855, 400);
-    Command7 = button(QStringLiteral("Command7"), QStringLiteral("保存"), Picture2);
-    place(Command7, 7140, 60, 855, 400);
+    Label5 = platform::newLabel(Picture2, QStringLiteral("姓名"), 60, 150, 495, 255,
+                                QStringLiteral("Label5"));
+    Text5 = platform::newTextBox(Picture2, QStringLiteral("Text5"), 600, 90, 1800);
+    platform::labelFor(Label5, Text5);
+    Command8 = platform::newButton(Picture2, QStringLiteral("Command8"), QStringLiteral("定位"),
+                                   2520, 60, 855, 400);
+    Command5 = platform::newButton(Picture2, QStringLiteral("Command5"), QStringLiteral("添加"),
+                                   5220, 60, 855, 400);
+    Command6 = platform::newButton(Picture2, QStringLiteral("Command6"), QStringLiteral("取消"),
+                                   6180, 60, 855, 400);
+    Command7 = platform::newButton(Picture2, QStringLiteral("Command7"), QStringLiteral("保存"),
+                                   7140, 60, 855, 400);
 
     connect(TreeView2, &TreeView::NodeClick, this,
             [this](TreeNode* node) { Trap(textBox(), [&] { deptTree_->nodeClicked(node); }); });
@@ -335,6 +352,11 @@ int frmRole::selectedIndex() const {
 QString frmRole::selectedGroup() const {
     const int index = selectedIndex();
     return index < 0 ? QString() : platform::ItemValue<QString>(List1, index);
+}
+
+// A saved group is selected: in add mode the list still shows the group selected before.
+bool frmRole::savedGroupSelected() const {
+    return selectedIndex() >= 0 && !mode_.is(Mode::Add);
 }
 
 // Item data is the group's identity; the item also carries its code.
@@ -418,7 +440,7 @@ void frmRole::saveGroup() {
         tell(QStringLiteral("类别编号不能超过10个字符"), Text1);
         return;
     }
-    if (Text2->text().isEmpty()) {
+    if (platform::Trim(Text2->text()).isEmpty()) {
         tell(QStringLiteral("名称不能为空!"), Text2);
         return;
     }
@@ -559,30 +581,70 @@ void frmRole::LoadModuleTree() {
 }
 
 // Hangs each menu item under the first node named by its superior whose top node is its
-// module (by text, or by Tag while that node is not hung yet), from the last node back.
+// module (by text, or by Tag while that node is not hung yet), from the last node back. The
+// places are settled first and the nodes moved after, from the top down, so that no node is
+// ever moved below itself.
 void frmRole::hangModuleNodes() {
     const int count = TreeView1->Count();
-    for (int i = count; i >= 1; --i) {
-        TreeNode* node = TreeView1->NodeAt(i);
-        const ModuleRecord item = record(node);
+    std::vector<ModuleRecord> records;
+    records.reserve(count);
+    for (int i = 1; i <= count; ++i) {
+        records.push_back(record(TreeView1->NodeAt(i)));
+    }
+    // Counted from 0; -1 for a node at the top. Children in the order they were hung.
+    std::vector<int> parent(count, -1);
+    std::vector<std::vector<int>> children(count);
+    const auto topOf = [&](int j) {
+        while (parent[j] >= 0) {
+            j = parent[j];
+        }
+        return j;
+    };
+    for (int i = count - 1; i >= 0; --i) {
+        const ModuleRecord& item = records[i];
         if (item.superiorModuleId.isEmpty()) {
             continue;
         }
-        for (int j = 1; j <= count; ++j) {
-            TreeNode* parent = TreeView1->NodeAt(j);
-            if (node->Tag() != record(parent).name) {
+        for (int j = 0; j < count; ++j) {
+            if (item.superiorModuleId != records[j].name) {
                 continue;
             }
-            const TreeNode* top = parent->Root();
-            if (top->Text() != item.memo && top->Tag() != item.memo) {
+            const int top = topOf(j);
+            if (records[top].applicationModuleId != item.memo &&
+                records[top].superiorModuleId != item.memo) {
                 continue;
             }
-            if (top == node) {
-                throw std::invalid_argument("菜单项不能挂在它自己或它的下级之下");
+            if (top == i) {
+                // The superiors run in a loop back to node i: the nodes of the loop stay at the
+                // top, each with what else hangs under it.
+                for (int n = j; n != i;) {
+                    const int up = parent[n];
+                    std::erase(children[up], n);
+                    parent[n] = -1;
+                    n = up;
+                }
+            } else {
+                parent[i] = j;
+                children[j].push_back(i);
             }
-            TreeView1->takeTopLevelItem(TreeView1->indexOfTopLevelItem(node));
-            parent->addChild(node);
             break;
+        }
+    }
+    std::vector<int> placed;
+    for (int i = 0; i < count; ++i) {
+        if (parent[i] < 0) {
+            placed.push_back(i);
+        }
+    }
+    while (!placed.empty()) {
+        const int p = placed.back();
+        placed.pop_back();
+        TreeNode* above = TreeView1->NodeAt(p + 1);
+        for (const int c : children[p]) {
+            TreeNode* node = TreeView1->NodeAt(c + 1);
+            TreeView1->takeTopLevelItem(TreeView1->indexOfTopLevelItem(node));
+            above->addChild(node);
+            placed.push_back(c);
         }
     }
 }
@@ -616,7 +678,7 @@ void frmRole::权限() {
 
 void frmRole::TreeView1_NodeCheck(TreeNode* node) {
     // A mark with no saved group to write it to goes back.
-    if (selectedIndex() < 0 || mode_.is(Mode::Add)) {
+    if (!savedGroupSelected()) {
         node->setChecked(!node->Checked());
         return;
     }
@@ -626,22 +688,19 @@ void frmRole::TreeView1_NodeCheck(TreeNode* node) {
     }
 }
 
+// A right is its group, module and menu item: the suite's table has no key column to name it
+// by.
 void frmRole::SavePrivilege(const QString& formName, const QString& moduleName, bool right) {
     const QString group = selectedGroup();
-    const db::Rows rows = gConn.query(
-        QStringLiteral("SELECT * FROM GroupPrivilege WHERE GroupID = ? AND Memo=? AND FormName=?"),
-        {group, moduleName, formName});
     const AuditStamp stamp = CurrentAuditStamp();
     const int popedom = right ? 1 : 0;
-    if (rows.empty()) {
-        gConn.insert(QStringLiteral("INSERT INTO GroupPrivilege (GroupID, FormName, Memo, Popedom, "
-                                    "czydh, updatedate) VALUES (?, ?, ?, ?, ?, ?)"),
-                     {group, formName, moduleName, popedom, stamp.operatorId, stamp.time});
-        return;
+    if (gConn.exec(QStringLiteral("UPDATE GroupPrivilege SET Popedom=?, czydh=?, updatedate=? "
+                                  "WHERE GroupID = ? AND Memo=? AND FormName=?"),
+                   {popedom, stamp.operatorId, stamp.time, group, moduleName, formName}) == 0) {
+        gConn.exec(QStringLiteral("INSERT INTO GroupPrivilege (GroupID, FormName, Memo, Popedom, "
+                                  "czydh, updatedate) VALUES (?, ?, ?, ?, ?, ?)"),
+                   {group, formName, moduleName, popedom, stamp.operatorId, stamp.time});
     }
-    gConn.exec(
-        QStringLiteral("UPDATE GroupPrivilege SET Popedom=?, czydh=?, updatedate=? WHERE ID=?"),
-        {popedom, stamp.operatorId, stamp.time, rows.front().value(QStringLiteral("ID"))});
 }
 
 void frmRole::TreeView1_MouseUp(int button) {
@@ -667,11 +726,9 @@ void frmRole::addModule() {
     if (name.isEmpty()) {
         return;
     }
-    for (int i = 1; i <= TreeView1->Count(); ++i) {
-        if (TreeView1->NodeAt(i)->Text() == name) {
-            ui::MsgBox(name + QStringLiteral(" 重复，请核对"));
-            return;
-        }
+    if (usedAnywhere(name)) {
+        ui::MsgBox(name + kDuplicate);
+        return;
     }
     const qint64 id = gConn.insert(
         QStringLiteral(
@@ -690,12 +747,9 @@ void frmRole::addMenuItem(TreeNode* parent) {
         return;
     }
     const QString memo = record(parent).memo;
-    for (int i = 1; i <= TreeView1->Count(); ++i) {
-        const TreeNode* node = TreeView1->NodeAt(i);
-        if (record(node).memo == memo && node->Text() == name) {
-            ui::MsgBox(name + QStringLiteral(" 重复，请核对"));
-            return;
-        }
+    if (usedInModule(name, memo)) {
+        ui::MsgBox(name + kDuplicate);
+        return;
     }
     const QString superior = parent->Text();
     const qint64 id =
@@ -726,6 +780,24 @@ void frmRole::deleteModuleNode(TreeNode* node) {
 }
 
 bool frmRole::renameModuleNode(TreeNode* node, const QString& name) {
+    // Blanks are no name, as an empty answer is none when a node is added.
+    if (platform::Trim(name).isEmpty()) {
+        return false;
+    }
+    // A name another node of the module holds, or a module's name another module holds, would
+    // make their rights one.
+    const ModuleRecord current = record(node);
+    bool taken = true;
+    if (!Trap(textBox(), [&] {
+            taken = usedInModule(name, current.memo, moduleId(node)) ||
+                    (current.module && usedByModule(name, moduleId(node)));
+        })) {
+        return false;
+    }
+    if (taken) {
+        ui::MsgBox(name + kDuplicate);
+        return false;
+    }
     if (ui::MsgBox(QStringLiteral("是否把菜单名称改成") + name + QStringLiteral("名称？"),
                    ui::Buttons::YesNo) != ui::Answer::Yes) {
         return false;
@@ -733,7 +805,7 @@ bool frmRole::renameModuleNode(TreeNode* node, const QString& name) {
     bool renamed = false;
     bool gone = false;
     Trap(textBox(), [&] {
-        ModuleRecord r = record(node);
+        ModuleRecord r = current;
         const QString oldName = r.name;
         const QString oldMemo = r.memo;
         // What names the node follows it: the items below it, the rights given on it and, for
@@ -822,6 +894,9 @@ void frmRole::添加() {
     if (node == nullptr || node->Image() != kPostImage) {
         return;
     }
+    if (!groupToWrite()) {
+        return;
+    }
     const QString code = node->Key().mid(1);
     if (platform::FindItemValue(List3, code) >= 0) {
         return;
@@ -845,6 +920,15 @@ void frmRole::添加() {
     });
 }
 
+// The posts list is edited and saved for a saved group only; otherwise says so.
+bool frmRole::groupToWrite() {
+    if (savedGroupSelected()) {
+        return true;
+    }
+    tell(kNoGroup, nullptr);
+    return false;
+}
+
 void frmRole::取消() {
     const int index = platform::ListIndex(List3);
     if (index >= 0) {
@@ -853,8 +937,7 @@ void frmRole::取消() {
 }
 
 void frmRole::保存() {
-    if (selectedIndex() < 0) {
-        tell(kNoGroup, nullptr);
+    if (!groupToWrite()) {
         return;
     }
     Trap(textBox(), [this] {

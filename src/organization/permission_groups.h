@@ -77,6 +77,7 @@ private:
     QLabel* panel(int number) const;
 
     int selectedIndex() const;
+    bool savedGroupSelected() const;
     QString selectedGroup() const;
     void addGroupItem(qint64 id, const QString& code, const QString& name);
     void LoadGroups();
@@ -105,6 +106,7 @@ private:
 
     void addPostItem(const QString& code, const QString& postPart, const QString& deptPart,
                      const QString& holderPart);
+    bool groupToWrite();
     void 添加();
     void 取消();
     void 保存();

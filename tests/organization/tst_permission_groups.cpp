@@ -185,6 +185,17 @@ void queue(InteractionScript& script, const QStringList& steps) {
     }
 }
 
+// The texts of the message boxes that queue() expects, in order.
+QStringList boxTexts(const QStringList& steps) {
+    QStringList out;
+    for (const QString& step : steps) {
+        if (!step.startsWith(QLatin1Char('>'))) {
+            out << step.mid(1).section(QLatin1Char('|'), 0, 0);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 class TestPermissionGroups : public QObject {
@@ -384,6 +395,35 @@ private slots:
         QVERIFY(script.messages().isEmpty());
     }
 
+    // Superiors that run in a loop: the nodes of the loop stay at the top, each with what else
+    // hangs under it, and the nodes after them are still hung (A and B come last).
+    void moduleTreeLeavesALoopAtTheTop_data() {
+        QTest::addColumn<QStringList>("loop");
+        QTest::addColumn<QStringList>("shape");
+        const QStringList rest = {"M", "M/A", "M/A/B"};
+        QTest::newRow("two nodes") << QStringList{"P|Q|Q", "Q|P|Q", "R|P|Q", "S|Q|Q"}
+                                   << rest + QStringList{"P", "P/R", "Q", "Q/S"};
+        QTest::newRow("three nodes") << QStringList{"C1|C3|C1", "C2|C1|C1", "C3|C2|C1", "D|C2|C1"}
+                                     << rest + QStringList{"C1", "C2", "C2/D", "C3"};
+        QTest::newRow("its own superior") << QStringList{"Z|Z|Z"} << rest + QStringList{"Z"};
+    }
+    void moduleTreeLeavesALoopAtTheTop() {
+        QFETCH(QStringList, loop);
+        QFETCH(QStringList, shape);
+        addModule(QStringLiteral("M"));
+        addItem(QStringLiteral("A"), QStringLiteral("M"), QStringLiteral("M"));
+        addItem(QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("M"));
+        for (const QString& row : loop) {
+            const QStringList v = row.split(QLatin1Char('|'));
+            addItem(v[0], v[1], v[2]);
+        }
+        InteractionScript script;
+        frmRole* w = open();
+        QCOMPARE(::shape(w->TreeView1), shape);
+        QCOMPARE(w->TreeView1->Count(), shape.size());
+        QVERIFY(script.messages().isEmpty());
+    }
+
     void groupEditorValidates_data() {
         QTest::addColumn<bool>("adding");
         QTest::addColumn<QString>("code");
@@ -418,6 +458,11 @@ private slots:
                                     << "1"
                                     << "名称不能为空!"
                                     << "Text2" << before;
+        QTest::newRow("blanks-only name") << true << "G3"
+                                          << "   "
+                                          << "1"
+                                          << "名称不能为空!"
+                                          << "Text2" << before;
         QTest::newRow("empty level") << true << "G3"
                                      << "新组"
                                      << ""
@@ -463,6 +508,11 @@ private slots:
                                             << "2"
                                             << "名称不能为空!"
                                             << "Text2" << before;
+        QTest::newRow("blanks-only name on edit") << false << ""
+                                                  << "  "
+                                                  << "2"
+                                                  << "名称不能为空!"
+                                                  << "Text2" << before;
     }
     void groupEditorValidates() {
         QFETCH(bool, adding);
@@ -688,9 +738,37 @@ private slots:
         QVERIFY(script.messages().isEmpty());
     }
 
+    void checkingWritesOneRowPerNode_data() {
+        QTest::addColumn<bool>("withoutId");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QStringList>("rights");
+        const QString now = "|1001|" + kNow;
+        QTest::newRow("rights") << false << 1
+                                << QStringList{"G2|Y|M|0" + now, "G2|X|M|1" + now,
+                                               "G2|X|N|0" + now};
+        // The suite's own databases may have no ID column on GroupPrivilege.
+        QTest::newRow("table without ID")
+            << true << 1 << QStringList{"G2|Y|M|0" + now, "G2|X|M|1" + now, "G2|X|N|0" + now};
+        // A right stored twice is revoked whole.
+        QTest::newRow("a right stored twice")
+            << false << 2
+            << QStringList{"G2|Y|M|0" + now, "G2|Y|M|0" + now, "G2|X|M|1" + now, "G2|X|N|0" + now};
+    }
     void checkingWritesOneRowPerNode() {
+        QFETCH(bool, withoutId);
+        QFETCH(int, stored);
+        QFETCH(QStringList, rights);
+        if (withoutId) {
+            gConn.exec(QStringLiteral("DROP TABLE GroupPrivilege"));
+            gConn.exec(QStringLiteral(
+                "CREATE TABLE GroupPrivilege (GroupID TEXT COLLATE TSQL NOT NULL, FormName TEXT "
+                "COLLATE TSQL, Memo TEXT COLLATE TSQL, Popedom INTEGER, czydh TEXT COLLATE TSQL, "
+                "updatedate TEXT)"));
+        }
         addMenuFixture();
-        addPrivilege(QStringLiteral("G2"), QStringLiteral("Y"), QStringLiteral("M"), 1);
+        for (int i = 0; i < stored; ++i) {
+            addPrivilege(QStringLiteral("G2"), QStringLiteral("Y"), QStringLiteral("M"), 1);
+        }
         InteractionScript script;
         frmRole* w = open();
         select(w, "G2");
@@ -702,9 +780,8 @@ private slots:
         tick(nodeAt(w->TreeView1, "N/X"), true);
         tick(nodeAt(w->TreeView1, "N/X"), false);
         QCOMPARE(table("SELECT GroupID, FormName, Memo, Popedom, czydh, updatedate FROM "
-                       "GroupPrivilege WHERE GroupID='G2' ORDER BY ID"),
-                 (QStringList{"G2|Y|M|0|1001|" + kNow, "G2|X|M|1|1001|" + kNow,
-                              "G2|X|N|0|1001|" + kNow}));
+                       "GroupPrivilege WHERE GroupID='G2' ORDER BY rowid"),
+                 rights);
         QCOMPARE(table("SELECT COUNT(*) FROM GroupPrivilege WHERE GroupID='G1'"), QStringList{"3"});
         QVERIFY(script.messages().isEmpty());
     }
@@ -760,6 +837,16 @@ private slots:
             << ""
             << QStringList{addOrDelete + "Yes", "?是否要添加模块？|Yes", ">X", "!X 重复，请核对"}
             << shape << rows << rights << marks << shape;
+        // Names compare as the database compares them: letter case and trailing blanks do not
+        // count.
+        QTest::newRow("module named like a node, other case")
+            << ""
+            << QStringList{addOrDelete + "Yes", "?是否要添加模块？|Yes", ">y", "!y 重复，请核对"}
+            << shape << rows << rights << marks << shape;
+        QTest::newRow("module named like a node, trailing blank")
+            << ""
+            << QStringList{addOrDelete + "Yes", "?是否要添加模块？|Yes", ">N ", "!N  重复，请核对"}
+            << shape << rows << rights << marks << shape;
         QTest::newRow("no module name")
             << "" << QStringList{addOrDelete + "Yes", "?是否要添加模块？|Yes", ">"} << shape << rows
             << rights << marks << shape;
@@ -770,6 +857,14 @@ private slots:
         QTest::newRow("item named like one of its module")
             << "N/X"
             << QStringList{addOrDelete + "Yes", "?是否要添加模块？|No", ">X", "!X 重复，请核对"}
+            << shape << rows << rights << marks << shape;
+        QTest::newRow("item named like one of its module, other case")
+            << "M"
+            << QStringList{addOrDelete + "Yes", "?是否要添加模块？|No", ">y", "!y 重复，请核对"}
+            << shape << rows << rights << marks << shape;
+        QTest::newRow("item named like one of its module, trailing blank")
+            << "M/Y"
+            << QStringList{addOrDelete + "Yes", "?是否要添加模块？|No", ">X ", "!X  重复，请核对"}
             << shape << rows << rights << marks << shape;
         QTest::newRow("item named like one of another module")
             << "N" << QStringList{addOrDelete + "Yes", "?是否要添加模块？|No", ">Y"}
@@ -816,6 +911,7 @@ private slots:
         QTest::mouseClick(w->TreeView1->viewport(), Qt::RightButton, {},
                           w->TreeView1->visualItemRect(first).center());
         QCOMPARE(script.pending(), 0);
+        QCOMPARE(script.messageTexts(), boxTexts(steps));
         for (const ui::MessageCall& call : script.messages()) {
             QCOMPARE(call.icon, ui::Icon::None);
             QVERIFY(call.title.isEmpty());
@@ -897,7 +993,9 @@ private slots:
     void renameCarriesTheName_data() {
         QTest::addColumn<QString>("node");
         QTest::addColumn<bool>("before");
-        QTest::addColumn<bool>("after");
+        QTest::addColumn<QString>("typed");
+        // The boxes after the first question, written as queue() takes them.
+        QTest::addColumn<QStringList>("boxes");
         QTest::addColumn<bool>("locked");
         QTest::addColumn<QStringList>("shapeAfter");
         QTest::addColumn<QStringList>("rowsAfter");
@@ -908,18 +1006,20 @@ private slots:
         const QStringList rows = {"M|M|NULL", "N|N|NULL", "X|M|M", "X|N|N", "Y|M|M", "X1|M|X"};
         const QStringList rights = {"G1|Y|M|1", "G1|X|M|1", "G1|X|N|1", "G1|M|M|1"};
         const QStringList marks = {"M", "M/Y", "M/X", "N/X"};
-        QTest::newRow("refused before")
-            << "M/X" << false << false << false << shape << rows << rights << shape << marks;
+        const QString yes = "?是否把菜单名称改成新名称？|Yes";
+        QTest::newRow("refused before") << "M/X" << false << "新" << QStringList{} << false << shape
+                                        << rows << rights << shape << marks;
         QTest::newRow("refused after")
-            << "M/X" << true << false << false << shape << rows << rights << shape << marks;
-        QTest::newRow("item") << "M/X" << true << true << false
+            << "M/X" << true << "新" << QStringList{"?是否把菜单名称改成新名称？|No"} << false
+            << shape << rows << rights << shape << marks;
+        QTest::newRow("item") << "M/X" << true << "新" << QStringList{yes} << false
                               << QStringList{"M", "M/Y", "M/新", "M/新/X1", "N", "N/X"}
                               << QStringList{"M|M|NULL", "N|N|NULL", "新|M|M",
                                              "X|N|N",    "Y|M|M",    "X1|M|新"}
                               << QStringList{"G1|Y|M|1", "G1|新|M|1", "G1|X|N|1", "G1|M|M|1"}
                               << QStringList{"M", "M/新", "M/新/X1", "M/Y", "N", "N/X"}
                               << QStringList{"M", "M/新", "M/Y", "N/X"};
-        QTest::newRow("module") << "M" << true << true << false
+        QTest::newRow("module") << "M" << true << "新" << QStringList{yes} << false
                                 << QStringList{"新", "新/Y", "新/X", "新/X/X1", "N", "N/X"}
                                 << QStringList{"新|新|NULL", "N|N|NULL", "X|新|新",
                                                "X|N|N",      "Y|新|新",  "X1|新|X"}
@@ -927,12 +1027,45 @@ private slots:
                                 << QStringList{"N", "N/X", "新", "新/Y", "新/X", "新/X/X1"}
                                 << QStringList{"N/X", "新", "新/Y", "新/X"};
         QTest::newRow("failure changes nothing")
-            << "M/X" << true << true << true << shape << rows << rights << shape << marks;
+            << "M/X" << true << "新" << QStringList{yes, "!rights are locked"} << true << shape
+            << rows << rights << shape << marks;
+        // Two nodes of one module, or two modules, of one name would share their rights.
+        QTest::newRow("item to a name of its module")
+            << "M/X" << true << "Y" << QStringList{"!Y 重复，请核对"} << false << shape << rows
+            << rights << shape << marks;
+        QTest::newRow("item to a name of its module, other case, trailing blank")
+            << "M/X" << true << "y " << QStringList{"!y  重复，请核对"} << false << shape << rows
+            << rights << shape << marks;
+        QTest::newRow("item to a name of another module")
+            << "N/X" << true << "Y" << QStringList{"?是否把菜单名称改成Y名称？|Yes"} << false
+            << QStringList{"M", "M/Y", "M/X", "M/X/X1", "N", "N/Y"}
+            << QStringList{"M|M|NULL", "N|N|NULL", "X|M|M", "Y|N|N", "Y|M|M", "X1|M|X"}
+            << QStringList{"G1|Y|M|1", "G1|X|M|1", "G1|Y|N|1", "G1|M|M|1"}
+            << QStringList{"M", "M/Y", "M/X", "M/X/X1", "N", "N/Y"}
+            << QStringList{"M", "M/Y", "M/X", "N/Y"};
+        QTest::newRow("module to another module's name")
+            << "M" << true << "n" << QStringList{"!n 重复，请核对"} << false << shape << rows
+            << rights << shape << marks;
+        QTest::newRow("module to a name of its module")
+            << "M" << true << "Y" << QStringList{"!Y 重复，请核对"} << false << shape << rows
+            << rights << shape << marks;
+        QTest::newRow("module to its own name in other case")
+            << "M" << true << "m" << QStringList{"?是否把菜单名称改成m名称？|Yes"} << false
+            << QStringList{"m", "m/Y", "m/X", "m/X/X1", "N", "N/X"}
+            << QStringList{"m|m|NULL", "N|N|NULL", "X|m|m", "X|N|N", "Y|m|m", "X1|m|X"}
+            << QStringList{"G1|Y|m|1", "G1|X|m|1", "G1|X|N|1", "G1|m|m|1"}
+            << QStringList{"m", "m/Y", "m/X", "m/X/X1", "N", "N/X"}
+            << QStringList{"m", "m/Y", "m/X", "N/X"};
+        QTest::newRow("empty name") << "M/X" << true << "" << QStringList{} << false << shape
+                                    << rows << rights << shape << marks;
+        QTest::newRow("blanks only") << "M/X" << true << "  " << QStringList{} << false << shape
+                                     << rows << rights << shape << marks;
     }
     void renameCarriesTheName() {
         QFETCH(QString, node);
         QFETCH(bool, before);
-        QFETCH(bool, after);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, boxes);
         QFETCH(bool, locked);
         QFETCH(QStringList, shapeAfter);
         QFETCH(QStringList, rowsAfter);
@@ -959,19 +1092,22 @@ private slots:
         auto* editor = w->TreeView1->viewport()->findChild<QLineEdit*>();
         QCOMPARE(editor != nullptr && editor->isVisible(), before);
         if (before) {
-            script.expectMessage("是否把菜单名称改成新名称？",
-                                 after ? ui::Answer::Yes : ui::Answer::No);
-            if (locked) {
-                script.expectMessage("rights are locked");
-            }
+            queue(script, boxes);
             editor->selectAll();
-            editor->insert(QStringLiteral("新"));
+            editor->insert(typed);
             QTest::keyClick(editor, Qt::Key_Return);
             QTRY_COMPARE(script.pending(), 0);
         }
+        QCOMPARE(script.messages().size(), 1 + boxes.size());
         QCOMPARE(shown(script, 0).buttons, ui::Buttons::YesNo);
         if (locked) {
             QCOMPARE(shown(script).title, platform::exeName());
+        } else {
+            QCOMPARE(script.messageTexts(), QStringList{"是否要更改菜单名称？"} + boxTexts(boxes));
+            for (const ui::MessageCall& call : script.messages()) {
+                QCOMPARE(call.icon, ui::Icon::None);
+                QVERIFY(call.title.isEmpty());
+            }
         }
         QCOMPARE(shape(w->TreeView1), shapeAfter);
         QCOMPARE(modules(), rowsAfter);
@@ -1112,6 +1248,50 @@ private slots:
         }
         w->Command7->click();
         QCOMPARE(table("SELECT 组代号 FROM 岗位权限设置"), QStringList{"G2"});
+    }
+
+    // In add mode the list still shows the group selected before: nothing may reach it.
+    void postsWaitForASavedGroup_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("adding");
+        QTest::newRow("添加 in add mode") << "Command5" << true;
+        QTest::newRow("double-click in add mode") << "double-click" << true;
+        QTest::newRow("保存 in add mode") << "Command7" << true;
+        QTest::newRow("添加 with no group selected") << "Command5" << false;
+    }
+    void postsWaitForASavedGroup() {
+        QFETCH(QString, action);
+        QFETCH(bool, adding);
+        addGroup(QStringLiteral("G1"), QStringLiteral("管理组"));
+        grantPost(QStringLiteral("G1"), QStringLiteral("P01"));
+        grantPost(QStringLiteral("G1"), QStringLiteral("P02"));
+        InteractionScript script;
+        frmRole* w = open();
+        if (adding) {
+            select(w, "G1");
+            w->List3->setCurrentRow(0);
+            w->Command6->click();
+            w->Command1->click();
+        }
+        const QStringList list = items(w->List3);
+        clickDepartment(w, "$0101");
+        TreeNode* post = w->TreeView2->Node("GP03");
+        QVERIFY(post != nullptr);
+        post->EnsureVisible();
+        w->TreeView2->setSelectedItem(post);
+        script.expectMessage("请先选择组策略");
+        if (action == QLatin1String("double-click")) {
+            QTest::mouseDClick(w->TreeView2->viewport(), Qt::LeftButton, {},
+                               w->TreeView2->visualItemRect(post).center());
+        } else {
+            control<QPushButton>(w, action)->click();
+        }
+        QCOMPARE(script.messageTexts(), QStringList{"请先选择组策略"});
+        QCOMPARE(shown(script).title, QStringLiteral("提示"));
+        QCOMPARE(shown(script).icon, ui::Icon::Information);
+        QCOMPARE(items(w->List3), list);
+        QCOMPARE(table("SELECT 组代号, 岗位代号, 授权 FROM 岗位权限设置 ORDER BY ID"),
+                 (QStringList{"G1|P01|1", "G1|P02|1"}));
     }
 
     void locateFindsTheHolder_data() {
