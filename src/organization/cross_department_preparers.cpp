@@ -11,6 +11,7 @@
 
 #include "organization/department_tree.h"
 #include "platform/app_info.h"
+#include "platform/controls.h"
 #include "platform/images.h"
 #include "platform/interaction.h"
 #include "platform/list_helpers.h"
@@ -79,15 +80,13 @@ Frm非本部门制单人设置::Frm非本部门制单人设置() : Form(Kind::Md
     Label1[0] = label(QStringLiteral("Label1(0)"), QStringLiteral("非部门制单人(岗位)列表"), this);
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->setAccessibleName(Label1[0]->text());
-    Label1[0]->setBuddy(Combo1);
+    platform::labelFor(Label1[0], Combo1);
     Command3 = button(QStringLiteral("Command3"), QStringLiteral("添加非本部门制单人"), this);
     Command4 = button(QStringLiteral("Command4"), QStringLiteral("删除非本部门制单人"), this);
     Label1[1] = label(QStringLiteral("Label1(1)"), QStringLiteral("部门列表"), this);
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
-    List1->setAccessibleName(Label1[1]->text());
-    Label1[1]->setBuddy(List1);
+    platform::labelFor(Label1[1], List1);
     Command1 = button(QStringLiteral("Command1"), QStringLiteral(">>"), this);
     Command2 = button(QStringLiteral("Command2"), QStringLiteral("<<"), this);
     Command6 = button(QStringLiteral("Command6"), QStringLiteral("退出"), this);

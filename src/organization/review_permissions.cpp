@@ -84,7 +84,6 @@ QPushButton* dropButton(const QString& name, const QString& accessibleName, QWid
     b->setAccessibleName(accessibleName);
     b->setIcon(dropPicture());
     b->setIconSize(QSize(9, 5));
-    b->setFocusPolicy(Qt::NoFocus);
     platform::place(b, left, 1800, 255, 285);
     b->hide();
     return b;
@@ -241,8 +240,6 @@ void frm专项权限设置::LoadTypes() {
 }
 
 void frm专项权限设置::Combo1_Click() {
-    typeMode_.captions(Command1, {{Mode::Browse, kAddTypeCaption}, {Mode::Add, kCancelTypeCaption}})
-        .enabledIn(Command8, {Mode::Add});
     setTypeMode(Mode::Browse);
     hidePickers();
     listedType_ = platform::ComboText(Combo1);
