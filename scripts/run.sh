@@ -4,7 +4,7 @@
 set -euo pipefail
 # The console is a desktop program: without a display Qt would only abort after the build.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-  echo "scripts/run.sh: no graphical session (DISPLAY and WAYLAND_DISPLAY are empty); start it on a desktop, or headless with: xvfb-run -a scripts/run.sh" >&2
+  echo "scripts/run.sh: no graphical session (DISPLAY and WAYLAND_DISPLAY are empty); start it on a desktop, or headless with: sudo apt-get install -y xvfb && xvfb-run -a scripts/run.sh" >&2
   exit 1
 fi
 cd "$(dirname "$0")/.."

@@ -4,7 +4,8 @@
 
 -- Host organization and employees (kept by the suite's other programs).
 CREATE TABLE 员工档案 (
-    工号 TEXT COLLATE TSQL NOT NULL PRIMARY KEY,
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    工号 TEXT COLLATE TSQL NOT NULL UNIQUE,
     姓名 TEXT COLLATE TSQL,
     帐号密码 TEXT COLLATE TSQL,
     离职日期 TEXT
@@ -124,6 +125,73 @@ CREATE TABLE 科目类别 (
     终止 INTEGER DEFAULT 0,
     税额科目 TEXT COLLATE TSQL
 );
+
+
+-- Special review permissions: the posts that hold each review type.
+CREATE TABLE 专项审核权限表 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    类型 TEXT COLLATE TSQL,
+    部门代号 TEXT COLLATE TSQL,
+    岗位代号 TEXT COLLATE TSQL
+);
+CREATE INDEX ix_专项审核权限表_类型 ON 专项审核权限表 (类型);
+
+-- The departments a post marked 非本部门制单 may prepare expense claims for.
+CREATE TABLE 报销部门设置 (
+    岗位编号 TEXT COLLATE TSQL NOT NULL,
+    部门编号 TEXT COLLATE TSQL NOT NULL
+);
+CREATE INDEX ix_报销部门设置_岗位编号 ON 报销部门设置 (岗位编号);
+
+-- The employee archive's side tables (kept by the suite's other programs).
+CREATE TABLE 工作经历new (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    工号 TEXT COLLATE TSQL,
+    工作时间 TEXT COLLATE TSQL,
+    职位描述 TEXT COLLATE TSQL,
+    公司名称 TEXT COLLATE TSQL,
+    离职原因 TEXT COLLATE TSQL,
+    证明人 TEXT COLLATE TSQL,
+    Updatedate TEXT
+);
+CREATE INDEX ix_工作经历new_工号 ON 工作经历new (工号);
+
+CREATE TABLE 教育经历new (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    工号 TEXT COLLATE TSQL,
+    学习时间 TEXT COLLATE TSQL,
+    毕业学校 TEXT COLLATE TSQL,
+    专业 TEXT COLLATE TSQL,
+    学历 TEXT COLLATE TSQL,
+    Updatedate TEXT
+);
+CREATE INDEX ix_教育经历new_工号 ON 教育经历new (工号);
+
+CREATE TABLE 社会关系new (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    工号 TEXT COLLATE TSQL,
+    姓名 TEXT COLLATE TSQL,
+    关系 TEXT COLLATE TSQL,
+    职业 TEXT COLLATE TSQL,
+    工作单位 TEXT COLLATE TSQL,
+    家庭地址 TEXT COLLATE TSQL,
+    联系电话 TEXT COLLATE TSQL,
+    Updatedate TEXT
+);
+CREATE INDEX ix_社会关系new_工号 ON 社会关系new (工号);
+
+CREATE TABLE 编辑列表信息 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    NewAdd_Text TEXT COLLATE TSQL,
+    Index_Text TEXT COLLATE TSQL
+);
+
+CREATE TABLE 员工照片 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    工号 TEXT COLLATE TSQL,
+    照片 BLOB
+);
+CREATE INDEX ix_员工照片_工号 ON 员工照片 (工号);
 
 -- Seal register. The picture comes last so that reading the other columns never walks
 -- through its bytes.

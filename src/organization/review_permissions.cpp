@@ -1,8 +1,488 @@
 #include "organization/review_permissions.h"
 
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <functional>
+#include <optional>
+
+#include "organization/department_tree.h"
+#include "platform/app_info.h"
+#include "platform/clock.h"
+#include "platform/controls.h"
+#include "platform/flex_grid.h"
+#include "platform/images.h"
+#include "platform/interaction.h"
+#include "platform/list_helpers.h"
+#include "platform/placement.h"
+#include "platform/text.h"
+#include "platform/tree_view.h"
+#include "platform/twips.h"
+#include "session/shared_connection.h"
+#include "session/trap.h"
+
+namespace {
+
+using platform::FlexGrid;
+using platform::heightOf;
+using platform::leftOf;
+using platform::Mode;
+using platform::topOf;
+using platform::TreeNode;
+using platform::TreeView;
+using platform::widthOf;
+
+const QString kAddTypeCaption = QStringLiteral("新增专项");
+const QString kCancelTypeCaption = QStringLiteral("取消新增专项");
+constexpr int kInnerWidth = 7290;
+constexpr int kInnerHeight = 5220;
+constexpr int kDepartmentImage = 2;
+// Grid columns.
+constexpr int kNumberCol = 0;
+constexpr int kDeptNameCol = 1;
+constexpr int kPostTextCol = 2;
+constexpr int kDeptCodeCol = 3;
+constexpr int kPostCodeCol = 4;
+constexpr int kIdCol = 5;
+
+void moveTo(QWidget* w, int left, int top) {
+    platform::setLeft(w, left);
+    platform::setTop(w, top);
+}
+
+// Runs a handler's body; a failure shows its description and ends the handler.
+void trapped(const std::function<void()>& body) {
+    Trap(ErrorBox::Text(platform::exeName()), body);
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption, int left,
+                    int top) {
+    return platform::newButton(parent, name, caption, left, top, 1245, 345);
+}
+
+// The small picture of the drop buttons: a downward triangle.
+QIcon dropPicture() {
+    QPixmap pm(9, 5);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawPolygon(QPolygonF({QPointF(0, 0), QPointF(9, 0), QPointF(4.5, 5)}));
+    return QIcon(pm);
+}
+
+QPushButton* dropButton(const QString& name, const QString& accessibleName, QWidget* parent,
+                        int left) {
+    auto* b = new QPushButton(parent);
+    b->setObjectName(name);
+    b->setAccessibleName(accessibleName);
+    b->setIcon(dropPicture());
+    b->setIconSize(QSize(9, 5));
+    platform::place(b, left, 1800, 255, 285);
+    b->hide();
+    return b;
+}
+
+// Keeps a grid out of sight (height 0) while it is filled, so that it is not repainted for
+// every row; gives the height back afterwards, also when the filling fails.
+class HiddenWhileFilling {
+public:
+    explicit HiddenWhileFilling(QWidget* grid) : grid_(grid), height_(grid->height()) {
+        grid_->resize(grid_->width(), 0);
+    }
+    ~HiddenWhileFilling() { grid_->resize(grid_->width(), height_); }
+    HiddenWhileFilling(const HiddenWhileFilling&) = delete;
+    HiddenWhileFilling& operator=(const HiddenWhileFilling&) = delete;
+
+private:
+    QWidget* grid_;
+    int height_;
+};
+
+}  // namespace
+
 frm专项权限设置::frm专项权限设置() : Form(Kind::TopLevel) {
     setObjectName(QStringLiteral("frm专项权限设置"));
     setCaption(QStringLiteral("专项权限设置"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    resize(640, 480);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(platform::twipsToPixels(kInnerWidth), platform::twipsToPixels(kInnerHeight));
+    setFont(QFont(QStringLiteral("微软雅黑"), 9));
+
+    Label1[0] = platform::newLabel(this, QStringLiteral("专项权限"), 390, 240, 720, 255,
+                                   QStringLiteral("Label1(0)"));
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setEditable(true);
+    // The typed text is taken as it is: never completed from the list, never added by Enter.
+    Combo1->setCompleter(nullptr);
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    platform::labelFor(Label1[0], Combo1);
+    platform::place(Combo1, 1170, 180, 5685, 375);
+    Command1 = button(this, QStringLiteral("Command1"), kAddTypeCaption, 3510, 630);
+    Command8 = button(this, QStringLiteral("Command8"), QStringLiteral("确定"), 5040, 630);
+
+    Label1[1] = platform::newLabel(this, QStringLiteral("专项权限设置"), 480, 1020, 1800, 300,
+                                   QStringLiteral("Label1(1)"));
+    Label1[1]->setFont(QFont(QStringLiteral("宋体"), 15));
+
+    MSFlexGrid1 = new FlexGrid(this);
+    MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
+    MSFlexGrid1->setAccessibleName(Label1[1]->text());
+    platform::place(MSFlexGrid1, 390, 1410, 6465, 2955);
+    MSFlexGrid1->setFormatString(QStringLiteral("^序  |<部门") + QString(30, QLatin1Char(' ')) +
+                                 QStringLiteral("|岗位") + QString(50, QLatin1Char(' ')) +
+                                 QStringLiteral("|||"));
+
+    Command5 = dropButton(QStringLiteral("Command5"), QStringLiteral("选择部门"), this, 2820);
+    Command6 = dropButton(QStringLiteral("Command6"), QStringLiteral("选择岗位"), this, 6270);
+
+    TreeView1 = new TreeView(this);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setAccessibleName(QStringLiteral("部门"));
+    const QList<QIcon> pictures = {platform::pictureIcon(platform::Picture::Folder),
+                                   platform::pictureIcon(platform::Picture::Department)};
+    TreeView1->setImageList(pictures);
+    platform::place(TreeView1, 720, 2190, 3915, 2370);
+    TreeView1->hide();
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setAccessibleName(QStringLiteral("岗位"));
+    platform::place(List1, 2880, 2190, 3615, 2325);
+    List1->hide();
+
+    Command2 = button(this, QStringLiteral("Command2"), QStringLiteral("新增权限"), 2340, 4500);
+    Command7 = button(this, QStringLiteral("Command7"), QStringLiteral("删除"), 3750, 4500);
+    Command4 = button(this, QStringLiteral("Command4"), QStringLiteral("退出"), 5580, 4500);
+    Command2->setEnabled(false);
+    Command7->setEnabled(false);
+
+    setTabOrder(Combo1, Command1);
+    setTabOrder(Command1, Command8);
+    setTabOrder(Command8, MSFlexGrid1);
+    setTabOrder(MSFlexGrid1, Command2);
+    setTabOrder(Command2, Command7);
+    setTabOrder(Command7, Command4);
+    typeMode_.captions(Command1, {{Mode::Browse, kAddTypeCaption}, {Mode::Add, kCancelTypeCaption}})
+        .enabledIn(Command8, {Mode::Add});
+    setTypeMode(Mode::Browse);
+
+    deptTree_ = std::make_unique<DeptTree>(
+        *TreeView1, DeptTree::Options{DeptTree::Order::CodeLengthThenCode, kDepartmentImage,
+                                      DeptTree::Posts::None, DeptTree::PostText::Name, false});
+
+    connect(Combo1, &QComboBox::activated, this, [this] { trapped([this] { Combo1_Click(); }); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command8, &QPushButton::clicked, this,
+            [this] { trapped([this] { Command8_Click(); }); });
+    connect(Command2, &QPushButton::clicked, this,
+            [this] { trapped([this] { Command2_Click(); }); });
+    connect(MSFlexGrid1, &FlexGrid::Click, this,
+            [this] { trapped([this] { MSFlexGrid1_Click(); }); });
+    connect(MSFlexGrid1, &FlexGrid::Scroll, this, [this] { hidePickers(); });
+    connect(Command5, &QPushButton::clicked, this,
+            [this] { trapped([this] { Command5_Click(); }); });
+    connect(TreeView1, &TreeView::DblClick, this,
+            [this] { trapped([this] { TreeView1_DblClick(); }); });
+    connect(Command6, &QPushButton::clicked, this,
+            [this] { trapped([this] { Command6_Click(); }); });
+    connect(List1, &QListWidget::itemDoubleClicked, this,
+            [this] { trapped([this] { List1_DblClick(); }); });
+    connect(Command7, &QPushButton::clicked, this,
+            [this] { trapped([this] { Command7_Click(); }); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Unload(); });
+}
+
+frm专项权限设置::~frm专项权限设置() = default;
+
+void frm专项权限设置::Form_Load() {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
+    }
+    trapped([this] {
+        MSFlexGrid1->setColWidth(kIdCol, 0);
+        MSFlexGrid1->setColWidth(kPostCodeCol, 0);
+        MSFlexGrid1->setColWidth(kDeptCodeCol, 0);
+        MSFlexGrid1->setRows(1);
+        LoadTypes();
+        deptTree_->LoadDeptTree();
+    });
+}
+
+void frm专项权限设置::setTypeMode(Mode mode) {
+    typeMode_.set(mode);
+    // Outside add mode a type is chosen from the list; typed keys do not reach the box.
+    Combo1->lineEdit()->setReadOnly(mode != Mode::Add);
+}
+
+void frm专项权限设置::hidePickers() {
+    List1->hide();
+    TreeView1->hide();
+    Command5->hide();
+    Command6->hide();
+}
+
+void frm专项权限设置::LoadTypes() {
+    platform::Clear(Combo1);
+    const db::Rows rows = gConn.query(QStringLiteral(
+        "SELECT Distinct 类型 From 专项审核权限表 Where Not 类型 Is Null Order By 类型"));
+    for (const db::Row& row : rows) {
+        platform::AddItem(Combo1, row.text(0));
+    }
+    Combo1->setCurrentIndex(-1);
+    Combo1->clearEditText();
+}
+
+void frm专项权限设置::Combo1_Click() {
+    setTypeMode(Mode::Browse);
+    hidePickers();
+    listedType_ = platform::ComboText(Combo1);
+    MSFlexGrid1->setRows(1);
+    {
+        const HiddenWhileFilling quiet(MSFlexGrid1);
+        const db::Rows rows = gConn.query(
+            QStringLiteral(
+                "SELECT 专项审核权限表.类型, 专项审核权限表.部门代号, 专项审核权限表.岗位代号, "
+                "专项审核权限表.ID , 岗位信息new.岗位名称, 职能部门new.职能部门名称,员工档案.姓名"
+                " FROM 专项审核权限表 INNER JOIN 职能部门new ON 专项审核权限表.部门代号 = "
+                "职能部门new.职能部门编号"
+                " INNER JOIN 岗位信息new ON 专项审核权限表.岗位代号 = 岗位信息new.岗位代号"
+                " Left Join 员工档案 On 岗位信息new.工号=员工档案.工号"
+                " WHERE (专项审核权限表.类型 = ?)  Order By 专项审核权限表.岗位代号"),
+            {listedType_});
+        for (const db::Row& row : rows) {
+            const int r = MSFlexGrid1->Rows();
+            MSFlexGrid1->setRows(r + 1);
+            MSFlexGrid1->setTextMatrix(r, kNumberCol, QString::number(r));
+            MSFlexGrid1->setTextMatrix(r, kDeptNameCol, row.text(QStringLiteral("职能部门名称")));
+            MSFlexGrid1->setTextMatrix(r, kPostTextCol,
+                                       row.text(QStringLiteral("岗位名称")) + QLatin1Char('[') +
+                                           row.text(QStringLiteral("姓名")) + QLatin1Char(']'));
+            MSFlexGrid1->setTextMatrix(r, kDeptCodeCol, row.text(QStringLiteral("部门代号")));
+            MSFlexGrid1->setTextMatrix(r, kPostCodeCol, row.text(QStringLiteral("岗位代号")));
+            MSFlexGrid1->setTextMatrix(r, kIdCol, row.text(QStringLiteral("ID")));
+        }
+    }
+    Command2->setEnabled(true);
+}
+
+void frm专项权限设置::Command1_Click() {
+    setTypeMode(typeMode_.is(Mode::Browse) ? Mode::Add : Mode::Browse);
+    Combo1->clearEditText();
+    if (typeMode_.is(Mode::Add)) {
+        Combo1->setFocus();
+    }
+    MSFlexGrid1->setRows(1);
+    hidePickers();
+    Command2->setEnabled(false);
+    Command7->setEnabled(false);
+}
+
+void frm专项权限设置::Command8_Click() {
+    const QString typed = Combo1->currentText();
+    int index = Combo1->findText(typed, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0) {
+        platform::AddItem(Combo1, typed);
+        index = platform::NewIndex(Combo1);
+    }
+    platform::setListIndex(Combo1, index);
+    Combo1_Click();
+}
+
+void frm专项权限设置::Command2_Click() {
+    const int rows = MSFlexGrid1->Rows();
+    if (rows == 1 || !MSFlexGrid1->TextMatrix(rows - 1, kIdCol).isEmpty()) {
+        MSFlexGrid1->setRows(rows + 1);
+    }
+    MSFlexGrid1->setRow(MSFlexGrid1->Rows() - 1);
+    MSFlexGrid1->setCol(kDeptNameCol);
+    MSFlexGrid1_Click();
+}
+
+void frm专项权限设置::MSFlexGrid1_Click() {
+    hidePickers();
+    if (MSFlexGrid1->Rows() <= 1) {
+        return;
+    }
+    const int col = MSFlexGrid1->Col();
+    if (col == kDeptNameCol || col == kPostTextCol) {
+        QPushButton* drop = col == kDeptNameCol ? Command5 : Command6;
+        QWidget* picker = col == kDeptNameCol ? static_cast<QWidget*>(TreeView1) : List1;
+        const int cellLeft = leftOf(MSFlexGrid1) + MSFlexGrid1->CellLeft();
+        const int cellTop = topOf(MSFlexGrid1) + MSFlexGrid1->CellTop();
+        moveTo(drop, cellLeft + MSFlexGrid1->CellWidth() - widthOf(drop), cellTop);
+        drop->show();
+        drop->raise();
+        const bool fitsBelow = topOf(drop) + heightOf(drop) + heightOf(picker) <= ScaleHeight();
+        moveTo(picker, cellLeft,
+               fitsBelow ? cellTop + MSFlexGrid1->CellHeight() : cellTop - heightOf(picker));
+    }
+    Command7->setEnabled(true);
+}
+
+TreeNode* frm专项权限设置::findDepartment(const QString& key) {
+    for (int i = 1; i <= TreeView1->Count(); ++i) {
+        TreeNode* node = TreeView1->NodeAt(i);
+        if (node->Key() == key) {
+            TreeView1->setSelectedItem(node);
+            node->EnsureVisible();
+            return node;
+        }
+        node->setExpanded(false);
+    }
+    return nullptr;
+}
+
+void frm专项权限设置::Command5_Click() {
+    if (TreeView1->isVisible()) {
+        TreeView1->hide();
+        return;
+    }
+    TreeView1->show();
+    TreeView1->raise();
+    const QString code = MSFlexGrid1->TextMatrix(MSFlexGrid1->Row(), kDeptCodeCol);
+    if (code.isEmpty()) {
+        return;
+    }
+    if (findDepartment(QLatin1Char('$') + code) == nullptr) {
+        ui::MsgBox(code + QStringLiteral("已经终止或被删除，该项权限设置已经作废，请删除。"));
+        TreeView1->hide();
+    }
+}
+
+void frm专项权限设置::TreeView1_DblClick() {
+    const TreeNode* node = TreeView1->SelectedItem();
+    if (node == nullptr) {
+        return;
+    }
+    const int row = MSFlexGrid1->Row();
+    const QString text = node->Text();
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    MSFlexGrid1->setTextMatrix(row, kDeptNameCol, blank < 0 ? QString() : text.mid(blank + 1));
+    MSFlexGrid1->setTextMatrix(row, kDeptCodeCol, node->Key().mid(1));
+    TreeView1->hide();
+}
+
+void frm专项权限设置::Command6_Click() {
+    std::optional<ui::Hourglass> busy(std::in_place);
+    List1->setVisible(!List1->isVisible());
+    List1->raise();
+    const int row = MSFlexGrid1->Row();
+    const QString entry = MSFlexGrid1->TextMatrix(row, kPostCodeCol) + QLatin1Char(' ') +
+                          MSFlexGrid1->TextMatrix(row, kPostTextCol);
+    const QString code = MSFlexGrid1->TextMatrix(row, kDeptCodeCol);
+    if (code.isEmpty()) {
+        busy.reset();
+        ui::MsgBox(QStringLiteral("请先确定部门"));
+        MSFlexGrid1->setCol(kDeptNameCol);
+        MSFlexGrid1_Click();
+        List1->hide();
+        return;
+    }
+    if (List1->isVisible()) {
+        if (findDepartment(QLatin1Char('$') + code) != nullptr) {
+            DataTolist1();
+        } else {
+            platform::Clear(List1);
+        }
+    }
+    platform::setListIndex(List1, -1);
+    if (entry == QStringLiteral(" ")) {
+        return;
+    }
+    for (int i = 0; i < List1->count(); ++i) {
+        if (List1->item(i)->text() == entry) {
+            platform::setListIndex(List1, i);
+            return;
+        }
+    }
+    if (!List1->isVisible()) {
+        return;
+    }
+    busy.reset();
+    ui::MsgBox(QStringLiteral("未找到对应的[") + entry + QStringLiteral("]岗位") +
+               QStringLiteral("\r\n\r\n可能是：\r\n1、该岗位已经终止或被删除；\r\n"
+                              "2、所选择部门没有对应岗位"));
+    if (List1->count() == 0) {
+        ui::MsgBox(QStringLiteral("部门也被撤消，请删除本权限"));
+        List1->hide();
+    }
+}
+
+void frm专项权限设置::DataTolist1() {
+    platform::Clear(List1);
+    const TreeNode* node = TreeView1->SelectedItem();
+    if (node == nullptr) {
+        return;
+    }
+    const QDate today = platform::today();
+    const db::Rows rows = gConn.query(
+        QStringLiteral("SELECT 岗位代号, 岗位名称, 职能部门代号, 终止日期, 起始日期,姓名"
+                       " From 岗位信息new Left Join 员工档案 On 岗位信息new.工号=员工档案.工号"
+                       " WHERE (职能部门代号 = ?)  AND (起始日期 <= ?)"
+                       " AND (终止日期 IS NULL OR 终止日期 > ?)"),
+        {node->Key().mid(1), today, today});
+    for (const db::Row& row : rows) {
+        const QString code = row.text(QStringLiteral("岗位代号"));
+        platform::AddItem(List1, code + QLatin1Char(' ') + row.text(QStringLiteral("岗位名称")) +
+                                     QLatin1Char('[') + row.text(QStringLiteral("姓名")) +
+                                     QLatin1Char(']'));
+        platform::setItemValue(List1, platform::NewIndex(List1), code);
+    }
+}
+
+QString frm专项权限设置::saveGrant(const QString& id, const QString& department,
+                                   const QString& post) {
+    if (!id.isEmpty()) {
+        if (gConn.execOne(QStringLiteral("UPDATE 专项审核权限表 SET 类型 = ?, 部门代号 = ?, "
+                                         "岗位代号 = ? WHERE ID = ?"),
+                          {listedType_, department, post, id.toLongLong()})) {
+            return id;
+        }
+    }
+    // A new row, or a saved one whose table row has gone meanwhile.
+    return QString::number(gConn.insert(
+        QStringLiteral("INSERT INTO 专项审核权限表 (类型, 部门代号, 岗位代号) VALUES (?, ?, ?)"),
+        {listedType_, department, post}));
+}
+
+void frm专项权限设置::List1_DblClick() {
+    const int index = platform::ListIndex(List1);
+    if (index < 0) {
+        return;
+    }
+    const QString code = platform::ItemValue<QString>(List1, index);
+    const QString postText = platform::ListText(List1, index).mid(code.size() + 1);
+    const int row = MSFlexGrid1->Row();
+    const QString id = saveGrant(MSFlexGrid1->TextMatrix(row, kIdCol),
+                                 MSFlexGrid1->TextMatrix(row, kDeptCodeCol), code);
+    MSFlexGrid1->setTextMatrix(row, kPostTextCol, postText);
+    MSFlexGrid1->setTextMatrix(row, kPostCodeCol, code);
+    MSFlexGrid1->setTextMatrix(row, kIdCol, id);
+    List1->hide();
+}
+
+void frm专项权限设置::Command7_Click() {
+    if (ui::MsgBox(QStringLiteral("确认要删除？"), ui::Buttons::YesNo) != ui::Answer::Yes) {
+        return;
+    }
+    const int row = MSFlexGrid1->Row();
+    const QString id = MSFlexGrid1->TextMatrix(row, kIdCol);
+    if (!id.isEmpty()) {
+        gConn.exec(QStringLiteral("Delete From 专项审核权限表 Where ID=?"), {id.toLongLong()});
+    }
+    // An open picker would otherwise write into whatever row becomes current.
+    hidePickers();
+    if (MSFlexGrid1->Rows() <= 2) {
+        MSFlexGrid1->setRows(1);
+        MSFlexGrid1->setRows(2);
+    } else {
+        MSFlexGrid1->RemoveItem(row);
+    }
 }

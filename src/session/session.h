@@ -14,8 +14,6 @@ inline QString gDeptTypeCode;
 inline QString gDeptTypeName;
 inline QString gPostTypeCode;
 inline QString gPostTypeName;
-// Key of the employee-archive class; nothing in the console sets it.
-inline QString gEmployeeNo;
 
 // The ten session values in the order of the command line and the post record.
 QStringList SessionValues();
