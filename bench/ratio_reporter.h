@@ -1,6 +1,7 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -9,49 +10,60 @@
 #include <utility>
 #include <vector>
 
-// Prints the console's usual table, then the cost of one benchmark against a baseline one:
-// the median of the ratios of their repetitions taken in order (interleaved when run with
+// Prints the console's usual table, then the cost of benchmarks against baseline ones: the
+// median of the ratios of their repetitions taken pairwise (interleaved when run with
 // --benchmark_enable_random_interleaving), so that both sides of a ratio ran side by side.
+// Ends with the process's peak memory.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    struct Ratio {
+        std::string measured;
+        std::string baseline;
+        std::string label;
+        double target;
+    };
+
+    explicit RatioReporter(std::vector<Ratio> ratios) : ratios_(std::move(ratios)) {}
     RatioReporter(std::string measured, std::string baseline, std::string label, double target)
-        : measured_(std::move(measured)),
-          baseline_(std::move(baseline)),
-          label_(std::move(label)),
-          target_(target) {}
+        : RatioReporter({{std::move(measured), std::move(baseline), std::move(label), target}}) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+                times_[run.run_name.function_name][run.repetition_index] =
+                    run.GetAdjustedRealTime();
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
+
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const std::vector<double>& baseline = times_[baseline_];
-        const std::vector<double>& measured = times_[measured_];
-        std::vector<double> ratios;
-        for (size_t i = 0; i < std::min(baseline.size(), measured.size()); ++i) {
-            if (baseline[i] > 0 && measured[i] > 0) {
-                ratios.push_back(measured[i] / baseline[i]);
+        for (const Ratio& r : ratios_) {
+            std::vector<double> ratios;
+            for (const auto& [repetition, measured] : times_[r.measured]) {
+                const auto baseline = times_[r.baseline].find(repetition);
+                if (baseline != times_[r.baseline].end() && baseline->second > 0) {
+                    ratios.push_back(measured / baseline->second);
+                }
             }
+            if (ratios.empty()) {
+                continue;
+            }
+            std::sort(ratios.begin(), ratios.end());
+            const size_t n = ratios.size();
+            const double median =
+                n % 2 == 1 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
+            std::printf("%s = %.2f (median of %zu; %.2f to %.2f; target <= %.2f)\n",
+                        r.label.c_str(), median, n, ratios.front(), ratios.back(), r.target);
         }
-        if (ratios.empty()) {
-            return;
-        }
-        std::sort(ratios.begin(), ratios.end());
-        const size_t n = ratios.size();
-        const double median = n % 2 == 1 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
-        std::printf("%s = %.2f (median of %zu, range %.2f-%.2f; target <= %.2f)\n", label_.c_str(),
-                    median, n, ratios.front(), ratios.back(), target_);
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("peak memory (maximum resident set): %.1f MiB\n",
+                    static_cast<double>(usage.ru_maxrss) / 1024.0);
     }
 
 private:
-    std::string measured_;
-    std::string baseline_;
-    std::string label_;
-    double target_;
-    std::map<std::string, std::vector<double>> times_;
+    std::vector<Ratio> ratios_;
+    std::map<std::string, std::map<int64_t, double>> times_;
 };

@@ -100,6 +100,33 @@ CREATE TABLE 岗位权限设置 (
 );
 CREATE INDEX ix_岗位权限设置_岗位代号 ON 岗位权限设置 (岗位代号);
 
+-- Chart of accounts: a tree by parent code. Codes are unique by the editor's check alone.
+CREATE TABLE 财务科目 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    科目代号 TEXT COLLATE TSQL NOT NULL,
+    科目名称 TEXT COLLATE TSQL,
+    上级科目代号 TEXT COLLATE TSQL,
+    预算 INTEGER,
+    非预算 INTEGER,
+    其他 INTEGER,
+    支出项 INTEGER,
+    费用类别 TEXT COLLATE TSQL,
+    备注 TEXT COLLATE TSQL,
+    CzyDH TEXT COLLATE TSQL,
+    updatedate TEXT,
+    终止日期 TEXT
+);
+CREATE INDEX ix_财务科目_科目代号 ON 财务科目 (科目代号);
+
+-- Expense categories, referred to by name; 终止 = 1 when stopped.
+CREATE TABLE 科目类别 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    类别 TEXT COLLATE TSQL,
+    终止 INTEGER DEFAULT 0,
+    税额科目 TEXT COLLATE TSQL
+);
+
+
 -- Special review permissions: the posts that hold each review type.
 CREATE TABLE 专项审核权限表 (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -1,9 +1,111 @@
 #pragma once
 
-#include "platform/form.h"
+#include <QString>
+#include <array>
 
-// The window "会计科目设置"; its contents are not built yet.
+#include "platform/form.h"
+#include "platform/window_mode.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+class QToolButton;
+
+namespace platform {
+class TreeNode;
+class TreeView;
+}  // namespace platform
+
+// The window "会计科目设置": the chart of accounts as a tree, the record of the selected
+// account, and the account's expense category with that category's tax account.
 class frm会计科目设置 : public platform::Form {
 public:
     frm会计科目设置();
+
+    // The name of an account; an empty text when no account has the code.
+    static QString GetAccountName(const QString& code);
+    // The key filter of the code box.
+    static int KeyNum(int& keyAscii, QWidget* control);
+
+    QGroupBox* Frame1;
+    platform::TreeView* TreeView1;
+    QCheckBox* Check1;
+    // Code, name, parent and remark boxes.
+    std::array<QLineEdit*, 4> Text1;
+    // The labels of the four boxes, of the expenditure choice, and the note.
+    std::array<QLabel*, 6> Label1;
+    QRadioButton* Option1;
+    QRadioButton* Option2;
+    QGroupBox* Frame3;
+    QCheckBox* Check2;
+    QCheckBox* Check3;
+    QCheckBox* Check6;
+    QGroupBox* Frame2;
+    // Category and tax-account boxes, and their labels.
+    std::array<QLineEdit*, 2> Text3;
+    std::array<QLabel*, 2> Label2;
+    QToolButton* Command5;
+    QToolButton* Command6;
+    QListWidget* List1;
+    platform::TreeView* TreeView2;
+    QPushButton* Command3;
+    QPushButton* Command7;
+    QPushButton* Command4;
+    QPushButton* comAdd;
+    QPushButton* comDel;
+    QPushButton* comSave;
+    QPushButton* comClose;
+    QStatusBar* StatusBar1;
+
+protected:
+    void Form_Load() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildRecordArea();
+    QWidget* buildCategoryArea();
+    QWidget* buildButtons();
+    void showAsDesigned();
+    QLabel* panel(int number) const;
+
+    void setMode(platform::Mode mode);
+    void LoadAccounts();
+    void LoadTaxAccounts();
+    void LoadLiveCategories();
+    void emptyRecord();
+    void focusCodeBox();
+    // Reads the chart again after a write found the account gone.
+    void accountGone();
+
+    void TreeView1_NodeClick();
+    void showRecord();
+    void Check1_Click(bool ticked);
+    void comAdd_Click();
+    void comSave_Click();
+    void saveEdit();
+    void saveNew();
+    void comDel_Click();
+
+    void toggleDropDown(QWidget* dropDown, QWidget* box, int left);
+    void hideDropDowns();
+    void List1_DblClick();
+    void TreeView2_DblClick();
+    void Command3_Click();
+    void Command4_Click();
+    void saveCategory();
+    void Command7_Click();
+    // Writes the category into the account of the code box; false when there is none.
+    bool writeAccountCategory(const QVariant& category);
+
+    // Edit: the boxes show the selected account. Add: a new top-level account, or a child of
+    // the parent box's account while Check1 is ticked. Browse: the boxes show no account.
+    platform::WindowMode mode_;
+    bool addingCategory_ = false;
+    // The category of the shown account as last read from the database.
+    QString categoryTag_;
 };
