@@ -1,0 +1,279 @@
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+
+#include "suite.h"
+
+#include "approvals/expense_claim_paths.h"
+#include "fixture_db.h"
+#include "interaction_script.h"
+#include "open_windows.h"
+#include "platform/clock.h"
+#include "platform/flex_grid.h"
+#include "session/session.h"
+#include "session/shared_connection.h"
+#include "shell/main_window.h"
+
+using testsupport::FixtureDb;
+using testsupport::InteractionScript;
+
+namespace {
+
+const QString kPathInsert = QStringLiteral(
+    "INSERT INTO 报销审批路径设置 (ID, 审批路径代号, 审批路径名称, 报销部门类别代号, 报销类别, "
+    "金额下限, 金额上限, 终止日期, 本部门主管审批, 层次, 备注) "
+    "VALUES (?, ?, ?, ?, '办公费用', 0, 5000, ?, ?, ?, '')");
+
+void addPath(FixtureDb& fx, qint64 id, const QString& code, const QString& category,
+             const QVariant& stopped = {}, const QVariant& head = 1,
+             const QVariant& level = QStringLiteral("经理")) {
+    fx.exec(kPathInsert, {id, code, QStringLiteral("路径") + code, category, stopped, head, level});
+}
+
+void addStep(FixtureDb& fx, qint64 pathId, int number, const QVariant& stopped = {}) {
+    fx.exec(
+        QStringLiteral("INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, 部门代号, 岗位代号, "
+                       "终止日期) VALUES (?, ?, '0101', 'P02', ?)"),
+        {pathId, number, stopped});
+}
+
+frm报销审批路径设置* openPaths() {
+    MDIForm1& main = MDIForm1::instance();
+    main.show();
+    main.resize(1280, 960);
+    QApplication::setActiveWindow(&main);
+    main.menuItem(QStringLiteral("报销审批路径设置"))->trigger();
+    return platform::forms::existing<frm报销审批路径设置>();
+}
+
+// Fills the editor as a user does.
+void fill(frm报销审批路径设置* w, const QString& code, const QString& lower = QStringLiteral("0"),
+          const QString& upper = QStringLiteral("1000")) {
+    w->Text1[0]->setText(code);
+    w->Text1[1]->setText(QStringLiteral("名称") + code);
+    w->Text1[2]->setText(lower);
+    w->Text1[3]->setText(upper);
+    w->cobLB->setCurrentIndex(0);
+    w->cobBX->setCurrentIndex(0);
+}
+
+void click(QPushButton* b) {
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+QStringList column(const frm报销审批路径设置* w, int col) {
+    QStringList out;
+    for (int r = 1; r < w->MSFlexGrid1->Rows(); ++r) {
+        out << w->MSFlexGrid1->TextMatrix(r, col);
+    }
+    return out;
+}
+
+QColor cellColour(platform::FlexGrid* g, int row, int col) {
+    g->setRow(row);
+    g->setCol(col);
+    return g->CellBackColor();
+}
+
+qint64 count(FixtureDb& fx, const QString& where, const QVariantList& params = {}) {
+    return fx.conn()
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM 报销审批路径设置 WHERE ") + where, params)
+        .toLongLong();
+}
+
+}  // namespace
+
+class TestClaimPaths : public QObject {
+    Q_OBJECT
+    std::unique_ptr<FixtureDb> db_;
+
+private slots:
+    void init() {
+        db_ = std::make_unique<FixtureDb>();
+        db_->addOrganization();
+        db_->exec(QStringLiteral("INSERT INTO 科目类别 (类别) VALUES ('办公费用'), ('差旅费用')"));
+        gConnString = db_->connectionString();
+        SetSession(
+            {"1001", "张三", "01", "总公司", "P01", "总经理", "01", "管理部门", "A", "管理岗"});
+        platform::setClock([] { return QDateTime(QDate(2026, 3, 9), QTime(7, 5, 1)); });
+    }
+
+    void cleanup() {
+        testsupport::closeAllWindows();
+        db_.reset();
+        ClearSession();
+        platform::setClock({});
+    }
+
+    void listIsBandedByCategory() {
+        addPath(*db_, 1, "A1", "01");
+        addPath(*db_, 2, "A2", "01");
+        addPath(*db_, 3, "B1", "02", {}, QVariant(), QVariant());
+        addPath(*db_, 4, "S1", "02", QStringLiteral("2025-01-01"));
+        InteractionScript script;
+        frm报销审批路径设置* w = openPaths();
+        QCOMPARE(column(w, 1), (QStringList{"A1", "A2", "B1"}));
+        QCOMPARE(column(w, 3).front(), QStringLiteral("01 管理部门"));
+        QCOMPARE(column(w, 5).front(), QStringLiteral("0.00"));
+        // A path with NULL head approval and level is listed as "否" with an empty level.
+        QCOMPARE(column(w, 7), (QStringList{"是", "是", "否"}));
+        QCOMPARE(column(w, 8), (QStringList{"经理", "经理", ""}));
+        QCOMPARE(w->MSFlexGrid1->ColWidth(10), 0);
+        QCOMPARE(w->StatusBar1->findChild<QLabel*>(QStringLiteral("Panels(2)"))->text(),
+                 QStringLiteral(" 总公司"));
+        // The first path is selected at load.
+        QCOMPARE(w->Text1[0]->text(), QStringLiteral("A1"));
+        QVERIFY(w->Text1[0]->isReadOnly());
+        QVERIFY(w->Frame2->isEnabled());
+        QCOMPARE(w->laSP_ID->text(), QStringLiteral("1"));
+        platform::FlexGrid* g = w->MSFlexGrid1;
+        const QColor band(249, 249, 249);
+        QCOMPARE(cellColour(g, 1, 1), band);
+        QCOMPARE(cellColour(g, 2, 9), band);
+        QVERIFY(cellColour(g, 3, 1) != band);
+        QVERIFY(cellColour(g, 1, 0) != band);
+    }
+
+    void checksRunInOrder_data() {
+        QTest::addColumn<int>("empty");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("code") << 0 << "路径代号不能为空!";
+        QTest::newRow("name") << 1 << "路径名称不能为空!";
+        QTest::newRow("lower") << 2 << "金额下限不能为空!";
+        QTest::newRow("upper") << 3 << "金额上限不能为空!";
+        QTest::newRow("department category") << 4 << "部门类别不能为空!";
+        QTest::newRow("claim category") << 5 << "报销类别不能为空!";
+    }
+    void checksRunInOrder() {
+        QFETCH(int, empty);
+        QFETCH(QString, message);
+        InteractionScript script;
+        frm报销审批路径设置* w = openPaths();
+        click(w->comAdd);
+        fill(w, QStringLiteral("X1"));
+        // Every later check fails too: the first one speaks.
+        for (int i = empty; i < 4; ++i) {
+            w->Text1[i]->clear();
+        }
+        if (empty <= 4) {
+            w->cobLB->setCurrentIndex(-1);
+        }
+        w->cobBX->setCurrentIndex(-1);
+        script.expectMessage(message);
+        click(w->comSave);
+        QCOMPARE(script.messages().size(), 1);
+        QCOMPARE(script.messages().front().text, message);
+        QCOMPARE(script.messages().front().icon, ui::Icon::Information);
+        QCOMPARE(count(*db_, "1 = 1"), 0);
+    }
+
+    void duplicateLiveCodeRefused_stoppedAccepted() {
+        addPath(*db_, 1, "A1", "01");
+        addPath(*db_, 2, "S1", "01", QStringLiteral("2025-01-01"));
+        InteractionScript script;
+        frm报销审批路径设置* w = openPaths();
+        click(w->comAdd);
+        fill(w, QStringLiteral("a1 "));
+        script.expectMessage(QStringLiteral("审批路径代号已经存在,请重新设置!"));
+        click(w->comSave);
+        QCOMPARE(w->comAdd->text(), QStringLiteral("取消"));
+        QCOMPARE(count(*db_, "1 = 1"), 2);
+        fill(w, QStringLiteral("S1"));
+        click(w->comSave);
+        QCOMPARE(count(*db_, "审批路径代号 = 'S1'"), 2);
+        QVERIFY(script.unexpected().isEmpty());
+    }
+
+    // After an insert the new path is selected: a second 确定 updates it, never inserts again.
+    void secondSaveAfterInsertUpdates() {
+        addPath(*db_, 1, "A1", "01");
+        InteractionScript script;
+        frm报销审批路径设置* w = openPaths();
+        click(w->comAdd);
+        fill(w, QStringLiteral("N1"), QStringLiteral("10"), QStringLiteral("20.5"));
+        w->Text1[4]->setText(QStringLiteral("O'Brien 的备注"));
+        click(w->comSave);
+        QCOMPARE(w->comAdd->text(), QStringLiteral("新增"));
+        QVERIFY(w->Text1[0]->isReadOnly());
+        QVERIFY(w->Frame2->isEnabled());
+        const qint64 id =
+            db_->conn()
+                .scalar(QStringLiteral("SELECT ID FROM 报销审批路径设置 WHERE 审批路径代号 = 'N1'"))
+                .toLongLong();
+        QCOMPARE(w->laSP_ID->text(), QString::number(id));
+        QCOMPARE(column(w, 6).last(), QStringLiteral("20.50"));
+        w->Text1[1]->setText(QStringLiteral("改名"));
+        click(w->comSave);
+        QCOMPARE(count(*db_, "审批路径代号 = 'N1'"), 1);
+        const db::Rows rows = db_->conn().query(
+            QStringLiteral(
+                "SELECT 审批路径名称, 备注, 层次, 本部门主管审批, 起始日期, CzyDH, 金额上限 "
+                "FROM 报销审批路径设置 WHERE ID = ?"),
+            {id});
+        QCOMPARE(rows.front().value(0).toString(), QStringLiteral("改名"));
+        QCOMPARE(rows.front().value(1).toString(), QStringLiteral("O'Brien 的备注"));
+        QVERIFY(rows.front().value(2).isNull());
+        QCOMPARE(rows.front().value(3).toInt(), 0);
+        QCOMPARE(rows.front().value(4).toString(), QStringLiteral("2026-03-09"));
+        QCOMPARE(rows.front().value(5).toString(), QStringLiteral("1001"));
+        QCOMPARE(rows.front().value(6).toDouble(), 20.5);
+        QVERIFY(script.unexpected().isEmpty());
+    }
+
+    void amountThatIsNoNumberIsRefused() {
+        addPath(*db_, 1, "A1", "01");
+        InteractionScript script;
+        frm报销审批路径设置* w = openPaths();
+        w->Text1[3]->setText(QStringLiteral("五千"));
+        script.expectMessage(QStringLiteral("五千"));
+        click(w->comSave);
+        QCOMPARE(script.messages().front().title, QStringLiteral("提示"));
+        QCOMPARE(
+            db_->conn().scalar(QStringLiteral("SELECT 金额上限 FROM 报销审批路径设置")).toDouble(),
+            5000.0);
+    }
+
+    void updateOfAPathGoneSaysSoAndReloads() {
+        addPath(*db_, 1, "A1", "01");
+        addPath(*db_, 2, "A2", "01");
+        InteractionScript script;
+        frm报销审批路径设置* w = openPaths();
+        db_->exec(QStringLiteral("DELETE FROM 报销审批路径设置 WHERE ID = 1"));
+        script.expectMessage(QStringLiteral("不存在"));
+        click(w->comSave);
+        QCOMPARE(column(w, 1), QStringList{"A2"});
+        QCOMPARE(count(*db_, "1 = 1"), 1);
+    }
+
+    void deleteRefusedWhileLiveStepsRemain() {
+        addPath(*db_, 1, "A1", "01");
+        addStep(*db_, 1, 1);
+        addStep(*db_, 1, 2, QStringLiteral("2025-01-01"));
+        InteractionScript script;
+        frm报销审批路径设置* w = openPaths();
+        script.expectMessage(QStringLiteral("审批路径代号= A1 有审批路径关联,不能删除!"));
+        click(w->comDel);
+        QCOMPARE(count(*db_, "1 = 1"), 1);
+        db_->exec(QStringLiteral("UPDATE 报销审批路径 SET 终止日期 = '2026-01-01'"));
+        script.expectMessage(QStringLiteral("是否要删除  路径代号=A1的信息？"), ui::Answer::Yes);
+        script.expectMessage(QStringLiteral("删除成功!"));
+        click(w->comDel);
+        QCOMPARE(count(*db_, "1 = 1"), 0);
+        // Stopped steps stay.
+        QCOMPARE(db_->conn().scalar(QStringLiteral("SELECT COUNT(*) FROM 报销审批路径")).toInt(),
+                 2);
+        QCOMPARE(w->MSFlexGrid1->Rows(), 1);
+        QVERIFY(!w->Frame2->isEnabled());
+        QVERIFY(script.unexpected().isEmpty());
+    }
+};
+
+QELMORA_TEST_SUITE(TestClaimPaths)
+#include "tst_claim_paths.moc"
