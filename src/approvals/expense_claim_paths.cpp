@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
+#include <algorithm>
 #include <stdexcept>
 
 #include "organization/department_tree.h"
@@ -36,6 +38,11 @@ const QString kRefundCategory = QStringLiteral("结账退款");
 const QColor kBandColour(249, 249, 249);
 constexpr int kIdCol = 10;
 constexpr int kStatusBarHeight = 375;
+// Room beside a cell's text: the grid draws text 8 pixels (120 twips) in from the cell's
+// edges, so a margin of 90 twips would cut the widest text short.
+constexpr int kTextMargin = 150;
+constexpr int kWidth = 15600;
+constexpr int kHeight = 8400;
 
 // The list's columns and the path's, as the loader and the editor read them.
 const QString kPathColumns = QStringLiteral(
@@ -91,10 +98,10 @@ frm报销审批路径设置::frm报销审批路径设置() : Form(Kind::MdiChild
     setObjectName(QStringLiteral("frm报销审批路径设置"));
     setCaption(QStringLiteral("报销审批路径设置"));
     setFont(QFont(QStringLiteral("微软雅黑"), 9));
-    resize(platform::twipsToPixels(15600), platform::twipsToPixels(8400));
+    resize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight));
 
     Frame1 = platform::newFrame(this, QStringLiteral("Frame1"), QString());
-    place(Frame1, 60, 0, 15480, 8400 - kStatusBarHeight - 60);
+    place(Frame1, 60, 0, kWidth - 120, kHeight - kStatusBarHeight - 60);
 
     MSFlexGrid1 = new platform::FlexGrid(Frame1);
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
@@ -122,7 +129,7 @@ frm报销审批路径设置::frm报销审批路径设置() : Form(Kind::MdiChild
         p->setObjectName(QStringLiteral("Panels(%1)").arg(i + 1));
         StatusBar1->addWidget(p, i == 4 ? 1 : 0);
     }
-    place(StatusBar1, 0, 8400 - kStatusBarHeight, 15600, kStatusBarHeight);
+    place(StatusBar1, 0, kHeight - kStatusBarHeight, kWidth, kStatusBarHeight);
 
     deptTree_ = std::make_unique<DeptTree>(
         *TreeView1, DeptTree::Options{DeptTree::Order::CodeLengthThenCode, 1, DeptTree::Posts::None,
@@ -200,6 +207,11 @@ bool frm报销审批路径设置::trap(const std::function<void()>& body) {
 }
 
 void frm报销审批路径设置::Form_Load() {
+    // The designed size is the inside of the window, below its title bar.
+    const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    Move(0, 0, kWidth + platform::pixelsToTwips(2 * border),
+         kHeight +
+             platform::pixelsToTwips(style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border));
     CenterForm(*this);
     trap([] { ReopenConnection(); });
     StatusBar1->findChild<QLabel*>(QStringLiteral("Panels(2)"))->setText(" " + gDeptName);
@@ -218,6 +230,12 @@ void frm报销审批路径设置::Form_Load() {
         Frame2->setEnabled(false);
         txtLinkNumber->setReadOnly(true);
     }
+}
+
+void frm报销审批路径设置::Form_Resize() {
+    const int height = ScaleHeight();
+    platform::setHeight(Frame1, std::max(0, height - kStatusBarHeight - 60));
+    place(StatusBar1, 0, std::max(0, height - kStatusBarHeight), ScaleWidth(), kStatusBarHeight);
 }
 
 void frm报销审批路径设置::LoadDeptCategories() {
@@ -303,7 +321,7 @@ void frm报销审批路径设置::widenColumns(int row) {
     for (int c = 0; c <= 9; ++c) {
         const int wanted =
             platform::pixelsToTwips(metrics.horizontalAdvance(MSFlexGrid1->TextMatrix(row, c))) +
-            90;
+            kTextMargin;
         if (wanted > MSFlexGrid1->ColWidth(c)) {
             MSFlexGrid1->setColWidth(c, wanted);
         }

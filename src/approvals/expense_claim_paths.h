@@ -57,6 +57,7 @@ public:
 
 protected:
     void Form_Load() override;
+    void Form_Resize() override;
 
 private:
     void buildPathEditor();
