@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/flex_grid.h"
+#include "platform/images.h"
 #include "platform/interaction.h"
 #include "platform/placement.h"
 #include "platform/tree_view.h"
@@ -24,6 +25,7 @@
 #include "session/db_utility.h"
 #include "session/session.h"
 #include "session/shared_connection.h"
+#include "session/step_list.h"
 #include "session/trap.h"
 
 namespace {
@@ -37,6 +39,7 @@ const QString kNothingToDelete = QStringLiteral("没有可以删除的信息,请
 const QString kRefundCategory = QStringLiteral("结账退款");
 const QColor kBandColour(249, 249, 249);
 constexpr int kIdCol = 10;
+constexpr int kStepIdCol = 5;
 constexpr int kStatusBarHeight = 375;
 // Room beside a cell's text: the grid draws text 8 pixels (120 twips) in from the cell's
 // edges, so a margin of 90 twips would cut the widest text short.
@@ -142,6 +145,25 @@ frm报销审批路径设置::frm报销审批路径设置() : Form(Kind::MdiChild
     connect(comAdd, &QPushButton::clicked, this, [this] { comAdd_Click(); });
     connect(comSave, &QPushButton::clicked, this, [this] { comSave_Click(); });
     connect(comDel, &QPushButton::clicked, this, [this] { comDel_Click(); });
+
+    stepMode_.captions(
+        comSAdd, {{Mode::Browse, QStringLiteral("新增")}, {Mode::Add, QStringLiteral("取消")}});
+    connect(MSFlexGrid2, &platform::FlexGrid::Click, this, [this] { MSFlexGrid2_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] {
+        TreeView1->setVisible(!TreeView1->isVisible());
+        TreeView1->raise();
+    });
+    connect(TreeView1, &platform::TreeView::NodeClick, this, [this](platform::TreeNode* node) {
+        cobGW->setEnabled(true);
+        Text2->setText(node->Text());
+        LoadPostCombo(node->Key().mid(1));
+        TreeView1->hide();
+    });
+    connect(comSAdd, &QPushButton::clicked, this, [this] { comSAdd_Click(); });
+    connect(comSSave, &QPushButton::clicked, this, [this] { comSSave_Click(); });
+    connect(comSDel, &QPushButton::clicked, this, [this] { comSDel_Click(); });
+    connect(txtUp, &QPushButton::clicked, this, [this] { MoveStep(0); });
+    connect(txtDown, &QPushButton::clicked, this, [this] { MoveStep(1); });
 }
 
 frm报销审批路径设置::~frm报销审批路径设置() = default;
@@ -187,18 +209,39 @@ void frm报销审批路径设置::buildStepArea() {
     place(Frame2, 8940, 120, 6420, 7740);
     MSFlexGrid2 = new platform::FlexGrid(Frame2);
     MSFlexGrid2->setObjectName(QStringLiteral("MSFlexGrid2"));
-    MSFlexGrid2->setFormatString(QStringLiteral("<序 |<环节|<层次|<部门|<岗位|"));
-    MSFlexGrid2->setColWidth(5, 0);
+    MSFlexGrid2->setFormatString(
+        QStringLiteral("<序 |<环节|<层次            |<部门名称                     "
+                       "|<岗位名称                           |"));
+    MSFlexGrid2->setColWidth(kStepIdCol, 0);
     place(MSFlexGrid2, 120, 300, 6180, 4200);
-    txtLinkNumber = labelledBox(Frame2, QStringLiteral("审批环节"), QStringLiteral("txtLinkNumber"),
+    txtLinkNumber = labelledBox(Frame2, QStringLiteral("环节序号"), QStringLiteral("txtLinkNumber"),
                                 120, 4620, 1200);
-    Text2 = labelledBox(Frame2, QStringLiteral("部门"), QStringLiteral("Text2"), 120, 5040, 4000);
+    txtUp = platform::newButton(Frame2, QStringLiteral("txtUp(0)"), QStringLiteral("↑"), 2460, 4620,
+                                420, 330);
+    txtDown = platform::newButton(Frame2, QStringLiteral("txtDown(1)"), QStringLiteral("↓"), 2940,
+                                  4620, 420, 330);
+    Text3 =
+        labelledBox(Frame2, QStringLiteral("层次名称"), QStringLiteral("Text3"), 120, 5040, 4000);
+    Text2 =
+        labelledBox(Frame2, QStringLiteral("部    门"), QStringLiteral("Text2"), 120, 5460, 3670);
     Text2->setReadOnly(true);
-    cobGW = labelledCombo(Frame2, QStringLiteral("岗位"), QStringLiteral("cobGW"), 120, 5460, 4000);
+    Command1 = platform::newButton(Frame2, QStringLiteral("Command1"), QStringLiteral("…"), 4840,
+                                   5460, 330, 330);
+    Command1->setAccessibleName(QStringLiteral("选择部门"));
+    cobGW =
+        labelledCombo(Frame2, QStringLiteral("岗    位"), QStringLiteral("cobGW"), 120, 5880, 4000);
     cobGW->setEnabled(false);
+    comSAdd = platform::newButton(Frame2, QStringLiteral("comSAdd"), QStringLiteral("新增"), 720,
+                                  6600, 1200, 420);
+    comSSave = platform::newButton(Frame2, QStringLiteral("comSSave"), QStringLiteral("确定"), 2220,
+                                   6600, 1200, 420);
+    comSDel = platform::newButton(Frame2, QStringLiteral("comSDel"), QStringLiteral("删除"), 3720,
+                                  6600, 1200, 420);
     TreeView1 = new platform::TreeView(Frame1);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
-    place(TreeView1, 10110, 5400, 4000, 2400);
+    TreeView1->setAccessibleName(QStringLiteral("部门选择"));
+    TreeView1->setImageList(platform::standardImageList());
+    place(TreeView1, 10110, 2400, 4000, 3400);
     TreeView1->hide();
 }
 
@@ -399,23 +442,273 @@ void frm报销审批路径设置::pathGone() {
 }
 
 void frm报销审批路径设置::LoadPathSteps() {
-    MSFlexGrid2->setRows(1);
     const qint64 pathId = pathIdOf(MSFlexGrid1->Row());
-    trap([&] {
-        for (const auto& r :
-             gConn.query(QStringLiteral(
-                             "SELECT ID, 审批环节序号, 层次, 部门代号, 岗位代号 FROM 报销审批路径 "
-                             "WHERE 报销审批ID = ? AND 终止日期 IS NULL ORDER BY 审批环节序号"),
-                         {pathId})) {
+    MSFlexGrid2->hide();
+    const bool done = trap([&] {
+        const db::Rows rows = gConn.query(
+            QStringLiteral(
+                "SELECT a.ID, a.审批环节序号, a.层次, a.部门代号, b.职能部门名称, a.岗位代号, "
+                "c.岗位名称, d.姓名 FROM 报销审批路径 a "
+                "INNER JOIN 职能部门new b ON a.部门代号 = b.职能部门编号 "
+                "INNER JOIN 岗位信息new c ON a.岗位代号 = c.岗位代号 "
+                "INNER JOIN 员工档案 d ON c.工号 = d.工号 "
+                "WHERE a.报销审批ID = ? AND a.终止日期 IS NULL ORDER BY a.审批环节序号"),
+            {pathId});
+        MSFlexGrid2->setRows(1);
+        for (const auto& r : rows) {
             const int row = MSFlexGrid2->Rows();
             MSFlexGrid2->setRows(row + 1);
             MSFlexGrid2->setTextMatrix(row, 0, QString::number(row));
-            for (int c = 1; c <= 4; ++c) {
-                MSFlexGrid2->setTextMatrix(row, c, r.value(c).toString());
-            }
-            MSFlexGrid2->setTextMatrix(row, 5, QString::number(r.value(0).toLongLong()));
+            MSFlexGrid2->setTextMatrix(row, 1, r.value(1).toString());
+            MSFlexGrid2->setTextMatrix(row, 2, r.value(2).toString());
+            MSFlexGrid2->setTextMatrix(row, 3, r.value(3).toString() + " " + r.value(4).toString());
+            MSFlexGrid2->setTextMatrix(row, 4,
+                                       r.value(5).toString() + " " + r.value(6).toString() + "[" +
+                                           r.value(7).toString() + "]");
+            MSFlexGrid2->setTextMatrix(row, kStepIdCol, QString::number(r.value(0).toLongLong()));
         }
     });
+    MSFlexGrid2->show();
+    MSFlexGrid2->setColWidth(kStepIdCol, 0);
+    if (done && MSFlexGrid2->Rows() > 1) {
+        selectStep(1);
+    }
+}
+
+void frm报销审批路径设置::LoadPostCombo(const QString& deptCode) {
+    cobGW->clear();
+    cobGW->setEnabled(true);
+    trap([&] {
+        for (const auto& r :
+             gConn.query(QStringLiteral(
+                             "SELECT a.岗位代号, a.岗位名称, b.姓名 FROM 岗位信息new a "
+                             "INNER JOIN 员工档案 b ON a.工号 = b.工号 "
+                             "WHERE a.职能部门代号 = ? AND a.终止日期 IS NULL ORDER BY a.岗位代号"),
+                         {deptCode})) {
+            cobGW->addItem(r.value(0).toString() + " " + r.value(1).toString() + "[" +
+                           r.value(2).toString() + "]");
+        }
+    });
+    cobGW->setCurrentIndex(cobGW->count() > 0 ? 0 : -1);
+}
+
+void frm报销审批路径设置::MSFlexGrid2_Click() {
+    selectStep(MSFlexGrid2->Row());
+}
+
+void frm报销审批路径设置::selectStep(int row) {
+    Text2->clear();
+    TreeView1->hide();
+    if (MSFlexGrid2->Rows() <= 1 || row < 1) {
+        return;
+    }
+    MSFlexGrid2->setRow(row);
+    MSFlexGrid2->setCol(0);
+    MSFlexGrid2->setColSel(MSFlexGrid2->Cols() - 1);
+    txtLinkNumber->setText(MSFlexGrid2->TextMatrix(row, 1));
+    Text3->setText(MSFlexGrid2->TextMatrix(row, 2));
+    Text2->setText(MSFlexGrid2->TextMatrix(row, 3));
+    LoadPostCombo(codeOf(Text2->text()));
+    // A post no longer offered shows no post, so that saving asks for one.
+    cobGW->setCurrentIndex(cobGW->findText(MSFlexGrid2->TextMatrix(row, 4)));
+    stepMode_.set(Mode::Browse);
+    setMoveButtons(true);
+}
+
+void frm报销审批路径设置::setMoveButtons(bool enabled) {
+    txtUp->setEnabled(enabled);
+    txtDown->setEnabled(enabled);
+}
+
+void frm报销审批路径设置::comSAdd_Click() {
+    if (stepMode_.is(Mode::Add)) {
+        // The current step is shown again, so that 确定 cannot give it the proposed number.
+        stepMode_.set(Mode::Browse);
+        if (MSFlexGrid2->Rows() > 1) {
+            selectStep(MSFlexGrid2->Row());
+        } else {
+            txtLinkNumber->clear();
+            setMoveButtons(true);
+        }
+        return;
+    }
+    stepMode_.set(Mode::Add);
+    txtLinkNumber->clear();
+    Text3->clear();
+    Text2->clear();
+    TreeView1->hide();
+    cobGW->clear();
+    cobGW->setEnabled(false);
+    setMoveButtons(false);
+    trap([this] {
+        const QVariant highest = gConn.scalar(
+            QStringLiteral("SELECT MAX(审批环节序号) FROM 报销审批路径 WHERE 报销审批ID = ? AND "
+                           "终止日期 IS NULL"),
+            {laSP_ID->text().toLongLong()});
+        txtLinkNumber->setText(QString::number(highest.isNull() ? 1 : highest.toLongLong() + 1));
+    });
+}
+
+void frm报销审批路径设置::comSSave_Click() {
+    const std::pair<bool, QString> checks[] = {
+        {txtLinkNumber->text().isEmpty(), QStringLiteral("环节序号不能为空!")},
+        {Text2->text().isEmpty(), QStringLiteral("部门信息不能为空!")},
+        {cobGW->currentIndex() < 0, QStringLiteral("岗位信息不能为空!")}};
+    for (const auto& [failed, message] : checks) {
+        if (failed) {
+            ui::MsgBox(message, ui::Buttons::Ok, ui::Icon::Information);
+            return;
+        }
+    }
+    const bool adding = stepMode_.is(Mode::Add);
+    const int row = MSFlexGrid2->Row();
+    if (!adding && (MSFlexGrid2->Rows() <= 1 || MSFlexGrid2->TextMatrix(row, 1).isEmpty())) {
+        ui::MsgBox(kNothingToEdit, ui::Buttons::Ok, ui::Icon::Information);
+        return;
+    }
+    bool gone = false;
+    qint64 newId = 0;
+    const bool done = trap([&] {
+        bool ok = false;
+        const qint64 number = txtLinkNumber->text().trimmed().toLongLong(&ok);
+        if (!ok) {
+            throw std::runtime_error(
+                QStringLiteral("环节序号“%1”不是整数").arg(txtLinkNumber->text()).toStdString());
+        }
+        const AuditStamp stamp = CurrentAuditStamp();
+        const QVariant level = Text3->text().isEmpty() ? QVariant() : QVariant(Text3->text());
+        const QString dept = codeOf(Text2->text());
+        const QString post = codeOf(cobGW->currentText());
+        if (adding) {
+            newId = gConn.insert(
+                QStringLiteral(
+                    "INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, 层次, 部门代号, "
+                    "岗位代号, 起始日期, 备注, CzyDH, updatedate) "
+                    "VALUES (?, ?, ?, ?, ?, ?, '', ?, ?)"),
+                {laSP_ID->text().toLongLong(), number, level, dept, post, platform::today(),
+                 stamp.operatorId, stamp.time});
+            return;
+        }
+        gone = !gConn.execOne(
+            QStringLiteral("UPDATE 报销审批路径 SET 审批环节序号 = ?, 层次 = ?, 部门代号 = ?, "
+                           "岗位代号 = ?, 起始日期 = ?, 备注 = '', CzyDH = ?, updatedate = ? "
+                           "WHERE ID = ? AND 终止日期 IS NULL"),
+            {number, level, dept, post, platform::today(), stamp.operatorId, stamp.time,
+             MSFlexGrid2->TextMatrix(row, kStepIdCol).toLongLong()});
+    });
+    if (!done) {
+        return;
+    }
+    if (gone) {
+        stepGone();
+        return;
+    }
+    int target = row;
+    if (adding) {
+        target = MSFlexGrid2->Rows();
+        MSFlexGrid2->setRows(target + 1);
+        MSFlexGrid2->setTextMatrix(target, 0, QString::number(target));
+        MSFlexGrid2->setTextMatrix(target, kStepIdCol, QString::number(newId));
+    }
+    MSFlexGrid2->setTextMatrix(target, 1,
+                               QString::number(txtLinkNumber->text().trimmed().toLongLong()));
+    MSFlexGrid2->setTextMatrix(target, 2, Text3->text());
+    MSFlexGrid2->setTextMatrix(target, 3, Text2->text());
+    MSFlexGrid2->setTextMatrix(target, 4, cobGW->currentText());
+    MSFlexGrid2->setRow(target);
+    stepMode_.set(Mode::Browse);
+    setMoveButtons(true);
+}
+
+void frm报销审批路径设置::stepGone() {
+    ui::MsgBox(QStringLiteral("该审批环节已不存在或已停用，列表将重新读取"), ui::Buttons::Ok,
+               ui::Icon::Information);
+    LoadPathSteps();
+}
+
+void frm报销审批路径设置::comSDel_Click() {
+    const int row = MSFlexGrid2->Row();
+    if (MSFlexGrid2->Rows() <= 1 || MSFlexGrid2->TextMatrix(row, 1).isEmpty()) {
+        ui::MsgBox(kNothingToDelete, ui::Buttons::Ok, ui::Icon::Information);
+        return;
+    }
+    if (ui::MsgBox(QStringLiteral("是否要删除  环节=") + MSFlexGrid2->TextMatrix(row, 1) +
+                       QStringLiteral("的信息？"),
+                   ui::Buttons::YesNo, ui::Icon::Information) != ui::Answer::Yes) {
+        return;
+    }
+    bool gone = false;
+    if (!trap([&] {
+            const session::StepList list{QStringLiteral("报销审批路径"), QStringLiteral("ID"),
+                                         QStringLiteral("审批环节序号"),
+                                         QStringLiteral("报销审批ID"),
+                                         pathIdOf(MSFlexGrid1->Row())};
+            gone = !session::RenumberFollowingSteps(
+                gConn, list, MSFlexGrid2->TextMatrix(row, kStepIdCol).toLongLong(),
+                MSFlexGrid2->TextMatrix(row, 1).toLongLong());
+        })) {
+        return;
+    }
+    if (gone) {
+        stepGone();
+        return;
+    }
+    txtLinkNumber->clear();
+    Text2->clear();
+    TreeView1->hide();
+    cobGW->clear();
+    cobGW->setEnabled(false);
+    stepMode_.set(Mode::Browse);
+    LoadPathSteps();
+}
+
+void frm报销审批路径设置::MoveStep(int direction) {
+    const int row = MSFlexGrid2->Row();
+    const int last = MSFlexGrid2->Rows() - 1;
+    if (last < 1 || row < 1) {
+        return;
+    }
+    // By position: the first row goes no higher and the last no lower.
+    const int neighbour = direction == 0 ? row - 1 : row + 1;
+    if (neighbour < 1 || neighbour > last) {
+        selectStep(row);
+        return;
+    }
+    UpdateHJXH(MSFlexGrid2->TextMatrix(row, 1).toLongLong(),
+               MSFlexGrid2->TextMatrix(row, kStepIdCol).toLongLong(),
+               MSFlexGrid2->TextMatrix(neighbour, kStepIdCol).toLongLong(), direction == 0);
+    const qint64 moved = MSFlexGrid2->TextMatrix(row, kStepIdCol).toLongLong();
+    LoadPathSteps();
+    for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
+        if (MSFlexGrid2->TextMatrix(r, kStepIdCol).toLongLong() == moved) {
+            selectStep(r);
+            break;
+        }
+    }
+}
+
+void frm报销审批路径设置::UpdateHJXH(qint64 stepNumber, qint64 stepId, qint64 neighbourId,
+                                     bool up) {
+    // The numbers the two rows hold in the list, not the number box's text.
+    qint64 neighbourNumber = 0;
+    for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
+        if (MSFlexGrid2->TextMatrix(r, kStepIdCol).toLongLong() == neighbourId) {
+            neighbourNumber = MSFlexGrid2->TextMatrix(r, 1).toLongLong();
+        }
+    }
+    Q_UNUSED(up);
+    bool stale = false;
+    Trap(ErrorBox::Text(QStringLiteral("系统提示")), [&] {
+        const session::StepList list{QStringLiteral("报销审批路径"), QStringLiteral("ID"),
+                                     QStringLiteral("审批环节序号"), QStringLiteral("报销审批ID"),
+                                     laSP_ID->text().toLongLong()};
+        stale = !session::SwapStepNumbers(gConn, list, stepId, stepNumber, neighbourId,
+                                          neighbourNumber);
+    });
+    if (stale) {
+        ui::MsgBox(QStringLiteral("审批环节已被修改，列表将重新读取"), ui::Buttons::Ok,
+                   ui::Icon::Information, QStringLiteral("系统提示"));
+    }
 }
 
 void frm报销审批路径设置::clearEditor() {

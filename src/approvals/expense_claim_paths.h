@@ -32,6 +32,9 @@ public:
     void LoadApprovalPaths();
     // The live steps of the path in the path list's current row.
     void LoadPathSteps();
+    // Exchanges the numbers of the step and its neighbour above (up) or below; a list that no
+    // longer matches the table writes nothing and says so.
+    void UpdateHJXH(qint64 stepNumber, qint64 stepId, qint64 neighbourId, bool up);
 
     QGroupBox* Frame1;
     platform::FlexGrid* MSFlexGrid1;
@@ -49,8 +52,15 @@ public:
     QGroupBox* Frame2;
     platform::FlexGrid* MSFlexGrid2;
     QLineEdit* txtLinkNumber;
+    QPushButton* txtUp;    // "txtUp(0)"
+    QPushButton* txtDown;  // "txtDown(1)"
+    QLineEdit* Text3;
     QLineEdit* Text2;
+    QPushButton* Command1;
     QComboBox* cobGW;
+    QPushButton* comSAdd;
+    QPushButton* comSSave;
+    QPushButton* comSDel;
     platform::TreeView* TreeView1;
 
     QStatusBar* StatusBar1;
@@ -83,7 +93,20 @@ private:
     // The path is gone: say so and list the paths again.
     void pathGone();
 
+    void LoadPostCombo(const QString& deptCode);
+    void MSFlexGrid2_Click();
+    void comSAdd_Click();
+    void comSSave_Click();
+    void comSDel_Click();
+    void MoveStep(int direction);
+    void selectStep(int row);
+    // The step is gone or stopped: say so and list the steps again.
+    void stepGone();
+    void setMoveButtons(bool enabled);
+
     std::unique_ptr<DeptTree> deptTree_;
     // Browse: the list's current path is in the editor; Add: a new path is being entered.
     platform::WindowMode mode_;
+    // Browse: the current step is in the step editor; Add: a new step is being entered.
+    platform::WindowMode stepMode_;
 };

@@ -37,11 +37,24 @@ void addPath(FixtureDb& fx, qint64 id, const QString& code, const QString& categ
     fx.exec(kPathInsert, {id, code, QStringLiteral("路径") + code, category, stopped, head, level});
 }
 
-void addStep(FixtureDb& fx, qint64 pathId, int number, const QVariant& stopped = {}) {
-    fx.exec(
-        QStringLiteral("INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, 部门代号, 岗位代号, "
-                       "终止日期) VALUES (?, ?, '0101', 'P02', ?)"),
-        {pathId, number, stopped});
+void addStep(FixtureDb& fx, qint64 pathId, int number, const QVariant& stopped = {},
+             const QVariant& id = {}, const QString& post = QStringLiteral("P02")) {
+    fx.exec(QStringLiteral(
+                "INSERT INTO 报销审批路径 (ID, 报销审批ID, 审批环节序号, 部门代号, 岗位代号, "
+                "终止日期) VALUES (?, ?, ?, '0101', ?, ?)"),
+            {id, pathId, number, post, stopped});
+}
+
+// "ID:number" of every step of the path, by ID.
+QString stepNumbers(FixtureDb& fx, qint64 pathId) {
+    QStringList out;
+    for (const auto& r : fx.conn().query(
+             QStringLiteral(
+                 "SELECT ID, 审批环节序号 FROM 报销审批路径 WHERE 报销审批ID = ? ORDER BY ID"),
+             {pathId})) {
+        out << QStringLiteral("%1:%2").arg(r.value(0).toLongLong()).arg(r.value(1).toLongLong());
+    }
+    return out.join(' ');
 }
 
 frm报销审批路径设置* openPaths() {
@@ -272,6 +285,132 @@ private slots:
         QCOMPARE(w->MSFlexGrid1->Rows(), 1);
         QVERIFY(!w->Frame2->isEnabled());
         QVERIFY(script.unexpected().isEmpty());
+    }
+
+    void proposedNumber_data() {
+        QTest::addColumn<QList<int>>("live");
+        QTest::addColumn<QList<int>>("stopped");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("after the highest") << QList<int>{1, 2, 5} << QList<int>{} << "6";
+        QTest::newRow("stopped steps do not count") << QList<int>{1, 2, 3} << QList<int>{7} << "4";
+        QTest::newRow("first step") << QList<int>{} << QList<int>{2} << "1";
+    }
+    void proposedNumber() {
+        QFETCH(QList<int>, live);
+        QFETCH(QList<int>, stopped);
+        QFETCH(QString, proposed);
+        addPath(*db_, 1, "A1", "01");
+        for (int n : live) {
+            addStep(*db_, 1, n);
+        }
+        for (int n : stopped) {
+            addStep(*db_, 1, n, QStringLiteral("2025-01-01"));
+        }
+        InteractionScript script;
+        frm报销审批路径设置* w = openPaths();
+        click(w->comSAdd);
+        QCOMPARE(w->comSAdd->text(), QStringLiteral("取消"));
+        QCOMPARE(w->txtLinkNumber->text(), proposed);
+        QVERIFY(!w->txtUp->isEnabled());
+        QVERIFY(!w->cobGW->isEnabled());
+    }
+
+    // 取消 shows the current step again: 确定 then leaves its number alone.
+    void cancelThenSaveKeepsTheStep() {
+        addPath(*db_, 1, "A1", "01");
+        addStep(*db_, 1, 1, {}, 11);
+        addStep(*db_, 1, 2, {}, 12);
+        InteractionScript script;
+        frm报销审批路径设置* w = openPaths();
+        QCOMPARE(w->MSFlexGrid2->Rows(), 3);
+        QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 4), QStringLiteral("P02 会计[李四]"));
+        click(w->comSAdd);
+        click(w->comSAdd);
+        QCOMPARE(w->txtLinkNumber->text(), QStringLiteral("1"));
+        QVERIFY(w->txtUp->isEnabled());
+        click(w->comSSave);
+        QCOMPARE(stepNumbers(*db_, 1), QStringLiteral("11:1 12:2"));
+        QVERIFY(script.unexpected().isEmpty());
+    }
+
+    void stepWithAStoppedPostAsksForAPost() {
+        addPath(*db_, 1, "A1", "01");
+        addStep(*db_, 1, 1, {}, 11, QStringLiteral("P03"));
+        db_->exec(QStringLiteral(
+            "UPDATE 岗位信息new SET 终止日期 = '2025-01-01' WHERE 岗位代号 = 'P03'"));
+        InteractionScript script;
+        frm报销审批路径设置* w = openPaths();
+        QCOMPARE(w->cobGW->currentIndex(), -1);
+        script.expectMessage(QStringLiteral("岗位信息不能为空!"));
+        click(w->comSSave);
+        QCOMPARE(db_->conn().scalar(QStringLiteral("SELECT 岗位代号 FROM 报销审批路径")).toString(),
+                 QStringLiteral("P03"));
+    }
+
+    // Identities beyond 16 bits move, add and delete like any other.
+    void largeIdentities() {
+        addPath(*db_, 40000, "A1", "01");
+        addStep(*db_, 40000, 1, {}, 50000);
+        addStep(*db_, 40000, 2, QStringLiteral("2025-01-01"), 50001);
+        addStep(*db_, 40000, 3, {}, 50002);
+        InteractionScript script;
+        frm报销审批路径设置* w = openPaths();
+        QCOMPARE(w->laSP_ID->text(), QStringLiteral("40000"));
+        // Up from the first row writes nothing.
+        click(w->txtUp);
+        QCOMPARE(stepNumbers(*db_, 40000), QStringLiteral("50000:1 50001:2 50002:3"));
+        // Down over the hidden stopped step: the two listed rows exchange their numbers.
+        click(w->txtDown);
+        QCOMPARE(stepNumbers(*db_, 40000), QStringLiteral("50000:3 50001:2 50002:1"));
+        QCOMPARE(w->MSFlexGrid2->Row(), 2);
+        QCOMPARE(w->txtLinkNumber->text(), QStringLiteral("3"));
+        // Down from the last row writes nothing.
+        click(w->txtDown);
+        QCOMPARE(stepNumbers(*db_, 40000), QStringLiteral("50000:3 50001:2 50002:1"));
+        click(w->comSAdd);
+        QCOMPARE(w->txtLinkNumber->text(), QStringLiteral("4"));
+        w->Text2->setText(QStringLiteral("0101 财务部"));
+        w->cobGW->setEnabled(true);
+        w->cobGW->addItem(QStringLiteral("P02 会计[李四]"));
+        w->cobGW->setCurrentIndex(0);
+        click(w->comSSave);
+        QCOMPARE(
+            db_->conn()
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM 报销审批路径 WHERE 报销审批ID = 40000 "
+                                       "AND 审批环节序号 = 4 AND 终止日期 IS NULL"))
+                .toInt(),
+            1);
+        // Delete step 1 (row 1): every later number of the path goes down, the stopped one too.
+        w->MSFlexGrid2->setRow(1);
+        script.expectMessage(QStringLiteral("是否要删除  环节=1的信息？"), ui::Answer::Yes);
+        click(w->comSDel);
+        QCOMPARE(stepNumbers(*db_, 40000).left(23), QStringLiteral("50000:2 50001:1 50003:3"));
+        QVERIFY(script.unexpected().isEmpty());
+    }
+
+    void staleMoveWritesNothing() {
+        addPath(*db_, 1, "A1", "01");
+        addStep(*db_, 1, 1, {}, 11);
+        addStep(*db_, 1, 2, {}, 12);
+        InteractionScript script;
+        frm报销审批路径设置* w = openPaths();
+        db_->exec(QStringLiteral("UPDATE 报销审批路径 SET 审批环节序号 = 9 WHERE ID = 12"));
+        script.expectMessage(QStringLiteral("列表将重新读取"));
+        click(w->txtDown);
+        QCOMPARE(stepNumbers(*db_, 1), QStringLiteral("11:1 12:9"));
+        QCOMPARE(w->MSFlexGrid2->TextMatrix(2, 1), QStringLiteral("9"));
+    }
+
+    void stepNumberThatIsNoNumberIsRefused() {
+        addPath(*db_, 1, "A1", "01");
+        addStep(*db_, 1, 1, {}, 11);
+        InteractionScript script;
+        frm报销审批路径设置* w = openPaths();
+        w->txtLinkNumber->setText(QStringLiteral("一"));
+        script.expectMessage(QStringLiteral("不是整数"));
+        click(w->comSSave);
+        QCOMPARE(script.messages().front().title, QStringLiteral("提示"));
+        QCOMPARE(stepNumbers(*db_, 1), QStringLiteral("11:1"));
     }
 };
 
