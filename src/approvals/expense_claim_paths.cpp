@@ -3,10 +3,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QStyle>
 #include <algorithm>
@@ -222,27 +224,76 @@ void frm报销审批路径设置::buildStepArea() {
                                   4620, 420, 330);
     Text3 =
         labelledBox(Frame2, QStringLiteral("层次名称"), QStringLiteral("Text3"), 120, 5040, 4000);
+    Frame4 = platform::newFrame(Frame2, QStringLiteral("Frame4"), QStringLiteral("审批人员选择"));
+    place(Frame4, 120, 5420, 6180, 600);
+    const QString options[] = {QStringLiteral("部门与岗位"), QStringLiteral("审批组")};
+    for (int i = 0; i < 2; ++i) {
+        Option1[i] = new QRadioButton(options[i], Frame4);
+        Option1[i]->setObjectName(QStringLiteral("Option1(%1)").arg(i));
+        place(Option1[i], 240 + i * 2000, 240, 1800, 300);
+        connect(Option1[i], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
+        Picture1[i] = new QWidget(Frame2);
+        Picture1[i]->setObjectName(QStringLiteral("Picture1(%1)").arg(i));
+        place(Picture1[i], 120, 6060, 6180, 780);
+    }
+    Option1[0]->setChecked(true);
     Text2 =
-        labelledBox(Frame2, QStringLiteral("部    门"), QStringLiteral("Text2"), 120, 5460, 3670);
+        labelledBox(Picture1[0], QStringLiteral("部    门"), QStringLiteral("Text2"), 0, 0, 3670);
     Text2->setReadOnly(true);
-    Command1 = platform::newButton(Frame2, QStringLiteral("Command1"), QStringLiteral("…"), 4840,
-                                   5460, 330, 330);
+    Command1 = platform::newButton(Picture1[0], QStringLiteral("Command1"), QStringLiteral("…"),
+                                   4720, 0, 330, 330);
     Command1->setAccessibleName(QStringLiteral("选择部门"));
-    cobGW =
-        labelledCombo(Frame2, QStringLiteral("岗    位"), QStringLiteral("cobGW"), 120, 5880, 4000);
+    cobGW = labelledCombo(Picture1[0], QStringLiteral("岗    位"), QStringLiteral("cobGW"), 0, 420,
+                          4000);
     cobGW->setEnabled(false);
+    Combo1 =
+        labelledCombo(Picture1[1], QStringLiteral("审批组"), QStringLiteral("Combo1"), 0, 0, 3000);
+    Label2 = new QLabel(QStringLiteral("<a href=\"#\">审批组设置</a>"), Picture1[1]);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setAccessibleName(QStringLiteral("审批组设置"));
+    place(Label2, 4200, 45, 1400, 255);
+    Picture1[1]->hide();
     comSAdd = platform::newButton(Frame2, QStringLiteral("comSAdd"), QStringLiteral("新增"), 720,
-                                  6600, 1200, 420);
+                                  6960, 1200, 420);
     comSSave = platform::newButton(Frame2, QStringLiteral("comSSave"), QStringLiteral("确定"), 2220,
-                                   6600, 1200, 420);
+                                   6960, 1200, 420);
     comSDel = platform::newButton(Frame2, QStringLiteral("comSDel"), QStringLiteral("删除"), 3720,
-                                  6600, 1200, 420);
+                                  6960, 1200, 420);
     TreeView1 = new platform::TreeView(Frame1);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setAccessibleName(QStringLiteral("部门选择"));
     TreeView1->setImageList(platform::standardImageList());
-    place(TreeView1, 10110, 2400, 4000, 3400);
+    place(TreeView1, 10110, 1500, 4000, 3000);
     TreeView1->hide();
+
+    Picture2 = new QFrame(Frame1);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    Picture2->setFrameShape(QFrame::Panel);
+    Picture2->setFrameShadow(QFrame::Raised);
+    Picture2->setAutoFillBackground(true);
+    place(Picture2, 6300, 1200, 9000, 4200);
+    platform::newLabel(Picture2, QStringLiteral("审批组设置"), 120, 90, 2000, 255);
+    Image1 = platform::newButton(Picture2, QStringLiteral("Image1"), QStringLiteral("×"), 8580, 60,
+                                 330, 330);
+    Image1->setAccessibleName(QStringLiteral("关闭"));
+    MSFlexGrid3 = new platform::FlexGrid(Picture2);
+    MSFlexGrid3->setObjectName(QStringLiteral("MSFlexGrid3"));
+    MSFlexGrid3->setFormatString(
+        QStringLiteral("序 |<组编号     |<组名                             |<审批要求|<说明        "
+                       "                     |"));
+    place(MSFlexGrid3, 120, 480, 8760, 3600);
+    Picture2->hide();
+    connect(Label2, &QLabel::linkActivated, this, [this] {
+        Picture2->show();
+        Picture2->raise();
+    });
+    connect(Image1, &QPushButton::clicked, Picture2, &QWidget::hide);
+}
+
+void frm报销审批路径设置::Option1_Click(int index) {
+    Picture1[0]->setVisible(index == 0);
+    Picture1[1]->setVisible(index != 0);
+    Picture1[index == 0 ? 0 : 1]->raise();
 }
 
 bool frm报销审批路径设置::trap(const std::function<void()>& body) {
@@ -506,6 +557,8 @@ void frm报销审批路径设置::selectStep(int row) {
     MSFlexGrid2->setCol(0);
     MSFlexGrid2->setColSel(MSFlexGrid2->Cols() - 1);
     txtLinkNumber->setText(MSFlexGrid2->TextMatrix(row, 1));
+    Option1[0]->setChecked(true);
+    Option1_Click(0);
     Text3->setText(MSFlexGrid2->TextMatrix(row, 2));
     Text2->setText(MSFlexGrid2->TextMatrix(row, 3));
     LoadPostCombo(codeOf(Text2->text()));

@@ -12,8 +12,10 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QFrame;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QStatusBar;
 
 namespace platform {
@@ -55,13 +57,22 @@ public:
     QPushButton* txtUp;    // "txtUp(0)"
     QPushButton* txtDown;  // "txtDown(1)"
     QLineEdit* Text3;
+    QGroupBox* Frame4;
+    QRadioButton* Option1[2];
+    QWidget* Picture1[2];
     QLineEdit* Text2;
     QPushButton* Command1;
     QComboBox* cobGW;
+    QComboBox* Combo1;
+    QLabel* Label2;
     QPushButton* comSAdd;
     QPushButton* comSSave;
     QPushButton* comSDel;
     platform::TreeView* TreeView1;
+    // The approval-group panel: shown and closed, nothing fills it and no step refers to a group.
+    QFrame* Picture2;
+    platform::FlexGrid* MSFlexGrid3;
+    QPushButton* Image1;
 
     QStatusBar* StatusBar1;
 
@@ -103,6 +114,7 @@ private:
     // The step is gone or stopped: say so and list the steps again.
     void stepGone();
     void setMoveButtons(bool enabled);
+    void Option1_Click(int index);
 
     std::unique_ptr<DeptTree> deptTree_;
     // Browse: the list's current path is in the editor; Add: a new path is being entered.
