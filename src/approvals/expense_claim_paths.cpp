@@ -54,6 +54,12 @@ const QString kPathColumns = QStringLiteral(
     "a.ID, a.审批路径代号, a.审批路径名称, a.报销部门类别代号, b.部门类别名称, a.报销类别, "
     "a.金额下限, a.金额上限, a.本部门主管审批, a.层次, a.备注");
 
+// The steps of one path, numbered in 审批环节序号.
+session::StepList pathSteps(qint64 pathId) {
+    return {QStringLiteral("报销审批路径"), QStringLiteral("ID"), QStringLiteral("审批环节序号"),
+            QStringLiteral("报销审批ID"), pathId};
+}
+
 QString amountText(const QVariant& v) {
     return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 2);
 }
@@ -692,10 +698,7 @@ void frm报销审批路径设置::comSDel_Click() {
     }
     bool gone = false;
     if (!trap([&] {
-            const session::StepList list{QStringLiteral("报销审批路径"), QStringLiteral("ID"),
-                                         QStringLiteral("审批环节序号"),
-                                         QStringLiteral("报销审批ID"),
-                                         pathIdOf(MSFlexGrid1->Row())};
+            const session::StepList list = pathSteps(pathIdOf(MSFlexGrid1->Row()));
             gone = !session::RenumberFollowingSteps(
                 gConn, list, MSFlexGrid2->TextMatrix(row, kStepIdCol).toLongLong(),
                 MSFlexGrid2->TextMatrix(row, 1).toLongLong());
@@ -729,7 +732,7 @@ void frm报销审批路径设置::MoveStep(int direction) {
     }
     UpdateHJXH(MSFlexGrid2->TextMatrix(row, 1).toLongLong(),
                MSFlexGrid2->TextMatrix(row, kStepIdCol).toLongLong(),
-               MSFlexGrid2->TextMatrix(neighbour, kStepIdCol).toLongLong(), direction == 0);
+               MSFlexGrid2->TextMatrix(neighbour, kStepIdCol).toLongLong());
     const qint64 moved = MSFlexGrid2->TextMatrix(row, kStepIdCol).toLongLong();
     LoadPathSteps();
     for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
@@ -740,8 +743,7 @@ void frm报销审批路径设置::MoveStep(int direction) {
     }
 }
 
-void frm报销审批路径设置::UpdateHJXH(qint64 stepNumber, qint64 stepId, qint64 neighbourId,
-                                     bool up) {
+void frm报销审批路径设置::UpdateHJXH(qint64 stepNumber, qint64 stepId, qint64 neighbourId) {
     // The numbers the two rows hold in the list, not the number box's text.
     qint64 neighbourNumber = 0;
     for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
@@ -749,12 +751,9 @@ void frm报销审批路径设置::UpdateHJXH(qint64 stepNumber, qint64 stepId, q
             neighbourNumber = MSFlexGrid2->TextMatrix(r, 1).toLongLong();
         }
     }
-    Q_UNUSED(up);
     bool stale = false;
     Trap(ErrorBox::Text(QStringLiteral("系统提示")), [&] {
-        const session::StepList list{QStringLiteral("报销审批路径"), QStringLiteral("ID"),
-                                     QStringLiteral("审批环节序号"), QStringLiteral("报销审批ID"),
-                                     laSP_ID->text().toLongLong()};
+        const session::StepList list = pathSteps(laSP_ID->text().toLongLong());
         stale = !session::SwapStepNumbers(gConn, list, stepId, stepNumber, neighbourId,
                                           neighbourNumber);
     });

@@ -34,9 +34,9 @@ public:
     void LoadApprovalPaths();
     // The live steps of the path in the path list's current row.
     void LoadPathSteps();
-    // Exchanges the numbers of the step and its neighbour above (up) or below; a list that no
-    // longer matches the table writes nothing and says so.
-    void UpdateHJXH(qint64 stepNumber, qint64 stepId, qint64 neighbourId, bool up);
+    // Exchanges the numbers of the step and of its neighbour in the list, as the list shows them;
+    // when the table no longer holds those numbers nothing is written and the user is told.
+    void UpdateHJXH(qint64 stepNumber, qint64 stepId, qint64 neighbourId);
 
     QGroupBox* Frame1;
     platform::FlexGrid* MSFlexGrid1;

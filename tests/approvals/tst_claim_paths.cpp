@@ -401,6 +401,23 @@ private slots:
         QCOMPARE(w->MSFlexGrid2->TextMatrix(2, 1), QStringLiteral("9"));
     }
 
+    void editOfAStepStoppedMeanwhileSaysSoAndReloads() {
+        addPath(*db_, 1, "A1", "01");
+        addStep(*db_, 1, 1, {}, 11);
+        addStep(*db_, 1, 2, {}, 12);
+        InteractionScript script;
+        frm报销审批路径设置* w = openPaths();
+        db_->exec(QStringLiteral("UPDATE 报销审批路径 SET 终止日期 = '2026-01-01' WHERE ID = 11"));
+        w->Text3->setText(QStringLiteral("新层次"));
+        script.expectMessage(QStringLiteral("该审批环节已不存在或已停用"));
+        click(w->comSSave);
+        QVERIFY(db_->conn()
+                    .scalar(QStringLiteral("SELECT 层次 FROM 报销审批路径 WHERE ID = 11"))
+                    .isNull());
+        QCOMPARE(w->MSFlexGrid2->Rows(), 2);
+        QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 5), QStringLiteral("12"));
+    }
+
     void stepNumberThatIsNoNumberIsRefused() {
         addPath(*db_, 1, "A1", "01");
         addStep(*db_, 1, 1, {}, 11);
