@@ -265,6 +265,20 @@ private slots:
         QCOMPARE(count(*db_, "1 = 1"), 1);
     }
 
+    void selectingAPathGoneSaysSoAndReloads() {
+        addPath(*db_, 1, "A1", "01");
+        addPath(*db_, 2, "A2", "01");
+        InteractionScript script;
+        frm报销审批路径设置* w = openPaths();
+        db_->exec(QStringLiteral("DELETE FROM 报销审批路径设置 WHERE ID = 2"));
+        w->MSFlexGrid1->setRow(2);
+        script.expectMessage(QStringLiteral("不存在"));
+        emit w->MSFlexGrid1->Click();
+        QCOMPARE(column(w, 1), QStringList{"A1"});
+        QVERIFY(!w->Frame2->isEnabled());
+        QVERIFY(script.unexpected().isEmpty());
+    }
+
     void deleteRefusedWhileLiveStepsRemain() {
         addPath(*db_, 1, "A1", "01");
         addStep(*db_, 1, 1);
