@@ -307,7 +307,7 @@ bool frm报销审批路径设置::trap(const std::function<void()>& body) {
 }
 
 void frm报销审批路径设置::Form_Load() {
-    // The designed size is the inside of the window, below its title bar.
+    // The size is that of the inside of the window; the frame and title bar come on top.
     const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
     Move(0, 0, kWidth + platform::pixelsToTwips(2 * border),
          kHeight +
