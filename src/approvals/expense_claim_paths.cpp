@@ -257,6 +257,7 @@ void frm报销审批路径设置::buildStepArea() {
     Label2 = new QLabel(QStringLiteral("<a href=\"#\">审批组设置</a>"), Picture1[1]);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setAccessibleName(QStringLiteral("审批组设置"));
+    Label2->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     place(Label2, 4200, 45, 1400, 255);
     Picture1[1]->hide();
     comSAdd = platform::newButton(Frame2, QStringLiteral("comSAdd"), QStringLiteral("新增"), 720,

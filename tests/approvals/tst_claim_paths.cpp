@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QTest>
 
@@ -430,6 +431,27 @@ private slots:
                     .isNull());
         QCOMPARE(w->MSFlexGrid2->Rows(), 2);
         QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 5), QStringLiteral("12"));
+    }
+
+    // The approval-group controls show and hide; showing a step brings back the post panel.
+    void approvalGroupPanels() {
+        addPath(*db_, 1, "A1", "01");
+        addStep(*db_, 1, 1, {}, 11);
+        InteractionScript script;
+        frm报销审批路径设置* w = openPaths();
+        QVERIFY(w->Picture1[0]->isVisible());
+        QVERIFY(!w->Picture1[1]->isVisible());
+        w->Option1[1]->click();
+        QVERIFY(!w->Picture1[0]->isVisible());
+        QVERIFY(w->Picture1[1]->isVisible());
+        emit w->Label2->linkActivated(QStringLiteral("#"));
+        QVERIFY(w->Picture2->isVisible());
+        click(w->Image1);
+        QVERIFY(!w->Picture2->isVisible());
+        emit w->MSFlexGrid2->Click();
+        QVERIFY(w->Option1[0]->isChecked());
+        QVERIFY(w->Picture1[0]->isVisible());
+        QCOMPARE(w->Combo1->count(), 0);
     }
 
     void stepNumberThatIsNoNumberIsRefused() {
