@@ -526,9 +526,13 @@ void frm报销审批路径设置::LoadPathSteps() {
             MSFlexGrid2->setTextMatrix(row, kStepIdCol, QString::number(r.value(0).toLongLong()));
         }
     });
+    // A list that failed to load stays hidden until a later load completes.
+    if (!done) {
+        return;
+    }
     MSFlexGrid2->show();
     MSFlexGrid2->setColWidth(kStepIdCol, 0);
-    if (done && MSFlexGrid2->Rows() > 1) {
+    if (MSFlexGrid2->Rows() > 1) {
         selectStep(1);
     }
 }
@@ -736,6 +740,9 @@ void frm报销审批路径设置::MoveStep(int direction) {
                MSFlexGrid2->TextMatrix(neighbour, kStepIdCol).toLongLong());
     const qint64 moved = MSFlexGrid2->TextMatrix(row, kStepIdCol).toLongLong();
     LoadPathSteps();
+    if (MSFlexGrid2->isHidden()) {
+        return;
+    }
     for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
         if (MSFlexGrid2->TextMatrix(r, kStepIdCol).toLongLong() == moved) {
             selectStep(r);

@@ -454,6 +454,33 @@ private slots:
         QCOMPARE(w->Combo1->count(), 0);
     }
 
+    // With the connection gone a save or a move shows its box and the table stays as it was.
+    void droppedConnection() {
+        addPath(*db_, 1, "A1", "01");
+        addStep(*db_, 1, 1, {}, 11);
+        addStep(*db_, 1, 2, {}, 12);
+        InteractionScript script;
+        frm报销审批路径设置* w = openPaths();
+        gConn.close();
+        w->Text1[1]->setText(QStringLiteral("改名"));
+        script.expectMessage(QStringLiteral("错误描述："));
+        click(w->comSave);
+        QCOMPARE(script.messages().last().title, QStringLiteral("提示"));
+        script.expectMessage(QString());
+        script.expectMessage(QStringLiteral("错误描述："));
+        click(w->txtDown);
+        QCOMPARE(script.messages().size(), 3);
+        QCOMPARE(script.messages()[1].title, QStringLiteral("系统提示"));
+        QVERIFY(w->MSFlexGrid2->isHidden());
+        gConn.open(gConnString);
+        QCOMPARE(stepNumbers(*db_, 1), QStringLiteral("11:1 12:2"));
+        QCOMPARE(db_->conn()
+                     .scalar(QStringLiteral("SELECT 审批路径名称 FROM 报销审批路径设置"))
+                     .toString(),
+                 QStringLiteral("路径A1"));
+        QVERIFY(script.unexpected().isEmpty());
+    }
+
     void stepNumberThatIsNoNumberIsRefused() {
         addPath(*db_, 1, "A1", "01");
         addStep(*db_, 1, 1, {}, 11);
