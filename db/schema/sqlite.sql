@@ -212,3 +212,40 @@ CREATE TABLE XZ印章设置 (
 );
 CREATE INDEX ix_XZ印章设置_名称 ON XZ印章设置 (名称);
 CREATE INDEX ix_XZ印章设置_编号 ON XZ印章设置 (编号);
+
+-- Expense-claim approval paths: one row per department category, claim category and amount
+-- band, with its numbered steps.
+CREATE TABLE 报销审批路径设置 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    审批路径代号 TEXT COLLATE TSQL,
+    审批路径名称 TEXT COLLATE TSQL,
+    报销部门类别代号 TEXT COLLATE TSQL,
+    报销类别 TEXT COLLATE TSQL,
+    金额下限 NUMERIC,
+    金额上限 NUMERIC,
+    起始日期 TEXT,
+    终止日期 TEXT,
+    本部门主管审批 INTEGER,
+    本部门审批岗位 TEXT COLLATE TSQL,
+    层次 TEXT COLLATE TSQL,
+    备注 TEXT COLLATE TSQL,
+    CzyDH TEXT COLLATE TSQL,
+    updatedate TEXT
+);
+CREATE INDEX ix_报销审批路径设置_审批路径代号 ON 报销审批路径设置 (审批路径代号);
+
+CREATE TABLE 报销审批路径 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    报销审批ID INTEGER,
+    审批环节序号 INTEGER,
+    层次 TEXT COLLATE TSQL,
+    部门代号 TEXT COLLATE TSQL,
+    岗位代号 TEXT COLLATE TSQL,
+    起始日期 TEXT,
+    终止日期 TEXT,
+    备注 TEXT COLLATE TSQL,
+    CzyDH TEXT COLLATE TSQL,
+    updatedate TEXT
+);
+CREATE INDEX ix_报销审批路径_报销审批ID ON 报销审批路径 (报销审批ID);
+

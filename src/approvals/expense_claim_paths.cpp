@@ -1,7 +1,991 @@
 #include "approvals/expense_claim_paths.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <algorithm>
+#include <stdexcept>
+
+#include "organization/department_tree.h"
+#include "platform/clock.h"
+#include "platform/controls.h"
+#include "platform/flex_grid.h"
+#include "platform/images.h"
+#include "platform/interaction.h"
+#include "platform/placement.h"
+#include "platform/tree_view.h"
+#include "platform/twips.h"
+#include "session/audit_stamp.h"
+#include "session/db_utility.h"
+#include "session/session.h"
+#include "session/shared_connection.h"
+#include "session/step_list.h"
+#include "session/trap.h"
+
+namespace {
+
+using platform::Mode;
+using platform::place;
+
+const QString kErrorTitle = QStringLiteral("提示");
+const QString kNothingToEdit = QStringLiteral("没有可以编辑的信息,请重新查询!");
+const QString kNothingToDelete = QStringLiteral("没有可以删除的信息,请添加新项!");
+const QString kRefundCategory = QStringLiteral("结账退款");
+const QColor kBandColour(249, 249, 249);
+constexpr int kIdCol = 10;
+constexpr int kStepIdCol = 5;
+constexpr int kStatusBarHeight = 375;
+// Room beside a cell's text: the grid draws text 8 pixels (120 twips) in from the cell's
+// edges, so a margin of 90 twips would cut the widest text short.
+constexpr int kTextMargin = 150;
+constexpr int kWidth = 15600;
+constexpr int kHeight = 8400;
+
+// The list's columns and the path's, as the loader and the editor read them.
+const QString kPathColumns = QStringLiteral(
+    "a.ID, a.审批路径代号, a.审批路径名称, a.报销部门类别代号, b.部门类别名称, a.报销类别, "
+    "a.金额下限, a.金额上限, a.本部门主管审批, a.层次, a.备注");
+
+// The steps of one path, numbered in 审批环节序号.
+session::StepList pathSteps(qint64 pathId) {
+    return {QStringLiteral("报销审批路径"), QStringLiteral("ID"), QStringLiteral("审批环节序号"),
+            QStringLiteral("报销审批ID"), pathId};
+}
+
+QString amountText(const QVariant& v) {
+    return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 2);
+}
+
+bool headApproves(const QVariant& v) {
+    return !v.isNull() && v.toInt() != 0;
+}
+
+// The text before the first blank, or the whole text when it has none.
+QString codeOf(const QString& item) {
+    return item.section(QLatin1Char(' '), 0, 0);
+}
+
+// An amount as the database is to store it; text that is no number is refused here, as
+// the embedded database would keep it as text.
+QVariant amount(const QString& text, const QString& what) {
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok) {
+        throw std::runtime_error(QStringLiteral("%1“%2”不是数字").arg(what, text).toStdString());
+    }
+    return value;
+}
+
+QLineEdit* labelledBox(QWidget* parent, const QString& caption, const QString& name, int left,
+                       int top, int width) {
+    QLabel* l = platform::newLabel(parent, caption, left, top + 45, 1000, 255);
+    QLineEdit* e = platform::newTextBox(parent, name, left + 1050, top, width);
+    platform::labelFor(l, e);
+    return e;
+}
+
+QComboBox* labelledCombo(QWidget* parent, const QString& caption, const QString& name, int left,
+                         int top, int width) {
+    QLabel* l = platform::newLabel(parent, caption, left, top + 45, 1000, 255);
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setAccessibleName(caption);
+    place(c, left + 1050, top, width, platform::kTextBoxHeight);
+    platform::labelFor(l, c);
+    return c;
+}
+
+}  // namespace
+
 frm报销审批路径设置::frm报销审批路径设置() : Form(Kind::MdiChild) {
     setObjectName(QStringLiteral("frm报销审批路径设置"));
     setCaption(QStringLiteral("报销审批路径设置"));
-    resize(640, 480);
+    setFont(QFont(QStringLiteral("微软雅黑"), 9));
+    resize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight));
+
+    Frame1 = platform::newFrame(this, QStringLiteral("Frame1"), QString());
+    place(Frame1, 60, 0, kWidth - 120, kHeight - kStatusBarHeight - 60);
+
+    MSFlexGrid1 = new platform::FlexGrid(Frame1);
+    MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
+    MSFlexGrid1->setFormatString(QStringLiteral(
+        "<序 |<路径代号|<路径名称|<部门类型|<报销类型|>金额下限|>金额上限|部门主管审批|"
+        "部门审批对应层次|<备  注   |"));
+    MSFlexGrid1->setColWidth(kIdCol, 0);
+    place(MSFlexGrid1, 120, 180, 8700, 4380);
+
+    buildPathEditor();
+    buildStepArea();
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    const QStringList panels{QStringLiteral("部门"),
+                             QString(),
+                             QStringLiteral("岗位"),
+                             QString(),
+                             QString(),
+                             QString(),
+                             QString()};
+    for (int i = 0; i < panels.size(); ++i) {
+        auto* p = new QLabel(panels[i], StatusBar1);
+        p->setObjectName(QStringLiteral("Panels(%1)").arg(i + 1));
+        StatusBar1->addWidget(p, i == 4 ? 1 : 0);
+    }
+    place(StatusBar1, 0, kHeight - kStatusBarHeight, kWidth, kStatusBarHeight);
+
+    deptTree_ = std::make_unique<DeptTree>(
+        *TreeView1, DeptTree::Options{DeptTree::Order::CodeLengthThenCode, 1, DeptTree::Posts::None,
+                                      DeptTree::PostText::NameAndHolder, false});
+
+    mode_.captions(comAdd,
+                   {{Mode::Browse, QStringLiteral("新增")}, {Mode::Add, QStringLiteral("取消")}});
+
+    connect(MSFlexGrid1, &platform::FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
+    connect(comAdd, &QPushButton::clicked, this, [this] { comAdd_Click(); });
+    connect(comSave, &QPushButton::clicked, this, [this] { comSave_Click(); });
+    connect(comDel, &QPushButton::clicked, this, [this] { comDel_Click(); });
+
+    stepMode_.captions(
+        comSAdd, {{Mode::Browse, QStringLiteral("新增")}, {Mode::Add, QStringLiteral("取消")}});
+    connect(MSFlexGrid2, &platform::FlexGrid::Click, this, [this] { MSFlexGrid2_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] {
+        TreeView1->setVisible(!TreeView1->isVisible());
+        TreeView1->raise();
+    });
+    connect(TreeView1, &platform::TreeView::NodeClick, this, [this](platform::TreeNode* node) {
+        cobGW->setEnabled(true);
+        Text2->setText(node->Text());
+        LoadPostCombo(node->Key().mid(1));
+        TreeView1->hide();
+    });
+    connect(comSAdd, &QPushButton::clicked, this, [this] { comSAdd_Click(); });
+    connect(comSSave, &QPushButton::clicked, this, [this] { comSSave_Click(); });
+    connect(comSDel, &QPushButton::clicked, this, [this] { comSDel_Click(); });
+    connect(txtUp, &QPushButton::clicked, this, [this] { MoveStep(0); });
+    connect(txtDown, &QPushButton::clicked, this, [this] { MoveStep(1); });
+}
+
+frm报销审批路径设置::~frm报销审批路径设置() = default;
+
+void frm报销审批路径设置::buildPathEditor() {
+    Frame3 = platform::newFrame(Frame1, QStringLiteral("Frame3"), QString());
+    place(Frame3, 120, 4620, 8700, 3240);
+    Text1[0] =
+        labelledBox(Frame3, QStringLiteral("路径代号"), QStringLiteral("Text1(0)"), 120, 240, 2900);
+    Text1[1] = labelledBox(Frame3, QStringLiteral("路径名称"), QStringLiteral("Text1(1)"), 4320,
+                           240, 3200);
+    cobLB =
+        labelledCombo(Frame3, QStringLiteral("部门类别"), QStringLiteral("cobLB"), 120, 660, 2900);
+    cobBX =
+        labelledCombo(Frame3, QStringLiteral("报销类别"), QStringLiteral("cobBX"), 4320, 660, 3200);
+    Text1[2] = labelledBox(Frame3, QStringLiteral("金额下限"), QStringLiteral("Text1(2)"), 120,
+                           1080, 2900);
+    QLabel* remark = platform::newLabel(Frame3, QStringLiteral("备注"), 4320, 1125, 1000, 255);
+    Text1[4] = platform::newTextBox(Frame3, QStringLiteral("Text1(4)"), 5370, 1080, 3200, 750);
+    Text1[4]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    platform::labelFor(remark, Text1[4]);
+    Text1[3] = labelledBox(Frame3, QStringLiteral("金额上限"), QStringLiteral("Text1(3)"), 120,
+                           1500, 2900);
+    Check1 = platform::newCheckBox(Frame3, QStringLiteral("Check1"),
+                                   QStringLiteral("本部门主管审批"), 120, 1950, 2000);
+    QLabel* level =
+        platform::newLabel(Frame3, QStringLiteral("部门主管对应层次"), 2700, 1965, 1600, 255);
+    Text4 = platform::newTextBox(Frame3, QStringLiteral("Text4"), 4320, 1920, 4250);
+    platform::labelFor(level, Text4);
+    comAdd = platform::newButton(Frame3, QStringLiteral("comAdd"), QStringLiteral("新增"), 3000,
+                                 2580, 1200, 420);
+    comSave = platform::newButton(Frame3, QStringLiteral("comSave"), QStringLiteral("确定"), 4500,
+                                  2580, 1200, 420);
+    comDel = platform::newButton(Frame3, QStringLiteral("comDel"), QStringLiteral("删除"), 6000,
+                                 2580, 1200, 420);
+    laSP_ID = new QLabel(Frame3);
+    laSP_ID->setObjectName(QStringLiteral("laSP_ID"));
+    laSP_ID->hide();
+}
+
+void frm报销审批路径设置::buildStepArea() {
+    Frame2 = platform::newFrame(Frame1, QStringLiteral("Frame2"), QStringLiteral("审批环节列表"));
+    place(Frame2, 8940, 120, 6420, 7740);
+    MSFlexGrid2 = new platform::FlexGrid(Frame2);
+    MSFlexGrid2->setObjectName(QStringLiteral("MSFlexGrid2"));
+    MSFlexGrid2->setFormatString(
+        QStringLiteral("<序 |<环节|<层次            |<部门名称                     "
+                       "|<岗位名称                           |"));
+    MSFlexGrid2->setColWidth(kStepIdCol, 0);
+    place(MSFlexGrid2, 120, 300, 6180, 4200);
+    txtLinkNumber = labelledBox(Frame2, QStringLiteral("环节序号"), QStringLiteral("txtLinkNumber"),
+                                120, 4620, 1200);
+    txtUp = platform::newButton(Frame2, QStringLiteral("txtUp(0)"), QStringLiteral("↑"), 2460, 4620,
+                                420, 330);
+    txtDown = platform::newButton(Frame2, QStringLiteral("txtDown(1)"), QStringLiteral("↓"), 2940,
+                                  4620, 420, 330);
+    Text3 =
+        labelledBox(Frame2, QStringLiteral("层次名称"), QStringLiteral("Text3"), 120, 5040, 4000);
+    Frame4 = platform::newFrame(Frame2, QStringLiteral("Frame4"), QStringLiteral("审批人员选择"));
+    place(Frame4, 120, 5420, 6180, 600);
+    const QString options[] = {QStringLiteral("部门与岗位"), QStringLiteral("审批组")};
+    for (int i = 0; i < 2; ++i) {
+        Option1[i] = new QRadioButton(options[i], Frame4);
+        Option1[i]->setObjectName(QStringLiteral("Option1(%1)").arg(i));
+        place(Option1[i], 240 + i * 2000, 240, 1800, 300);
+        connect(Option1[i], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
+        Picture1[i] = new QWidget(Frame2);
+        Picture1[i]->setObjectName(QStringLiteral("Picture1(%1)").arg(i));
+        place(Picture1[i], 120, 6060, 6180, 780);
+    }
+    Option1[0]->setChecked(true);
+    Text2 =
+        labelledBox(Picture1[0], QStringLiteral("部    门"), QStringLiteral("Text2"), 0, 0, 3670);
+    Text2->setReadOnly(true);
+    Command1 = platform::newButton(Picture1[0], QStringLiteral("Command1"), QStringLiteral("…"),
+                                   4720, 0, 330, 330);
+    Command1->setAccessibleName(QStringLiteral("选择部门"));
+    cobGW = labelledCombo(Picture1[0], QStringLiteral("岗    位"), QStringLiteral("cobGW"), 0, 420,
+                          4000);
+    cobGW->setEnabled(false);
+    Combo1 =
+        labelledCombo(Picture1[1], QStringLiteral("审批组"), QStringLiteral("Combo1"), 0, 0, 3000);
+    Label2 = new QLabel(QStringLiteral("<a href=\"#\">审批组设置</a>"), Picture1[1]);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setAccessibleName(QStringLiteral("审批组设置"));
+    Label2->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    place(Label2, 4200, 45, 1400, 255);
+    Picture1[1]->hide();
+    comSAdd = platform::newButton(Frame2, QStringLiteral("comSAdd"), QStringLiteral("新增"), 720,
+                                  6960, 1200, 420);
+    comSSave = platform::newButton(Frame2, QStringLiteral("comSSave"), QStringLiteral("确定"), 2220,
+                                   6960, 1200, 420);
+    comSDel = platform::newButton(Frame2, QStringLiteral("comSDel"), QStringLiteral("删除"), 3720,
+                                  6960, 1200, 420);
+    TreeView1 = new platform::TreeView(Frame1);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setAccessibleName(QStringLiteral("部门选择"));
+    TreeView1->setImageList(platform::standardImageList());
+    place(TreeView1, 10110, 1500, 4000, 3000);
+    TreeView1->hide();
+
+    Picture2 = new QFrame(Frame1);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    Picture2->setFrameShape(QFrame::Panel);
+    Picture2->setFrameShadow(QFrame::Raised);
+    Picture2->setAutoFillBackground(true);
+    place(Picture2, 6300, 1200, 9000, 4200);
+    platform::newLabel(Picture2, QStringLiteral("审批组设置"), 120, 90, 2000, 255);
+    Image1 = platform::newButton(Picture2, QStringLiteral("Image1"), QStringLiteral("×"), 8580, 60,
+                                 330, 330);
+    Image1->setAccessibleName(QStringLiteral("关闭"));
+    MSFlexGrid3 = new platform::FlexGrid(Picture2);
+    MSFlexGrid3->setObjectName(QStringLiteral("MSFlexGrid3"));
+    MSFlexGrid3->setFormatString(
+        QStringLiteral("序 |<组编号     |<组名                             |<审批要求|<说明        "
+                       "                     |"));
+    place(MSFlexGrid3, 120, 480, 8760, 3600);
+    Picture2->hide();
+    connect(Label2, &QLabel::linkActivated, this, [this] {
+        Picture2->show();
+        Picture2->raise();
+    });
+    connect(Image1, &QPushButton::clicked, Picture2, &QWidget::hide);
+}
+
+void frm报销审批路径设置::Option1_Click(int index) {
+    Picture1[0]->setVisible(index == 0);
+    Picture1[1]->setVisible(index != 0);
+    Picture1[index == 0 ? 0 : 1]->raise();
+}
+
+bool frm报销审批路径设置::trap(const std::function<void()>& body) {
+    return Trap(ErrorBox::Numbered(kErrorTitle), body);
+}
+
+void frm报销审批路径设置::Form_Load() {
+    // The size is that of the inside of the window; the frame and title bar come on top.
+    const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    Move(0, 0, kWidth + platform::pixelsToTwips(2 * border),
+         kHeight +
+             platform::pixelsToTwips(style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border));
+    CenterForm(*this);
+    trap([] { ReopenConnection(); });
+    StatusBar1->findChild<QLabel*>(QStringLiteral("Panels(2)"))->setText(" " + gDeptName);
+    StatusBar1->findChild<QLabel*>(QStringLiteral("Panels(4)"))->setText(" " + gPostName);
+    StatusBar1->findChild<QLabel*>(QStringLiteral("Panels(6)"))
+        ->setText(platform::today().toString(QStringLiteral("yyyy-MM-dd")));
+    StatusBar1->findChild<QLabel*>(QStringLiteral("Panels(7)"))
+        ->setText(platform::now().toString(QStringLiteral("HH:mm")));
+    LoadDeptCategories();
+    LoadReimbursementTypes();
+    trap([this] { deptTree_->LoadDeptTree(); });
+    LoadApprovalPaths();
+    if (MSFlexGrid1->Rows() > 1) {
+        selectPath(1);
+    } else {
+        Frame2->setEnabled(false);
+        txtLinkNumber->setReadOnly(true);
+    }
+}
+
+void frm报销审批路径设置::Form_Resize() {
+    const int height = ScaleHeight();
+    platform::setHeight(Frame1, std::max(0, height - kStatusBarHeight - 60));
+    place(StatusBar1, 0, std::max(0, height - kStatusBarHeight), ScaleWidth(), kStatusBarHeight);
+}
+
+void frm报销审批路径设置::LoadDeptCategories() {
+    cobLB->clear();
+    trap([this] {
+        for (const auto& r : gConn.query(QStringLiteral(
+                 "SELECT 部门类别代号, 部门类别名称 FROM 职能部门类别 ORDER BY 部门类别代号"))) {
+            cobLB->addItem(r.value(0).toString() + " " + r.value(1).toString());
+        }
+    });
+    cobLB->setCurrentIndex(-1);
+}
+
+void frm报销审批路径设置::LoadReimbursementTypes() {
+    trap([this] {
+        const db::Rows rows = gConn.query(QStringLiteral("SELECT 类别 FROM 科目类别"));
+        cobBX->clear();
+        for (const auto& r : rows) {
+            cobBX->addItem(r.value(0).toString());
+        }
+        cobBX->addItem(kRefundCategory);
+    });
+    cobBX->setCurrentIndex(-1);
+}
+
+void frm报销审批路径设置::LoadApprovalPaths() {
+    MSFlexGrid1->hide();
+    trap([this] {
+        const db::Rows rows = gConn.query(
+            QStringLiteral("SELECT %1 FROM 报销审批路径设置 a INNER JOIN 职能部门类别 b ON "
+                           "a.报销部门类别代号 = b.部门类别代号 WHERE a.终止日期 IS NULL "
+                           "ORDER BY a.报销部门类别代号")
+                .arg(kPathColumns));
+        MSFlexGrid1->setRows(1);
+        bool shaded = false;
+        QString previous;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const auto& r = rows[i];
+            const QString category = r.value(3).toString();
+            if (i == 0 || category != previous) {
+                shaded = !shaded;
+            }
+            previous = category;
+            const int row = MSFlexGrid1->Rows();
+            MSFlexGrid1->setRows(row + 1);
+            QVariantList values;
+            for (int c = 0; c < 11; ++c) {
+                values << r.value(c);
+            }
+            writePathRow(row, values);
+            if (shaded) {
+                for (int c = 1; c <= 9; ++c) {
+                    MSFlexGrid1->setCellBackColor(row, c, kBandColour);
+                }
+            }
+            widenColumns(row);
+        }
+        MSFlexGrid1->setColWidth(kIdCol, 0);
+        MSFlexGrid1->setRow(MSFlexGrid1->Rows() - 1);
+    });
+    MSFlexGrid1->show();
+}
+
+// values: ID, code, name, category code, category name, claim category, lower, upper,
+// head approves, level, remark.
+void frm报销审批路径设置::writePathRow(int row, const QVariantList& values) {
+    platform::FlexGrid& g = *MSFlexGrid1;
+    g.setTextMatrix(row, 0, QString::number(row));
+    g.setTextMatrix(row, 1, values[1].toString());
+    g.setTextMatrix(row, 2, values[2].toString());
+    g.setTextMatrix(row, 3, values[3].toString() + " " + values[4].toString());
+    g.setTextMatrix(row, 4, values[5].toString());
+    g.setTextMatrix(row, 5, amountText(values[6]));
+    g.setTextMatrix(row, 6, amountText(values[7]));
+    g.setTextMatrix(row, 7, headApproves(values[8]) ? QStringLiteral("是") : QStringLiteral("否"));
+    g.setTextMatrix(row, 8, values[9].toString());
+    g.setTextMatrix(row, 9, values[10].toString());
+    g.setTextMatrix(row, kIdCol, QString::number(values[0].toLongLong()));
+}
+
+void frm报销审批路径设置::widenColumns(int row) {
+    const QFontMetrics metrics(font());
+    for (int c = 0; c <= 9; ++c) {
+        const int wanted =
+            platform::pixelsToTwips(metrics.horizontalAdvance(MSFlexGrid1->TextMatrix(row, c))) +
+            kTextMargin;
+        if (wanted > MSFlexGrid1->ColWidth(c)) {
+            MSFlexGrid1->setColWidth(c, wanted);
+        }
+    }
+}
+
+bool frm报销审批路径设置::pathListed(int row) const {
+    return MSFlexGrid1->Rows() > 1 && row >= 1 && !MSFlexGrid1->TextMatrix(row, 1).isEmpty();
+}
+
+qint64 frm报销审批路径设置::pathIdOf(int row) const {
+    return MSFlexGrid1->TextMatrix(row, kIdCol).toLongLong();
+}
+
+void frm报销审批路径设置::MSFlexGrid1_Click() {
+    selectPath(MSFlexGrid1->Row());
+}
+
+void frm报销审批路径设置::selectPath(int row) {
+    Text2->clear();
+    TreeView1->hide();
+    MSFlexGrid1->setRow(row);
+    MSFlexGrid1->setCol(0);
+    MSFlexGrid1->setColSel(MSFlexGrid1->Cols() - 1);
+    if (!pathListed(row)) {
+        ui::MsgBox(kNothingToEdit, ui::Buttons::Ok, ui::Icon::Information);
+        return;
+    }
+    const qint64 id = pathIdOf(row);
+    bool gone = false;
+    trap([&] {
+        const db::Rows rows = gConn.query(
+            QStringLiteral("SELECT %1 FROM 报销审批路径设置 a INNER JOIN 职能部门类别 b ON "
+                           "a.报销部门类别代号 = b.部门类别代号 WHERE a.ID = ?")
+                .arg(kPathColumns),
+            {id});
+        if (rows.empty()) {
+            gone = true;
+            return;
+        }
+        const auto& r = rows.front();
+        Text1[0]->setText(r.value(1).toString());
+        Text1[1]->setText(r.value(2).toString());
+        SelectComboItem(*cobLB, r.value(3).toString() + " " + r.value(4).toString());
+        SelectComboItem(*cobBX, r.value(5).toString());
+        Text1[2]->setText(amountText(r.value(6)));
+        Text1[3]->setText(amountText(r.value(7)));
+        Check1->setChecked(headApproves(r.value(8)));
+        Text4->setText(r.value(9).toString());
+        Text1[4]->setText(r.value(10).toString());
+    });
+    if (gone) {
+        pathGone();
+        return;
+    }
+    Text1[0]->setReadOnly(true);
+    QFont bold = Text1[0]->font();
+    bold.setBold(true);
+    Text1[0]->setFont(bold);
+    mode_.set(Mode::Browse);
+    Frame2->setEnabled(true);
+    txtLinkNumber->setReadOnly(false);
+    cobGW->setEnabled(false);
+    laSP_ID->setText(QString::number(id));
+    LoadPathSteps();
+}
+
+void frm报销审批路径设置::pathGone() {
+    ui::MsgBox(QStringLiteral("该审批路径已不存在，列表将重新读取"), ui::Buttons::Ok,
+               ui::Icon::Information);
+    mode_.set(Mode::Browse);
+    clearEditor();
+    clearSteps();
+    LoadApprovalPaths();
+}
+
+void frm报销审批路径设置::LoadPathSteps() {
+    const qint64 pathId = pathIdOf(MSFlexGrid1->Row());
+    MSFlexGrid2->hide();
+    const bool done = trap([&] {
+        const db::Rows rows = gConn.query(
+            QStringLiteral(
+                "SELECT a.ID, a.审批环节序号, a.层次, a.部门代号, b.职能部门名称, a.岗位代号, "
+                "c.岗位名称, d.姓名 FROM 报销审批路径 a "
+                "INNER JOIN 职能部门new b ON a.部门代号 = b.职能部门编号 "
+                "INNER JOIN 岗位信息new c ON a.岗位代号 = c.岗位代号 "
+                "INNER JOIN 员工档案 d ON c.工号 = d.工号 "
+                "WHERE a.报销审批ID = ? AND a.终止日期 IS NULL ORDER BY a.审批环节序号"),
+            {pathId});
+        MSFlexGrid2->setRows(1);
+        for (const auto& r : rows) {
+            const int row = MSFlexGrid2->Rows();
+            MSFlexGrid2->setRows(row + 1);
+            MSFlexGrid2->setTextMatrix(row, 0, QString::number(row));
+            MSFlexGrid2->setTextMatrix(row, 1, r.value(1).toString());
+            MSFlexGrid2->setTextMatrix(row, 2, r.value(2).toString());
+            MSFlexGrid2->setTextMatrix(row, 3, r.value(3).toString() + " " + r.value(4).toString());
+            MSFlexGrid2->setTextMatrix(row, 4,
+                                       r.value(5).toString() + " " + r.value(6).toString() + "[" +
+                                           r.value(7).toString() + "]");
+            MSFlexGrid2->setTextMatrix(row, kStepIdCol, QString::number(r.value(0).toLongLong()));
+        }
+    });
+    // A list that failed to load stays hidden until a later load completes.
+    if (!done) {
+        return;
+    }
+    MSFlexGrid2->show();
+    MSFlexGrid2->setColWidth(kStepIdCol, 0);
+    if (MSFlexGrid2->Rows() > 1) {
+        selectStep(1);
+    }
+}
+
+void frm报销审批路径设置::LoadPostCombo(const QString& deptCode) {
+    cobGW->clear();
+    cobGW->setEnabled(true);
+    trap([&] {
+        for (const auto& r :
+             gConn.query(QStringLiteral(
+                             "SELECT a.岗位代号, a.岗位名称, b.姓名 FROM 岗位信息new a "
+                             "INNER JOIN 员工档案 b ON a.工号 = b.工号 "
+                             "WHERE a.职能部门代号 = ? AND a.终止日期 IS NULL ORDER BY a.岗位代号"),
+                         {deptCode})) {
+            cobGW->addItem(r.value(0).toString() + " " + r.value(1).toString() + "[" +
+                           r.value(2).toString() + "]");
+        }
+    });
+    cobGW->setCurrentIndex(cobGW->count() > 0 ? 0 : -1);
+}
+
+void frm报销审批路径设置::MSFlexGrid2_Click() {
+    selectStep(MSFlexGrid2->Row());
+}
+
+void frm报销审批路径设置::selectStep(int row) {
+    Text2->clear();
+    TreeView1->hide();
+    if (MSFlexGrid2->Rows() <= 1 || row < 1) {
+        return;
+    }
+    MSFlexGrid2->setRow(row);
+    MSFlexGrid2->setCol(0);
+    MSFlexGrid2->setColSel(MSFlexGrid2->Cols() - 1);
+    txtLinkNumber->setText(MSFlexGrid2->TextMatrix(row, 1));
+    Option1[0]->setChecked(true);
+    Option1_Click(0);
+    Text3->setText(MSFlexGrid2->TextMatrix(row, 2));
+    Text2->setText(MSFlexGrid2->TextMatrix(row, 3));
+    LoadPostCombo(codeOf(Text2->text()));
+    // A post no longer offered shows no post, so that saving asks for one.
+    cobGW->setCurrentIndex(cobGW->findText(MSFlexGrid2->TextMatrix(row, 4)));
+    stepMode_.set(Mode::Browse);
+    setMoveButtons(true);
+}
+
+void frm报销审批路径设置::setMoveButtons(bool enabled) {
+    txtUp->setEnabled(enabled);
+    txtDown->setEnabled(enabled);
+}
+
+void frm报销审批路径设置::comSAdd_Click() {
+    if (stepMode_.is(Mode::Add)) {
+        // The current step is shown again, so that 确定 cannot give it the proposed number.
+        stepMode_.set(Mode::Browse);
+        if (MSFlexGrid2->Rows() > 1) {
+            selectStep(MSFlexGrid2->Row());
+        } else {
+            txtLinkNumber->clear();
+            setMoveButtons(true);
+        }
+        return;
+    }
+    stepMode_.set(Mode::Add);
+    txtLinkNumber->clear();
+    Text3->clear();
+    Text2->clear();
+    TreeView1->hide();
+    cobGW->clear();
+    cobGW->setEnabled(false);
+    setMoveButtons(false);
+    trap([this] {
+        const QVariant highest = gConn.scalar(
+            QStringLiteral("SELECT MAX(审批环节序号) FROM 报销审批路径 WHERE 报销审批ID = ? AND "
+                           "终止日期 IS NULL"),
+            {laSP_ID->text().toLongLong()});
+        txtLinkNumber->setText(QString::number(highest.isNull() ? 1 : highest.toLongLong() + 1));
+    });
+}
+
+void frm报销审批路径设置::comSSave_Click() {
+    const std::pair<bool, QString> checks[] = {
+        {txtLinkNumber->text().isEmpty(), QStringLiteral("环节序号不能为空!")},
+        {Text2->text().isEmpty(), QStringLiteral("部门信息不能为空!")},
+        {cobGW->currentIndex() < 0, QStringLiteral("岗位信息不能为空!")}};
+    for (const auto& [failed, message] : checks) {
+        if (failed) {
+            ui::MsgBox(message, ui::Buttons::Ok, ui::Icon::Information);
+            return;
+        }
+    }
+    const bool adding = stepMode_.is(Mode::Add);
+    const int row = MSFlexGrid2->Row();
+    if (!adding && (MSFlexGrid2->Rows() <= 1 || MSFlexGrid2->TextMatrix(row, 1).isEmpty())) {
+        ui::MsgBox(kNothingToEdit, ui::Buttons::Ok, ui::Icon::Information);
+        return;
+    }
+    bool gone = false;
+    qint64 newId = 0;
+    const bool done = trap([&] {
+        bool ok = false;
+        const qint64 number = txtLinkNumber->text().trimmed().toLongLong(&ok);
+        if (!ok) {
+            throw std::runtime_error(
+                QStringLiteral("环节序号“%1”不是整数").arg(txtLinkNumber->text()).toStdString());
+        }
+        const AuditStamp stamp = CurrentAuditStamp();
+        const QVariant level = Text3->text().isEmpty() ? QVariant() : QVariant(Text3->text());
+        const QString dept = codeOf(Text2->text());
+        const QString post = codeOf(cobGW->currentText());
+        if (adding) {
+            newId = gConn.insert(
+                QStringLiteral(
+                    "INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, 层次, 部门代号, "
+                    "岗位代号, 起始日期, 备注, CzyDH, updatedate) "
+                    "VALUES (?, ?, ?, ?, ?, ?, '', ?, ?)"),
+                {laSP_ID->text().toLongLong(), number, level, dept, post, platform::today(),
+                 stamp.operatorId, stamp.time});
+            return;
+        }
+        gone = !gConn.execOne(
+            QStringLiteral("UPDATE 报销审批路径 SET 审批环节序号 = ?, 层次 = ?, 部门代号 = ?, "
+                           "岗位代号 = ?, 起始日期 = ?, 备注 = '', CzyDH = ?, updatedate = ? "
+                           "WHERE ID = ? AND 终止日期 IS NULL"),
+            {number, level, dept, post, platform::today(), stamp.operatorId, stamp.time,
+             MSFlexGrid2->TextMatrix(row, kStepIdCol).toLongLong()});
+    });
+    if (!done) {
+        return;
+    }
+    if (gone) {
+        stepGone();
+        return;
+    }
+    int target = row;
+    if (adding) {
+        target = MSFlexGrid2->Rows();
+        MSFlexGrid2->setRows(target + 1);
+        MSFlexGrid2->setTextMatrix(target, 0, QString::number(target));
+        MSFlexGrid2->setTextMatrix(target, kStepIdCol, QString::number(newId));
+    }
+    MSFlexGrid2->setTextMatrix(target, 1,
+                               QString::number(txtLinkNumber->text().trimmed().toLongLong()));
+    MSFlexGrid2->setTextMatrix(target, 2, Text3->text());
+    MSFlexGrid2->setTextMatrix(target, 3, Text2->text());
+    MSFlexGrid2->setTextMatrix(target, 4, cobGW->currentText());
+    MSFlexGrid2->setRow(target);
+    stepMode_.set(Mode::Browse);
+    setMoveButtons(true);
+}
+
+void frm报销审批路径设置::stepGone() {
+    ui::MsgBox(QStringLiteral("该审批环节已不存在或已停用，列表将重新读取"), ui::Buttons::Ok,
+               ui::Icon::Information);
+    LoadPathSteps();
+}
+
+void frm报销审批路径设置::comSDel_Click() {
+    const int row = MSFlexGrid2->Row();
+    if (MSFlexGrid2->Rows() <= 1 || MSFlexGrid2->TextMatrix(row, 1).isEmpty()) {
+        ui::MsgBox(kNothingToDelete, ui::Buttons::Ok, ui::Icon::Information);
+        return;
+    }
+    if (ui::MsgBox(QStringLiteral("是否要删除  环节=") + MSFlexGrid2->TextMatrix(row, 1) +
+                       QStringLiteral("的信息？"),
+                   ui::Buttons::YesNo, ui::Icon::Information) != ui::Answer::Yes) {
+        return;
+    }
+    bool gone = false;
+    if (!trap([&] {
+            const session::StepList list = pathSteps(pathIdOf(MSFlexGrid1->Row()));
+            gone = !session::RenumberFollowingSteps(
+                gConn, list, MSFlexGrid2->TextMatrix(row, kStepIdCol).toLongLong(),
+                MSFlexGrid2->TextMatrix(row, 1).toLongLong());
+        })) {
+        return;
+    }
+    if (gone) {
+        stepGone();
+        return;
+    }
+    txtLinkNumber->clear();
+    Text2->clear();
+    TreeView1->hide();
+    cobGW->clear();
+    cobGW->setEnabled(false);
+    stepMode_.set(Mode::Browse);
+    LoadPathSteps();
+}
+
+void frm报销审批路径设置::MoveStep(int direction) {
+    const int row = MSFlexGrid2->Row();
+    const int last = MSFlexGrid2->Rows() - 1;
+    if (last < 1 || row < 1) {
+        return;
+    }
+    // By position: the first row goes no higher and the last no lower.
+    const int neighbour = direction == 0 ? row - 1 : row + 1;
+    if (neighbour < 1 || neighbour > last) {
+        selectStep(row);
+        return;
+    }
+    UpdateHJXH(MSFlexGrid2->TextMatrix(row, 1).toLongLong(),
+               MSFlexGrid2->TextMatrix(row, kStepIdCol).toLongLong(),
+               MSFlexGrid2->TextMatrix(neighbour, kStepIdCol).toLongLong());
+    const qint64 moved = MSFlexGrid2->TextMatrix(row, kStepIdCol).toLongLong();
+    LoadPathSteps();
+    if (MSFlexGrid2->isHidden()) {
+        return;
+    }
+    for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
+        if (MSFlexGrid2->TextMatrix(r, kStepIdCol).toLongLong() == moved) {
+            selectStep(r);
+            break;
+        }
+    }
+}
+
+void frm报销审批路径设置::UpdateHJXH(qint64 stepNumber, qint64 stepId, qint64 neighbourId) {
+    // The numbers the two rows hold in the list, not the number box's text.
+    qint64 neighbourNumber = 0;
+    for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
+        if (MSFlexGrid2->TextMatrix(r, kStepIdCol).toLongLong() == neighbourId) {
+            neighbourNumber = MSFlexGrid2->TextMatrix(r, 1).toLongLong();
+        }
+    }
+    bool stale = false;
+    Trap(ErrorBox::Text(QStringLiteral("系统提示")), [&] {
+        const session::StepList list = pathSteps(laSP_ID->text().toLongLong());
+        stale = !session::SwapStepNumbers(gConn, list, stepId, stepNumber, neighbourId,
+                                          neighbourNumber);
+    });
+    if (stale) {
+        ui::MsgBox(QStringLiteral("审批环节已被修改，列表将重新读取"), ui::Buttons::Ok,
+                   ui::Icon::Information, QStringLiteral("系统提示"));
+    }
+}
+
+void frm报销审批路径设置::clearEditor() {
+    for (QLineEdit* box : Text1) {
+        box->clear();
+    }
+    Text4->clear();
+    cobLB->setCurrentIndex(-1);
+    cobBX->setCurrentIndex(-1);
+    Check1->setChecked(false);
+}
+
+void frm报销审批路径设置::clearSteps() {
+    txtLinkNumber->clear();
+    Text2->clear();
+    TreeView1->hide();
+    cobGW->setCurrentIndex(-1);
+    Frame2->setEnabled(false);
+    MSFlexGrid2->setRows(1);
+}
+
+void frm报销审批路径设置::comAdd_Click() {
+    if (mode_.is(Mode::Browse)) {
+        mode_.set(Mode::Add);
+        clearEditor();
+        Text1[0]->setReadOnly(false);
+        clearSteps();
+        return;
+    }
+    mode_.set(Mode::Browse);
+    Text1[0]->setReadOnly(false);
+    selectPath(MSFlexGrid1->Row());
+}
+
+QVariantList frm报销审批路径设置::editorValues() const {
+    const AuditStamp stamp = CurrentAuditStamp();
+    return {Text1[0]->text(),
+            Text1[1]->text(),
+            codeOf(cobLB->currentText()),
+            cobBX->currentText(),
+            amount(Text1[2]->text(), QStringLiteral("金额下限")),
+            amount(Text1[3]->text(), QStringLiteral("金额上限")),
+            platform::today(),
+            Check1->isChecked() ? 1 : 0,
+            Text4->text().isEmpty() ? QVariant() : QVariant(Text4->text()),
+            Text1[4]->text(),
+            stamp.operatorId,
+            stamp.time};
+}
+
+void frm报销审批路径设置::comSave_Click() {
+    const std::pair<QLineEdit*, QString> boxes[] = {
+        {Text1[0], QStringLiteral("路径代号不能为空!")},
+        {Text1[1], QStringLiteral("路径名称不能为空!")},
+        {Text1[2], QStringLiteral("金额下限不能为空!")},
+        {Text1[3], QStringLiteral("金额上限不能为空!")}};
+    for (const auto& [box, message] : boxes) {
+        if (box->text().isEmpty()) {
+            ui::MsgBox(message, ui::Buttons::Ok, ui::Icon::Information);
+            return;
+        }
+    }
+    if (cobLB->currentIndex() < 0) {
+        ui::MsgBox(QStringLiteral("部门类别不能为空!"), ui::Buttons::Ok, ui::Icon::Information);
+        return;
+    }
+    if (cobBX->currentIndex() < 0) {
+        ui::MsgBox(QStringLiteral("报销类别不能为空!"), ui::Buttons::Ok, ui::Icon::Information);
+        return;
+    }
+    if (mode_.is(Mode::Add)) {
+        qint64 newId = 0;
+        bool duplicate = false;
+        const bool done = trap([&] {
+            const QVariantList values = editorValues();
+            db::Transaction t(gConn);
+            if (gConn
+                    .scalar(QStringLiteral("SELECT COUNT(*) FROM 报销审批路径设置 WHERE "
+                                           "审批路径代号 = ? AND 终止日期 IS NULL"),
+                            {values[0]})
+                    .toLongLong() > 0) {
+                duplicate = true;
+                return;
+            }
+            newId = gConn.insert(
+                QStringLiteral("INSERT INTO 报销审批路径设置 (审批路径代号, 审批路径名称, "
+                               "报销部门类别代号, 报销类别, 金额下限, 金额上限, 起始日期, "
+                               "本部门主管审批, 层次, 备注, CzyDH, updatedate) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                values);
+            t.commit();
+        });
+        if (duplicate) {
+            ui::MsgBox(QStringLiteral("审批路径代号已经存在,请重新设置!"), ui::Buttons::Ok,
+                       ui::Icon::Information);
+            return;
+        }
+        if (!done) {
+            return;
+        }
+        const int row = MSFlexGrid1->Rows();
+        MSFlexGrid1->setRows(row + 1);
+        trap([&] {
+            const db::Rows rows = gConn.query(
+                QStringLiteral("SELECT %1 FROM 报销审批路径设置 a LEFT JOIN 职能部门类别 b ON "
+                               "a.报销部门类别代号 = b.部门类别代号 WHERE a.ID = ?")
+                    .arg(kPathColumns),
+                {newId});
+            QVariantList values;
+            for (int c = 0; c < 11; ++c) {
+                values << rows.front().value(c);
+            }
+            writePathRow(row, values);
+            MSFlexGrid1->setTextMatrix(row, 3, cobLB->currentText());
+            widenColumns(row);
+        });
+        // The new path is selected as a click selects it, so that a second 确定 updates it.
+        selectPath(row);
+        return;
+    }
+    const int row = MSFlexGrid1->Row();
+    if (!pathListed(row)) {
+        ui::MsgBox(kNothingToEdit, ui::Buttons::Ok, ui::Icon::Information);
+        return;
+    }
+    const qint64 id = pathIdOf(row);
+    bool gone = false;
+    trap([&] {
+        QVariantList values = editorValues();
+        values << id;
+        if (!gConn.execOne(
+                QStringLiteral("UPDATE 报销审批路径设置 SET 审批路径代号 = ?, 审批路径名称 = ?, "
+                               "报销部门类别代号 = ?, 报销类别 = ?, 金额下限 = ?, 金额上限 = ?, "
+                               "起始日期 = ?, 本部门主管审批 = ?, 层次 = ?, 备注 = ?, CzyDH = ?, "
+                               "updatedate = ? WHERE ID = ?"),
+                values)) {
+            gone = true;
+            return;
+        }
+        const db::Rows rows = gConn.query(
+            QStringLiteral("SELECT %1 FROM 报销审批路径设置 a LEFT JOIN 职能部门类别 b ON "
+                           "a.报销部门类别代号 = b.部门类别代号 WHERE a.ID = ?")
+                .arg(kPathColumns),
+            {id});
+        QVariantList stored;
+        for (int c = 0; c < 11; ++c) {
+            stored << rows.front().value(c);
+        }
+        writePathRow(row, stored);
+        MSFlexGrid1->setTextMatrix(row, 3, cobLB->currentText());
+        widenColumns(row);
+    });
+    if (gone) {
+        pathGone();
+    }
+}
+
+void frm报销审批路径设置::comDel_Click() {
+    const int row = MSFlexGrid1->Row();
+    if (!pathListed(row)) {
+        ui::MsgBox(kNothingToDelete, ui::Buttons::Ok, ui::Icon::Information);
+        return;
+    }
+    const qint64 id = pathIdOf(row);
+    const auto liveSteps = [id] {
+        return gConn
+                   .scalar(QStringLiteral("SELECT COUNT(*) FROM 报销审批路径 WHERE 报销审批ID = ? "
+                                          "AND 终止日期 IS NULL"),
+                           {id})
+                   .toLongLong() > 0;
+    };
+    const auto refuseLinked = [this] {
+        ui::MsgBox(QStringLiteral("审批路径代号= ") + Text1[0]->text() +
+                       QStringLiteral(" 有审批路径关联,不能删除!"),
+                   ui::Buttons::Ok, ui::Icon::Information);
+    };
+    bool linked = false;
+    if (!trap([&] { linked = liveSteps(); })) {
+        return;
+    }
+    if (linked) {
+        refuseLinked();
+        return;
+    }
+    if (ui::MsgBox(QStringLiteral("是否要删除  路径代号=") + MSFlexGrid1->TextMatrix(row, 1) +
+                       QStringLiteral("的信息？"),
+                   ui::Buttons::YesNo, ui::Icon::Information) != ui::Answer::Yes) {
+        return;
+    }
+    bool gone = false;
+    // A step added meanwhile still blocks the delete: the test and the delete are one unit.
+    const bool done = trap([&] {
+        db::Transaction t(gConn);
+        if (liveSteps()) {
+            linked = true;
+            return;
+        }
+        if (!gConn.execOne(QStringLiteral("DELETE FROM 报销审批路径设置 WHERE ID = ?"), {id})) {
+            gone = true;
+            return;
+        }
+        t.commit();
+    });
+    if (linked) {
+        refuseLinked();
+        return;
+    }
+    if (gone) {
+        pathGone();
+        return;
+    }
+    if (!done) {
+        return;
+    }
+    clearEditor();
+    clearSteps();
+    mode_.set(Mode::Browse);
+    LoadApprovalPaths();
+    ui::MsgBox(QStringLiteral("删除成功!"), ui::Buttons::Ok, ui::Icon::Information);
 }

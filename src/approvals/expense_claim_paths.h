@@ -1,9 +1,124 @@
 #pragma once
 
-#include "platform/form.h"
+#include <QString>
+#include <functional>
+#include <memory>
 
-// The window "报销审批路径设置"; its contents are not built yet.
+#include "platform/form.h"
+#include "platform/window_mode.h"
+
+class DeptTree;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QFrame;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+
+namespace platform {
+class FlexGrid;
+class TreeView;
+}  // namespace platform
+
+// The window "报销审批路径设置": the approval paths of expense claims, each for a department
+// category, a claim category and an amount band, with the numbered steps of the selected path.
 class frm报销审批路径设置 : public platform::Form {
 public:
     frm报销审批路径设置();
+    ~frm报销审批路径设置() override;
+
+    // The list of live paths, banded by department category.
+    void LoadApprovalPaths();
+    // The live steps of the path in the path list's current row.
+    void LoadPathSteps();
+    // Exchanges the numbers of the step and of its neighbour in the list, as the list shows them;
+    // when the table no longer holds those numbers nothing is written and the user is told.
+    void UpdateHJXH(qint64 stepNumber, qint64 stepId, qint64 neighbourId);
+
+    QGroupBox* Frame1;
+    platform::FlexGrid* MSFlexGrid1;
+    QGroupBox* Frame3;
+    QLineEdit* Text1[5];
+    QComboBox* cobLB;
+    QComboBox* cobBX;
+    QCheckBox* Check1;
+    QLineEdit* Text4;
+    QPushButton* comAdd;
+    QPushButton* comSave;
+    QPushButton* comDel;
+    QLabel* laSP_ID;
+
+    QGroupBox* Frame2;
+    platform::FlexGrid* MSFlexGrid2;
+    QLineEdit* txtLinkNumber;
+    QPushButton* txtUp;    // "txtUp(0)"
+    QPushButton* txtDown;  // "txtDown(1)"
+    QLineEdit* Text3;
+    QGroupBox* Frame4;
+    QRadioButton* Option1[2];
+    QWidget* Picture1[2];
+    QLineEdit* Text2;
+    QPushButton* Command1;
+    QComboBox* cobGW;
+    QComboBox* Combo1;
+    QLabel* Label2;
+    QPushButton* comSAdd;
+    QPushButton* comSSave;
+    QPushButton* comSDel;
+    platform::TreeView* TreeView1;
+    // The approval-group panel: shown and closed, nothing fills it and no step refers to a group.
+    QFrame* Picture2;
+    platform::FlexGrid* MSFlexGrid3;
+    QPushButton* Image1;
+
+    QStatusBar* StatusBar1;
+
+protected:
+    void Form_Load() override;
+    void Form_Resize() override;
+
+private:
+    void buildPathEditor();
+    void buildStepArea();
+    bool trap(const std::function<void()>& body);
+
+    void LoadDeptCategories();
+    void LoadReimbursementTypes();
+    void MSFlexGrid1_Click();
+    void selectPath(int row);
+    void comAdd_Click();
+    void comSave_Click();
+    void comDel_Click();
+
+    bool pathListed(int row) const;
+    qint64 pathIdOf(int row) const;
+    // The editor's values as bound by an insert or update, the amounts checked first.
+    QVariantList editorValues() const;
+    void writePathRow(int row, const QVariantList& values);
+    void widenColumns(int row);
+    void clearEditor();
+    void clearSteps();
+    // The path is gone: say so and list the paths again.
+    void pathGone();
+
+    void LoadPostCombo(const QString& deptCode);
+    void MSFlexGrid2_Click();
+    void comSAdd_Click();
+    void comSSave_Click();
+    void comSDel_Click();
+    void MoveStep(int direction);
+    void selectStep(int row);
+    // The step is gone or stopped: say so and list the steps again.
+    void stepGone();
+    void setMoveButtons(bool enabled);
+    void Option1_Click(int index);
+
+    std::unique_ptr<DeptTree> deptTree_;
+    // Browse: the list's current path is in the editor; Add: a new path is being entered.
+    platform::WindowMode mode_;
+    // Browse: the current step is in the step editor; Add: a new step is being entered.
+    platform::WindowMode stepMode_;
 };

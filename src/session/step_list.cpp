@@ -1,0 +1,73 @@
+#include "session/step_list.h"
+
+#include "db/connection.h"
+
+namespace session {
+
+namespace {
+
+// " AND owner = ?" with its value, or nothing for a table that is one list.
+QString ownerCondition(const StepList& list, QVariantList& params) {
+    if (list.ownerColumn.isEmpty()) {
+        return {};
+    }
+    params << list.owner;
+    return QStringLiteral(" AND %1 = ?").arg(list.ownerColumn);
+}
+
+// Sets the number of one step while it holds the expected one; false when no row did.
+bool moveNumber(db::Connection& conn, const StepList& list, qint64 id, qint64 from, qint64 to) {
+    QVariantList params{to, id, from};
+    const QString owner = ownerCondition(list, params);
+    return conn.execOne(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %2 = ?%4")
+                            .arg(list.table, list.numberColumn, list.idColumn, owner),
+                        params);
+}
+
+}  // namespace
+
+bool SwapStepNumbers(db::Connection& conn, const StepList& list, qint64 stepId, qint64 stepNumber,
+                     qint64 neighbourId, qint64 neighbourNumber) {
+    db::Transaction transaction(conn);
+    if (!moveNumber(conn, list, stepId, stepNumber, neighbourNumber) ||
+        !moveNumber(conn, list, neighbourId, neighbourNumber, stepNumber)) {
+        return false;
+    }
+    transaction.commit();
+    return true;
+}
+
+bool RenumberFollowingSteps(db::Connection& conn, const StepList& list, qint64 stepId, qint64 k) {
+    db::Transaction transaction(conn);
+    QVariantList params{stepId, k};
+    QString owner = ownerCondition(list, params);
+    if (!conn.execOne(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?%4")
+                          .arg(list.table, list.idColumn, list.numberColumn, owner),
+                      params)) {
+        return false;
+    }
+    params = {k};
+    owner = ownerCondition(list, params);
+    conn.exec(QStringLiteral("UPDATE %1 SET %2 = %2 - 1 WHERE %2 > ?%3")
+                  .arg(list.table, list.numberColumn, owner),
+              params);
+    transaction.commit();
+    return true;
+}
+
+bool RewriteStepOrder(db::Connection& conn, const StepList& list, const QList<qint64>& stepIds) {
+    db::Transaction transaction(conn);
+    for (qsizetype i = 0; i < stepIds.size(); ++i) {
+        QVariantList params{qint64(i + 1), stepIds[i]};
+        const QString owner = ownerCondition(list, params);
+        if (!conn.execOne(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?%4")
+                              .arg(list.table, list.numberColumn, list.idColumn, owner),
+                          params)) {
+            return false;
+        }
+    }
+    transaction.commit();
+    return true;
+}
+
+}  // namespace session

@@ -1,0 +1,498 @@
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTest>
+
+#include "suite.h"
+
+#include "approvals/expense_claim_paths.h"
+#include "fixture_db.h"
+#include "interaction_script.h"
+#include "open_windows.h"
+#include "platform/clock.h"
+#include "platform/flex_grid.h"
+#include "session/session.h"
+#include "session/shared_connection.h"
+#include "shell/main_window.h"
+
+using testsupport::FixtureDb;
+using testsupport::InteractionScript;
+
+namespace {
+
+const QString kPathInsert = QStringLiteral(
+    "INSERT INTO 报销审批路径设置 (ID, 审批路径代号, 审批路径名称, 报销部门类别代号, 报销类别, "
+    "金额下限, 金额上限, 终止日期, 本部门主管审批, 层次, 备注) "
+    "VALUES (?, ?, ?, ?, '办公费用', 0, 5000, ?, ?, ?, '')");
+
+void addPath(FixtureDb& fx, qint64 id, const QString& code, const QString& category,
+             const QVariant& stopped = {}, const QVariant& head = 1,
+             const QVariant& level = QStringLiteral("经理")) {
+    fx.exec(kPathInsert, {id, code, QStringLiteral("路径") + code, category, stopped, head, level});
+}
+
+void addStep(FixtureDb& fx, qint64 pathId, int number, const QVariant& stopped = {},
+             const QVariant& id = {}, const QString& post = QStringLiteral("P02")) {
+    fx.exec(QStringLiteral(
+                "INSERT INTO 报销审批路径 (ID, 报销审批ID, 审批环节序号, 部门代号, 岗位代号, "
+                "终止日期) VALUES (?, ?, ?, '0101', ?, ?)"),
+            {id, pathId, number, post, stopped});
+}
+
+// "ID:number" of every step of the path, by ID.
+QString stepNumbers(FixtureDb& fx, qint64 pathId) {
+    QStringList out;
+    for (const auto& r : fx.conn().query(
+             QStringLiteral(
+                 "SELECT ID, 审批环节序号 FROM 报销审批路径 WHERE 报销审批ID = ? ORDER BY ID"),
+             {pathId})) {
+        out << QStringLiteral("%1:%2").arg(r.value(0).toLongLong()).arg(r.value(1).toLongLong());
+    }
+    return out.join(' ');
+}
+
+frm报销审批路径设置* openPaths() {
+    MDIForm1& main = MDIForm1::instance();
+    main.show();
+    main.resize(1280, 960);
+    QApplication::setActiveWindow(&main);
+    main.menuItem(QStringLiteral("报销审批路径设置"))->trigger();
+    return platform::forms::existing<frm报销审批路径设置>();
+}
+
+// Fills the editor as a user does.
+void fill(frm报销审批路径设置* w, const QString& code, const QString& lower = QStringLiteral("0"),
+          const QString& upper = QStringLiteral("1000")) {
+    w->Text1[0]->setText(code);
+    w->Text1[1]->setText(QStringLiteral("名称") + code);
+    w->Text1[2]->setText(lower);
+    w->Text1[3]->setText(upper);
+    w->cobLB->setCurrentIndex(0);
+    w->cobBX->setCurrentIndex(0);
+}
+
+void click(QPushButton* b) {
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+QStringList column(const frm报销审批路径设置* w, int col) {
+    QStringList out;
+    for (int r = 1; r < w->MSFlexGrid1->Rows(); ++r) {
+        out << w->MSFlexGrid1->TextMatrix(r, col);
+    }
+    return out;
+}
+
+QColor cellColour(platform::FlexGrid* g, int row, int col) {
+    g->setRow(row);
+    g->setCol(col);
+    return g->CellBackColor();
+}
+
+qint64 count(FixtureDb& fx, const QString& where, const QVariantList& params = {}) {
+    return fx.conn()
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM 报销审批路径设置 WHERE ") + where, params)
+        .toLongLong();
+}
+
+}  // namespace
+
+class TestClaimPaths : public QObject {
+    Q_OBJECT
+    std::unique_ptr<FixtureDb> db_;
+
+private slots:
+    void init() {
+        db_ = std::make_unique<FixtureDb>();
+        db_->addOrganization();
+        db_->exec(QStringLiteral("INSERT INTO 科目类别 (类别) VALUES ('办公费用'), ('差旅费用')"));
+        gConnString = db_->connectionString();
+        SetSession(
+            {"1001", "张三", "01", "总公司", "P01", "总经理", "01", "管理部门", "A", "管理岗"});
+        platform::setClock([] { return QDateTime(QDate(2026, 3, 9), QTime(7, 5, 1)); });
+    }
+
+    void cleanup() {
+        testsupport::closeAllWindows();
+        db_.reset();
+        ClearSession();
+        platform::setClock({});
+    }
+
+    void listIsBandedByCategory() {
+        addPath(*db_, 1, "A1", "01");
+        addPath(*db_, 2, "A2", "01");
+        addPath(*db_, 3, "B1", "02", {}, QVariant(), QVariant());
+        addPath(*db_, 4, "S1", "02", QStringLiteral("2025-01-01"));
+        InteractionScript script;
+        frm报销审批路径设置* w = openPaths();
+        QCOMPARE(column(w, 1), (QStringList{"A1", "A2", "B1"}));
+        QCOMPARE(column(w, 3).front(), QStringLiteral("01 管理部门"));
+        QCOMPARE(column(w, 5).front(), QStringLiteral("0.00"));
+        // A path with NULL head approval and level is listed as "否" with an empty level.
+        QCOMPARE(column(w, 7), (QStringList{"是", "是", "否"}));
+        QCOMPARE(column(w, 8), (QStringList{"经理", "经理", ""}));
+        QCOMPARE(w->MSFlexGrid1->ColWidth(10), 0);
+        QCOMPARE(w->StatusBar1->findChild<QLabel*>(QStringLiteral("Panels(2)"))->text(),
+                 QStringLiteral(" 总公司"));
+        // The first path is selected at load.
+        QCOMPARE(w->Text1[0]->text(), QStringLiteral("A1"));
+        QVERIFY(w->Text1[0]->isReadOnly());
+        QVERIFY(w->Frame2->isEnabled());
+        QCOMPARE(w->laSP_ID->text(), QStringLiteral("1"));
+        platform::FlexGrid* g = w->MSFlexGrid1;
+        const QColor band(249, 249, 249);
+        QCOMPARE(cellColour(g, 1, 1), band);
+        QCOMPARE(cellColour(g, 2, 9), band);
+        QVERIFY(cellColour(g, 3, 1) != band);
+        QVERIFY(cellColour(g, 1, 0) != band);
+    }
+
+    void checksRunInOrder_data() {
+        QTest::addColumn<int>("empty");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("code") << 0 << "路径代号不能为空!";
+        QTest::newRow("name") << 1 << "路径名称不能为空!";
+        QTest::newRow("lower") << 2 << "金额下限不能为空!";
+        QTest::newRow("upper") << 3 << "金额上限不能为空!";
+        QTest::newRow("department category") << 4 << "部门类别不能为空!";
+        QTest::newRow("claim category") << 5 << "报销类别不能为空!";
+    }
+    void checksRunInOrder() {
+        QFETCH(int, empty);
+        QFETCH(QString, message);
+        InteractionScript script;
+        frm报销审批路径设置* w = openPaths();
+        click(w->comAdd);
+        fill(w, QStringLiteral("X1"));
+        // Every later check fails too: the first one speaks.
+        for (int i = empty; i < 4; ++i) {
+            w->Text1[i]->clear();
+        }
+        if (empty <= 4) {
+            w->cobLB->setCurrentIndex(-1);
+        }
+        w->cobBX->setCurrentIndex(-1);
+        script.expectMessage(message);
+        click(w->comSave);
+        QCOMPARE(script.messages().size(), 1);
+        QCOMPARE(script.messages().front().text, message);
+        QCOMPARE(script.messages().front().icon, ui::Icon::Information);
+        QCOMPARE(count(*db_, "1 = 1"), 0);
+    }
+
+    void duplicateLiveCodeRefused_stoppedAccepted() {
+        addPath(*db_, 1, "A1", "01");
+        addPath(*db_, 2, "S1", "01", QStringLiteral("2025-01-01"));
+        InteractionScript script;
+        frm报销审批路径设置* w = openPaths();
+        click(w->comAdd);
+        fill(w, QStringLiteral("a1 "));
+        script.expectMessage(QStringLiteral("审批路径代号已经存在,请重新设置!"));
+        click(w->comSave);
+        QCOMPARE(w->comAdd->text(), QStringLiteral("取消"));
+        QCOMPARE(count(*db_, "1 = 1"), 2);
+        fill(w, QStringLiteral("S1"));
+        click(w->comSave);
+        QCOMPARE(count(*db_, "审批路径代号 = 'S1'"), 2);
+        QVERIFY(script.unexpected().isEmpty());
+    }
+
+    // After an insert the new path is selected: a second 确定 updates it, never inserts again.
+    void secondSaveAfterInsertUpdates() {
+        addPath(*db_, 1, "A1", "01");
+        InteractionScript script;
+        frm报销审批路径设置* w = openPaths();
+        click(w->comAdd);
+        fill(w, QStringLiteral("N1"), QStringLiteral("10"), QStringLiteral("20.5"));
+        w->Text1[4]->setText(QStringLiteral("O'Brien 的备注"));
+        click(w->comSave);
+        QCOMPARE(w->comAdd->text(), QStringLiteral("新增"));
+        QVERIFY(w->Text1[0]->isReadOnly());
+        QVERIFY(w->Frame2->isEnabled());
+        const qint64 id =
+            db_->conn()
+                .scalar(QStringLiteral("SELECT ID FROM 报销审批路径设置 WHERE 审批路径代号 = 'N1'"))
+                .toLongLong();
+        QCOMPARE(w->laSP_ID->text(), QString::number(id));
+        QCOMPARE(column(w, 6).last(), QStringLiteral("20.50"));
+        w->Text1[1]->setText(QStringLiteral("改名"));
+        click(w->comSave);
+        QCOMPARE(count(*db_, "审批路径代号 = 'N1'"), 1);
+        const db::Rows rows = db_->conn().query(
+            QStringLiteral(
+                "SELECT 审批路径名称, 备注, 层次, 本部门主管审批, 起始日期, CzyDH, 金额上限 "
+                "FROM 报销审批路径设置 WHERE ID = ?"),
+            {id});
+        QCOMPARE(rows.front().value(0).toString(), QStringLiteral("改名"));
+        QCOMPARE(rows.front().value(1).toString(), QStringLiteral("O'Brien 的备注"));
+        QVERIFY(rows.front().value(2).isNull());
+        QCOMPARE(rows.front().value(3).toInt(), 0);
+        QCOMPARE(rows.front().value(4).toString(), QStringLiteral("2026-03-09"));
+        QCOMPARE(rows.front().value(5).toString(), QStringLiteral("1001"));
+        QCOMPARE(rows.front().value(6).toDouble(), 20.5);
+        QVERIFY(script.unexpected().isEmpty());
+    }
+
+    void amountThatIsNoNumberIsRefused() {
+        addPath(*db_, 1, "A1", "01");
+        InteractionScript script;
+        frm报销审批路径设置* w = openPaths();
+        w->Text1[3]->setText(QStringLiteral("五千"));
+        script.expectMessage(QStringLiteral("五千"));
+        click(w->comSave);
+        QCOMPARE(script.messages().front().title, QStringLiteral("提示"));
+        QCOMPARE(
+            db_->conn().scalar(QStringLiteral("SELECT 金额上限 FROM 报销审批路径设置")).toDouble(),
+            5000.0);
+    }
+
+    void updateOfAPathGoneSaysSoAndReloads() {
+        addPath(*db_, 1, "A1", "01");
+        addPath(*db_, 2, "A2", "01");
+        InteractionScript script;
+        frm报销审批路径设置* w = openPaths();
+        db_->exec(QStringLiteral("DELETE FROM 报销审批路径设置 WHERE ID = 1"));
+        script.expectMessage(QStringLiteral("不存在"));
+        click(w->comSave);
+        QCOMPARE(column(w, 1), QStringList{"A2"});
+        QCOMPARE(count(*db_, "1 = 1"), 1);
+    }
+
+    void selectingAPathGoneSaysSoAndReloads() {
+        addPath(*db_, 1, "A1", "01");
+        addPath(*db_, 2, "A2", "01");
+        InteractionScript script;
+        frm报销审批路径设置* w = openPaths();
+        db_->exec(QStringLiteral("DELETE FROM 报销审批路径设置 WHERE ID = 2"));
+        w->MSFlexGrid1->setRow(2);
+        script.expectMessage(QStringLiteral("不存在"));
+        emit w->MSFlexGrid1->Click();
+        QCOMPARE(column(w, 1), QStringList{"A1"});
+        QVERIFY(!w->Frame2->isEnabled());
+        QVERIFY(script.unexpected().isEmpty());
+    }
+
+    void deleteRefusedWhileLiveStepsRemain() {
+        addPath(*db_, 1, "A1", "01");
+        addStep(*db_, 1, 1);
+        addStep(*db_, 1, 2, QStringLiteral("2025-01-01"));
+        InteractionScript script;
+        frm报销审批路径设置* w = openPaths();
+        script.expectMessage(QStringLiteral("审批路径代号= A1 有审批路径关联,不能删除!"));
+        click(w->comDel);
+        QCOMPARE(count(*db_, "1 = 1"), 1);
+        db_->exec(QStringLiteral("UPDATE 报销审批路径 SET 终止日期 = '2026-01-01'"));
+        script.expectMessage(QStringLiteral("是否要删除  路径代号=A1的信息？"), ui::Answer::Yes);
+        script.expectMessage(QStringLiteral("删除成功!"));
+        click(w->comDel);
+        QCOMPARE(count(*db_, "1 = 1"), 0);
+        // Stopped steps stay.
+        QCOMPARE(db_->conn().scalar(QStringLiteral("SELECT COUNT(*) FROM 报销审批路径")).toInt(),
+                 2);
+        QCOMPARE(w->MSFlexGrid1->Rows(), 1);
+        QVERIFY(!w->Frame2->isEnabled());
+        QVERIFY(script.unexpected().isEmpty());
+    }
+
+    void proposedNumber_data() {
+        QTest::addColumn<QList<int>>("live");
+        QTest::addColumn<QList<int>>("stopped");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("after the highest") << QList<int>{1, 2, 5} << QList<int>{} << "6";
+        QTest::newRow("stopped steps do not count") << QList<int>{1, 2, 3} << QList<int>{7} << "4";
+        QTest::newRow("first step") << QList<int>{} << QList<int>{2} << "1";
+    }
+    void proposedNumber() {
+        QFETCH(QList<int>, live);
+        QFETCH(QList<int>, stopped);
+        QFETCH(QString, proposed);
+        addPath(*db_, 1, "A1", "01");
+        for (int n : live) {
+            addStep(*db_, 1, n);
+        }
+        for (int n : stopped) {
+            addStep(*db_, 1, n, QStringLiteral("2025-01-01"));
+        }
+        InteractionScript script;
+        frm报销审批路径设置* w = openPaths();
+        click(w->comSAdd);
+        QCOMPARE(w->comSAdd->text(), QStringLiteral("取消"));
+        QCOMPARE(w->txtLinkNumber->text(), proposed);
+        QVERIFY(!w->txtUp->isEnabled());
+        QVERIFY(!w->cobGW->isEnabled());
+    }
+
+    // 取消 shows the current step again: 确定 then leaves its number alone.
+    void cancelThenSaveKeepsTheStep() {
+        addPath(*db_, 1, "A1", "01");
+        addStep(*db_, 1, 1, {}, 11);
+        addStep(*db_, 1, 2, {}, 12);
+        InteractionScript script;
+        frm报销审批路径设置* w = openPaths();
+        QCOMPARE(w->MSFlexGrid2->Rows(), 3);
+        QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 4), QStringLiteral("P02 会计[李四]"));
+        click(w->comSAdd);
+        click(w->comSAdd);
+        QCOMPARE(w->txtLinkNumber->text(), QStringLiteral("1"));
+        QVERIFY(w->txtUp->isEnabled());
+        click(w->comSSave);
+        QCOMPARE(stepNumbers(*db_, 1), QStringLiteral("11:1 12:2"));
+        QVERIFY(script.unexpected().isEmpty());
+    }
+
+    void stepWithAStoppedPostAsksForAPost() {
+        addPath(*db_, 1, "A1", "01");
+        addStep(*db_, 1, 1, {}, 11, QStringLiteral("P03"));
+        db_->exec(QStringLiteral(
+            "UPDATE 岗位信息new SET 终止日期 = '2025-01-01' WHERE 岗位代号 = 'P03'"));
+        InteractionScript script;
+        frm报销审批路径设置* w = openPaths();
+        QCOMPARE(w->cobGW->currentIndex(), -1);
+        script.expectMessage(QStringLiteral("岗位信息不能为空!"));
+        click(w->comSSave);
+        QCOMPARE(db_->conn().scalar(QStringLiteral("SELECT 岗位代号 FROM 报销审批路径")).toString(),
+                 QStringLiteral("P03"));
+    }
+
+    // Identities beyond 16 bits move, add and delete like any other.
+    void largeIdentities() {
+        addPath(*db_, 40000, "A1", "01");
+        addStep(*db_, 40000, 1, {}, 50000);
+        addStep(*db_, 40000, 2, QStringLiteral("2025-01-01"), 50001);
+        addStep(*db_, 40000, 3, {}, 50002);
+        InteractionScript script;
+        frm报销审批路径设置* w = openPaths();
+        QCOMPARE(w->laSP_ID->text(), QStringLiteral("40000"));
+        // Up from the first row writes nothing.
+        click(w->txtUp);
+        QCOMPARE(stepNumbers(*db_, 40000), QStringLiteral("50000:1 50001:2 50002:3"));
+        // Down over the hidden stopped step: the two listed rows exchange their numbers.
+        click(w->txtDown);
+        QCOMPARE(stepNumbers(*db_, 40000), QStringLiteral("50000:3 50001:2 50002:1"));
+        QCOMPARE(w->MSFlexGrid2->Row(), 2);
+        QCOMPARE(w->txtLinkNumber->text(), QStringLiteral("3"));
+        // Down from the last row writes nothing.
+        click(w->txtDown);
+        QCOMPARE(stepNumbers(*db_, 40000), QStringLiteral("50000:3 50001:2 50002:1"));
+        click(w->comSAdd);
+        QCOMPARE(w->txtLinkNumber->text(), QStringLiteral("4"));
+        w->Text2->setText(QStringLiteral("0101 财务部"));
+        w->cobGW->setEnabled(true);
+        w->cobGW->addItem(QStringLiteral("P02 会计[李四]"));
+        w->cobGW->setCurrentIndex(0);
+        click(w->comSSave);
+        QCOMPARE(
+            db_->conn()
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM 报销审批路径 WHERE 报销审批ID = 40000 "
+                                       "AND 审批环节序号 = 4 AND 终止日期 IS NULL"))
+                .toInt(),
+            1);
+        // Delete step 1 (row 1): every later number of the path goes down, the stopped one too.
+        w->MSFlexGrid2->setRow(1);
+        script.expectMessage(QStringLiteral("是否要删除  环节=1的信息？"), ui::Answer::Yes);
+        click(w->comSDel);
+        QCOMPARE(stepNumbers(*db_, 40000).left(23), QStringLiteral("50000:2 50001:1 50003:3"));
+        QVERIFY(script.unexpected().isEmpty());
+    }
+
+    void staleMoveWritesNothing() {
+        addPath(*db_, 1, "A1", "01");
+        addStep(*db_, 1, 1, {}, 11);
+        addStep(*db_, 1, 2, {}, 12);
+        InteractionScript script;
+        frm报销审批路径设置* w = openPaths();
+        db_->exec(QStringLiteral("UPDATE 报销审批路径 SET 审批环节序号 = 9 WHERE ID = 12"));
+        script.expectMessage(QStringLiteral("列表将重新读取"));
+        click(w->txtDown);
+        QCOMPARE(stepNumbers(*db_, 1), QStringLiteral("11:1 12:9"));
+        QCOMPARE(w->MSFlexGrid2->TextMatrix(2, 1), QStringLiteral("9"));
+    }
+
+    void editOfAStepStoppedMeanwhileSaysSoAndReloads() {
+        addPath(*db_, 1, "A1", "01");
+        addStep(*db_, 1, 1, {}, 11);
+        addStep(*db_, 1, 2, {}, 12);
+        InteractionScript script;
+        frm报销审批路径设置* w = openPaths();
+        db_->exec(QStringLiteral("UPDATE 报销审批路径 SET 终止日期 = '2026-01-01' WHERE ID = 11"));
+        w->Text3->setText(QStringLiteral("新层次"));
+        script.expectMessage(QStringLiteral("该审批环节已不存在或已停用"));
+        click(w->comSSave);
+        QVERIFY(db_->conn()
+                    .scalar(QStringLiteral("SELECT 层次 FROM 报销审批路径 WHERE ID = 11"))
+                    .isNull());
+        QCOMPARE(w->MSFlexGrid2->Rows(), 2);
+        QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 5), QStringLiteral("12"));
+    }
+
+    // The approval-group controls show and hide; showing a step brings back the post panel.
+    void approvalGroupPanels() {
+        addPath(*db_, 1, "A1", "01");
+        addStep(*db_, 1, 1, {}, 11);
+        InteractionScript script;
+        frm报销审批路径设置* w = openPaths();
+        QVERIFY(w->Picture1[0]->isVisible());
+        QVERIFY(!w->Picture1[1]->isVisible());
+        w->Option1[1]->click();
+        QVERIFY(!w->Picture1[0]->isVisible());
+        QVERIFY(w->Picture1[1]->isVisible());
+        emit w->Label2->linkActivated(QStringLiteral("#"));
+        QVERIFY(w->Picture2->isVisible());
+        click(w->Image1);
+        QVERIFY(!w->Picture2->isVisible());
+        emit w->MSFlexGrid2->Click();
+        QVERIFY(w->Option1[0]->isChecked());
+        QVERIFY(w->Picture1[0]->isVisible());
+        QCOMPARE(w->Combo1->count(), 0);
+    }
+
+    // With the connection gone a save or a move shows its box and the table stays as it was.
+    void droppedConnection() {
+        addPath(*db_, 1, "A1", "01");
+        addStep(*db_, 1, 1, {}, 11);
+        addStep(*db_, 1, 2, {}, 12);
+        InteractionScript script;
+        frm报销审批路径设置* w = openPaths();
+        gConn.close();
+        w->Text1[1]->setText(QStringLiteral("改名"));
+        script.expectMessage(QStringLiteral("错误描述："));
+        click(w->comSave);
+        QCOMPARE(script.messages().last().title, QStringLiteral("提示"));
+        script.expectMessage(QString());
+        script.expectMessage(QStringLiteral("错误描述："));
+        click(w->txtDown);
+        QCOMPARE(script.messages().size(), 3);
+        QCOMPARE(script.messages()[1].title, QStringLiteral("系统提示"));
+        QVERIFY(w->MSFlexGrid2->isHidden());
+        gConn.open(gConnString);
+        QCOMPARE(stepNumbers(*db_, 1), QStringLiteral("11:1 12:2"));
+        QCOMPARE(db_->conn()
+                     .scalar(QStringLiteral("SELECT 审批路径名称 FROM 报销审批路径设置"))
+                     .toString(),
+                 QStringLiteral("路径A1"));
+        QVERIFY(script.unexpected().isEmpty());
+    }
+
+    void stepNumberThatIsNoNumberIsRefused() {
+        addPath(*db_, 1, "A1", "01");
+        addStep(*db_, 1, 1, {}, 11);
+        InteractionScript script;
+        frm报销审批路径设置* w = openPaths();
+        w->txtLinkNumber->setText(QStringLiteral("一"));
+        script.expectMessage(QStringLiteral("不是整数"));
+        click(w->comSSave);
+        QCOMPARE(script.messages().front().title, QStringLiteral("提示"));
+        QCOMPARE(stepNumbers(*db_, 1), QStringLiteral("11:1"));
+    }
+};
+
+QELMORA_TEST_SUITE(TestClaimPaths)
+#include "tst_claim_paths.moc"

@@ -1,0 +1,169 @@
+#include <QTest>
+
+#include "suite.h"
+
+#include "fixture_db.h"
+#include "session/step_list.h"
+
+using testsupport::FixtureDb;
+
+namespace {
+
+const session::StepList kPath{QStringLiteral("步骤"), QStringLiteral("ID"), QStringLiteral("序号"),
+                              QStringLiteral("路径"), 1};
+
+// Path 1 holds steps numbered as given (ID 101, 102, ...; a "*" marks a stopped one); path 2
+// holds steps 1 and 2 that no operation on path 1 may touch.
+void fill(FixtureDb& fx, const QStringList& numbers) {
+    fx.exec(QStringLiteral(
+        "CREATE TABLE 步骤 (ID INTEGER PRIMARY KEY, 路径 INT, 序号 INT, 终止日期 TEXT)"));
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        const bool stopped = numbers[i].endsWith('*');
+        fx.exec(QStringLiteral("INSERT INTO 步骤 VALUES (?, 1, ?, ?)"),
+                {101 + i, QString(numbers[i]).remove('*').toInt(),
+                 stopped ? QVariant(QStringLiteral("2026-01-01")) : QVariant()});
+    }
+    fx.exec(QStringLiteral("INSERT INTO 步骤 VALUES (901, 2, 1, NULL), (902, 2, 2, NULL)"));
+}
+
+// "ID:number" of every step of path 1 by ID, then path 2 likewise.
+QString numbers(FixtureDb& fx) {
+    QStringList out;
+    for (const auto& row :
+         fx.conn().query(QStringLiteral("SELECT ID, 序号 FROM 步骤 ORDER BY 路径, ID"))) {
+        out << QStringLiteral("%1:%2").arg(row.value(0).toLongLong()).arg(row.value(1).toInt());
+    }
+    return out.join(' ');
+}
+
+}  // namespace
+
+class StepListTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void swap_data() {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<qint64>("stepId");
+        QTest::addColumn<qint64>("stepNumber");
+        QTest::addColumn<qint64>("neighbourId");
+        QTest::addColumn<qint64>("neighbourNumber");
+        QTest::addColumn<bool>("done");
+        QTest::addColumn<QString>("after");
+
+        const QString untouched = QStringLiteral("101:1 102:2 103:3 901:1 902:2");
+        QTest::newRow("2 up to 1")
+            << QStringList{"1", "2", "3"} << qint64(102) << qint64(2) << qint64(101) << qint64(1)
+            << true << QStringLiteral("101:2 102:1 103:3 901:1 902:2");
+        QTest::newRow("1 down to 2")
+            << QStringList{"1", "2", "3"} << qint64(101) << qint64(1) << qint64(102) << qint64(2)
+            << true << QStringLiteral("101:2 102:1 103:3 901:1 902:2");
+        QTest::newRow("over a hidden step")
+            << QStringList{"1", "2", "3*", "4"} << qint64(102) << qint64(2) << qint64(104)
+            << qint64(4) << true << QStringLiteral("101:1 102:4 103:3 104:2 901:1 902:2");
+        QTest::newRow("step no longer holds its number")
+            << QStringList{"1", "2", "3"} << qint64(102) << qint64(3) << qint64(103) << qint64(2)
+            << false << untouched;
+        QTest::newRow("neighbour no longer holds its number")
+            << QStringList{"1", "2", "3"} << qint64(102) << qint64(2) << qint64(103) << qint64(4)
+            << false << untouched;
+        QTest::newRow("neighbour of another path")
+            << QStringList{"1", "2", "3"} << qint64(102) << qint64(2) << qint64(901) << qint64(1)
+            << false << untouched;
+        QTest::newRow("step gone") << QStringList{"1", "2", "3"} << qint64(999) << qint64(2)
+                                   << qint64(101) << qint64(1) << false << untouched;
+    }
+    void swap() {
+        QFETCH(QStringList, before);
+        QFETCH(qint64, stepId);
+        QFETCH(qint64, stepNumber);
+        QFETCH(qint64, neighbourId);
+        QFETCH(qint64, neighbourNumber);
+        QFETCH(bool, done);
+        QFETCH(QString, after);
+        FixtureDb fx;
+        fill(fx, before);
+        QCOMPARE(session::SwapStepNumbers(fx.conn(), kPath, stepId, stepNumber, neighbourId,
+                                          neighbourNumber),
+                 done);
+        QCOMPARE(numbers(fx), after);
+    }
+
+    void renumberFollowing_data() {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<qint64>("stepId");
+        QTest::addColumn<qint64>("k");
+        QTest::addColumn<bool>("done");
+        QTest::addColumn<QString>("after");
+
+        QTest::newRow("middle, stopped later step lowered too")
+            << QStringList{"1", "2", "3*", "4"} << qint64(102) << qint64(2) << true
+            << QStringLiteral("101:1 103:2 104:3 901:1 902:2");
+        QTest::newRow("last") << QStringList{"1", "2"} << qint64(102) << qint64(2) << true
+                              << QStringLiteral("101:1 901:1 902:2");
+        QTest::newRow("step moved meanwhile")
+            << QStringList{"1", "2", "3"} << qint64(102) << qint64(1) << false
+            << QStringLiteral("101:1 102:2 103:3 901:1 902:2");
+        QTest::newRow("step of another path") << QStringList{"1", "2"} << qint64(901) << qint64(1)
+                                              << false << QStringLiteral("101:1 102:2 901:1 902:2");
+    }
+    void renumberFollowing() {
+        QFETCH(QStringList, before);
+        QFETCH(qint64, stepId);
+        QFETCH(qint64, k);
+        QFETCH(bool, done);
+        QFETCH(QString, after);
+        FixtureDb fx;
+        fill(fx, before);
+        QCOMPARE(session::RenumberFollowingSteps(fx.conn(), kPath, stepId, k), done);
+        QCOMPARE(numbers(fx), after);
+    }
+
+    void rewriteOrder_data() {
+        QTest::addColumn<QList<qint64>>("order");
+        QTest::addColumn<bool>("done");
+        QTest::addColumn<QString>("after");
+
+        QTest::newRow("reversed") << QList<qint64>{104, 103, 102, 101} << true
+                                  << QStringLiteral("101:4 102:3 103:2 104:1 901:1 902:2");
+        QTest::newRow("gaps closed") << QList<qint64>{101, 102, 103, 104} << true
+                                     << QStringLiteral("101:1 102:2 103:3 104:4 901:1 902:2");
+        QTest::newRow("one step gone") << QList<qint64>{104, 999, 102, 101} << false
+                                       << QStringLiteral("101:1 102:3 103:7 104:9 901:1 902:2");
+    }
+    void rewriteOrder() {
+        QFETCH(QList<qint64>, order);
+        QFETCH(bool, done);
+        QFETCH(QString, after);
+        FixtureDb fx;
+        fill(fx, {"1", "3", "7", "9"});
+        QCOMPARE(session::RewriteStepOrder(fx.conn(), kPath, order), done);
+        QCOMPARE(numbers(fx), after);
+    }
+
+    // Inside the caller's transaction a refused move takes the caller's own work down with it.
+    void joinsCallersTransaction() {
+        FixtureDb fx;
+        fill(fx, {"1", "2"});
+        {
+            db::Transaction outer(fx.conn());
+            fx.exec(QStringLiteral("UPDATE 步骤 SET 终止日期 = '2026-02-02' WHERE ID = 901"));
+            QVERIFY(!session::SwapStepNumbers(fx.conn(), kPath, 101, 1, 102, 5));
+            QVERIFY_THROWS_EXCEPTION(db::DbError, outer.commit());
+        }
+        QVERIFY(
+            fx.conn().scalar(QStringLiteral("SELECT 终止日期 FROM 步骤 WHERE ID = 901")).isNull());
+        {
+            db::Transaction outer(fx.conn());
+            fx.exec(QStringLiteral("UPDATE 步骤 SET 终止日期 = '2026-02-02' WHERE ID = 901"));
+            QVERIFY(session::SwapStepNumbers(fx.conn(), kPath, 101, 1, 102, 2));
+            outer.commit();
+        }
+        QCOMPARE(numbers(fx), QStringLiteral("101:2 102:1 901:1 902:2"));
+        QVERIFY(
+            !fx.conn().scalar(QStringLiteral("SELECT 终止日期 FROM 步骤 WHERE ID = 901")).isNull());
+    }
+};
+
+QELMORA_TEST_SUITE(StepListTest)
+#include "tst_step_list.moc"
