@@ -41,6 +41,10 @@ public:
     void setForeColor(const QColor& color);
     bool Bold() const { return font(0).bold(); }
     void setBold(bool bold);
+    // The picture is drawn from the tree's image list when asked for, never stored. The text
+    // stays with the node until it first changes; from then on the item holds it.
+    QVariant data(int column, int role) const override;
+    void setData(int column, int role, const QVariant& value) override;
 
     TreeNode* Parent() const;
     // The first child.
@@ -63,13 +67,18 @@ private:
     friend class TreeView;
     TreeNode(TreeView* tree, const QString& key);
     QIcon iconFor(bool selected) const;
-    void showIcon();
+    // Tells the views that the node looks different.
+    void changed();
     QTreeWidgetItem* sibling(int row) const;
     TreeNode* siblingNode(int row) const;
     int row() const;
 
     TreeView* tree_;
     QString key_;
+    // The text while the item holds none. An item tells the views of its changes only once it
+    // holds a value of its own, so the text goes to it before the first notice.
+    QString text_;
+    bool itemHoldsText_ = false;
     QString tag_;
     int image_ = 0;
     int selectedImage_ = 0;
@@ -97,6 +106,26 @@ public:
                   const QString& text, int image = 0, int selectedImage = 0);
     TreeNode* Add(TreeNode* relative, int relationship, const QString& key, const QString& text,
                   int image = 0, int selectedImage = 0);
+
+    // Adds many nodes at once, each as the last child of its parent or, without a parent, as
+    // the last root. Nodes below a node of the same batch are put together outside the view
+    // and enter it in one step when the batch ends, also when a failure ends it. Until then
+    // they are counted and found by key, and take tags and marks, but have no relatives; the
+    // tree is changed only through the batch while it is open.
+    class Batch {
+    public:
+        // Room is made for this many nodes.
+        Batch(TreeView& tree, qsizetype expected);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        // Throws as TreeView::Add does.
+        TreeNode* Add(TreeNode* parent, const QString& key, const QString& text, int image = 0);
+
+    private:
+        TreeView& tree_;
+        QList<QTreeWidgetItem*> roots_;
+    };
 
     int Count() const { return static_cast<int>(order_.size()); }
     TreeNode* Node(const QString& key) const { return nodes_.value(key); }
@@ -149,6 +178,8 @@ private:
     friend class TreeNode;
     friend class LabelDelegate;
     static TreeNode* nodeOf(QTreeWidgetItem* item) { return static_cast<TreeNode*>(item); }
+    // A node with its key registered and its place in the adding order, not yet placed.
+    TreeNode* newNode(const QString& key, const QString& text, int image, int selectedImage);
     void place(TreeNode* node, TreeNode* relative, int relationship);
     void numberNodes() const;
     void markChanged(QTreeWidgetItem* item);
