@@ -86,6 +86,8 @@ void addPost(TreeView& tree, TreeView::Batch& batch, TreeNode* department,
 }
 
 constexpr size_t kNone = std::numeric_limits<size_t>::max();
+// Nodes of finished subtrees that may wait outside the view.
+constexpr size_t kFlushEvery = 4096;
 
 // Codes are compared as the database compares them: Latin letters without regard to case,
 // trailing blanks left out.
@@ -326,9 +328,17 @@ void DeptTree::LoadDeptTree() {
     }
     const bool allPosts = options_.posts == Posts::AllAtLoad;
     std::vector<TreeNode*> shown;
+    size_t unflushed = 0;
     while (!stack.empty()) {
         const Pending next = stack.back();
         stack.pop_back();
+        // Each finished root's subtree enters the view while it is still in the cache, unless
+        // posts will be hung below it yet.
+        if (next.parent == nullptr && unflushed >= kFlushEvery && !allPosts) {
+            batch.Flush();
+            unflushed = 0;
+        }
+        ++unflushed;
         const Dept& dept = deptList_[next.dept];
         TreeNode* node =
             batch.Add(next.parent, QLatin1Char('$') % dept.code,

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QColor>
-#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QPoint>
 #include <QString>
+#include <QStringView>
 #include <QTreeWidget>
 #include <functional>
 #include <vector>
@@ -78,14 +78,14 @@ private:
     // The text while the item holds none. An item tells the views of its changes only once it
     // holds a value of its own, so the text goes to it before the first notice.
     QString text_;
-    bool itemHoldsText_ = false;
     QString tag_;
     int image_ = 0;
     int selectedImage_ = 0;
-    bool checked_ = false;
     int index_ = 0;
     // Where the node last was among its siblings; checked before use.
     mutable int rowHint_ = -1;
+    bool itemHoldsText_ = false;
+    bool checked_ = false;
 };
 
 // A tree with the behaviour of the design's TreeView: nodes keyed by text, placed relative to
@@ -121,6 +121,9 @@ public:
         Batch& operator=(const Batch&) = delete;
         // Throws as TreeView::Add does.
         TreeNode* Add(TreeNode* parent, const QString& key, const QString& text, int image = 0);
+        // Puts the nodes built so far into the view while they are still at hand in memory;
+        // nodes added below them later are placed one by one.
+        void Flush();
 
     private:
         TreeView& tree_;
@@ -128,7 +131,7 @@ public:
     };
 
     int Count() const { return static_cast<int>(order_.size()); }
-    TreeNode* Node(const QString& key) const { return nodes_.value(key); }
+    TreeNode* Node(const QString& key) const { return nodes_.find(key); }
     // From 1 in the order of adding; out of range throws std::out_of_range.
     TreeNode* NodeAt(int index) const;
     QList<TreeNode*> Roots() const;
@@ -186,7 +189,29 @@ private:
     void selectionMoved();
     bool onCheckBox(QTreeWidgetItem* item, QPoint pos) const;
 
-    QHash<QString, TreeNode*> nodes_;
+    // Nodes by key: open addressing over a table whose slots keep the key's hash beside the
+    // node, so that a probe reads a key only when the hashes agree.
+    class KeyIndex {
+    public:
+        TreeNode* find(QStringView key) const;
+        // False when a node has the key already.
+        bool insert(TreeNode* node);
+        void remove(const TreeNode* node);
+        void reserve(size_t count);
+        void clear();
+        size_t size() const { return count_; }
+
+    private:
+        struct Slot {
+            size_t hash = 0;
+            TreeNode* node = nullptr;
+        };
+        void rehash(size_t size);
+
+        std::vector<Slot> slots_;
+        size_t count_ = 0;
+    };
+    KeyIndex nodes_;
     // Every node in the order it was added.
     std::vector<TreeNode*> order_;
     mutable bool numbered_ = true;
