@@ -88,6 +88,8 @@ void addPost(TreeView& tree, TreeView::Batch& batch, TreeNode* department,
 constexpr size_t kNone = std::numeric_limits<size_t>::max();
 // Nodes of finished subtrees that may wait outside the view.
 constexpr size_t kFlushEvery = 4096;
+// How many departments ahead of the one being shown are fetched into the cache.
+constexpr size_t kAhead = 8;
 
 // Codes are compared as the database compares them: Latin letters without regard to case,
 // trailing blanks left out.
@@ -314,41 +316,58 @@ void DeptTree::LoadDeptTree() {
         }
     }
 
-    // Depth first without recursion: a chain of superiors can be as long as the list. The
-    // nodes are put together outside the view and enter it at the end, also on a failure.
-    platform::TreeView::Batch batch(tree_, static_cast<qsizetype>(count));
-    struct Pending {
+    // The order in which the departments are shown, depth first, root by root, worked out on
+    // positions alone and without recursion: a chain of superiors can be as long as the list.
+    struct Visit {
         size_t dept;
-        TreeNode* parent;
+        size_t parent;  // position of the superior's visit, or kNone for a root
     };
-    std::vector<Pending> stack;
-    stack.reserve(count);
-    for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
-        stack.push_back({*it, nullptr});
+    std::vector<Visit> visits;
+    visits.reserve(count);
+    {
+        std::vector<Visit> stack;
+        for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
+            stack.push_back({*it, kNone});
+        }
+        while (!stack.empty()) {
+            const Visit next = stack.back();
+            stack.pop_back();
+            const size_t at = visits.size();
+            visits.push_back(next);
+            for (size_t c = start[next.dept + 1]; c > start[next.dept]; --c) {
+                stack.push_back({children[c - 1], at});
+            }
+        }
     }
+
+    // The nodes are put together outside the view and enter it root by root, also on a failure.
+    // The order jumps about the list, so the departments a few visits ahead are fetched into
+    // the cache meanwhile.
+    platform::TreeView::Batch batch(tree_, static_cast<qsizetype>(visits.size()));
     const bool allPosts = options_.posts == Posts::AllAtLoad;
-    std::vector<TreeNode*> shown;
+    std::vector<TreeNode*> nodes(visits.size());
     size_t unflushed = 0;
-    while (!stack.empty()) {
-        const Pending next = stack.back();
-        stack.pop_back();
-        // Each finished root's subtree enters the view while it is still in the cache, unless
-        // posts will be hung below it yet.
-        if (next.parent == nullptr && unflushed >= kFlushEvery && !allPosts) {
+    for (size_t v = 0; v < visits.size(); ++v) {
+        if (v + 2 * kAhead < visits.size()) {
+            __builtin_prefetch(&deptList_[visits[v + 2 * kAhead].dept]);
+        }
+        if (v + kAhead < visits.size()) {
+            const Dept& ahead = deptList_[visits[v + kAhead].dept];
+            __builtin_prefetch(ahead.code.constData());
+            __builtin_prefetch(ahead.name.constData());
+        }
+        const Visit visit = visits[v];
+        TreeNode* parent = visit.parent == kNone ? nullptr : nodes[visit.parent];
+        // A finished root's subtree enters the view while it is still in the cache, unless posts
+        // will be hung below it yet.
+        if (parent == nullptr && unflushed >= kFlushEvery && !allPosts) {
             batch.Flush();
             unflushed = 0;
         }
         ++unflushed;
-        const Dept& dept = deptList_[next.dept];
-        TreeNode* node =
-            batch.Add(next.parent, QLatin1Char('$') % dept.code,
-                      dept.code % QLatin1Char(' ') % dept.name, options_.departmentImage);
-        if (allPosts) {
-            shown.push_back(node);
-        }
-        for (size_t c = start[next.dept + 1]; c > start[next.dept]; --c) {
-            stack.push_back({children[c - 1], node});
-        }
+        const Dept& dept = deptList_[visit.dept];
+        nodes[v] = batch.Add(parent, QLatin1Char('$') % dept.code,
+                             dept.code % QLatin1Char(' ') % dept.name, options_.departmentImage);
     }
 
     if (allPosts) {
@@ -360,7 +379,7 @@ void DeptTree::LoadDeptTree() {
                     addPost(tree_, batch, department, row, options_.postText);
                 }
             });
-        for (TreeNode* node : shown) {
+        for (TreeNode* node : nodes) {
             node->setTag(kLoaded);
         }
     }
