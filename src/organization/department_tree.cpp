@@ -3,7 +3,7 @@
 #include <QStringBuilder>
 #include <QStringView>
 #include <QVariant>
-#include <cstdint>
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -254,6 +254,70 @@ void readDepartments(std::vector<DeptTree::Dept>& list, CodeIndex& index, DeptTr
                   });
 }
 
+// A department as it is shown: its position in the list and the position of its superior's
+// visit (kNone for a root).
+struct Visit {
+    size_t dept;
+    size_t parent;
+};
+
+// The order in which the departments are shown: depth first, root by root, siblings in list
+// order. A superior is the department whose code is exactly its text (the text is then shared
+// with that code); departments whose superior is no listed department, or which lie on a cycle,
+// are never reached from a root. Worked out on positions alone and without recursion: a chain
+// of superiors can be as long as the list.
+std::vector<Visit> visitOrder(std::vector<DeptTree::Dept>& list, const CodeIndex& index) {
+    constexpr size_t kRoot = kNone;
+    constexpr size_t kUnplaced = kNone - 1;
+    const size_t count = list.size();
+    // The children of all departments in one array, counted and then placed.
+    std::vector<size_t> parent(count, kRoot);
+    std::vector<size_t> start(count + 1, 0);
+    for (size_t i = 0; i < count; ++i) {
+        QString& superior = list[i].superior;
+        if (superior.isEmpty()) {
+            continue;
+        }
+        const size_t at = index.find(superior);
+        if (at != kNone && list[at].code == superior) {
+            parent[i] = at;
+            ++start[at + 1];
+            superior = list[at].code;
+        } else {
+            parent[i] = kUnplaced;
+        }
+    }
+    for (size_t i = 0; i < count; ++i) {
+        start[i + 1] += start[i];
+    }
+    std::vector<size_t> children(start[count]);
+    std::vector<Visit> stack;
+    {
+        std::vector<size_t> next(start.begin(), start.end() - 1);
+        for (size_t i = 0; i < count; ++i) {
+            if (parent[i] == kRoot) {
+                stack.push_back({i, kNone});
+            } else if (parent[i] != kUnplaced) {
+                children[next[parent[i]]++] = i;
+            }
+        }
+    }
+    std::reverse(stack.begin(), stack.end());
+
+    std::vector<Visit> visits;
+    visits.reserve(count);
+    while (!stack.empty()) {
+        const Visit next = stack.back();
+        stack.pop_back();
+        const size_t at = visits.size();
+        visits.push_back(next);
+        for (size_t c = start[next.dept + 1]; c > start[next.dept]; --c) {
+            stack.push_back({children[c - 1], at});
+        }
+    }
+    return visits;
+}
+
 }  // namespace
 
 QString DeptTree::departmentStatement(Order order) {
@@ -276,68 +340,11 @@ DeptTree::DeptTree(platform::TreeView& tree, Options options) : tree_(tree), opt
 }
 
 void DeptTree::LoadDeptTree() {
-    CodeIndex index(deptList_);
-    readDepartments(deptList_, index, options_.order);
-
-    // A superior is the department whose code is exactly its text. Children are kept in list
-    // order, all departments' in one array (counted, then placed). Departments whose superior
-    // is no listed department, or which lie on a cycle, are never reached from a root.
-    const size_t count = deptList_.size();
-    constexpr size_t kRoot = SIZE_MAX;
-    constexpr size_t kUnplaced = SIZE_MAX - 1;
-    std::vector<size_t> parent(count, kRoot);
-    std::vector<size_t> start(count + 1, 0);
-    for (size_t i = 0; i < count; ++i) {
-        const QString& superior = deptList_[i].superior;
-        if (superior.isEmpty()) {
-            continue;
-        }
-        const size_t at = index.find(superior);
-        if (at != kNone && deptList_[at].code == superior) {
-            parent[i] = at;
-            ++start[parent[i] + 1];
-        } else {
-            parent[i] = kUnplaced;
-        }
-    }
-    for (size_t i = 0; i < count; ++i) {
-        start[i + 1] += start[i];
-    }
-    std::vector<size_t> children(start[count]);
-    std::vector<size_t> roots;
-    {
-        std::vector<size_t> next(start.begin(), start.end() - 1);
-        for (size_t i = 0; i < count; ++i) {
-            if (parent[i] == kRoot) {
-                roots.push_back(i);
-            } else if (parent[i] != kUnplaced) {
-                children[next[parent[i]]++] = i;
-            }
-        }
-    }
-
-    // The order in which the departments are shown, depth first, root by root, worked out on
-    // positions alone and without recursion: a chain of superiors can be as long as the list.
-    struct Visit {
-        size_t dept;
-        size_t parent;  // position of the superior's visit, or kNone for a root
-    };
     std::vector<Visit> visits;
-    visits.reserve(count);
     {
-        std::vector<Visit> stack;
-        for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
-            stack.push_back({*it, kNone});
-        }
-        while (!stack.empty()) {
-            const Visit next = stack.back();
-            stack.pop_back();
-            const size_t at = visits.size();
-            visits.push_back(next);
-            for (size_t c = start[next.dept + 1]; c > start[next.dept]; --c) {
-                stack.push_back({children[c - 1], at});
-            }
-        }
+        CodeIndex index(deptList_);
+        readDepartments(deptList_, index, options_.order);
+        visits = visitOrder(deptList_, index);
     }
 
     // The nodes are put together outside the view and enter it root by root, also on a failure.

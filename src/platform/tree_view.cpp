@@ -559,9 +559,9 @@ void TreeView::StartLabelEdit() {
 
 void TreeView::setImageList(const QList<QIcon>& images) {
     images_ = images;
-    for (TreeNode* node : order_) {
-        node->changed();
-    }
+    // The nodes take their pictures from the list as they are drawn: laid out again, the view
+    // measures and paints them anew.
+    scheduleDelayedItemsLayout();
 }
 
 QIcon TreeView::image(int index) const {

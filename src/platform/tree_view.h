@@ -108,10 +108,11 @@ public:
                   int image = 0, int selectedImage = 0);
 
     // Adds many nodes at once, each as the last child of its parent or, without a parent, as
-    // the last root. Nodes below a node of the same batch are put together outside the view
-    // and enter it in one step when the batch ends, also when a failure ends it. Until then
-    // they are counted and found by key, and take tags and marks, but have no relatives; the
-    // tree is changed only through the batch while it is open.
+    // the last root. New roots and what is added below them are put together outside the view
+    // and enter it in one step when the batch is flushed or ends, also when a failure ends it;
+    // below a node already in the view a node is placed at once. Nodes waiting outside the
+    // view are counted and found by key and take tags and marks. While a batch is open the
+    // tree is changed only through it.
     class Batch {
     public:
         // Room is made for this many nodes.
