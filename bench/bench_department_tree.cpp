@@ -1,6 +1,7 @@
 // Building the department tree against the raw read of the rows it needs: its two statements
-// read with QSqlQuery alone. Four shapes at 20,000 and 100,000 departments; the tree should
-// cost at most twice the raw read. Run as
+// read with QSqlQuery alone. Four shapes at 20,000 and 100,000 departments; each load starts
+// from an empty tree (emptying it is not timed). The tree should cost at most twice the raw
+// read. Run as
 //   bench_department_tree --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
 // At the end the peak memory of one load of 100,000 departments is measured, for each shape,
 // in a process of its own (the benchmark starts itself with --peak-memory), beside that of a
@@ -47,7 +48,7 @@ QString code(int i) {
 QString superiorOf(Shape shape, int i, int departments, quint32& seed) {
     switch (shape) {
         case Shape::Forest: {
-            // A root for every thousand departments, each other under an earlier one.
+            // A root for every thousand departments, every other one under a random earlier one.
             const int roots = departments / 1000;
             if (i < roots) {
                 return {};
@@ -66,7 +67,7 @@ QString superiorOf(Shape shape, int i, int departments, quint32& seed) {
 }
 
 // Departments of one shape with their superior rows: every department but the first has a
-// current row (a NULL superior for the roots of "all_roots"), one in five an older one too.
+// current row (naming NULL for a root), one in five an older one too.
 // Posts on a few hundred departments; the tree reads posts on demand, so a load reads none.
 void fill(Shape shape, int departments) {
     db::Transaction tx(gConn);
@@ -202,11 +203,10 @@ int measurePeak(const char* what, const char* file) {
         tree.setImageList(platform::standardImageList());
         DeptTree dept(tree, options());
         dept.LoadDeptTree();
-        std::printf("%ld %d\n", peakKilobytes(), tree.Count());
     } else {
-        const qint64 rows = readRows();
-        std::printf("%ld %lld\n", peakKilobytes(), static_cast<long long>(rows));
+        readRows();
     }
+    std::printf("%ld\n", peakKilobytes());
     gConn.close();
     return 0;
 }
@@ -218,10 +218,7 @@ double peakMegabytes(const char* what, const QString& file) {
     if (!child.waitForFinished(-1) || child.exitCode() != 0) {
         return -1;
     }
-    return QString::fromLatin1(child.readAllStandardOutput())
-               .section(QLatin1Char(' '), 0, 0)
-               .toDouble() /
-           1024.0;
+    return QString::fromLatin1(child.readAllStandardOutput()).toDouble() / 1024.0;
 }
 
 void reportPeakMemory() {

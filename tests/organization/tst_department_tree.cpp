@@ -479,7 +479,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(tree.get()));
             tree->Roots().front()->setExpanded(true);
             tree->Roots().front()->Child()->setExpanded(true);
-            QTest::qWait(1);
+            QVERIFY(!tree->grab().isNull());
             QCOMPARE(tree->SelectedItem(), tree->Roots().front());
         }
         tree->Clear();

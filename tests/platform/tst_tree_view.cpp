@@ -288,7 +288,8 @@ private slots:
         tree->Node("0")->setExpanded(true);
         tree->Node("1")->setExpanded(true);
         tree->setSelectedItem(tree->Node("2"));
-        QVERIFY(QTest::qWaitForWindowExposed(tree.get()));
+        // Drawn now: the view lays itself out first.
+        QVERIFY(!tree->grab().isNull());
         QCOMPARE(tree->SelectedItem(), tree->Node("2"));
 
         tree->Remove(QStringLiteral("50000"));
