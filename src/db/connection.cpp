@@ -41,7 +41,29 @@ QString errorText(const QSqlError& e) {
     throw DbError(errorNumber(e), errorText(e));
 }
 
+std::shared_ptr<const Columns> columnsOf(const QSqlQuery& q) {
+    const QSqlRecord record = q.record();
+    QStringList names;
+    names.reserve(record.count());
+    for (int i = 0; i < record.count(); ++i) {
+        names << record.fieldName(i);
+    }
+    return std::make_shared<const Columns>(names);
+}
+
 }  // namespace
+
+QVariant CurrentRow::value(int i) const {
+    return query_.value(i);
+}
+
+QVariant CurrentRow::value(const QString& name) const {
+    return query_.value(columns_.require(name));
+}
+
+bool CurrentRow::isNull(int i) const {
+    return query_.isNull(i);
+}
 
 Connection::Connection()
     : name_(QStringLiteral("qelmora-%1").arg(connectionCounter.fetchAndAddRelaxed(1))) {}
@@ -212,14 +234,8 @@ Rows Connection::query(const QString& sql, const QVariantList& params) {
     requireOpen();
     QSqlQuery q(database());
     prepareAndRun(q, sql, params);
-    const QSqlRecord record = q.record();
-    const int n = record.count();
-    QStringList names;
-    names.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        names << record.fieldName(i);
-    }
-    auto columns = std::make_shared<const Columns>(names);
+    auto columns = columnsOf(q);
+    const int n = columns->count();
     std::vector<Row> rows;
     while (q.next()) {
         std::vector<QVariant> values;
@@ -233,6 +249,21 @@ Rows Connection::query(const QString& sql, const QVariantList& params) {
         raise(q.lastError());
     }
     return Rows(columns, std::move(rows));
+}
+
+void Connection::forEach(const QString& sql, const QVariantList& params,
+                         const std::function<void(const CurrentRow&)>& each) {
+    requireOpen();
+    QSqlQuery q(database());
+    prepareAndRun(q, sql, params);
+    const auto columns = columnsOf(q);
+    const CurrentRow row(q, *columns);
+    while (q.next()) {
+        each(row);
+    }
+    if (q.lastError().isValid()) {
+        raise(q.lastError());
+    }
 }
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& params) {

@@ -11,7 +11,28 @@
 #include "db/db_error.h"
 #include "db/rows.h"
 
+class QSqlQuery;
+
 namespace db {
+
+// The row a forward read stands on; valid only while the callback that receives it runs.
+class CurrentRow {
+public:
+    int columnCount() const { return columns_.count(); }
+    QVariant value(int i) const;
+    // Throws DbError when the result has no such column.
+    QVariant value(const QString& name) const;
+    bool isNull(int i) const;
+    // NULL reads as an empty text.
+    QString text(int i) const { return value(i).toString(); }
+    QString text(const QString& name) const { return value(name).toString(); }
+
+private:
+    friend class Connection;
+    CurrentRow(const QSqlQuery& query, const Columns& columns) : query_(query), columns_(columns) {}
+    const QSqlQuery& query_;
+    const Columns& columns_;
+};
 
 // One database connection. Every statement binds its values; failures raise DbError
 // with the provider's number and message.
@@ -33,6 +54,10 @@ public:
     void setLoginTimeout(int seconds) { loginTimeout_ = seconds; }
 
     Rows query(const QString& sql, const QVariantList& params = {});
+    // Reads a result row by row, forward only, keeping none of it: each row is handed to the
+    // callback while it is current. An exception from the callback ends the read and passes on.
+    void forEach(const QString& sql, const QVariantList& params,
+                 const std::function<void(const CurrentRow&)>& each);
     // The first column of the first row, or a null value when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
     // Runs a statement; returns the rows it changed.

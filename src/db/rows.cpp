@@ -15,15 +15,19 @@ int Columns::indexOf(const QString& name) const {
     return -1;
 }
 
+int Columns::require(const QString& name) const {
+    const int i = indexOf(name);
+    if (i < 0) {
+        throw DbError(-1, QStringLiteral("结果中没有列 %1").arg(name));
+    }
+    return i;
+}
+
 Row::Row(std::shared_ptr<const Columns> columns, std::vector<QVariant> values)
     : columns_(std::move(columns)), values_(std::move(values)) {}
 
 const QVariant& Row::value(const QString& name) const {
-    const int i = columns_->indexOf(name);
-    if (i < 0) {
-        throw DbError(-1, QStringLiteral("结果中没有列 %1").arg(name));
-    }
-    return values_.at(static_cast<size_t>(i));
+    return values_.at(static_cast<size_t>(columns_->require(name)));
 }
 
 bool Row::toBool(const QString& name) const {

@@ -17,6 +17,8 @@ public:
     const QString& name(int i) const { return names_.at(i); }
     // Index of a column by name, compared without regard to case; -1 when absent.
     int indexOf(const QString& name) const;
+    // The same, throwing DbError when the column is absent.
+    int require(const QString& name) const;
 
 private:
     QStringList names_;

@@ -1,6 +1,10 @@
 #include "organization/department_tree.h"
 
-#include <QHash>
+#include <QStringBuilder>
+#include <QStringView>
+#include <QVariant>
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "platform/tree_view.h"
@@ -58,42 +62,275 @@ QString postStatement(DeptTree::PostText text, bool oneDepartment) {
     return sql;
 }
 
-QString postText(const db::Row& row, DeptTree::PostText text) {
+QString postText(const db::CurrentRow& row, DeptTree::PostText text) {
     switch (text) {
         case DeptTree::PostText::NameAndHolder:
-            return row.text(QStringLiteral("岗位名称")) + QLatin1Char(' ') +
+            return row.text(QStringLiteral("岗位名称")) % QLatin1Char(' ') %
                    row.text(QStringLiteral("姓名"));
         case DeptTree::PostText::Name:
             return row.text(QStringLiteral("岗位名称"));
         case DeptTree::PostText::CodeAndName:
-            return row.text(QStringLiteral("岗位代号")) + QLatin1Char(' ') +
+            return row.text(QStringLiteral("岗位代号")) % QLatin1Char(' ') %
                    row.text(QStringLiteral("岗位名称"));
     }
     return {};
 }
 
 // A post listed twice keeps its first node.
-void addPost(TreeView& tree, TreeNode* department, const db::Row& row, DeptTree::PostText text) {
-    const QString key = QLatin1Char('G') + row.text(QStringLiteral("岗位代号"));
+void addPost(TreeView& tree, TreeView::Batch& batch, TreeNode* department,
+             const db::CurrentRow& row, DeptTree::PostText text) {
+    const QString key = QLatin1Char('G') % row.text(QStringLiteral("岗位代号"));
     if (tree.Node(key) == nullptr) {
-        tree.Add(department, TreeView::tvwChild, key, postText(row, text), kPostImage);
+        batch.Add(department, key, postText(row, text), kPostImage);
     }
+}
+
+constexpr size_t kNone = std::numeric_limits<size_t>::max();
+// Nodes of finished subtrees that may wait outside the view.
+constexpr size_t kFlushEvery = 4096;
+// How many departments ahead of the one being shown are fetched into the cache.
+constexpr size_t kAhead = 8;
+
+// Codes are compared as the database compares them: Latin letters without regard to case,
+// trailing blanks left out.
+QStringView significant(QStringView code) {
+    while (!code.isEmpty() && code.back() == QLatin1Char(' ')) {
+        code.chop(1);
+    }
+    return code;
+}
+
+char16_t folded(QChar c) {
+    const char16_t u = c.unicode();
+    return u >= u'A' && u <= u'Z' ? static_cast<char16_t>(u - u'A' + u'a') : u;
+}
+
+bool sameCode(QStringView a, QStringView b) {
+    a = significant(a);
+    b = significant(b);
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (folded(a[i]) != folded(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+quint32 codeHash(QStringView code) {
+    quint32 h = 2166136261U;
+    for (const QChar c : significant(code)) {
+        h = (h ^ folded(c)) * 16777619U;
+    }
+    // Spread the bits, so that the low ones choose the slot.
+    h ^= h >> 16;
+    h *= 0x85ebca6bU;
+    h ^= h >> 13;
+    return h;
+}
+
+// The departments of the list by code. Each slot holds a code's hash and its department's
+// position plus one (0: empty), so that the table grows without reading a code again.
+class CodeIndex {
+public:
+    explicit CodeIndex(const std::vector<DeptTree::Dept>& list) : list_(list) { resize(1024); }
+
+    // The position of the department with this code, or kNone.
+    size_t find(QStringView code) const {
+        const quint32 hash = codeHash(code);
+        for (size_t i = hash & mask_;; i = (i + 1) & mask_) {
+            const Slot& slot = slots_[i];
+            if (slot.at == 0) {
+                return kNone;
+            }
+            if (slot.hash == hash && sameCode(list_[slot.at - 1].code, code)) {
+                return slot.at - 1;
+            }
+        }
+    }
+
+    // Takes the department at this position unless one with the same code is there already.
+    bool add(QStringView code, size_t at) {
+        if ((count_ + 1) * 2 > slots_.size()) {
+            resize(slots_.size() * 2);
+        }
+        const quint32 hash = codeHash(code);
+        size_t i = hash & mask_;
+        for (; slots_[i].at != 0; i = (i + 1) & mask_) {
+            if (slots_[i].hash == hash && sameCode(list_[slots_[i].at - 1].code, code)) {
+                return false;
+            }
+        }
+        slots_[i] = {hash, static_cast<quint32>(at + 1)};
+        ++count_;
+        return true;
+    }
+
+private:
+    struct Slot {
+        quint32 hash = 0;
+        quint32 at = 0;
+    };
+
+    void resize(size_t size) {
+        std::vector<Slot> old(size);
+        old.swap(slots_);
+        mask_ = size - 1;
+        for (const Slot& slot : old) {
+            if (slot.at != 0) {
+                size_t i = slot.hash & mask_;
+                while (slots_[i].at != 0) {
+                    i = (i + 1) & mask_;
+                }
+                slots_[i] = slot;
+            }
+        }
+    }
+
+    const std::vector<DeptTree::Dept>& list_;
+    std::vector<Slot> slots_;
+    size_t mask_ = 0;
+    size_t count_ = 0;
+};
+
+// Whether one start date lies after another, as the database orders them.
+bool later(const QVariant& a, const QVariant& b) {
+    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString) {
+        return *static_cast<const QString*>(a.constData()) >
+               *static_cast<const QString*>(b.constData());
+    }
+    const QPartialOrdering order = QVariant::compare(a, b);
+    if (order == QPartialOrdering::Unordered) {
+        return a.toString() > b.toString();
+    }
+    return order == QPartialOrdering::Greater;
+}
+
+// Fills the list with the departments in row order, each once (a code that the database takes
+// for an earlier one is left out) and with its current superior; indexes them by code.
+void readDepartments(std::vector<DeptTree::Dept>& list, CodeIndex& index, DeptTree::Order order) {
+    list.clear();
+    gConn.forEach(DeptTree::departmentStatement(order), {},
+                  [&list, &index](const db::CurrentRow& row) {
+                      const QVariant code = row.value(0);
+                      const QVariant name = row.value(1);
+                      if (code.isNull() || name.isNull()) {
+                          return;
+                      }
+                      QString text = code.toString();
+                      if (index.add(text, list.size())) {
+                          list.push_back({std::move(text), name.toString(), QString()});
+                      }
+                  });
+
+    // The current superior is named by the row with the latest start date, past or future.
+    // Of two rows on that date the smaller code wins (empty or NULL: a root), so that the
+    // choice does not hang on the order of the rows. A NULL date is never the latest.
+    std::vector<QVariant> since(list.size());
+    gConn.forEach(DeptTree::superiorStatement(), {},
+                  [&list, &index, &since](const db::CurrentRow& row) {
+                      const QVariant code = row.value(0);
+                      QVariant date = row.value(2);
+                      if (code.isNull() || date.isNull()) {
+                          return;
+                      }
+                      const size_t at = index.find(code.toString());
+                      if (at == kNone) {
+                          return;
+                      }
+                      QVariant& latest = since[at];
+                      QString& superior = list[at].superior;
+                      if (!latest.isValid() || later(date, latest)) {
+                          latest = std::move(date);
+                          superior = row.text(1);
+                      } else if (!later(latest, date)) {
+                          QString other = row.text(1);
+                          if (other < superior) {
+                              superior = std::move(other);
+                          }
+                      }
+                  });
+}
+
+// A department as it is shown: its position in the list and the position of its superior's
+// visit (kNone for a root).
+struct Visit {
+    size_t dept;
+    size_t parent;
+};
+
+// The order in which the departments are shown: depth first, root by root, siblings in list
+// order. A superior is the department whose code is exactly its text (the text is then shared
+// with that code); departments whose superior is no listed department, or which lie on a cycle,
+// are never reached from a root. Worked out on positions alone and without recursion: a chain
+// of superiors can be as long as the list.
+std::vector<Visit> visitOrder(std::vector<DeptTree::Dept>& list, const CodeIndex& index) {
+    constexpr size_t kRoot = kNone;
+    constexpr size_t kUnplaced = kNone - 1;
+    const size_t count = list.size();
+    // The children of all departments in one array, counted and then placed.
+    std::vector<size_t> parent(count, kRoot);
+    std::vector<size_t> start(count + 1, 0);
+    for (size_t i = 0; i < count; ++i) {
+        QString& superior = list[i].superior;
+        if (superior.isEmpty()) {
+            continue;
+        }
+        const size_t at = index.find(superior);
+        if (at != kNone && list[at].code == superior) {
+            parent[i] = at;
+            ++start[at + 1];
+            superior = list[at].code;
+        } else {
+            parent[i] = kUnplaced;
+        }
+    }
+    for (size_t i = 0; i < count; ++i) {
+        start[i + 1] += start[i];
+    }
+    std::vector<size_t> children(start[count]);
+    std::vector<Visit> stack;
+    {
+        std::vector<size_t> next(start.begin(), start.end() - 1);
+        for (size_t i = 0; i < count; ++i) {
+            if (parent[i] == kRoot) {
+                stack.push_back({i, kNone});
+            } else if (parent[i] != kUnplaced) {
+                children[next[parent[i]]++] = i;
+            }
+        }
+    }
+    std::reverse(stack.begin(), stack.end());
+
+    std::vector<Visit> visits;
+    visits.reserve(count);
+    while (!stack.empty()) {
+        const Visit next = stack.back();
+        stack.pop_back();
+        const size_t at = visits.size();
+        visits.push_back(next);
+        for (size_t c = start[next.dept + 1]; c > start[next.dept]; --c) {
+            stack.push_back({children[c - 1], at});
+        }
+    }
+    return visits;
 }
 
 }  // namespace
 
-QString DeptTree::loadStatement(Order order) {
+QString DeptTree::departmentStatement(Order order) {
     return QStringLiteral(
-               " select 职能部门new.职能部门编号,职能部门new.职能部门名称,table2.上级部门编号 "
-               "from 职能部门new left join"
-               " (select 上级部门new.职能部门编号,上级部门new.上级部门编号 from 上级部门new,"
-               " (select 职能部门编号,max(起始日期) as 设置日期 from 上级部门new group by "
-               "职能部门编号) as table1"
-               " where 上级部门new.职能部门编号 = table1.职能部门编号 and 上级部门new.起始日期 "
-               "= table1.设置日期) as table2"
-               " on 职能部门new.职能部门编号 = table2.职能部门编号 where 职能部门new.终止日期 is "
-               "null") +
+               "select 职能部门new.职能部门编号,职能部门new.职能部门名称 from 职能部门new "
+               "where 职能部门new.终止日期 is null") +
            orderFragment(order);
+}
+
+QString DeptTree::superiorStatement() {
+    return QStringLiteral(
+        "select 上级部门new.职能部门编号,上级部门new.上级部门编号,上级部门new.起始日期 from "
+        "上级部门new");
 }
 
 DeptTree::DeptTree(platform::TreeView& tree, Options options) : tree_(tree), options_(options) {
@@ -103,89 +340,53 @@ DeptTree::DeptTree(platform::TreeView& tree, Options options) : tree_(tree), opt
 }
 
 void DeptTree::LoadDeptTree() {
-    const db::Rows rows = gConn.query(loadStatement(options_.order));
-
-    // Two superior rows on one latest date bring a department twice: it keeps its first place
-    // and the smallest superior code, so that the choice does not depend on the row order.
-    deptList_.clear();
-    deptList_.reserve(static_cast<size_t>(rows.size()));
-    QHash<QString, size_t> position;
-    position.reserve(rows.size());
-    for (const db::Row& row : rows) {
-        if (row.isNull(0) || row.isNull(1)) {
-            continue;
-        }
-        QString code = row.text(0);
-        QString superior = row.text(2);
-        const auto seen = position.constFind(code);
-        if (seen != position.cend()) {
-            Dept& first = deptList_[*seen];
-            if (superior < first.superior) {
-                first.superior = std::move(superior);
-            }
-            continue;
-        }
-        position.insert(code, deptList_.size());
-        deptList_.push_back({std::move(code), row.text(1), std::move(superior)});
+    std::vector<Visit> visits;
+    {
+        CodeIndex index(deptList_);
+        readDepartments(deptList_, index, options_.order);
+        visits = visitOrder(deptList_, index);
     }
 
-    // Children of each department in list order; departments whose superior is no listed
-    // department (or which lie on a cycle) are never reached from a root.
-    const size_t count = deptList_.size();
-    std::vector<std::vector<size_t>> children(count);
-    std::vector<size_t> roots;
-    for (size_t i = 0; i < count; ++i) {
-        const QString& superior = deptList_[i].superior;
-        if (superior.isEmpty()) {
-            roots.push_back(i);
-            continue;
+    // The nodes are put together outside the view and enter it root by root, also on a failure.
+    // The order jumps about the list, so the departments a few visits ahead are fetched into
+    // the cache meanwhile.
+    platform::TreeView::Batch batch(tree_, static_cast<qsizetype>(visits.size()));
+    const bool allPosts = options_.posts == Posts::AllAtLoad;
+    std::vector<TreeNode*> nodes(visits.size());
+    size_t unflushed = 0;
+    for (size_t v = 0; v < visits.size(); ++v) {
+        if (v + 2 * kAhead < visits.size()) {
+            __builtin_prefetch(&deptList_[visits[v + 2 * kAhead].dept]);
         }
-        const auto parent = position.constFind(superior);
-        if (parent != position.cend()) {
-            children[*parent].push_back(i);
+        if (v + kAhead < visits.size()) {
+            const Dept& ahead = deptList_[visits[v + kAhead].dept];
+            __builtin_prefetch(ahead.code.constData());
+            __builtin_prefetch(ahead.name.constData());
         }
+        const Visit visit = visits[v];
+        TreeNode* parent = visit.parent == kNone ? nullptr : nodes[visit.parent];
+        // A finished root's subtree enters the view while it is still in the cache, unless posts
+        // will be hung below it yet.
+        if (parent == nullptr && unflushed >= kFlushEvery && !allPosts) {
+            batch.Flush();
+            unflushed = 0;
+        }
+        ++unflushed;
+        const Dept& dept = deptList_[visit.dept];
+        nodes[v] = batch.Add(parent, QLatin1Char('$') % dept.code,
+                             dept.code % QLatin1Char(' ') % dept.name, options_.departmentImage);
     }
 
-    // Depth first without recursion: a chain of superiors can be as long as the list.
-    struct Pending {
-        size_t dept;
-        TreeNode* parent;
-    };
-    std::vector<Pending> stack;
-    stack.reserve(count);
-    for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
-        stack.push_back({*it, nullptr});
-    }
-    while (!stack.empty()) {
-        const Pending next = stack.back();
-        stack.pop_back();
-        const Dept& dept = deptList_[next.dept];
-        TreeNode* node =
-            tree_.Add(next.parent, next.parent != nullptr ? TreeView::tvwChild : TreeView::tvwLast,
-                      QLatin1Char('$') + dept.code, dept.code + QLatin1Char(' ') + dept.name,
-                      options_.departmentImage);
-        const std::vector<size_t>& below = children[next.dept];
-        for (auto it = below.rbegin(); it != below.rend(); ++it) {
-            stack.push_back({*it, node});
-        }
-    }
-
-    if (options_.posts == Posts::AllAtLoad) {
-        addAllPosts();
-    }
-}
-
-void DeptTree::addAllPosts() {
-    const db::Rows posts = gConn.query(postStatement(options_.postText, false));
-    for (const db::Row& row : posts) {
-        TreeNode* department =
-            tree_.Node(QLatin1Char('$') + row.text(QStringLiteral("职能部门编号")));
-        if (department != nullptr) {
-            addPost(tree_, department, row, options_.postText);
-        }
-    }
-    for (const Dept& dept : deptList_) {
-        if (TreeNode* node = tree_.Node(QLatin1Char('$') + dept.code)) {
+    if (allPosts) {
+        gConn.forEach(
+            postStatement(options_.postText, false), {}, [this, &batch](const db::CurrentRow& row) {
+                TreeNode* department =
+                    tree_.Node(QLatin1Char('$') + row.text(QStringLiteral("职能部门编号")));
+                if (department != nullptr) {
+                    addPost(tree_, batch, department, row, options_.postText);
+                }
+            });
+        for (TreeNode* node : nodes) {
             node->setTag(kLoaded);
         }
     }
@@ -207,10 +408,11 @@ void DeptTree::添加岗位信息(const QString& key) {
     if (department->Tag() == kLoaded) {
         return;
     }
-    const db::Rows posts = gConn.query(postStatement(options_.postText, true), {key.mid(1)});
-    for (const db::Row& row : posts) {
-        addPost(tree_, department, row, options_.postText);
-    }
+    platform::TreeView::Batch batch(tree_, 0);
+    gConn.forEach(postStatement(options_.postText, true), {key.mid(1)},
+                  [this, &batch, department](const db::CurrentRow& row) {
+                      addPost(tree_, batch, department, row, options_.postText);
+                  });
     department->setTag(kLoaded);
 }
 

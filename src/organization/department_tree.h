@@ -46,16 +46,15 @@ public:
     // not been read yet gets them.
     void nodeClicked(platform::TreeNode* node);
 
-    // The statement LoadDeptTree reads for an order (it binds no values).
-    static QString loadStatement(Order order);
+    // The two statements LoadDeptTree reads (they bind no values): the live departments in
+    // the window's order, and every superior row.
+    static QString departmentStatement(Order order);
+    static QString superiorStatement();
 
     const std::vector<Dept>& DeptList() const { return deptList_; }
     platform::TreeView& tree() const { return tree_; }
 
 private:
-    // Hangs every live post of a live department under its node; marks the departments "OK".
-    void addAllPosts();
-
     platform::TreeView& tree_;
     Options options_;
     std::vector<Dept> deptList_;

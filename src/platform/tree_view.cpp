@@ -1,9 +1,11 @@
 #include "platform/tree_view.h"
 
+#include <QHashFunctions>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
+#include <memory>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -13,6 +15,26 @@ namespace {
 
 [[noreturn]] void elementNotFound() {
     throw std::invalid_argument("Element not found");
+}
+
+// Deletes items that have left the view, with everything below them. An item deletes its
+// children recursively, which a deep tree would not survive: every item first gives up its
+// children, the deepest first, so that each is deleted alone.
+void deleteDetached(const QList<QTreeWidgetItem*>& tops) {
+    std::vector<QTreeWidgetItem*> items(tops.begin(), tops.end());
+    for (size_t i = 0; i < items.size(); ++i) {
+        for (int c = 0; c < items[i]->childCount(); ++c) {
+            items.push_back(items[i]->child(c));
+        }
+    }
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if ((*it)->childCount() > 0) {
+            (*it)->takeChildren();
+        }
+    }
+    for (QTreeWidgetItem* item : items) {
+        delete item;
+    }
 }
 
 }  // namespace
@@ -55,20 +77,44 @@ void TreeNode::setText(const QString& text) {
 
 void TreeNode::setImage(int image) {
     image_ = image;
-    showIcon();
+    changed();
 }
 
 void TreeNode::setSelectedImage(int image) {
     selectedImage_ = image;
-    showIcon();
+    changed();
 }
 
 QIcon TreeNode::iconFor(bool selected) const {
     return tree_->image(selected && selectedImage_ > 0 ? selectedImage_ : image_);
 }
 
-void TreeNode::showIcon() {
-    setIcon(0, iconFor(isSelected()));
+void TreeNode::changed() {
+    if (itemHoldsText_) {
+        emitDataChanged();
+    } else {
+        setData(0, Qt::DisplayRole, text_);
+    }
+}
+
+QVariant TreeNode::data(int column, int role) const {
+    if (column == 0) {
+        if (role == Qt::DecorationRole) {
+            return iconFor(isSelected());
+        }
+        if (!itemHoldsText_ && (role == Qt::DisplayRole || role == Qt::EditRole)) {
+            return text_;
+        }
+    }
+    return QTreeWidgetItem::data(column, role);
+}
+
+void TreeNode::setData(int column, int role, const QVariant& value) {
+    if (column == 0 && !itemHoldsText_ && (role == Qt::DisplayRole || role == Qt::EditRole)) {
+        itemHoldsText_ = true;
+        text_ = QString();
+    }
+    QTreeWidgetItem::setData(column, role, value);
 }
 
 void TreeNode::setChecked(bool checked) {
@@ -209,7 +255,7 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent) {
 TreeView::~TreeView() {
     // The items go before the handlers' state does: nothing may reach the handlers then.
     blockSignals(true);
-    QTreeWidget::clear();
+    Clear();
 }
 
 TreeNode* TreeView::Add(const QString& relativeKey, int relationship, const QString& key,
@@ -232,23 +278,146 @@ TreeNode* TreeView::Add(TreeNode* relative, int relationship, const QString& key
     if (relative != nullptr && relative->tree_ != this) {
         elementNotFound();
     }
-    if (!key.isEmpty() && nodes_.contains(key)) {
-        throw std::invalid_argument("Key is not unique in collection");
-    }
-    auto* node = new TreeNode(this, key);
-    node->QTreeWidgetItem::setText(0, text);
+    TreeNode* node = newNode(key, text, image, selectedImage);
+    place(node, relative, relationship);
+    return node;
+}
+
+TreeNode* TreeView::newNode(const QString& key, const QString& text, int image, int selectedImage) {
+    std::unique_ptr<TreeNode> node(new TreeNode(this, key));
+    node->text_ = text;
     node->image_ = image;
     node->selectedImage_ = selectedImage;
-    node->setIcon(0, node->iconFor(false));
     if (checkboxes_) {
         node->setCheckState(0, Qt::Unchecked);
     }
-    place(node, relative, relationship);
-    if (!key.isEmpty()) {
-        nodes_.insert(key, node);
+    if (!key.isEmpty() && !nodes_.insert(node.get())) {
+        throw std::invalid_argument("Key is not unique in collection");
     }
-    order_.push_back(node);
+    order_.push_back(node.get());
     node->index_ = static_cast<int>(order_.size());
+    return node.release();
+}
+
+TreeNode* TreeView::KeyIndex::find(QStringView key) const {
+    if (slots_.empty()) {
+        return nullptr;
+    }
+    const size_t mask = slots_.size() - 1;
+    const size_t hash = qHash(key, QHashSeed::globalSeed());
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots_[i];
+        if (slot.node == nullptr) {
+            return nullptr;
+        }
+        if (slot.hash == hash && slot.node->key_ == key) {
+            return slot.node;
+        }
+    }
+}
+
+bool TreeView::KeyIndex::insert(TreeNode* node) {
+    reserve(count_ + 1);
+    const size_t mask = slots_.size() - 1;
+    const size_t hash = qHash(QStringView(node->key_), QHashSeed::globalSeed());
+    size_t i = hash & mask;
+    for (; slots_[i].node != nullptr; i = (i + 1) & mask) {
+        if (slots_[i].hash == hash && slots_[i].node->key_ == node->key_) {
+            return false;
+        }
+    }
+    slots_[i] = {hash, node};
+    ++count_;
+    return true;
+}
+
+void TreeView::KeyIndex::remove(const TreeNode* node) {
+    if (slots_.empty()) {
+        return;
+    }
+    const size_t mask = slots_.size() - 1;
+    size_t i = qHash(QStringView(node->key_), QHashSeed::globalSeed()) & mask;
+    while (slots_[i].node != node) {
+        if (slots_[i].node == nullptr) {
+            return;
+        }
+        i = (i + 1) & mask;
+    }
+    // The slots after the freed one move back into it unless they already sit between their
+    // own home slot and it.
+    for (size_t j = (i + 1) & mask; slots_[j].node != nullptr; j = (j + 1) & mask) {
+        const size_t home = slots_[j].hash & mask;
+        const bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+        if (!stays) {
+            slots_[i] = slots_[j];
+            i = j;
+        }
+    }
+    slots_[i] = {};
+    --count_;
+}
+
+void TreeView::KeyIndex::reserve(size_t count) {
+    size_t size = slots_.empty() ? 16 : slots_.size();
+    while (count * 2 > size) {
+        size *= 2;
+    }
+    if (size != slots_.size()) {
+        rehash(size);
+    }
+}
+
+void TreeView::KeyIndex::clear() {
+    slots_ = {};
+    count_ = 0;
+}
+
+void TreeView::KeyIndex::rehash(size_t size) {
+    std::vector<Slot> old(size);
+    old.swap(slots_);
+    const size_t mask = size - 1;
+    for (const Slot& slot : old) {
+        if (slot.node != nullptr) {
+            size_t i = slot.hash & mask;
+            while (slots_[i].node != nullptr) {
+                i = (i + 1) & mask;
+            }
+            slots_[i] = slot;
+        }
+    }
+}
+
+TreeView::Batch::Batch(TreeView& tree, qsizetype expected) : tree_(tree) {
+    tree_.nodes_.reserve(tree_.nodes_.size() + static_cast<size_t>(expected));
+    tree_.order_.reserve(tree_.order_.size() + static_cast<size_t>(expected));
+}
+
+TreeView::Batch::~Batch() {
+    Flush();
+}
+
+void TreeView::Batch::Flush() {
+    if (!roots_.isEmpty()) {
+        tree_.insertTopLevelItems(tree_.topLevelItemCount(), roots_);
+        roots_.clear();
+    }
+}
+
+TreeNode* TreeView::Batch::Add(TreeNode* parent, const QString& key, const QString& text,
+                               int image) {
+    if (parent != nullptr && parent->tree_ != &tree_) {
+        elementNotFound();
+    }
+    TreeNode* node = tree_.newNode(key, text, image, 0);
+    if (parent == nullptr) {
+        node->rowHint_ = tree_.topLevelItemCount() + static_cast<int>(roots_.size());
+        roots_.append(node);
+    } else if (parent->treeWidget() == nullptr) {
+        node->rowHint_ = parent->childCount();
+        parent->addChild(node);
+    } else {
+        tree_.place(node, parent, tvwChild);
+    }
     return node;
 }
 
@@ -321,7 +490,7 @@ void TreeView::Remove(TreeNode* node) {
         gone.insert(item);
         const TreeNode* removed = nodeOf(item);
         if (!removed->key_.isEmpty()) {
-            nodes_.remove(removed->key_);
+            nodes_.remove(removed);
         }
         for (int i = 0; i < item->childCount(); ++i) {
             pending.push_back(item->child(i));
@@ -332,7 +501,12 @@ void TreeView::Remove(TreeNode* node) {
     }
     std::erase_if(order_, [&gone](const TreeNode* n) { return gone.contains(n); });
     numbered_ = false;
-    delete node;
+    if (QTreeWidgetItem* parent = node->parent()) {
+        parent->takeChild(node->row());
+    } else {
+        takeTopLevelItem(node->row());
+    }
+    deleteDetached({node});
 }
 
 void TreeView::Clear() {
@@ -340,7 +514,8 @@ void TreeView::Clear() {
     order_.clear();
     numbered_ = true;
     shownSelected_ = nullptr;
-    QTreeWidget::clear();
+    // The view lets go of every node in one step; then they are deleted out of its sight.
+    deleteDetached(invisibleRootItem()->takeChildren());
 }
 
 TreeNode* TreeView::SelectedItem() const {
@@ -384,9 +559,9 @@ void TreeView::StartLabelEdit() {
 
 void TreeView::setImageList(const QList<QIcon>& images) {
     images_ = images;
-    for (TreeNode* node : order_) {
-        node->showIcon();
-    }
+    // The nodes take their pictures from the list as they are drawn: laid out again, the view
+    // measures and paints them anew.
+    scheduleDelayedItemsLayout();
 }
 
 QIcon TreeView::image(int index) const {
@@ -427,10 +602,10 @@ void TreeView::selectionMoved() {
     TreeNode* previous = shownSelected_;
     shownSelected_ = selected;
     if (previous != nullptr) {
-        previous->showIcon();
+        previous->changed();
     }
     if (selected != nullptr) {
-        selected->showIcon();
+        selected->changed();
     }
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QColor>
-#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QPoint>
 #include <QString>
+#include <QStringView>
 #include <QTreeWidget>
 #include <functional>
 #include <vector>
@@ -41,6 +41,10 @@ public:
     void setForeColor(const QColor& color);
     bool Bold() const { return font(0).bold(); }
     void setBold(bool bold);
+    // The picture is drawn from the tree's image list when asked for, never stored. The text
+    // stays with the node until it first changes; from then on the item holds it.
+    QVariant data(int column, int role) const override;
+    void setData(int column, int role, const QVariant& value) override;
 
     TreeNode* Parent() const;
     // The first child.
@@ -63,20 +67,25 @@ private:
     friend class TreeView;
     TreeNode(TreeView* tree, const QString& key);
     QIcon iconFor(bool selected) const;
-    void showIcon();
+    // Tells the views that the node looks different.
+    void changed();
     QTreeWidgetItem* sibling(int row) const;
     TreeNode* siblingNode(int row) const;
     int row() const;
 
     TreeView* tree_;
     QString key_;
+    // The text while the item holds none. An item tells the views of its changes only once it
+    // holds a value of its own, so the text goes to it before the first notice.
+    QString text_;
     QString tag_;
     int image_ = 0;
     int selectedImage_ = 0;
-    bool checked_ = false;
     int index_ = 0;
     // Where the node last was among its siblings; checked before use.
     mutable int rowHint_ = -1;
+    bool itemHoldsText_ = false;
+    bool checked_ = false;
 };
 
 // A tree with the behaviour of the design's TreeView: nodes keyed by text, placed relative to
@@ -98,8 +107,32 @@ public:
     TreeNode* Add(TreeNode* relative, int relationship, const QString& key, const QString& text,
                   int image = 0, int selectedImage = 0);
 
+    // Adds many nodes at once, each as the last child of its parent or, without a parent, as
+    // the last root. New roots and what is added below them are put together outside the view
+    // and enter it in one step when the batch is flushed or ends, also when a failure ends it;
+    // below a node already in the view a node is placed at once. Nodes waiting outside the
+    // view are counted and found by key and take tags and marks. While a batch is open the
+    // tree is changed only through it.
+    class Batch {
+    public:
+        // Room is made for this many nodes.
+        Batch(TreeView& tree, qsizetype expected);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        // Throws as TreeView::Add does.
+        TreeNode* Add(TreeNode* parent, const QString& key, const QString& text, int image = 0);
+        // Puts the nodes built so far into the view while they are still at hand in memory;
+        // nodes added below them later are placed one by one.
+        void Flush();
+
+    private:
+        TreeView& tree_;
+        QList<QTreeWidgetItem*> roots_;
+    };
+
     int Count() const { return static_cast<int>(order_.size()); }
-    TreeNode* Node(const QString& key) const { return nodes_.value(key); }
+    TreeNode* Node(const QString& key) const { return nodes_.find(key); }
     // From 1 in the order of adding; out of range throws std::out_of_range.
     TreeNode* NodeAt(int index) const;
     QList<TreeNode*> Roots() const;
@@ -149,13 +182,37 @@ private:
     friend class TreeNode;
     friend class LabelDelegate;
     static TreeNode* nodeOf(QTreeWidgetItem* item) { return static_cast<TreeNode*>(item); }
+    // A node with its key registered and its place in the adding order, not yet placed.
+    TreeNode* newNode(const QString& key, const QString& text, int image, int selectedImage);
     void place(TreeNode* node, TreeNode* relative, int relationship);
     void numberNodes() const;
     void markChanged(QTreeWidgetItem* item);
     void selectionMoved();
     bool onCheckBox(QTreeWidgetItem* item, QPoint pos) const;
 
-    QHash<QString, TreeNode*> nodes_;
+    // Nodes by key: open addressing over a table whose slots keep the key's hash beside the
+    // node, so that a probe reads a key only when the hashes agree.
+    class KeyIndex {
+    public:
+        TreeNode* find(QStringView key) const;
+        // False when a node has the key already.
+        bool insert(TreeNode* node);
+        void remove(const TreeNode* node);
+        void reserve(size_t count);
+        void clear();
+        size_t size() const { return count_; }
+
+    private:
+        struct Slot {
+            size_t hash = 0;
+            TreeNode* node = nullptr;
+        };
+        void rehash(size_t size);
+
+        std::vector<Slot> slots_;
+        size_t count_ = 0;
+    };
+    KeyIndex nodes_;
     // Every node in the order it was added.
     std::vector<TreeNode*> order_;
     mutable bool numbered_ = true;

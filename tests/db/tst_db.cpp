@@ -4,6 +4,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <stdexcept>
 
 #include "suite.h"
 
@@ -274,6 +275,42 @@ private slots:
             DbError,
             c.exec(QStringLiteral(
                 "INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('AB ', 'y')")));
+    }
+
+    void forEachHandsOverRowByRow_data() { bothEngines(); }
+    void forEachHandsOverRowByRow() {
+        QFETCH(QString, engine);
+        Connection& c = on(engine);
+        for (const QVariant& name : {QVariant(QStringLiteral("a")), QVariant(), QVariant("c")}) {
+            c.exec(QStringLiteral("INSERT INTO t (name) VALUES (?)"), {name});
+        }
+        QStringList seen;
+        c.forEach(
+            QStringLiteral("SELECT ID, name FROM t WHERE ID >= ? ORDER BY ID"), {1},
+            [&seen](const db::CurrentRow& row) {
+                QCOMPARE(row.columnCount(), 2);
+                seen << (row.isNull(1) ? QStringLiteral("NULL") : row.text(QStringLiteral("NAME")));
+            });
+        QCOMPARE(seen, (QStringList{"a", "NULL", "c"}));
+        QVERIFY_THROWS_EXCEPTION(
+            DbError, c.forEach(QStringLiteral("SELECT name FROM t"), {},
+                               [](const db::CurrentRow& row) { row.value(QStringLiteral("x")); }));
+        QVERIFY_THROWS_EXCEPTION(DbError, c.forEach(QStringLiteral("SELECT x FROM nowhere"), {},
+                                                    [](const db::CurrentRow&) {}));
+    }
+
+    void forEachFinishesTheReadWhenTheCallbackThrows() {
+        Connection& c = fixture_->conn();
+        c.exec(QStringLiteral("INSERT INTO t (name) VALUES ('a'), ('b')"));
+        int calls = 0;
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, c.forEach(QStringLiteral("SELECT name FROM t"),
+                                                               {}, [&calls](const db::CurrentRow&) {
+                                                                   ++calls;
+                                                                   throw std::runtime_error("stop");
+                                                               }));
+        QCOMPARE(calls, 1);
+        // A read still open would keep the table locked.
+        c.exec(QStringLiteral("DROP TABLE t"));
     }
 
     void datesAreIsoText() {

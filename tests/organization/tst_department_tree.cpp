@@ -1,4 +1,5 @@
 #include <QTest>
+#include <memory>
 #include <stdexcept>
 
 #include "suite.h"
@@ -174,12 +175,16 @@ private slots:
             << QStringList{"01", "0101?", "010101", "0102"}
             << QStringList{"0101>01@2020-01-01", "010101>0101@2020-01-01", "0102>01@2020-01-01"}
             << "01{0102}";
-        QTest::newRow("two latest superior rows: the smaller code wins")
-            << QStringList{"01", "02", "X"}
-            << QStringList{"X>02@2020-01-01", "X>01@2020-01-01", "X>03@2019-01-01"} << "01{X} 02";
-        QTest::newRow("two latest superior rows, other insertion order")
-            << QStringList{"01", "02", "X"} << QStringList{"X>01@2020-01-01", "X>02@2020-01-01"}
-            << "01{X} 02";
+        // The smallest code is neither the first nor the last of the rows on the latest date.
+        QTest::newRow("superior rows on one latest date: the smallest code wins")
+            << QStringList{"01", "02", "03", "X"}
+            << QStringList{"X>02@2020-01-01", "X>01@2020-01-01", "X>03@2020-01-01",
+                           "X>-@2019-01-01"}
+            << "01{X} 02 03";
+        QTest::newRow("superior rows name the department as the database compares codes")
+            << QStringList{"01", "02", "AB"}
+            << QStringList{"ab>01@2019-01-01", "AB  >02@2020-01-01", "Ab>01@2018-01-01"}
+            << "01 02{AB}";
         QTest::newRow("two latest superior rows, one NULL: a root")
             << QStringList{"01", "02", "X"} << QStringList{"X>01@2020-01-01", "X>-@2020-01-01"}
             << "X 01 02";
@@ -402,13 +407,14 @@ private slots:
         QCOMPARE(finance->Tag(), QStringLiteral("OK"));
     }
 
-    // Twenty thousand departments: one chain, or a forest mixed with cycles, departments
-    // below cycles, orphans and stopped departments with live children.
+    // A chain of 100,000 departments, or 20,000 in a forest mixed with cycles, departments
+    // below cycles, orphans and stopped departments with live children. The chain is shown,
+    // opened at its top, cleared, and loaded again for the tree's destructor.
     void largeTrees_data() {
         QTest::addColumn<bool>("chain");
         QTest::addColumn<int>("shown");
         QTest::addColumn<int>("listed");
-        QTest::newRow("one chain") << true << 20000 << 20000;
+        QTest::newRow("one chain") << true << 100000 << 100000;
         QTest::newRow("forest, cycles and orphans") << false << 10000 << 19000;
     }
     void largeTrees() {
@@ -416,19 +422,28 @@ private slots:
         QFETCH(int, shown);
         QFETCH(int, listed);
         FixtureDb fixture;
-        constexpr int kDepartments = 20000;
         const auto code = [](int i) {
             return QStringLiteral("D%1").arg(i, 5, 10, QLatin1Char('0'));
         };
-        {
+        if (chain) {
+            gConn.exec(QStringLiteral(
+                           "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i + 1 < ?) INSERT INTO 职能部门new (职能部门编号, 职能部门名称, "
+                           "职能部门类别代号) SELECT printf('D%05d', i), '部门' || i, '01' FROM n"),
+                       {shown});
+            gConn.exec(QStringLiteral(
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i + 1 < ?) INSERT INTO 上级部门new (职能部门编号, 上级部门编号, "
+                           "起始日期) SELECT printf('D%05d', i), printf('D%05d', i - 1), "
+                           "'2020-01-01' FROM n"),
+                       {shown});
+        } else {
+            constexpr int kDepartments = 20000;
             db::Transaction tx(gConn);
             for (int i = 0; i < kDepartments; ++i) {
-                addDept(code(i), QStringLiteral("部门%1").arg(i),
-                        !chain && i >= 18000 && i < 19000);
+                addDept(code(i), QStringLiteral("部门%1").arg(i), i >= 18000 && i < 19000);
                 QVariant superior;
-                if (chain) {
-                    superior = i > 0 ? QVariant(code(i - 1)) : QVariant();
-                } else if (i >= 20 && i < 10000) {
+                if (i >= 20 && i < 10000) {
                     superior = code(static_cast<int>((i * 2654435761ULL >> 7) % i));
                 } else if (i >= 10000 && i < 14000) {
                     superior = code(i ^ 1);
@@ -447,21 +462,31 @@ private slots:
             }
             tx.commit();
         }
-        TreeView tree;
-        DeptTree dept(tree, {});
+        auto tree = std::make_unique<TreeView>();
+        DeptTree dept(*tree, {});
         dept.RefreshDeptTree();
-        QCOMPARE(tree.Count(), shown);
+        QCOMPARE(tree->Count(), shown);
         QCOMPARE(static_cast<int>(dept.DeptList().size()), listed);
         if (chain) {
             int depth = 0;
-            for (const TreeNode* node = tree.Node(QLatin1Char('$') + code(kDepartments - 1));
+            for (const TreeNode* node = tree->Node(QLatin1Char('$') + code(shown - 1));
                  node != nullptr; node = node->Parent()) {
                 ++depth;
             }
-            QCOMPARE(depth, kDepartments);
+            QCOMPARE(depth, shown);
+            tree->resize(300, 300);
+            tree->show();
+            QVERIFY(QTest::qWaitForWindowExposed(tree.get()));
+            tree->Roots().front()->setExpanded(true);
+            tree->Roots().front()->Child()->setExpanded(true);
+            QVERIFY(!tree->grab().isNull());
+            QCOMPARE(tree->SelectedItem(), tree->Roots().front());
         }
-        tree.Clear();
-        QCOMPARE(tree.Count(), 0);
+        tree->Clear();
+        QCOMPARE(tree->Count(), 0);
+        dept.LoadDeptTree();
+        QCOMPARE(tree->Count(), shown);
+        tree.reset();
     }
 
     void databaseFailuresReachTheCaller() {

@@ -5,6 +5,7 @@
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 #include "platform/images.h"
@@ -217,10 +218,92 @@ private slots:
         QCOMPARE(tree.NodeAt(102)->Key(), QStringLiteral("$1"));
         tree.Remove(QStringLiteral("$100"));
         QCOMPARE(tree.Count(), 20099);
-        QCOMPARE(tree.Node("100 K5"), nullptr);
+        for (int p = 0; p < 200; ++p) {
+            for (int c = 0; c < 100; ++c) {
+                const TreeNode* node = tree.Node(QStringLiteral("%1 K%2").arg(p).arg(c));
+                QCOMPARE(node == nullptr, p == 100);
+            }
+        }
         QCOMPARE(tree.Node("$101")->Index(), 10101);
         QCOMPARE(tree.Node("$99")->Next(), tree.Node("$101"));
         QCOMPARE(tree.NodeAt(20099)->Key(), QStringLiteral("199 K99"));
+    }
+
+    void batchPutsSubtreesTogetherAndPlacesThemAtTheEnd() {
+        TreeView tree;
+        addSample(tree);
+        QSignalSpy inserted(tree.model(), &QAbstractItemModel::rowsInserted);
+        {
+            TreeView::Batch batch(tree, 5);
+            TreeNode* x = batch.Add(nullptr, "X", "x", 1);
+            TreeNode* x1 = batch.Add(x, "X1", "x1");
+            batch.Add(x1, "X11", "x11");
+            QVERIFY_THROWS_EXCEPTION(std::invalid_argument, batch.Add(x, "A1", "again"));
+            batch.Add(x, "X2", "x2");
+            // Below a node already in the view, a node is placed at once.
+            batch.Add(tree.Node("B"), "B1", "b1");
+            QCOMPARE(tree.Count(), 12);
+            QCOMPARE(tree.Node("X11")->Parent(), x1);
+            QCOMPARE(x->treeWidget(), nullptr);
+            QCOMPARE(inserted.count(), 1);
+        }
+        // The new subtree enters the view in one step.
+        QCOMPARE(inserted.count(), 2);
+        QCOMPARE(keysOf(tree.Roots()), (QStringList{"R1", "R2", "X"}));
+        QCOMPARE(childKeys(tree.Node("X")), (QStringList{"X1", "X2"}));
+        QCOMPARE(childKeys(tree.Node("B")), QStringList{"B1"});
+        QCOMPARE(tree.Node("X11")->FullPath(), QStringLiteral("x\\x1\\x11"));
+        QCOMPARE(tree.Node("X2")->Previous(), tree.Node("X1"));
+        QCOMPARE(tree.Node("X")->Image(), 1);
+        QCOMPARE(tree.Node("X2")->Index(), 11);
+        QCOMPARE(tree.Node("B1")->Index(), 12);
+    }
+
+    void aFailureEndsTheBatchWithWhatWasBuilt() {
+        TreeView tree;
+        try {
+            TreeView::Batch batch(tree, 2);
+            batch.Add(batch.Add(nullptr, "R", "r"), "C", "c");
+            throw std::runtime_error("read failed");
+        } catch (const std::runtime_error&) {
+        }
+        QCOMPARE(keysOf(tree.Roots()), QStringList{"R"});
+        QCOMPARE(tree.Node("C")->Parent(), tree.Node("R"));
+    }
+
+    // An item deletes its children recursively, which a chain 100,000 deep would not survive;
+    // the view lays out only what is expanded.
+    void aDeepChainIsShownCutAndCleared() {
+        constexpr int kDepth = 100000;
+        const auto buildChain = [](TreeView& tree) {
+            TreeView::Batch batch(tree, kDepth);
+            TreeNode* node = nullptr;
+            for (int i = 0; i < kDepth; ++i) {
+                node = batch.Add(node, QString::number(i), QString::number(i));
+            }
+        };
+        auto tree = std::make_unique<TreeView>();
+        buildChain(*tree);
+        QVERIFY(showTree(*tree));
+        tree->Node("0")->setExpanded(true);
+        tree->Node("1")->setExpanded(true);
+        tree->setSelectedItem(tree->Node("2"));
+        // Drawn now: the view lays itself out first.
+        QVERIFY(!tree->grab().isNull());
+        QCOMPARE(tree->SelectedItem(), tree->Node("2"));
+
+        tree->Remove(QStringLiteral("50000"));
+        QCOMPARE(tree->Count(), 50000);
+        QCOMPARE(tree->Node("49999")->Children(), 0);
+        QCOMPARE(tree->Node("50001"), nullptr);
+        tree->Clear();
+        QCOMPARE(tree->Count(), 0);
+        QCOMPARE(tree->topLevelItemCount(), 0);
+
+        // Once more through the destructor, as a window closing does.
+        buildChain(*tree);
+        QCOMPARE(tree->Node(QString::number(kDepth - 1))->Root(), tree->Node("0"));
+        tree.reset();
     }
 
     void userMarksRaiseNodeCheckButCodeDoesNot() {
