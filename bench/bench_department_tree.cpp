@@ -7,9 +7,9 @@
 // in a process of its own (the benchmark starts itself with --peak-memory), beside that of a
 // process that only reads the rows; a last argument --no-peak-memory leaves that out.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QProcess>
 #include <QSet>
 #include <QSqlQuery>
@@ -189,10 +189,19 @@ void loadDeptTree(benchmark::State& state, Shape shape, int departments) {
     state.SetItemsProcessed(state.iterations() * departments);
 }
 
+// The most this process has held in memory, in KB. The high-water mark of the process's own
+// address space: the resource usage counters would include the parent's, as of the start.
 long peakKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            return line.mid(6).trimmed().split(' ').front().toLong();
+        }
+    }
+    return -1;
 }
 
 // The child process: reads the rows, or loads the tree, once; prints its peak memory in KB.
@@ -222,7 +231,7 @@ double peakMegabytes(const char* what, const QString& file) {
 }
 
 void reportPeakMemory() {
-    std::printf("\nPeak memory at %d departments (maxrss of a process of its own, MB):\n",
+    std::printf("\nPeak memory at %d departments (VmHWM of a process of its own, MB):\n",
                 kPeakSize);
     std::printf("%-10s %10s %14s %10s\n", "shape", "raw read", "LoadDeptTree", "tree adds");
     for (const auto& [shape, name] : kShapes) {
