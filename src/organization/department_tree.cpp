@@ -88,7 +88,8 @@ void addPost(TreeView& tree, TreeView::Batch& batch, TreeNode* department,
 constexpr size_t kNone = std::numeric_limits<size_t>::max();
 // Nodes of finished subtrees that may wait outside the view.
 constexpr size_t kFlushEvery = 4096;
-// How many departments ahead of the one being shown are fetched into the cache.
+// How many departments ahead of the one at hand are fetched into the cache where the work
+// jumps about memory.
 constexpr size_t kAhead = 8;
 
 // Codes are compared as the database compares them: Latin letters without regard to case,
@@ -138,8 +139,8 @@ public:
     explicit CodeIndex(const std::vector<DeptTree::Dept>& list) : list_(list) { resize(1024); }
 
     // The position of the department with this code, or kNone.
-    size_t find(QStringView code) const {
-        const quint32 hash = codeHash(code);
+    size_t find(QStringView code) const { return find(code, codeHash(code)); }
+    size_t find(QStringView code, quint32 hash) const {
         for (size_t i = hash & mask_;; i = (i + 1) & mask_) {
             const Slot& slot = slots_[i];
             if (slot.at == 0) {
@@ -148,6 +149,20 @@ public:
             if (slot.hash == hash && sameCode(list_[slot.at - 1].code, code)) {
                 return slot.at - 1;
             }
+        }
+    }
+
+    // What finding a code of this hash reads, to be fetched into the cache in three steps a
+    // few lookups apart: its slot, the department the slot names, and that department's code.
+    void prefetchSlot(quint32 hash) const { __builtin_prefetch(&slots_[hash & mask_]); }
+    void prefetchDepartment(quint32 hash) const {
+        if (const quint32 at = slots_[hash & mask_].at; at != 0) {
+            __builtin_prefetch(&list_[at - 1]);
+        }
+    }
+    void prefetchCode(quint32 hash) const {
+        if (const quint32 at = slots_[hash & mask_].at; at != 0) {
+            __builtin_prefetch(list_[at - 1].code.constData());
         }
     }
 
@@ -273,12 +288,27 @@ std::vector<Visit> visitOrder(std::vector<DeptTree::Dept>& list, const CodeIndex
     // The children of all departments in one array, counted and then placed.
     std::vector<size_t> parent(count, kRoot);
     std::vector<size_t> start(count + 1, 0);
+    // The superiors land anywhere in the index and the list: with their hashes worked out first,
+    // what the lookups a few departments ahead will read is fetched meanwhile.
+    std::vector<quint32> hashes(count);
     for (size_t i = 0; i < count; ++i) {
+        hashes[i] = codeHash(list[i].superior);
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead + kAhead / 2 < count) {
+            index.prefetchSlot(hashes[i + kAhead + kAhead / 2]);
+        }
+        if (i + kAhead < count) {
+            index.prefetchDepartment(hashes[i + kAhead]);
+        }
+        if (i + kAhead / 2 < count) {
+            index.prefetchCode(hashes[i + kAhead / 2]);
+        }
         QString& superior = list[i].superior;
         if (superior.isEmpty()) {
             continue;
         }
-        const size_t at = index.find(superior);
+        const size_t at = index.find(superior, hashes[i]);
         if (at != kNone && list[at].code == superior) {
             parent[i] = at;
             ++start[at + 1];
