@@ -402,6 +402,24 @@ void frm报销审批路径设置::LoadApprovalPaths() {
 
 // values: ID, code, name, category code, category name, claim category, lower, upper,
 // head approves, level, remark.
+void frm报销审批路径设置::showStoredPath(int row, qint64 id) {
+    const db::Rows rows =
+        gConn.query(QStringLiteral("SELECT %1 FROM 报销审批路径设置 a LEFT JOIN 职能部门类别 b ON "
+                                   "a.报销部门类别代号 = b.部门类别代号 WHERE a.ID = ?")
+                        .arg(kPathColumns),
+                    {id});
+    if (rows.empty()) {
+        return;
+    }
+    QVariantList values;
+    for (int c = 0; c < 11; ++c) {
+        values << rows.front().value(c);
+    }
+    writePathRow(row, values);
+    MSFlexGrid1->setTextMatrix(row, 3, cobLB->currentText());
+    widenColumns(row);
+}
+
 void frm报销审批路径设置::writePathRow(int row, const QVariantList& values) {
     platform::FlexGrid& g = *MSFlexGrid1;
     g.setTextMatrix(row, 0, QString::number(row));
@@ -871,20 +889,7 @@ void frm报销审批路径设置::comSave_Click() {
         }
         const int row = MSFlexGrid1->Rows();
         MSFlexGrid1->setRows(row + 1);
-        trap([&] {
-            const db::Rows rows = gConn.query(
-                QStringLiteral("SELECT %1 FROM 报销审批路径设置 a LEFT JOIN 职能部门类别 b ON "
-                               "a.报销部门类别代号 = b.部门类别代号 WHERE a.ID = ?")
-                    .arg(kPathColumns),
-                {newId});
-            QVariantList values;
-            for (int c = 0; c < 11; ++c) {
-                values << rows.front().value(c);
-            }
-            writePathRow(row, values);
-            MSFlexGrid1->setTextMatrix(row, 3, cobLB->currentText());
-            widenColumns(row);
-        });
+        trap([&] { showStoredPath(row, newId); });
         // The new path is selected as a click selects it, so that a second 确定 updates it.
         selectPath(row);
         return;
@@ -908,18 +913,7 @@ void frm报销审批路径设置::comSave_Click() {
             gone = true;
             return;
         }
-        const db::Rows rows = gConn.query(
-            QStringLiteral("SELECT %1 FROM 报销审批路径设置 a LEFT JOIN 职能部门类别 b ON "
-                           "a.报销部门类别代号 = b.部门类别代号 WHERE a.ID = ?")
-                .arg(kPathColumns),
-            {id});
-        QVariantList stored;
-        for (int c = 0; c < 11; ++c) {
-            stored << rows.front().value(c);
-        }
-        writePathRow(row, stored);
-        MSFlexGrid1->setTextMatrix(row, 3, cobLB->currentText());
-        widenColumns(row);
+        showStoredPath(row, id);
     });
     if (gone) {
         pathGone();

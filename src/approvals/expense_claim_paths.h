@@ -98,6 +98,8 @@ private:
     // The editor's values as bound by an insert or update, the amounts checked first.
     QVariantList editorValues() const;
     void writePathRow(int row, const QVariantList& values);
+    // Shows in the grid row the path as the table now holds it.
+    void showStoredPath(int row, qint64 id);
     void widenColumns(int row);
     void clearEditor();
     void clearSteps();
