@@ -235,6 +235,9 @@ private slots:
         clickFlow(w, 4);
         QVERIFY(cellColour(g, 1, 1) != blue);
         QCOMPARE(cellColour(g, 4, 2), blue);
+
+        click(w->Command1);
+        QCOMPARE(platform::forms::existing<frm奖金类审批流程设置>(), nullptr);
     }
 
     // The one-flow rule: a department that another flow lists is refused at once.
