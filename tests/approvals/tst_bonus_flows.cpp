@@ -633,6 +633,55 @@ private slots:
         QVERIFY(script.unexpected().isEmpty());
     }
 
+    // A change aimed at a flow or step that another console removed says so and lists again.
+    void rowGoneMeanwhile_data() {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("removed");
+        QTest::addColumn<QString>("message");
+        const QString flow = "DELETE FROM 奖金类审批流程设置 WHERE ID = 1";
+        const QString step = "DELETE FROM 奖金类审批流程详细 WHERE ID = 10";
+        QTest::newRow("departments saved") << 0 << flow << "该审批流程已不存在";
+        QTest::newRow("flow deleted") << 1 << flow << "该审批流程已不存在";
+        QTest::newRow("step saved") << 2 << step << "该审批环节已不存在";
+        QTest::newRow("step deleted") << 3 << step << "该审批环节已不存在";
+        QTest::newRow("step moved") << 4 << "DELETE FROM 奖金类审批流程详细 WHERE ID = 11"
+                                    << "审批环节已被修改";
+    }
+    void rowGoneMeanwhile() {
+        QFETCH(int, action);
+        QFETCH(QString, removed);
+        QFETCH(QString, message);
+        addFlow(*db_, 1, "JL-000001", "|0101 财务部", 1);
+        addFlow(*db_, 2, "JL-000002", QVariant(), 2);
+        addStep(*db_, 10, "JL-000001", 1);
+        addStep(*db_, 11, "JL-000001", 2);
+        InteractionScript script;
+        frm奖金类审批流程设置* w = openFlows();
+        clickFlow(w, 1);
+        clickStep(w, 1);
+        if (action == 0) {
+            click(w->Command7);
+        }
+        db_->exec(removed);
+        if (action == 1 || action == 3) {
+            script.expectMessage(QStringLiteral("确认要删除"), ui::Answer::Yes);
+        }
+        script.expectMessage(message);
+        QPushButton* const buttons[] = {w->Command9, w->Command5, w->Command2, w->Command3,
+                                        w->Command8[0]};
+        click(buttons[action]);
+        QVERIFY(script.unexpected().isEmpty());
+        QCOMPARE(script.pending(), 0);
+        if (action <= 1) {
+            QCOMPARE(column(w->MSFlexGrid1, 1), QStringList{"JL-000002"});
+            QVERIFY(!w->Picture1->isVisible());
+            QCOMPARE(count(*db_, "奖金类审批流程设置"), 1);
+        } else {
+            QCOMPARE(w->MSFlexGrid2->Rows(), 2);
+            QCOMPARE(stepNumbers(*db_, "JL-000001"), QString(action == 4 ? "10:1" : "11:2"));
+        }
+    }
+
     // A failure in the second statement of a change leaves the first undone as well.
     void failureLeavesEverything_data() {
         QTest::addColumn<QString>("trigger");
