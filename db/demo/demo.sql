@@ -188,3 +188,13 @@ INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, 层次, 部�
 INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, 层次, 部门代号, 岗位代号, 起始日期, 终止日期, 备注, CzyDH, updatedate) VALUES ((SELECT ID FROM 报销审批路径设置 WHERE 审批路径代号 = 'BX02' AND 终止日期 IS NULL), 2, NULL, '01', 'P001', '2026-01-05', NULL, '', '1001', '2026/01/05 09:00:00');
 INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, 层次, 部门代号, 岗位代号, 起始日期, 终止日期, 备注, CzyDH, updatedate) VALUES ((SELECT ID FROM 报销审批路径设置 WHERE 审批路径代号 = 'BX03' AND 终止日期 IS NULL), 1, NULL, '0103', 'P007', '2026-01-05', NULL, '', '1001', '2026/01/05 09:00:00');
 INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, 层次, 部门代号, 岗位代号, 起始日期, 终止日期, 备注, CzyDH, updatedate) VALUES ((SELECT ID FROM 报销审批路径设置 WHERE 审批路径代号 = 'BX03' AND 终止日期 IS NULL), 2, '复核', '0102', 'P005', '2026-01-05', NULL, '', '1001', '2026/01/05 09:00:00');
+
+-- Bonus approval flows (frm奖金类审批流程设置) with their submitting departments and steps.
+INSERT INTO 奖金类审批流程设置 (编号, 提交部门, 流水号) VALUES ('JL-000001', '|0101 办公室|0102 财务部', 1);
+INSERT INTO 奖金类审批流程设置 (编号, 提交部门, 流水号) VALUES ('JL-000002', '|0103 物业一处|0104 物业管理中心|010401 工程部', 2);
+INSERT INTO 奖金类审批流程详细 (编号, 序, 部门, 岗位) VALUES ('JL-000001', 1, '0101', 'P002');
+INSERT INTO 奖金类审批流程详细 (编号, 序, 部门, 岗位) VALUES ('JL-000001', 2, '0102', 'P004');
+INSERT INTO 奖金类审批流程详细 (编号, 序, 部门, 岗位) VALUES ('JL-000001', 3, '01', 'P001');
+INSERT INTO 奖金类审批流程详细 (编号, 序, 部门, 岗位) VALUES ('JL-000002', 1, '0103', 'P007');
+INSERT INTO 奖金类审批流程详细 (编号, 序, 部门, 岗位) VALUES ('JL-000002', 2, '0102', 'P005');
+INSERT INTO 奖金类审批流程详细 (编号, 序, 部门, 岗位) VALUES ('JL-000002', 3, '01', 'P001');

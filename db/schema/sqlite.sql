@@ -249,3 +249,22 @@ CREATE TABLE 报销审批路径 (
 );
 CREATE INDEX ix_报销审批路径_报销审批ID ON 报销审批路径 (报销审批ID);
 
+
+-- Bonus approval flows (frm奖金类审批流程设置): one row per flow, numbered "JL-" and six
+-- digits from 流水号, with its submitting departments ("|code name" each, NULL for none), and
+-- the numbered steps of each flow.
+CREATE TABLE 奖金类审批流程设置 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    编号 TEXT COLLATE TSQL UNIQUE,
+    提交部门 TEXT COLLATE TSQL,
+    流水号 INTEGER
+);
+
+CREATE TABLE 奖金类审批流程详细 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    编号 TEXT COLLATE TSQL,
+    序 INTEGER,
+    部门 TEXT COLLATE TSQL,
+    岗位 TEXT COLLATE TSQL
+);
+CREATE INDEX ix_奖金类审批流程详细_编号 ON 奖金类审批流程详细 (编号);

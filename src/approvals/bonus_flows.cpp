@@ -1,7 +1,877 @@
 #include "approvals/bonus_flows.h"
 
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSet>
+#include <QStatusBar>
+#include <QStyle>
+#include <algorithm>
+
+#include "organization/department_tree.h"
+#include "platform/controls.h"
+#include "platform/flex_grid.h"
+#include "platform/images.h"
+#include "platform/interaction.h"
+#include "platform/placement.h"
+#include "platform/tree_view.h"
+#include "platform/twips.h"
+#include "session/shared_connection.h"
+#include "session/step_list.h"
+#include "session/trap.h"
+
+namespace {
+
+using platform::Mode;
+using platform::place;
+
+const QString kNewFlow = QStringLiteral("新增");
+const QColor kSelectedFlowColour(128, 128, 255);
+constexpr int kFlowIdCol = 3;
+constexpr int kWidth = 15360;
+constexpr int kHeight = 8640;
+constexpr int kStatusBarHeight = 375;
+constexpr int kStripHeight = 330;
+
+// The code that begins a "code name" text: the text before the first blank.
+QString codeOf(const QString& text) {
+    return text.section(QLatin1Char(' '), 0, 0);
+}
+
+// Codes compare as the database compares them: Latin letters without regard to case.
+bool sameCode(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The embedded database refused a second flow of one number (SQLite's constraint result
+// codes, plain and extended).
+bool duplicateNumber(const db::DbError& e) {
+    constexpr int kConstraint = 19;
+    constexpr int kUniqueConstraint = 2067;
+    return gConn.engine() == db::Engine::SQLite &&
+           (e.number() == kUniqueConstraint ||
+            (e.number() == kConstraint && e.description().contains(QStringLiteral("UNIQUE"))));
+}
+
+// A panel's title strip: the caption on the left, in the colours of a selected title bar.
+QWidget* titleStrip(QWidget* panel, QLabel*& caption, const QString& text, const QString& name,
+                    int width) {
+    auto* strip = new QWidget(panel);
+    strip->setObjectName(name + QStringLiteral("Strip"));
+    strip->setAutoFillBackground(true);
+    QPalette colours = strip->palette();
+    colours.setColor(QPalette::Window, colours.color(QPalette::Highlight));
+    colours.setColor(QPalette::WindowText, colours.color(QPalette::HighlightedText));
+    strip->setPalette(colours);
+    place(strip, 0, 0, width, kStripHeight);
+    caption = platform::newLabel(strip, text, 120, 30, 3000, 270, name);
+    return strip;
+}
+
+QFrame* newPanel(QWidget* parent, const QString& name) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(name);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Raised);
+    panel->setAutoFillBackground(true);
+    panel->hide();
+    return panel;
+}
+
+}  // namespace
+
 frm奖金类审批流程设置::frm奖金类审批流程设置() : Form(Kind::MdiChild) {
     setObjectName(QStringLiteral("frm奖金类审批流程设置"));
     setCaption(QStringLiteral("奖金类审批流程设置"));
-    resize(640, 480);
+    setFont(QFont(QStringLiteral("微软雅黑"), 9));
+    resize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight));
+
+    buildFlowArea();
+    buildStepArea();
+    buildPanels();
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    place(StatusBar1, 0, kHeight - kStatusBarHeight, kWidth, kStatusBarHeight);
+
+    const DeptTree::Options options{DeptTree::Order::DisplayPosition, 1, DeptTree::Posts::None,
+                                    DeptTree::PostText::NameAndHolder, false};
+    pickerTree_ = std::make_unique<DeptTree>(*TreeView1, options);
+    DeptTree::Options ticked = options;
+    ticked.checkboxes = true;
+    panelTree_ = std::make_unique<DeptTree>(*TreeView2, ticked);
+
+    connect(MSFlexGrid1, &platform::FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Unload(); });
+    connect(TreeView2, &platform::TreeView::NodeCheck, this,
+            [this](platform::TreeNode* node) { TreeView2_NodeCheck(node); });
+    connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
+    connect(Command10, &QPushButton::clicked, Picture1, &QWidget::hide);
+    connect(Command12, &QPushButton::clicked, Picture2, &QWidget::hide);
+
+    connect(MSFlexGrid2, &platform::FlexGrid::Click, this, [this] { MSFlexGrid2_Click(); });
+    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    for (int i = 0; i < 2; ++i) {
+        connect(Command11[i], &QPushButton::clicked, this, [this, i] { Command11_Click(i); });
+        connect(Command8[i], &QPushButton::clicked, this, [this, i] { Command8_Click(i); });
+    }
+    connect(TreeView1, &platform::TreeView::NodeClick, this, [this](platform::TreeNode* node) {
+        Text1[0]->setText(node->Text());
+        员工列表(node->Text());
+        TreeView1->hide();
+    });
+    connect(List1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        Text1[1]->setText(item->text());
+        List1->hide();
+    });
+}
+
+frm奖金类审批流程设置::~frm奖金类审批流程设置() = default;
+
+void frm奖金类审批流程设置::buildFlowArea() {
+    Label1[0] = platform::newLabel(this, QStringLiteral("审批流程"), 120, 120, 2000, 255,
+                                   QStringLiteral("Label1(0)"));
+    MSFlexGrid1 = new platform::FlexGrid(this);
+    MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
+    MSFlexGrid1->setAccessibleName(QStringLiteral("审批流程"));
+    MSFlexGrid1->setFormatString(QStringLiteral("^序 |<编号|<提交部门|"));
+    const int widths[] = {600, 1500, 4700, 0};
+    for (int c = 0; c < 4; ++c) {
+        MSFlexGrid1->setColWidth(c, widths[c]);
+    }
+    MSFlexGrid1->setRowHeightMin(300);
+    // The painted rows of the selected flow are its highlight.
+    MSFlexGrid1->setHighLight(platform::FlexGrid::flexHighlightNever);
+    place(MSFlexGrid1, 120, 420, 7200, 6900);
+    Command4 = platform::newButton(this, QStringLiteral("Command4"), QStringLiteral("新增流程"),
+                                   120, 7440, 1500, 420);
+    Command7 = platform::newButton(this, QStringLiteral("Command7"), QStringLiteral("编辑提交部门"),
+                                   1800, 7440, 1800, 420);
+    Command5 = platform::newButton(this, QStringLiteral("Command5"), QStringLiteral("删除流程"),
+                                   3780, 7440, 1500, 420);
+    Command7->setEnabled(false);
+    Command5->setEnabled(false);
+    Command1 = platform::newButton(this, QStringLiteral("Command1"), QStringLiteral("关闭"), 14040,
+                                   7440, 1200, 420);
+}
+
+void frm奖金类审批流程设置::buildPanels() {
+    // The department panel covers the flow grid and its three buttons.
+    Picture1 = newPanel(this, QStringLiteral("Picture1"));
+    place(Picture1, 120, 120, 7200, 7740);
+    QWidget* strip = titleStrip(Picture1, Label1[2], QStringLiteral("审批流程"),
+                                QStringLiteral("Label1(2)"), 7200);
+    Image1 = new QLabel(strip);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(platform::pictureIcon(platform::Picture::Folder).pixmap(16, 16));
+    place(Image1, 6780, 30, 270, 270);
+    TreeView2 = new platform::TreeView(Picture1);
+    TreeView2->setObjectName(QStringLiteral("TreeView2"));
+    TreeView2->setAccessibleName(QStringLiteral("提交部门"));
+    TreeView2->setImageList(platform::standardImageList());
+    place(TreeView2, 60, 390, 7080, 6720);
+    Command9 = platform::newButton(Picture1, QStringLiteral("Command9"), QStringLiteral("保存"),
+                                   4380, 7230, 1200, 420);
+    Command10 = platform::newButton(Picture1, QStringLiteral("Command10"), QStringLiteral("关闭"),
+                                    5820, 7230, 1200, 420);
+
+    // The message panel lies over the middle of the window.
+    Picture2 = newPanel(this, QStringLiteral("Picture2"));
+    place(Picture2, 4680, 2820, 6000, 2460);
+    titleStrip(Picture2, Label1[7], QStringLiteral("系统设置"), QStringLiteral("Label1(7)"), 6000);
+    Label1[8] =
+        platform::newLabel(Picture2, QString(), 120, 480, 5760, 1200, QStringLiteral("Label1(8)"));
+    Label1[8]->setAlignment(Qt::AlignCenter);
+    Label1[8]->setWordWrap(true);
+    Command12 = platform::newButton(Picture2, QStringLiteral("Command12"), QStringLiteral("确定"),
+                                    2400, 1860, 1200, 420);
+}
+
+bool frm奖金类审批流程设置::trap(const std::function<void()>& body) {
+    return Trap(ErrorBox::Numbered(QStringLiteral("系统提示")), body);
+}
+
+void frm奖金类审批流程设置::Form_Load() {
+    // The size is that of the inside of the window; the frame and title bar come on top.
+    const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    Move(0, 0, kWidth + platform::pixelsToTwips(2 * border),
+         kHeight +
+             platform::pixelsToTwips(style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border));
+    for (platform::FlexGrid* grid : {MSFlexGrid2, MSFlexGrid1}) {
+        grid->setRows(1);
+        for (int c = 0; c < grid->Cols(); ++c) {
+            grid->setFixedAlignment(c, platform::FlexGrid::flexAlignCenterCenter);
+        }
+        grid->setColWidth(grid->Cols() - 1, 0);
+    }
+    trap([this] {
+        pickerTree_->LoadDeptTree();
+        panelTree_->LoadDeptTree();
+    });
+    刷新审批流程();
+}
+
+QString frm奖金类审批流程设置::FlowNumber(qint64 serial) {
+    return QStringLiteral("JL-") + QStringLiteral("%1").arg(serial, 6, 10, QLatin1Char('0'));
+}
+
+void frm奖金类审批流程设置::刷新审批流程() {
+    selectedFlow_.clear();
+    Command7->setEnabled(false);
+    Command5->setEnabled(false);
+    clearStepArea();
+    MSFlexGrid1->hide();
+    const bool done = trap([this] {
+        const db::Rows rows = gConn.query(
+            QStringLiteral("SELECT ID, 编号, 提交部门, 流水号 From 奖金类审批流程设置"));
+        MSFlexGrid1->setRows(1);
+        int k = 0;
+        for (const auto& r : rows) {
+            ++k;
+            // "|code name|code name": one row per department; a flow without any keeps one.
+            QStringList departments =
+                r.value(2).toString().split(QLatin1Char('|'), Qt::SkipEmptyParts);
+            if (departments.isEmpty()) {
+                departments << QString();
+            }
+            for (const QString& department : departments) {
+                const int row = MSFlexGrid1->Rows();
+                MSFlexGrid1->setRows(row + 1);
+                MSFlexGrid1->setTextMatrix(row, 0, QString::number(k));
+                MSFlexGrid1->setTextMatrix(row, 1, r.value(1).toString());
+                MSFlexGrid1->setTextMatrix(row, 2, department);
+                MSFlexGrid1->setTextMatrix(row, kFlowIdCol,
+                                           QString::number(r.value(0).toLongLong()));
+            }
+        }
+    });
+    // A list that failed to load stays hidden until a later load completes.
+    if (!done) {
+        return;
+    }
+    MSFlexGrid1->setMergeCells(platform::FlexGrid::flexMergeFree);
+    MSFlexGrid1->setMergeCol(1, true);
+    MSFlexGrid1->setMergeCol(0, true);
+    MSFlexGrid1->show();
+}
+
+void frm奖金类审批流程设置::clearStepArea() {
+    closePickers();
+    MSFlexGrid2->setRows(1);
+    for (QLineEdit* box : Text1) {
+        box->clear();
+    }
+    Command6->setEnabled(false);
+    Command2->setEnabled(false);
+    Command3->setEnabled(false);
+}
+
+void frm奖金类审批流程设置::MSFlexGrid1_Click() {
+    selectFlow(MSFlexGrid1->Row());
+}
+
+void frm奖金类审批流程设置::selectFlow(int row) {
+    platform::FlexGrid& g = *MSFlexGrid1;
+    if (g.Rows() <= 1 || row < 1) {
+        return;
+    }
+    const QString number = g.TextMatrix(row, 1);
+    const QColor text = g.palette().color(QPalette::HighlightedText);
+    g.hide();
+    for (int r = 1; r < g.Rows(); ++r) {
+        const bool selected = g.TextMatrix(r, 1) == number;
+        for (int c = 1; c <= 2; ++c) {
+            g.setCellBackColor(r, c, selected ? kSelectedFlowColour : QColor());
+            g.setCellForeColor(r, c, selected ? text : QColor());
+        }
+    }
+    g.setRow(row);
+    g.show();
+    selectedFlow_ = number;
+    Command7->setEnabled(true);
+    Command5->setEnabled(true);
+    Command6->setEnabled(true);
+    Command2->setEnabled(false);
+    Command3->setEnabled(false);
+    setOrderButtons(false);
+    刷新审批环节(number);
+}
+
+int frm奖金类审批流程设置::selectedFlowRow() const {
+    if (selectedFlow_.isEmpty()) {
+        return 0;
+    }
+    for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
+        if (MSFlexGrid1->TextMatrix(r, 1) == selectedFlow_) {
+            return r;
+        }
+    }
+    return 0;
+}
+
+void frm奖金类审批流程设置::Command4_Click() {
+    Picture1->show();
+    Picture1->raise();
+    Command3->setEnabled(false);
+    Command2->setEnabled(false);
+    Command6->setEnabled(false);
+    setOrderButtons(false);
+    for (int i = 1; i <= TreeView2->Count(); ++i) {
+        TreeView2->NodeAt(i)->setChecked(false);
+    }
+    picture1Tag_ = kNewFlow;
+}
+
+void frm奖金类审批流程设置::Command7_Click() {
+    if (selectedFlowRow() == 0) {
+        return;
+    }
+    Picture1->show();
+    Picture1->raise();
+    picture1Tag_ = selectedFlow_;
+    // The flow's departments by code: a department renamed since is still the flow's.
+    QSet<QString> codes;
+    for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
+        if (MSFlexGrid1->TextMatrix(r, 1) == picture1Tag_) {
+            codes.insert(codeOf(MSFlexGrid1->TextMatrix(r, 2)).toLower());
+        }
+    }
+    for (int i = 1; i <= TreeView2->Count(); ++i) {
+        platform::TreeNode* node = TreeView2->NodeAt(i);
+        const bool ticked = codes.remove(codeOf(node->Text()).toLower());
+        node->setChecked(ticked);
+        if (ticked) {
+            node->EnsureVisible();
+        }
+    }
+    TreeView2->raise();
+}
+
+void frm奖金类审批流程设置::TreeView2_NodeCheck(platform::TreeNode* node) {
+    if (!node->Checked()) {
+        return;
+    }
+    const QString code = codeOf(node->Text());
+    for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
+        const QString flow = MSFlexGrid1->TextMatrix(r, 1);
+        if (flow != picture1Tag_ && sameCode(codeOf(MSFlexGrid1->TextMatrix(r, 2)), code)) {
+            // Taken back at once, so that "保存" never stores it; the panel tells why.
+            node->setChecked(false);
+            Label1[8]->setText(node->Text() + QStringLiteral("已经在") + flow +
+                               QStringLiteral("提交部门之中，不能重复"));
+            Picture2->show();
+            Picture2->raise();
+            return;
+        }
+    }
+}
+
+void frm奖金类审批流程设置::Command9_Click() {
+    QString departments;
+    for (int i = 1; i <= TreeView2->Count(); ++i) {
+        const platform::TreeNode* node = TreeView2->NodeAt(i);
+        if (node->Checked()) {
+            departments += QLatin1Char('|') + node->Text();
+        }
+    }
+    const QVariant value =
+        departments.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(departments);
+    QString number;
+    bool gone = false;
+    const bool done = trap([&] {
+        if (picture1Tag_ != kNewFlow) {
+            number = picture1Tag_;
+            gone = !gConn.execOne(
+                QStringLiteral("UPDATE 奖金类审批流程设置 SET 提交部门 = ? WHERE 编号 = ?"),
+                {value, number});
+            return;
+        }
+        number = insertFlow(value);
+    });
+    if (!done) {
+        return;
+    }
+    Picture1->hide();
+    if (gone) {
+        flowGone();
+        return;
+    }
+    刷新审批流程();
+    for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
+        if (MSFlexGrid1->TextMatrix(r, 1) == number) {
+            MSFlexGrid1->setRow(r);
+            const int top = MSFlexGrid1->rowViewportPosition(r);
+            if (r < MSFlexGrid1->TopRow() ||
+                top + MSFlexGrid1->rowHeight(r) > MSFlexGrid1->viewport()->height()) {
+                MSFlexGrid1->setTopRow(r);
+            }
+            selectFlow(r);
+            break;
+        }
+    }
+}
+
+QString frm奖金类审批流程设置::insertFlow(const QVariant& departments) {
+    // Another console may take the number between the test and the insert; where the table
+    // refuses a second flow of one number, the next number is tried.
+    constexpr int kAttempts = 20;
+    qint64 serial = 0;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            db::Transaction transaction(gConn);
+            const QVariant highest =
+                gConn.scalar(QStringLiteral("SELECT Max(流水号) As LSH From 奖金类审批流程设置"));
+            serial = std::max(serial + 1, highest.isNull() ? 1 : highest.toLongLong() + 1);
+            while (!gConn
+                        .query(QStringLiteral("SELECT ID, 编号, 提交部门, 流水号 From "
+                                              "奖金类审批流程设置 Where 编号 = ?"),
+                               {FlowNumber(serial)})
+                        .empty()) {
+                ++serial;
+            }
+            gConn.exec(QStringLiteral("INSERT INTO 奖金类审批流程设置 (编号, 提交部门, 流水号) "
+                                      "VALUES (?, ?, ?)"),
+                       {FlowNumber(serial), departments, serial});
+            transaction.commit();
+            return FlowNumber(serial);
+        } catch (const db::DbError& e) {
+            if (attempt == kAttempts || !duplicateNumber(e)) {
+                throw;
+            }
+        }
+    }
+}
+
+void frm奖金类审批流程设置::Command5_Click() {
+    const int row = selectedFlowRow();
+    if (row == 0) {
+        return;
+    }
+    const QString number = MSFlexGrid1->TextMatrix(row, 1);
+    const qint64 id = MSFlexGrid1->TextMatrix(row, kFlowIdCol).toLongLong();
+    if (ui::MsgBox(QStringLiteral("确认要删除第 ") + number + QStringLiteral(" 个审批流程？ "),
+                   ui::Buttons::YesNo) != ui::Answer::Yes) {
+        return;
+    }
+    bool gone = false;
+    const bool done = trap([&] {
+        db::Transaction transaction(gConn);
+        if (!gConn.execOne(QStringLiteral("DELETE FROM 奖金类审批流程设置 WHERE ID = ?"), {id})) {
+            gone = true;
+            return;
+        }
+        gConn.exec(QStringLiteral("DELETE FROM 奖金类审批流程详细 WHERE 编号 = ?"), {number});
+        transaction.commit();
+    });
+    if (gone) {
+        flowGone();
+        return;
+    }
+    if (done) {
+        刷新审批流程();
+    }
+}
+
+void frm奖金类审批流程设置::flowGone() {
+    ui::MsgBox(QStringLiteral("该审批流程已不存在，列表将重新读取"), ui::Buttons::Ok,
+               ui::Icon::Information);
+    刷新审批流程();
+}
+
+namespace {
+
+constexpr int kStepIdCol = 4;
+
+// The steps of one flow, numbered in 序.
+session::StepList flowSteps(const QString& flowNumber) {
+    return {QStringLiteral("奖金类审批流程详细"), QStringLiteral("ID"), QStringLiteral("序"),
+            QStringLiteral("编号"), flowNumber};
+}
+
+// "code name", or the code alone when its row is gone.
+QString codeAndName(const QVariant& code, const QVariant& name) {
+    return name.isNull() ? code.toString() : code.toString() + QLatin1Char(' ') + name.toString();
+}
+
+}  // namespace
+
+void frm奖金类审批流程设置::buildStepArea() {
+    Label1[1] = platform::newLabel(this, QStringLiteral("审批流程"), 7560, 120, 2000, 255,
+                                   QStringLiteral("Label1(1)"));
+    MSFlexGrid2 = new platform::FlexGrid(this);
+    MSFlexGrid2->setObjectName(QStringLiteral("MSFlexGrid2"));
+    MSFlexGrid2->setAccessibleName(QStringLiteral("审批环节"));
+    MSFlexGrid2->setFormatString(QStringLiteral("^序 |<部门|<岗位|<审批人|"));
+    const int widths[] = {600, 2500, 2500, 1500, 0};
+    for (int c = 0; c < 5; ++c) {
+        MSFlexGrid2->setColWidth(c, widths[c]);
+    }
+    place(MSFlexGrid2, 7560, 420, 7680, 4500);
+
+    const auto labelled = [this](int label, const QString& caption, int box, int top) {
+        Label1[label] = platform::newLabel(this, caption, 7560, top + 45, 600, 255,
+                                           QStringLiteral("Label1(%1)").arg(label));
+        Text1[box] = platform::newTextBox(this, QStringLiteral("Text1(%1)").arg(box), 8220, top,
+                                          box == 2 ? 1200 : 6360);
+        platform::labelFor(Label1[label], Text1[box]);
+    };
+    labelled(6, QStringLiteral("序号"), 2, 5100);
+    Text1[2]->setReadOnly(true);
+    labelled(3, QStringLiteral("部门"), 0, 5580);
+    labelled(4, QStringLiteral("岗位"), 1, 6060);
+    const QString pickers[] = {QStringLiteral("选择部门"), QStringLiteral("选择岗位")};
+    for (int i = 0; i < 2; ++i) {
+        Command11[i] =
+            platform::newButton(this, QStringLiteral("Command11(%1)").arg(i), QString(), 14580,
+                                platform::topOf(Text1[i]), 330, platform::kTextBoxHeight);
+        Command11[i]->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+        Command11[i]->setAccessibleName(pickers[i]);
+    }
+
+    Label1[5] = platform::newLabel(this, QStringLiteral("审批顺序调整"), 10200, 5145, 1300, 255,
+                                   QStringLiteral("Label1(5)"));
+    const QStyle::StandardPixmap arrows[] = {QStyle::SP_ArrowDown, QStyle::SP_ArrowUp};
+    const QString moves[] = {QStringLiteral("下移"), QStringLiteral("上移")};
+    for (int i = 0; i < 2; ++i) {
+        Command8[i] = platform::newButton(this, QStringLiteral("Command8(%1)").arg(i), QString(),
+                                          i == 1 ? 11580 : 12060, 5100, 420, 330);
+        Command8[i]->setIcon(style()->standardIcon(arrows[i]));
+        Command8[i]->setAccessibleName(moves[i]);
+    }
+    Command6 = platform::newButton(this, QStringLiteral("Command6"), QStringLiteral("新增"), 9600,
+                                   6660, 1200, 420);
+    Command2 = platform::newButton(this, QStringLiteral("Command2"), QStringLiteral("保存"), 11040,
+                                   6660, 1200, 420);
+    Command3 = platform::newButton(this, QStringLiteral("Command3"), QStringLiteral("删除"), 12480,
+                                   6660, 1200, 420);
+    stepMode_.captions(
+        Command6, {{Mode::Browse, QStringLiteral("新增")}, {Mode::Add, QStringLiteral("取消")}});
+    Command6->setEnabled(false);
+    Command2->setEnabled(false);
+    Command3->setEnabled(false);
+
+    // The pickers drop down over the step grid, directly above their boxes.
+    TreeView1 = new platform::TreeView(this);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setAccessibleName(pickers[0]);
+    TreeView1->setImageList(platform::standardImageList());
+    place(TreeView1, 8220, 5580 - 3000, 6360, 3000);
+    TreeView1->hide();
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setAccessibleName(pickers[1]);
+    place(List1, 8220, 6060 - 2400, 6360, 2400);
+    List1->hide();
+}
+
+void frm奖金类审批流程设置::刷新审批环节(const QString& flowNumber) {
+    MSFlexGrid2->hide();
+    const bool done = trap([&] {
+        // Every step is listed, also one whose department or post is gone, so that positions,
+        // renumbering and moves count them all.
+        const db::Rows rows = gConn.query(
+            QStringLiteral(
+                "SELECT 奖金类审批流程详细.ID, 奖金类审批流程详细.编号, 奖金类审批流程详细.序, "
+                "奖金类审批流程详细.部门, 奖金类审批流程详细.岗位, 岗位信息new.岗位名称, "
+                "员工档案.姓名, 职能部门New.职能部门名称 From 奖金类审批流程详细 "
+                "Left Join 岗位信息New On 奖金类审批流程详细.岗位 = 岗位信息New.岗位代号 "
+                "Left Join 职能部门New On 奖金类审批流程详细.部门 = 职能部门New.职能部门编号 "
+                "Left Join 员工档案 On 岗位信息New.工号 = 员工档案.工号 "
+                "Where 奖金类审批流程详细.编号 = ? Order By 奖金类审批流程详细.序"),
+            {flowNumber});
+        MSFlexGrid2->setRows(1);
+        for (const auto& r : rows) {
+            const int row = MSFlexGrid2->Rows();
+            MSFlexGrid2->setRows(row + 1);
+            MSFlexGrid2->setRow(row);
+            MSFlexGrid2->setTextMatrix(row, 0, QString::number(row));
+            MSFlexGrid2->setTextMatrix(row, 1, codeAndName(r.value(3), r.value(7)));
+            MSFlexGrid2->setTextMatrix(row, 2, codeAndName(r.value(4), r.value(5)));
+            MSFlexGrid2->setTextMatrix(row, 3, r.value(6).toString());
+            MSFlexGrid2->setTextMatrix(row, kStepIdCol, QString::number(r.value(0).toLongLong()));
+        }
+    });
+    if (done) {
+        MSFlexGrid2->show();
+    }
+}
+
+void frm奖金类审批流程设置::MSFlexGrid2_Click() {
+    selectStep(MSFlexGrid2->Row());
+}
+
+void frm奖金类审批流程设置::selectStep(int row) {
+    if (MSFlexGrid2->Rows() <= 1 || row < 1) {
+        return;
+    }
+    stepMode_.set(Mode::Browse);
+    Command2->setEnabled(true);
+    Command3->setEnabled(true);
+    Text1[0]->setText(MSFlexGrid2->TextMatrix(row, 1));
+    Text1[1]->setText(MSFlexGrid2->TextMatrix(row, 2));
+    Text1[2]->setText(QString::number(row));
+    setOrderButtons(true);
+    MSFlexGrid2->setRow(row);
+    MSFlexGrid2->setCol(0);
+    MSFlexGrid2->setColSel(MSFlexGrid2->Cols() - 1);
+}
+
+void frm奖金类审批流程设置::setOrderButtons(bool enabled) {
+    for (QPushButton* b : Command8) {
+        b->setEnabled(enabled);
+    }
+}
+
+void frm奖金类审批流程设置::closePickers() {
+    TreeView1->hide();
+    List1->hide();
+}
+
+void frm奖金类审批流程设置::Command6_Click() {
+    closePickers();
+    Text1[0]->clear();
+    Text1[1]->clear();
+    if (stepMode_.is(Mode::Add)) {
+        stepMode_.set(Mode::Browse);
+        Command2->setEnabled(false);
+        Command3->setEnabled(false);
+        return;
+    }
+    Command2->setEnabled(true);
+    Command3->setEnabled(false);
+    setOrderButtons(false);
+    stepMode_.set(Mode::Add);
+    Text1[2]->setText(QString::number(MSFlexGrid2->Rows()));
+    trap([this] { Text1[2]->setText(QString::number(nextStepNumber())); });
+}
+
+qint64 frm奖金类审批流程设置::nextStepNumber() {
+    const QVariant highest = gConn.scalar(
+        QStringLiteral("SELECT Max(序) FROM 奖金类审批流程详细 WHERE 编号 = ?"), {selectedFlow_});
+    return std::max<qint64>(MSFlexGrid2->Rows(), highest.isNull() ? 1 : highest.toLongLong() + 1);
+}
+
+void frm奖金类审批流程设置::Command11_Click(int index) {
+    QWidget* picker = index == 0 ? static_cast<QWidget*>(TreeView1) : List1;
+    QLineEdit* box = Text1[index];
+    place(picker, platform::leftOf(box), platform::topOf(box) - platform::heightOf(picker),
+          platform::widthOf(box), platform::heightOf(picker));
+    picker->setVisible(!picker->isVisible());
+    picker->raise();
+    const QString text = box->text();
+    if (text.isEmpty()) {
+        return;
+    }
+    if (index == 0) {
+        for (int i = 1; i <= TreeView1->Count(); ++i) {
+            platform::TreeNode* node = TreeView1->NodeAt(i);
+            if (node->Text() == text) {
+                TreeView1->setSelectedItem(node);
+                node->EnsureVisible();
+                break;
+            }
+        }
+        return;
+    }
+    const QList<QListWidgetItem*> found = List1->findItems(text, Qt::MatchExactly);
+    if (!found.isEmpty()) {
+        List1->setCurrentItem(found.front());
+    }
+}
+
+void frm奖金类审批流程设置::员工列表(const QString& department) {
+    List1->clear();
+    trap([&] {
+        gConn.forEach(
+            QStringLiteral(
+                "SELECT 岗位信息new.岗位代号, 岗位信息new.岗位名称, 岗位员工new.主要岗位, "
+                "岗位员工new.入岗日期, 岗位员工new.离岗日期, 员工档案.工号, 员工档案.姓名, "
+                "岗位信息new.职能部门代号 , 岗位信息new.终止日期 FROM 岗位员工new "
+                "INNER JOIN 岗位信息new ON 岗位员工new.岗位代号 = 岗位信息new.岗位代号 "
+                "INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号 "
+                "WHERE 岗位信息new.职能部门代号 = ? AND (岗位信息new.终止日期 IS NULL) "
+                "AND (岗位员工new.离岗日期 IS NULL) "
+                "Order By len(岗位信息new.岗位代号),岗位信息new.岗位代号"),
+            {codeOf(department)}, [this](const db::CurrentRow& r) {
+                List1->addItem(r.text(0) + QLatin1Char(' ') + r.text(1) + QLatin1Char('[') +
+                               r.text(6) + QLatin1Char(']'));
+            });
+    });
+}
+
+void frm奖金类审批流程设置::Command2_Click() {
+    if (Text1[0]->text().isEmpty()) {
+        ui::MsgBox(QStringLiteral("部门信息不能为空!"), ui::Buttons::Ok, ui::Icon::Information);
+        return;
+    }
+    if (Text1[1]->text().isEmpty()) {
+        ui::MsgBox(QStringLiteral("岗位信息不能为空!"), ui::Buttons::Ok, ui::Icon::Information);
+        return;
+    }
+    const bool adding = stepMode_.is(Mode::Add);
+    const int row = MSFlexGrid2->Row();
+    if (selectedFlow_.isEmpty() || (!adding && (MSFlexGrid2->Rows() <= 1 || row < 1))) {
+        return;
+    }
+    const QString department = codeOf(Text1[0]->text());
+    const QString post = codeOf(Text1[1]->text());
+    QString refusal;
+    bool gone = false;
+    qint64 id = adding ? 0 : MSFlexGrid2->TextMatrix(row, kStepIdCol).toLongLong();
+    const bool done = trap([&] {
+        db::Transaction transaction(gConn);
+        // A post of another department is allowed; a code that names nothing live is not.
+        if (gConn
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM 职能部门new WHERE 职能部门编号 = ? "
+                                       "AND 终止日期 IS NULL"),
+                        {department})
+                .toLongLong() == 0) {
+            refusal = QStringLiteral("部门代号 %1 不存在或已停用!").arg(department);
+            return;
+        }
+        if (gConn
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM 岗位信息new WHERE 岗位代号 = ? AND "
+                                       "终止日期 IS NULL"),
+                        {post})
+                .toLongLong() == 0) {
+            refusal = QStringLiteral("岗位代号 %1 不存在或已停用!").arg(post);
+            return;
+        }
+        if (adding) {
+            id =
+                gConn.insert(QStringLiteral("INSERT INTO 奖金类审批流程详细 (编号, 序, 部门, 岗位) "
+                                            "VALUES (?, ?, ?, ?)"),
+                             {selectedFlow_, nextStepNumber(), department, post});
+        } else if (!gConn.execOne(QStringLiteral("UPDATE 奖金类审批流程详细 SET 部门 = ?, 岗位 = ? "
+                                                 "WHERE ID = ? AND 编号 = ?"),
+                                  {department, post, id, selectedFlow_})) {
+            gone = true;
+            return;
+        }
+        transaction.commit();
+    });
+    if (!refusal.isEmpty()) {
+        ui::MsgBox(refusal, ui::Buttons::Ok, ui::Icon::Information);
+    } else if (gone) {
+        stepGone();
+    } else if (done) {
+        reloadSteps(id);
+    }
+}
+
+void frm奖金类审批流程设置::reloadSteps(qint64 selectId) {
+    刷新审批环节(selectedFlow_);
+    for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
+        if (MSFlexGrid2->TextMatrix(r, kStepIdCol).toLongLong() == selectId) {
+            selectStep(r);
+            return;
+        }
+    }
+}
+
+void frm奖金类审批流程设置::stepGone() {
+    ui::MsgBox(QStringLiteral("该审批环节已不存在，列表将重新读取"), ui::Buttons::Ok,
+               ui::Icon::Information);
+    stepMode_.set(Mode::Browse);
+    Command2->setEnabled(false);
+    Command3->setEnabled(false);
+    setOrderButtons(false);
+    for (QLineEdit* box : Text1) {
+        box->clear();
+    }
+    刷新审批环节(selectedFlow_);
+}
+
+void frm奖金类审批流程设置::Command3_Click() {
+    const int row = MSFlexGrid2->Row();
+    if (selectedFlow_.isEmpty() || MSFlexGrid2->Rows() <= 1 || row < 1) {
+        return;
+    }
+    if (ui::MsgBox(QStringLiteral("确认要删除第 ") + QString::number(row) +
+                       QStringLiteral(" 个审批环节？ "),
+                   ui::Buttons::YesNo) != ui::Answer::Yes) {
+        return;
+    }
+    const qint64 id = MSFlexGrid2->TextMatrix(row, kStepIdCol).toLongLong();
+    bool gone = false;
+    const bool done = trap([&] {
+        db::Transaction transaction(gConn);
+        // The later steps are those numbered above the step as stored, whatever its position.
+        const db::Rows rows = gConn.query(
+            QStringLiteral("SELECT 序 FROM 奖金类审批流程详细 WHERE ID = ? AND 编号 = ?"),
+            {id, selectedFlow_});
+        if (rows.empty()) {
+            gone = true;
+            return;
+        }
+        const QVariant number = rows.front().value(0);
+        if (number.isNull()) {
+            gone =
+                !gConn.execOne(QStringLiteral("DELETE FROM 奖金类审批流程详细 WHERE ID = ?"), {id});
+        } else {
+            gone = !session::RenumberFollowingSteps(gConn, flowSteps(selectedFlow_), id,
+                                                    number.toLongLong());
+        }
+        if (!gone) {
+            transaction.commit();
+        }
+    });
+    if (gone) {
+        stepGone();
+        return;
+    }
+    if (!done) {
+        return;
+    }
+    刷新审批环节(selectedFlow_);
+    Command2->setEnabled(false);
+    Command3->setEnabled(false);
+    for (QLineEdit* box : Text1) {
+        box->clear();
+    }
+    // Until a step is selected again: they would move the last step, which nobody chose.
+    setOrderButtons(false);
+}
+
+void frm奖金类审批流程设置::Command8_Click(int index) {
+    platform::FlexGrid& g = *MSFlexGrid2;
+    const int row = g.Row();
+    const int last = g.Rows() - 1;
+    if (last < 1 || row < 1 || selectedFlow_.isEmpty()) {
+        return;
+    }
+    const int partner = index == 0 ? row + 1 : row - 1;
+    if (partner < 1 || partner > last) {
+        g.setCol(0);
+        g.setColSel(g.Cols() - 1);
+        return;
+    }
+    for (int c = 1; c <= kStepIdCol; ++c) {
+        const QString text = g.TextMatrix(row, c);
+        g.setTextMatrix(row, c, g.TextMatrix(partner, c));
+        g.setTextMatrix(partner, c, text);
+    }
+    g.setRow(partner);
+    g.setCol(0);
+    g.setColSel(g.Cols() - 1);
+    QList<qint64> order;
+    for (int r = 1; r <= last; ++r) {
+        order << g.TextMatrix(r, kStepIdCol).toLongLong();
+    }
+    bool stale = false;
+    trap([&] { stale = !session::RewriteStepOrder(gConn, flowSteps(selectedFlow_), order); });
+    if (stale) {
+        ui::MsgBox(QStringLiteral("审批环节已被修改，列表将重新读取"), ui::Buttons::Ok,
+                   ui::Icon::Information);
+    }
+    // Also after a failure: the list then shows the order the table still holds.
+    reloadSteps(g.TextMatrix(partner, kStepIdCol).toLongLong());
 }

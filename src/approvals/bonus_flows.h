@@ -1,9 +1,123 @@
 #pragma once
 
-#include "platform/form.h"
+#include <QString>
+#include <functional>
+#include <memory>
 
-// The window "奖金类审批流程设置"; its contents are not built yet.
+#include "platform/form.h"
+#include "platform/window_mode.h"
+
+class DeptTree;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QStatusBar;
+
+namespace platform {
+class FlexGrid;
+class TreeNode;
+class TreeView;
+}  // namespace platform
+
+// The window "奖金类审批流程设置": the approval flows of bonus documents, each numbered "JL-"
+// and six digits, with the departments that submit through it and its numbered steps.
 class frm奖金类审批流程设置 : public platform::Form {
 public:
     frm奖金类审批流程设置();
+    ~frm奖金类审批流程设置() override;
+
+    // The flow list: one row per submitting department of each flow. Ends the selection.
+    void 刷新审批流程();
+    // The steps of the flow with this number.
+    void 刷新审批环节(const QString& flowNumber);
+    // The current holders of the live posts of the department whose code begins the text.
+    void 员工列表(const QString& department);
+
+    // The number of a new flow made from this serial: "JL-" and at least six digits.
+    static QString FlowNumber(qint64 serial);
+
+    // "新增" while a new flow's departments are ticked, else the number of the flow whose
+    // departments are being edited.
+    const QString& Picture1Tag() const { return picture1Tag_; }
+    // The flow whose steps are listed, empty when no flow is selected.
+    const QString& SelectedFlow() const { return selectedFlow_; }
+
+    QLabel* Label1[9];
+    platform::FlexGrid* MSFlexGrid1;
+    QPushButton* Command4;
+    QPushButton* Command7;
+    QPushButton* Command5;
+    QPushButton* Command1;
+
+    QFrame* Picture1;
+    QLabel* Image1;
+    platform::TreeView* TreeView2;
+    QPushButton* Command9;
+    QPushButton* Command10;
+
+    QFrame* Picture2;
+    QPushButton* Command12;
+
+    platform::FlexGrid* MSFlexGrid2;
+    QLineEdit* Text1[3];
+    QPushButton* Command11[2];
+    QPushButton* Command8[2];
+    QPushButton* Command6;
+    QPushButton* Command2;
+    QPushButton* Command3;
+    platform::TreeView* TreeView1;
+    QListWidget* List1;
+
+    QStatusBar* StatusBar1;
+
+protected:
+    void Form_Load() override;
+
+private:
+    void buildFlowArea();
+    void buildPanels();
+    void buildStepArea();
+    bool trap(const std::function<void()>& body);
+
+    // Flows and their departments.
+    void MSFlexGrid1_Click();
+    void selectFlow(int row);
+    // The first flow-grid row of the selected flow, or 0 when it is not listed.
+    int selectedFlowRow() const;
+    void Command4_Click();
+    void Command7_Click();
+    void TreeView2_NodeCheck(platform::TreeNode* node);
+    void Command9_Click();
+    // Numbers and inserts a new flow with these departments; returns its number.
+    QString insertFlow(const QVariant& departments);
+    void Command5_Click();
+    // The flow is gone: say so and list the flows again.
+    void flowGone();
+    void clearStepArea();
+
+    // Steps.
+    void MSFlexGrid2_Click();
+    void selectStep(int row);
+    void Command6_Click();
+    void Command11_Click(int index);
+    void Command2_Click();
+    // The number a new step of the selected flow takes.
+    qint64 nextStepNumber();
+    void Command3_Click();
+    void Command8_Click(int index);
+    // The step is gone: say so and list the steps again.
+    void stepGone();
+    // Lists the selected flow's steps and selects the step with this identity, when listed.
+    void reloadSteps(qint64 selectId);
+    void setOrderButtons(bool enabled);
+    void closePickers();
+
+    std::unique_ptr<DeptTree> pickerTree_;
+    std::unique_ptr<DeptTree> panelTree_;
+    QString picture1Tag_;
+    QString selectedFlow_;
+    // Browse: "保存" changes the selected step; Add: it inserts a new one.
+    platform::WindowMode stepMode_;
 };
