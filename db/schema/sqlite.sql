@@ -249,3 +249,27 @@ CREATE TABLE 报销审批路径 (
 );
 CREATE INDEX ix_报销审批路径_报销审批ID ON 报销审批路径 (报销审批ID);
 
+
+-- Sign-off report flows (签报流程设置): a header per flow, keyed by its code, and the ordered
+-- nodes of each flow.
+CREATE TABLE 签报流程 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    流程代号 TEXT COLLATE TSQL,
+    流程名称 TEXT COLLATE TSQL,
+    签报类别 TEXT COLLATE TSQL,
+    部门类别 TEXT COLLATE TSQL,
+    设置日期 TEXT,
+    终止日期 TEXT
+);
+CREATE INDEX ix_签报流程_流程代号 ON 签报流程 (流程代号);
+
+CREATE TABLE 签报流程设置 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    流程代号 TEXT COLLATE TSQL,
+    部门编号 TEXT COLLATE TSQL,
+    岗位编号 TEXT COLLATE TSQL,
+    顺序 INTEGER,
+    备注 TEXT COLLATE TSQL,
+    签报类型名称 TEXT COLLATE TSQL
+);
+CREATE INDEX ix_签报流程设置_流程代号 ON 签报流程设置 (流程代号);
