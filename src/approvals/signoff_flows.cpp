@@ -311,16 +311,8 @@ void frm签报流程设置::enterListed() {
 }
 
 void frm签报流程设置::Combo1_Click() {
-    clearNodeLists();
-    Text1->clear();
-    Text2->clear();
-    shownId_ = 0;
-    Frame2->setEnabled(false);
-    Frame3->setEnabled(false);
-    setFlowButtons(false, false);
     DTPicker1->setDate(platform::today());
     DTPicker2->setDate(platform::today());
-    Command7->setEnabled(true);
     MSFlexGrid1->setRows(1);
     MSFlexGrid1->hide();
     const bool listed = trap([this] {
@@ -344,12 +336,12 @@ void frm签报流程设置::Combo1_Click() {
                 showStoredFlow(row, {r.value(0).toLongLong(), r.text(1), r.text(2), r.value(5)});
             });
     });
+    // Either way the header boxes and node lists are emptied and the node area closed.
     if (listed && MSFlexGrid1->Rows() <= 1) {
         enterAddMode(true);
     } else {
         enterListed();
     }
-    Frame2->setEnabled(false);
     MSFlexGrid1->show();
 }
 
