@@ -126,7 +126,6 @@ CREATE TABLE 科目类别 (
     税额科目 TEXT COLLATE TSQL
 );
 
-
 -- Special review permissions: the posts that hold each review type.
 CREATE TABLE 专项审核权限表 (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -249,7 +248,6 @@ CREATE TABLE 报销审批路径 (
 );
 CREATE INDEX ix_报销审批路径_报销审批ID ON 报销审批路径 (报销审批ID);
 
-
 -- Bonus approval flows (frm奖金类审批流程设置): one row per flow, numbered "JL-" and six
 -- digits from 流水号, with its submitting departments ("|code name" each, NULL for none), and
 -- the numbered steps of each flow.
@@ -268,3 +266,27 @@ CREATE TABLE 奖金类审批流程详细 (
     岗位 TEXT COLLATE TSQL
 );
 CREATE INDEX ix_奖金类审批流程详细_编号 ON 奖金类审批流程详细 (编号);
+
+-- Sign-off report flows (签报流程设置): a header per flow, keyed by its code, and the ordered
+-- nodes of each flow.
+CREATE TABLE 签报流程 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    流程代号 TEXT COLLATE TSQL,
+    流程名称 TEXT COLLATE TSQL,
+    签报类别 TEXT COLLATE TSQL,
+    部门类别 TEXT COLLATE TSQL,
+    设置日期 TEXT,
+    终止日期 TEXT
+);
+CREATE INDEX ix_签报流程_流程代号 ON 签报流程 (流程代号);
+
+CREATE TABLE 签报流程设置 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    流程代号 TEXT COLLATE TSQL,
+    部门编号 TEXT COLLATE TSQL,
+    岗位编号 TEXT COLLATE TSQL,
+    顺序 INTEGER,
+    备注 TEXT COLLATE TSQL,
+    签报类型名称 TEXT COLLATE TSQL
+);
+CREATE INDEX ix_签报流程设置_流程代号 ON 签报流程设置 (流程代号);

@@ -411,6 +411,16 @@ void FlexGrid::setRowData(int row, qint64 data) {
     model_->rows[row].data = data;
 }
 
+QVariant FlexGrid::RowValue(int row) const {
+    checkRow(row);
+    return model_->rows[row].value;
+}
+
+void FlexGrid::setRowValue(int row, const QVariant& value) {
+    checkRow(row);
+    model_->rows[row].value = value;
+}
+
 QColor FlexGrid::CellBackColor() const {
     checkRow(row_);
     checkCol(col_);

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QString>
 #include <QTableView>
+#include <QVariant>
 #include <array>
 
 namespace platform {
@@ -109,6 +110,9 @@ public:
 
     qint64 RowData(int row) const;
     void setRowData(int row, qint64 data);
+    // A value of any type beside RowData (a code, a key), which stays with its row.
+    QVariant RowValue(int row) const;
+    void setRowValue(int row, const QVariant& value);
 
     // Formats of the current cell; an invalid colour means the grid's default.
     QColor CellBackColor() const;

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct Cell {
 struct GridRow {
     std::vector<Cell> cells;
     qint64 data = 0;
+    QVariant value;
     int height = -1;
     bool merge = false;
 };

@@ -8,11 +8,11 @@ Failure FailureOf(const std::exception& e) {
     return {platform::failureNumber(e), platform::failureDescription(e)};
 }
 
-void ShowNumberedError(const std::exception& e, const QString& title) {
+void ShowNumberedError(const std::exception& e, const QString& title, ui::Icon icon) {
     const Failure f = FailureOf(e);
     ui::MsgBox(QStringLiteral("错误号：") + QString::number(f.number) + QStringLiteral("\r\n") +
                    QStringLiteral("错误描述：") + f.description,
-               ui::Buttons::Ok, ui::Icon::Information, title);
+               ui::Buttons::Ok, icon, title);
 }
 
 void ShowErrorText(const std::exception& e, const QString& title) {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <exception>
 
+#include "platform/interaction.h"
+
 // The error boxes of the windows' failure traps.
 struct Failure {
     int number = 0;
@@ -12,8 +14,9 @@ struct Failure {
 // Number and description of a caught failure: the provider's for a database failure.
 Failure FailureOf(const std::exception& e);
 
-// "错误号：" number, line break, "错误描述：" description; information icon.
-void ShowNumberedError(const std::exception& e, const QString& title = {});
+// "错误号：" number, line break, "错误描述：" description; information icon unless told.
+void ShowNumberedError(const std::exception& e, const QString& title = {},
+                       ui::Icon icon = ui::Icon::Information);
 // The description alone; information icon.
 void ShowErrorText(const std::exception& e, const QString& title = {});
 // Number, blank, description; information icon; titled with the executable's name.

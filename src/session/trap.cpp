@@ -4,8 +4,8 @@
 
 #include "session/error_boxes.h"
 
-ErrorBox ErrorBox::Numbered(const QString& title) {
-    return {Style::Numbered, title};
+ErrorBox ErrorBox::Numbered(const QString& title, ui::Icon icon) {
+    return {Style::Numbered, title, icon};
 }
 
 ErrorBox ErrorBox::Text(const QString& title) {
@@ -23,7 +23,7 @@ ErrorBox ErrorBox::ErrMsg(const QString& procedure) {
 void ErrorBox::show(const std::exception& failure) const {
     switch (style_) {
         case Style::Numbered:
-            ShowNumberedError(failure, text_);
+            ShowNumberedError(failure, text_, icon_);
             break;
         case Style::Text:
             ShowErrorText(failure, text_);

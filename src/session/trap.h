@@ -4,11 +4,13 @@
 #include <exception>
 #include <functional>
 
+#include "platform/interaction.h"
+
 // The error box a handler's failures are shown in: one of the four styles, with its title.
 class ErrorBox {
 public:
-    // "错误号：" number, line break, "错误描述：" description; information icon.
-    static ErrorBox Numbered(const QString& title = {});
+    // "错误号：" number, line break, "错误描述：" description; information icon unless told.
+    static ErrorBox Numbered(const QString& title = {}, ui::Icon icon = ui::Icon::Information);
     // The description alone; information icon.
     static ErrorBox Text(const QString& title = {});
     // Number, blank, description; information icon; titled with the executable's name.
@@ -20,11 +22,13 @@ public:
 
 private:
     enum class Style { Numbered, Text, NumberText, ErrMsg };
-    ErrorBox(Style style, QString text) : style_(style), text_(std::move(text)) {}
+    ErrorBox(Style style, QString text, ui::Icon icon = ui::Icon::Information)
+        : style_(style), text_(std::move(text)), icon_(icon) {}
 
     Style style_;
     // The title, or for ErrMsg the procedure's name.
     QString text_;
+    ui::Icon icon_;
 };
 
 // Runs a handler's body; a failure it raises, of whatever kind, ends the body and is shown in

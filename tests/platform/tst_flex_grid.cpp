@@ -207,9 +207,12 @@ private slots:
         FlexGrid grid;
         fill(grid, 4, 2);
         grid.setRowData(3, 33);
+        grid.setRowValue(3, QStringLiteral("A B"));
         grid.RemoveItem(1);
         QCOMPARE(column(grid, 1), (QStringList{"0,1", "2,1", "3,1"}));
         QCOMPARE(grid.RowData(2), 33);
+        QCOMPARE(grid.RowValue(2).toString(), QStringLiteral("A B"));
+        QVERIFY(!grid.RowValue(1).isValid());
         grid.RemoveItem(2);
         QCOMPARE(grid.Rows(), 2);
         try {
