@@ -188,3 +188,12 @@ INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, 层次, 部�
 INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, 层次, 部门代号, 岗位代号, 起始日期, 终止日期, 备注, CzyDH, updatedate) VALUES ((SELECT ID FROM 报销审批路径设置 WHERE 审批路径代号 = 'BX02' AND 终止日期 IS NULL), 2, NULL, '01', 'P001', '2026-01-05', NULL, '', '1001', '2026/01/05 09:00:00');
 INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, 层次, 部门代号, 岗位代号, 起始日期, 终止日期, 备注, CzyDH, updatedate) VALUES ((SELECT ID FROM 报销审批路径设置 WHERE 审批路径代号 = 'BX03' AND 终止日期 IS NULL), 1, NULL, '0103', 'P007', '2026-01-05', NULL, '', '1001', '2026/01/05 09:00:00');
 INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, 层次, 部门代号, 岗位代号, 起始日期, 终止日期, 备注, CzyDH, updatedate) VALUES ((SELECT ID FROM 报销审批路径设置 WHERE 审批路径代号 = 'BX03' AND 终止日期 IS NULL), 2, '复核', '0102', 'P005', '2026-01-05', NULL, '', '1001', '2026/01/05 09:00:00');
+
+-- Urgency levels (文件紧急程度及处理时限设置): the most urgent binds neither the general
+-- manager nor the office head; and the two-level time limits (紧急程度时间段设置).
+INSERT INTO XZ紧急程度 (序, 紧急程度, 时限, 岗位, 岗位编号) VALUES (1, '特急', 4, '总经理|办公室主任', 'P001|P002');
+INSERT INTO XZ紧急程度 (序, 紧急程度, 时限, 岗位, 岗位编号) VALUES (2, '加急', 24, NULL, NULL);
+INSERT INTO XZ紧急程度 (序, 紧急程度, 时限, 岗位, 岗位编号) VALUES (3, '普通', 72.5, NULL, NULL);
+INSERT INTO XZ紧急程度 (序, 紧急程度, 时限, 岗位, 岗位编号) VALUES (4, '存档', 0, NULL, NULL);
+INSERT INTO 紧急程度时间段设置 (名称, 时间长度, 岗位) VALUES ('紧急', 8, 'P001');
+INSERT INTO 紧急程度时间段设置 (名称, 时间长度, 岗位) VALUES ('一般', 48, NULL);
