@@ -5,8 +5,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -134,7 +136,7 @@ frm文件紧急程度及处理时限设置::frm文件紧急程度及处理时限
                               QStringLiteral("不限制处理时限的岗位"),
                               QString(),
                               QString()};
-    const int widths[] = {600, 2400, 1700, 6400, 0, 0};
+    const int widths[] = {600, 2400, 1700, 6750, 0, 0};
     for (int c = 0; c < MSFlexGrid1->Cols(); ++c) {
         MSFlexGrid1->setTextMatrix(0, c, headers[c]);
         MSFlexGrid1->setFixedAlignment(c, platform::FlexGrid::flexAlignCenterCenter);
@@ -270,6 +272,13 @@ bool frm文件紧急程度及处理时限设置::trap(const std::function<void()
 }
 
 void frm文件紧急程度及处理时限设置::Form_Load() {
+    // The size is that of the inside of the window; the frame and title bar come on top.
+    if (QMdiSubWindow* frame = subWindow()) {
+        const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+        frame->resize(platform::twipsToPixels(kWidth) + 2 * border,
+                      platform::twipsToPixels(kHeight) +
+                          style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border);
+    }
     trap([this] { 读取紧急程度设置(); });
     trap([this] { deptTree_->LoadDeptTree(); });
 }
@@ -359,8 +368,9 @@ void frm文件紧急程度及处理时限设置::positionEditor() {
     Picture2->setGeometry(QRect(grid.viewport()->mapTo(this, marker.topLeft()),
                                 QSize(std::min(marker.width(), 16), marker.height())));
     const int w = platform::twipsToPixels(kChooserButtonWidth);
+    // No taller than the cell, so that the row below stays in view.
     Command7->setGeometry(at.x() + cell.width() - w, at.y(), w,
-                          platform::twipsToPixels(kChooserButtonHeight));
+                          std::min(cell.height(), platform::twipsToPixels(kChooserButtonHeight)));
 }
 
 bool frm文件紧急程度及处理时限设置::eventFilter(QObject* watched, QEvent* event) {

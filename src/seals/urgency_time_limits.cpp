@@ -125,8 +125,8 @@ frm紧急程度时间段设置::frm紧急程度时间段设置() : Form(Kind::Md
     Text1 = platform::newTextBox(this, QStringLiteral("Text1"), 1650, 300, 780);
     Text1->setText(QStringLiteral("0"));
     platform::labelFor(urgent, Text1);
-    label(this, QStringLiteral("Label3(0)"), QStringLiteral("小时"), 2490, 300, 420);
-    QLabel* urgentPost = label(this, QStringLiteral("Label3(1)"), exempt, 2940, 300, 1320);
+    label(this, QStringLiteral("Label3(0)"), QStringLiteral("小时"), 2550, 300, 400);
+    QLabel* urgentPost = label(this, QStringLiteral("Label3(1)"), exempt, 2970, 300, 1290);
     Text3 = platform::newTextBox(this, QStringLiteral("Text3"), 4290, 300, 1950);
     Text3->setReadOnly(true);
     platform::labelFor(urgentPost, Text3);
@@ -140,8 +140,8 @@ frm紧急程度时间段设置::frm紧急程度时间段设置() : Form(Kind::Md
     Text2 = platform::newTextBox(this, QStringLiteral("Text2"), 1650, 840, 780);
     Text2->setText(QStringLiteral("0"));
     platform::labelFor(ordinary, Text2);
-    label(this, QStringLiteral("Label2"), QStringLiteral("小时"), 2490, 840, 420);
-    QLabel* ordinaryPost = label(this, QStringLiteral("Label3(2)"), exempt, 2940, 840, 1320);
+    label(this, QStringLiteral("Label2"), QStringLiteral("小时"), 2550, 840, 400);
+    QLabel* ordinaryPost = label(this, QStringLiteral("Label3(2)"), exempt, 2970, 840, 1290);
     Text4 = platform::newTextBox(this, QStringLiteral("Text4"), 4290, 840, 1950);
     Text4->setReadOnly(true);
     platform::labelFor(ordinaryPost, Text4);
