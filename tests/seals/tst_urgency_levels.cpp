@@ -188,6 +188,26 @@ private slots:
         QCOMPARE(buttons(w), QStringLiteral("0000"));
     }
 
+    // With the database out of reach the window still opens, after a box for the listing and
+    // one for the tree.
+    void loadFailuresAreShown() {
+        addLevel(1, QStringLiteral("特急"), 4);
+        InteractionScript script;
+        dropConnection();
+        script.expectMessage(QString());
+        script.expectMessage(QString());
+        Window* w = openLevels();
+        QVERIFY(w != nullptr && w->isVisible());
+        for (const ui::MessageCall& box : script.messages()) {
+            QVERIFY(!box.text.isEmpty());
+            QCOMPARE(box.icon, ui::Icon::None);
+            QVERIFY(box.title.isEmpty());
+        }
+        QCOMPARE(w->MSFlexGrid1->Rows(), 1);
+        QCOMPARE(w->TreeView1->Count(), 0);
+        QCOMPARE(w->Command3->text(), QStringLiteral("添加"));
+    }
+
     void keyFilter_data() {
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("typed");
