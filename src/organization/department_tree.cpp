@@ -34,7 +34,8 @@ QString orderFragment(DeptTree::Order order) {
 }
 
 // The live posts of live departments; one department's when oneDepartment is set (bound as
-// the only parameter). Windows that show the post name alone read no holder.
+// the only parameter). Windows that show the post name alone read no holder; read from the post
+// table alone, a post needs no category rows.
 QString postStatement(const DeptTree::Options& options, bool oneDepartment) {
     if (options.postTableOnly) {
         return oneDepartment ? QStringLiteral(
