@@ -214,3 +214,12 @@ INSERT INTO 签报流程设置 (流程代号, 部门编号, 岗位编号, 顺序
 INSERT INTO 签报流程设置 (流程代号, 部门编号, 岗位编号, 顺序, 备注, 签报类型名称) VALUES ('TZ01', '0102', 'P004', 2, NULL, '收费标准调整签报');
 INSERT INTO 签报流程设置 (流程代号, 部门编号, 岗位编号, 顺序, 备注, 签报类型名称) VALUES ('TZ01', '01', 'P001', 3, NULL, '收费标准调整签报');
 INSERT INTO 签报流程设置 (流程代号, 部门编号, 岗位编号, 顺序, 备注, 签报类型名称) VALUES ('TZ00', '0102', 'P004', 1, NULL, '收费标准调整签报');
+
+-- Urgency levels (文件紧急程度及处理时限设置): the most urgent binds neither the general
+-- manager nor the office head; and the two-level time limits (紧急程度时间段设置).
+INSERT INTO XZ紧急程度 (序, 紧急程度, 时限, 岗位, 岗位编号) VALUES (1, '特急', 4, '总经理|办公室主任', 'P001|P002');
+INSERT INTO XZ紧急程度 (序, 紧急程度, 时限, 岗位, 岗位编号) VALUES (2, '加急', 24, NULL, NULL);
+INSERT INTO XZ紧急程度 (序, 紧急程度, 时限, 岗位, 岗位编号) VALUES (3, '普通', 72.5, NULL, NULL);
+INSERT INTO XZ紧急程度 (序, 紧急程度, 时限, 岗位, 岗位编号) VALUES (4, '存档', 0, NULL, NULL);
+INSERT INTO 紧急程度时间段设置 (名称, 时间长度, 岗位) VALUES ('紧急', 8, 'P001');
+INSERT INTO 紧急程度时间段设置 (名称, 时间长度, 岗位) VALUES ('一般', 48, NULL);

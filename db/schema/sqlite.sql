@@ -290,3 +290,22 @@ CREATE TABLE 签报流程设置 (
     签报类型名称 TEXT COLLATE TSQL
 );
 CREATE INDEX ix_签报流程设置_流程代号 ON 签报流程设置 (流程代号);
+
+-- Urgency levels of administrative documents (文件紧急程度及处理时限设置): a time limit in
+-- hours, 0 for none, and the posts it does not bind (names and codes joined by "|"); and the
+-- older two-level form of the limits (紧急程度时间段设置), one row per level name.
+CREATE TABLE XZ紧急程度 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    序 INTEGER,
+    紧急程度 TEXT COLLATE TSQL,
+    时限 NUMERIC,
+    岗位 TEXT COLLATE TSQL,
+    岗位编号 TEXT COLLATE TSQL
+);
+CREATE INDEX ix_XZ紧急程度_序 ON XZ紧急程度 (序);
+
+CREATE TABLE 紧急程度时间段设置 (
+    名称 TEXT COLLATE TSQL,
+    时间长度 INTEGER,
+    岗位 TEXT COLLATE TSQL
+);

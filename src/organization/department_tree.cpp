@@ -34,9 +34,21 @@ QString orderFragment(DeptTree::Order order) {
 }
 
 // The live posts of live departments; one department's when oneDepartment is set (bound as
-// the only parameter). Windows that show the post name alone read no holder.
-QString postStatement(DeptTree::PostText text, bool oneDepartment) {
-    const bool holder = text != DeptTree::PostText::Name;
+// the only parameter). Windows that show the post name alone read no holder; read from the post
+// table alone, a post needs no category rows.
+QString postStatement(const DeptTree::Options& options, bool oneDepartment) {
+    if (options.postTableOnly) {
+        return oneDepartment ? QStringLiteral(
+                                   "select 岗位信息new.岗位名称,岗位信息new.岗位代号"
+                                   " from 岗位信息new  where 职能部门代号 = ?"
+                                   " and 岗位信息new.终止日期 is null"
+                                   " order by 岗位信息new.岗位代号")
+                             : QStringLiteral(
+                                   "Select 岗位信息new.岗位名称, 岗位信息new.岗位代号, 职能部门代号"
+                                   " from 岗位信息new  Where 岗位信息new.终止日期 is null"
+                                   " Order by 岗位信息new.岗位代号");
+    }
+    const bool holder = options.postText != DeptTree::PostText::Name;
     QString sql = QStringLiteral(
         "select 职能部门类别.部门类别名称,职能部门new.职能部门名称 as "
         "部门名称,岗位类别.岗位类别名称,岗位信息new.岗位名称,"
@@ -408,14 +420,16 @@ void DeptTree::LoadDeptTree() {
     }
 
     if (allPosts) {
-        gConn.forEach(
-            postStatement(options_.postText, false), {}, [this, &batch](const db::CurrentRow& row) {
-                TreeNode* department =
-                    tree_.Node(QLatin1Char('$') + row.text(QStringLiteral("职能部门编号")));
-                if (department != nullptr) {
-                    addPost(tree_, batch, department, row, options_.postText);
-                }
-            });
+        const QString departmentColumn = options_.postTableOnly ? QStringLiteral("职能部门代号")
+                                                                : QStringLiteral("职能部门编号");
+        gConn.forEach(postStatement(options_, false), {},
+                      [this, &batch, &departmentColumn](const db::CurrentRow& row) {
+                          TreeNode* department =
+                              tree_.Node(QLatin1Char('$') + row.text(departmentColumn));
+                          if (department != nullptr) {
+                              addPost(tree_, batch, department, row, options_.postText);
+                          }
+                      });
         for (TreeNode* node : nodes) {
             node->setTag(kLoaded);
         }
@@ -439,7 +453,7 @@ void DeptTree::添加岗位信息(const QString& key) {
         return;
     }
     platform::TreeView::Batch batch(tree_, 0);
-    gConn.forEach(postStatement(options_.postText, true), {key.mid(1)},
+    gConn.forEach(postStatement(options_, true), {key.mid(1)},
                   [this, &batch, department](const db::CurrentRow& row) {
                       addPost(tree_, batch, department, row, options_.postText);
                   });

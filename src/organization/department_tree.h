@@ -24,6 +24,9 @@ public:
         Posts posts = Posts::None;
         PostText postText = PostText::NameAndHolder;
         bool checkboxes = false;
+        // Posts read from the post table alone, for the post texts without a holder: a live
+        // post shows whatever its category or its department's category.
+        bool postTableOnly = false;
     };
 
     // One department of the last load, in the order of the load's rows.

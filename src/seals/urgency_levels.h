@@ -1,9 +1,84 @@
 #pragma once
 
-#include "platform/form.h"
+#include <QString>
+#include <functional>
+#include <memory>
 
-// The window "文件紧急程度及处理时限设置"; its contents are not built yet.
+#include "platform/form.h"
+#include "platform/window_mode.h"
+
+class DeptTree;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace platform {
+class FlexGrid;
+class TreeView;
+}  // namespace platform
+
+// The window "文件紧急程度及处理时限设置": the urgency levels of administrative documents, each
+// with its processing time limit in hours and the posts the limit does not bind, edited in
+// place in one grid.
 class frm文件紧急程度及处理时限设置 : public platform::Form {
 public:
     frm文件紧急程度及处理时限设置();
+    ~frm文件紧急程度及处理时限设置() override;
+
+    // Reconnects, lists the levels in their order and returns the window to browsing.
+    void 读取紧急程度设置();
+
+    platform::FlexGrid* MSFlexGrid1;
+    QLabel* Label1;
+    QLabel* Label2;
+    QPushButton* Command8[2];
+    QPushButton* Command3;
+    QPushButton* Command4;
+    QPushButton* Command5;
+    QPushButton* Command6;
+    QLineEdit* Text1;
+    QLabel* Picture2;
+    QPushButton* Command7;
+
+    QFrame* Picture1;
+    QLabel* Image1[2];
+    platform::TreeView* TreeView1;
+    QPushButton* Command1;
+    QPushButton* Command2;
+
+protected:
+    void Form_Load() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildChooser();
+    // Runs a handler; a failure shows its description and the window goes on. False after a
+    // failure.
+    bool trap(const std::function<void()>& body);
+
+    void browse();
+    void MSFlexGrid1_Click();
+    // Puts the floating controls over the current cell as they are shown.
+    void positionEditor();
+    void setLevelButtons(bool enabled);
+    // False when the key is refused.
+    bool Text1_KeyPress(int keyAscii);
+    void Command3_Click();
+    void Command4_Click();
+    // Saves the level in this grid row: the new level in add mode, else an update by its ID.
+    void saveRow(int row);
+    void Command5_Click();
+    void Command8_Click(int index);
+    void Command7_Click();
+    void Command1_Click();
+    // The level is no longer as the grid shows it: say so and list the levels again.
+    void levelGone();
+    int rowOfLevel(const QString& id) const;
+
+    std::unique_ptr<DeptTree> deptTree_;
+    // Browse: the grid's levels are edited in place; Add: the last row is a new level.
+    platform::WindowMode mode_;
+    // The level the chooser was opened on: its ID, or empty for the new level of add mode.
+    QString chooserLevel_;
 };

@@ -407,6 +407,29 @@ private slots:
         QCOMPARE(finance->Tag(), QStringLiteral("OK"));
     }
 
+    // Read from the post table alone, a live post shows whatever its category; stopped posts
+    // and posts of departments not in the tree still do not.
+    void postTableOnly_data() {
+        QTest::addColumn<DeptTree::Posts>("posts");
+        QTest::newRow("on demand") << DeptTree::Posts::OnDemand;
+        QTest::newRow("all at load") << DeptTree::Posts::AllAtLoad;
+    }
+    void postTableOnly() {
+        QFETCH(DeptTree::Posts, posts);
+        FixtureDb fixture;
+        fixture.addOrganization();
+        addPostsNeverShown();
+        DeptTree::Options options = withPosts(posts, DeptTree::PostText::CodeAndName);
+        options.postTableOnly = true;
+        TreeView tree;
+        DeptTree dept(tree, options);
+        dept.LoadDeptTree();
+        clickAllDepartments(dept, tree);
+        QCOMPARE(postKeys(tree), (QStringList{"GP01", "GP02", "GP03", "GP07"}));
+        QCOMPARE(childTexts(tree.Node(QStringLiteral("$0101"))),
+                 (QStringList{"P02 会计", "P03 出纳", "P07 无类别"}));
+    }
+
     // A chain of 100,000 departments, or 20,000 in a forest mixed with cycles, departments
     // below cycles, orphans and stopped departments with live children. The chain is shown,
     // opened at its top, cleared, and loaded again for the tree's destructor.
