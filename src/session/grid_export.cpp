@@ -122,6 +122,8 @@ frmToExcel::frmToExcel() : Form(Kind::TopLevel) {
     Command1->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     Command1->setAccessibleName(QStringLiteral("选择文件"));
     Command1->setToolTip(Command1->accessibleName());
+    setTabOrder(Text1[0], Command1);
+    setTabOrder(Command1, Text1[1]);
 
     Check1 = platform::newCheckBox(this, QStringLiteral("Check1"),
                                    QStringLiteral("输出时启动Microsoft Excel程序"), kLabelLeft,

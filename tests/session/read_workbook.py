@@ -33,7 +33,7 @@ def main(path):
     rows = {}
     for number, dim in sheet.row_dimensions.items():
         rows[str(number)] = {"height": dim.height}
-    json.dump(
+    text = json.dumps(
         {
             "sheets": book.sheetnames,
             "maxRow": sheet.max_row,
@@ -43,9 +43,9 @@ def main(path):
             "rows": rows,
             "cells": cells,
         },
-        sys.stdout,
         ensure_ascii=False,
     )
+    sys.stdout.write(text)
 
 
 if __name__ == "__main__":
