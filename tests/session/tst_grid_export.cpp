@@ -548,6 +548,27 @@ private slots:
         QVERIFY(fresh.Check1->isChecked());
     }
 
+    void manyColumns() {
+        InteractionScript script;
+        auto grid = std::make_unique<FlexGrid>();
+        grid->setCols(200);
+        grid->setRows(2);
+        for (int c = 0; c < 200; ++c) {
+            grid->setTextMatrix(0, c, QStringLiteral("列%1").arg(c + 1));
+            grid->setTextMatrix(1, c, QStringLiteral("值%1").arg(c + 1));
+            grid->setColAlignment(c, FlexGrid::flexAlignLeftCenter);
+        }
+        auto& dialog = open(*grid);
+        dialog.Check1->setChecked(false);
+        dialog.Command2->click();
+        QVERIFY(script.messages().isEmpty());
+        const Book book = readBack(pathOf(QStringLiteral("导出.xlsx")));
+        QCOMPARE(book.maxColumn, 200);
+        QCOMPARE(book.value("FA4").toString(), QStringLiteral("列157"));
+        QCOMPARE(book.value("GR5").toString(), QStringLiteral("值200"));
+        QVERIFY(book.merges.contains("A1:GR1"));
+    }
+
     void largeGrid() {
         InteractionScript script;
         auto grid = std::make_unique<FlexGrid>();
