@@ -188,3 +188,15 @@ INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, 层次, 部�
 INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, 层次, 部门代号, 岗位代号, 起始日期, 终止日期, 备注, CzyDH, updatedate) VALUES ((SELECT ID FROM 报销审批路径设置 WHERE 审批路径代号 = 'BX02' AND 终止日期 IS NULL), 2, NULL, '01', 'P001', '2026-01-05', NULL, '', '1001', '2026/01/05 09:00:00');
 INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, 层次, 部门代号, 岗位代号, 起始日期, 终止日期, 备注, CzyDH, updatedate) VALUES ((SELECT ID FROM 报销审批路径设置 WHERE 审批路径代号 = 'BX03' AND 终止日期 IS NULL), 1, NULL, '0103', 'P007', '2026-01-05', NULL, '', '1001', '2026/01/05 09:00:00');
 INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, 层次, 部门代号, 岗位代号, 起始日期, 终止日期, 备注, CzyDH, updatedate) VALUES ((SELECT ID FROM 报销审批路径设置 WHERE 审批路径代号 = 'BX03' AND 终止日期 IS NULL), 2, '复核', '0102', 'P005', '2026-01-05', NULL, '', '1001', '2026/01/05 09:00:00');
+
+-- Document seal, using departments and auxiliary options: a non-public document used by two
+-- departments, a document bearing the seal 公章, and the options of one document.
+INSERT INTO XZ文件名称 (文件编号, 文件名称, 公用, 印章名称) SELECT 'XZ0101', '部门费用请示', 0, NULL WHERE NOT EXISTS (SELECT 1 FROM XZ文件名称 WHERE 文件编号 = 'XZ0101');
+INSERT INTO XZ文件名称 (文件编号, 文件名称, 公用, 印章名称) SELECT 'XZ0102', '对外公函', 1, '公章' WHERE NOT EXISTS (SELECT 1 FROM XZ文件名称 WHERE 文件编号 = 'XZ0102');
+UPDATE XZ文件名称 SET 公用 = 0 WHERE 文件编号 = 'XZ0101';
+UPDATE XZ文件名称 SET 印章名称 = '公章' WHERE 文件编号 = 'XZ0102';
+INSERT INTO 文件使用部门设置 (文件编号, 部门) VALUES ('XZ0101', '0102');
+INSERT INTO 文件使用部门设置 (文件编号, 部门) VALUES ('XZ0101', '0103');
+INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES ('XZ0102', '需法务审核');
+INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES ('XZ0102', '抄送总经理');
+INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES ('XZ0102', '加急');
