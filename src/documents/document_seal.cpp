@@ -104,7 +104,7 @@ frm用印设置::frm用印设置()
     setTabOrder(Check1, Command1);
     setTabOrder(Command1, Command2);
 
-    connect(List1, &QListWidget::currentRowChanged, this, [this] { List1_Click(); });
+    connect(List1, &QListWidget::itemSelectionChanged, this, [this] { List1_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Unload(); });
 }
