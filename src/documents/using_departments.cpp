@@ -242,9 +242,10 @@ void UsingDeptDialog::Command2_Click() {
         QStringLiteral("Update ") + usage_.table + QStringLiteral(" Set 部门 = ? Where ID=?");
     const QString insert = QStringLiteral("Insert Into ") + usage_.table + QLatin1Char('(') +
                            usage_.keyColumn + QStringLiteral(", 部门) Values(?, ?)");
+    bool gone = false;
     {
         db::Transaction transaction(gConn);
-        for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
+        for (int r = 1; r < MSFlexGrid1->Rows() && !gone; ++r) {
             const QString text = MSFlexGrid1->TextMatrix(r, kDeptCol);
             if (text.isEmpty()) {
                 continue;
@@ -252,13 +253,26 @@ void UsingDeptDialog::Command2_Click() {
             const QString code = platform::FirstWord(text);
             const qint64 id = MSFlexGrid1->RowData(r);
             if (id != 0) {
-                gConn.exec(update, {code, id});
+                gone = !gConn.execOne(update, {code, id});
             } else {
                 gConn.exec(insert, {Label1Tag, code});
             }
         }
-        transaction.commit();
+        if (!gone) {
+            transaction.commit();
+        }
     }
+    if (gone) {
+        rowGone();
+        return;
+    }
+    listRows();
+}
+
+// A saved row that someone else has deleted meanwhile: nothing of the change is kept.
+void UsingDeptDialog::rowGone() {
+    ui::MsgBox(QStringLiteral("该使用部门已不存在，列表将重新读取"));
+    Command3->setEnabled(false);
     listRows();
 }
 
@@ -272,9 +286,12 @@ void UsingDeptDialog::Command3_Click() {
                    ui::Buttons::YesNo) != ui::Answer::Yes) {
         return;
     }
-    if (const qint64 id = MSFlexGrid1->RowData(row); id != 0) {
-        gConn.exec(QStringLiteral("Delete From ") + usage_.table + QStringLiteral(" Where ID = ?"),
-                   {id});
+    if (const qint64 id = MSFlexGrid1->RowData(row);
+        id != 0 && !gConn.execOne(QStringLiteral("Delete From ") + usage_.table +
+                                      QStringLiteral(" Where ID = ?"),
+                                  {id})) {
+        rowGone();
+        return;
     }
     if (MSFlexGrid1->Rows() > 2) {
         MSFlexGrid1->RemoveItem(row);

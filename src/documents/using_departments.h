@@ -69,6 +69,7 @@ private:
     void MSFlexGrid1_Click();
     void Command2_Click();
     void Command3_Click();
+    void rowGone();
 
     Usage usage_;
     std::unique_ptr<DeptTree> deptTree_;

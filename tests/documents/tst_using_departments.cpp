@@ -416,6 +416,50 @@ private slots:
         QVERIFY(stored(which, QStringLiteral("K")).front().endsWith(QStringLiteral("|0101")));
     }
 
+    // A saved row deleted by someone else meanwhile: the dialog says so, keeps nothing of the
+    // change and lists the rows again.
+    void rowsGoneMeanwhile_data() {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<bool>("saving");
+        QTest::newRow("document: 保存") << 0 << true;
+        QTest::newRow("document: 删除") << 0 << false;
+        QTest::newRow("contract: 保存") << 1 << true;
+        QTest::newRow("contract: 删除") << 1 << false;
+    }
+
+    void rowsGoneMeanwhile() {
+        QFETCH(int, which);
+        QFETCH(bool, saving);
+        store(which, kOwner, QStringLiteral("0101"));
+        const qint64 gone = store(which, kOwner, QStringLiteral("0102"));
+        InteractionScript script;
+        open(which, kOwner, [&](UsingDeptDialog& w) {
+            gConn.exec(QStringLiteral("DELETE FROM ") + kind(which).table +
+                           QStringLiteral(" WHERE ID = ?"),
+                       {gone});
+            const QStringList before = everything(which);
+            if (saving) {
+                clickRow(w, 1);
+                add(w);
+                pick(w, QStringLiteral("02"));
+                clickRow(w, 2);
+                pick(w, QStringLiteral("010201"));
+                script.expectMessage(QStringLiteral("该使用部门已不存在，列表将重新读取"));
+                QTest::mouseClick(w.Command2, Qt::LeftButton);
+            } else {
+                clickRow(w, 2);
+                script.expectMessage(QStringLiteral("确认要删除 0102 物业一部 这个使用部门？"),
+                                     ui::Answer::Yes);
+                script.expectMessage(QStringLiteral("该使用部门已不存在，列表将重新读取"));
+                QTest::mouseClick(w.Command3, Qt::LeftButton);
+            }
+            QCOMPARE(everything(which), before);
+            QCOMPARE(texts(w), (QStringList{"0101 财务部"}));
+            QVERIFY(!w.Command3->isEnabled());
+        });
+        QCOMPARE(script.pending(), 0);
+    }
+
     // A failing "保存" shows the error, writes nothing and leaves the user's rows in the grid.
     void failingSave_data() {
         QTest::addColumn<int>("which");
