@@ -156,15 +156,12 @@ void UsingDeptDialog::Form_Activate() {
 
 // The stored rows of the owner whose department still exists, in the database's order.
 void UsingDeptDialog::listRows() {
-    const QString& t = usage_.table;
-    const db::Rows rows =
-        gConn.query(QStringLiteral("SELECT ") + t + QStringLiteral(".ID, ") + t + QLatin1Char('.') +
-                        usage_.keyColumn + QStringLiteral(", ") + t +
-                        QStringLiteral(".部门, 职能部门New.职能部门名称 From ") + t +
-                        QStringLiteral(" Inner Join 职能部门New On ") + t +
-                        QStringLiteral(".部门 = 职能部门New.职能部门编号 Where ") + t +
-                        QLatin1Char('.') + usage_.keyColumn + QStringLiteral(" = ?"),
-                    {Label1Tag});
+    const db::Rows rows = gConn.query(
+        QStringLiteral("SELECT %1.ID, %1.%2, %1.部门, 职能部门New.职能部门名称"
+                       " From %1 Inner Join 职能部门New On %1.部门 = 职能部门New.职能部门编号"
+                       " Where %1.%2 = ?")
+            .arg(usage_.table, usage_.keyColumn),
+        {Label1Tag});
     MSFlexGrid1->setRows(1);
     MSFlexGrid1->hide();
     for (const db::Row& row : rows) {
@@ -238,10 +235,9 @@ void UsingDeptDialog::MSFlexGrid1_Click() {
 // Every row with a department: saved rows rewritten by their ID, new ones added; all or
 // nothing. The list is read again afterwards, which gives the new rows their IDs.
 void UsingDeptDialog::Command2_Click() {
-    const QString update =
-        QStringLiteral("Update ") + usage_.table + QStringLiteral(" Set 部门 = ? Where ID=?");
-    const QString insert = QStringLiteral("Insert Into ") + usage_.table + QLatin1Char('(') +
-                           usage_.keyColumn + QStringLiteral(", 部门) Values(?, ?)");
+    const QString update = QStringLiteral("Update %1 Set 部门 = ? Where ID=?").arg(usage_.table);
+    const QString insert =
+        QStringLiteral("Insert Into %1(%2, 部门) Values(?, ?)").arg(usage_.table, usage_.keyColumn);
     bool gone = false;
     {
         db::Transaction transaction(gConn);
@@ -287,9 +283,8 @@ void UsingDeptDialog::Command3_Click() {
         return;
     }
     if (const qint64 id = MSFlexGrid1->RowData(row);
-        id != 0 && !gConn.execOne(QStringLiteral("Delete From ") + usage_.table +
-                                      QStringLiteral(" Where ID = ?"),
-                                  {id})) {
+        id != 0 &&
+        !gConn.execOne(QStringLiteral("Delete From %1 Where ID = ?").arg(usage_.table), {id})) {
         rowGone();
         return;
     }
