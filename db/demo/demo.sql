@@ -223,3 +223,15 @@ INSERT INTO XZ紧急程度 (序, 紧急程度, 时限, 岗位, 岗位编号) VAL
 INSERT INTO XZ紧急程度 (序, 紧急程度, 时限, 岗位, 岗位编号) VALUES (4, '存档', 0, NULL, NULL);
 INSERT INTO 紧急程度时间段设置 (名称, 时间长度, 岗位) VALUES ('紧急', 8, 'P001');
 INSERT INTO 紧急程度时间段设置 (名称, 时间长度, 岗位) VALUES ('一般', 48, NULL);
+
+-- Document seal, using departments and auxiliary options: a non-public document used by two
+-- departments, a document bearing the seal 公章, and the options of one document.
+INSERT INTO XZ文件名称 (文件编号, 文件名称, 公用, 印章名称) SELECT 'XZ0101', '部门费用请示', 0, NULL WHERE NOT EXISTS (SELECT 1 FROM XZ文件名称 WHERE 文件编号 = 'XZ0101');
+INSERT INTO XZ文件名称 (文件编号, 文件名称, 公用, 印章名称) SELECT 'XZ0102', '对外公函', 1, '公章' WHERE NOT EXISTS (SELECT 1 FROM XZ文件名称 WHERE 文件编号 = 'XZ0102');
+UPDATE XZ文件名称 SET 公用 = 0 WHERE 文件编号 = 'XZ0101';
+UPDATE XZ文件名称 SET 印章名称 = '公章' WHERE 文件编号 = 'XZ0102';
+INSERT INTO 文件使用部门设置 (文件编号, 部门) VALUES ('XZ0101', '0102');
+INSERT INTO 文件使用部门设置 (文件编号, 部门) VALUES ('XZ0101', '0103');
+INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES ('XZ0102', '需法务审核');
+INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES ('XZ0102', '抄送总经理');
+INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES ('XZ0102', '加急');

@@ -309,3 +309,36 @@ CREATE TABLE 紧急程度时间段设置 (
     时间长度 INTEGER,
     岗位 TEXT COLLATE TSQL
 );
+
+-- A document's seal, its using departments and auxiliary options, and the using departments
+-- of a contract type (frm用印设置, frm文件类型的使用部门, frm合同类型使用部门,
+-- frmXZ文件辅助选项设置). XZ文件名称 here holds only the columns these dialogs use.
+CREATE TABLE XZ文件名称 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    文件编号 TEXT COLLATE TSQL,
+    文件名称 TEXT COLLATE TSQL,
+    公用 INTEGER,
+    印章名称 TEXT COLLATE TSQL
+);
+CREATE INDEX ix_XZ文件名称_文件编号 ON XZ文件名称 (文件编号);
+
+CREATE TABLE 文件使用部门设置 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    文件编号 TEXT COLLATE TSQL,
+    部门 TEXT COLLATE TSQL
+);
+CREATE INDEX ix_文件使用部门设置_文件编号 ON 文件使用部门设置 (文件编号);
+
+CREATE TABLE 合同使用部门设置 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    合同类型编号 TEXT COLLATE TSQL,
+    部门 TEXT COLLATE TSQL
+);
+CREATE INDEX ix_合同使用部门设置_合同类型编号 ON 合同使用部门设置 (合同类型编号);
+
+CREATE TABLE XZ文件辅助选项 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    文件编号 TEXT COLLATE TSQL,
+    选项 TEXT COLLATE TSQL
+);
+CREATE INDEX ix_XZ文件辅助选项_文件编号 ON XZ文件辅助选项 (文件编号);

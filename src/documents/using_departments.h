@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <memory>
+
+#include "documents/document_dialog.h"
+
+class DeptTree;
+class QLabel;
+class QPushButton;
+
+namespace platform {
+class FlexGrid;
+class TreeView;
+}  // namespace platform
+
+// The departments that may use one item (a document name, a contract type): one row per
+// department in the item's usage table. Departments are picked from a tree that drops down
+// over the dialog; "保存" writes every row, "删除" deletes one at once. The owner's name is
+// Label1's caption and its key Label1Tag.
+class UsingDeptDialog : public DocumentDialog {
+public:
+    // Which table the dialog keeps: fixed for each kind of owner.
+    struct Usage {
+        QString name;
+        QString caption;
+        QString table;
+        QString keyColumn;
+    };
+
+    explicit UsingDeptDialog(const Usage& usage);
+    ~UsingDeptDialog() override;
+
+    QLabel* Label1;
+    QString Label1Tag;
+    QLabel* Label2;
+    platform::FlexGrid* MSFlexGrid1;
+    QPushButton* Command1;
+    QPushButton* Command2;
+    QPushButton* Command3;
+    QPushButton* Command4;
+    QPushButton* Command5;
+    platform::TreeView* TreeView1;
+    std::array<QLabel*, 2> Label3;
+
+protected:
+    // Shows the dialog of class T, modal, for the owner.
+    template <class T>
+    static void openFor(const QString& ownerName, const QString& ownerKey) {
+        auto& dialog = platform::forms::instance<T>();
+        dialog.Load();
+        dialog.Label1->setText(ownerName);
+        dialog.Label1Tag = ownerKey;
+        dialog.ShowModal();
+    }
+
+    void Form_Load() override;
+    void Form_Activate() override;
+    bool escapePressed() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void listRows();
+    void Command1_Click();
+    void Command5_Click();
+    void takeNode();
+    void closeTree();
+    void MSFlexGrid1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void rowGone();
+
+    Usage usage_;
+    std::unique_ptr<DeptTree> deptTree_;
+};
+
+// The departments that may use a document name.
+class frm文件类型的使用部门 : public UsingDeptDialog {
+public:
+    frm文件类型的使用部门();
+    static void Open(const QString& ownerName, const QString& ownerKey);
+};
+
+// The departments that may use a contract type.
+class frm合同类型使用部门 : public UsingDeptDialog {
+public:
+    frm合同类型使用部门();
+    static void Open(const QString& ownerName, const QString& ownerKey);
+};

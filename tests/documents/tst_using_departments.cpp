@@ -1,0 +1,509 @@
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "suite.h"
+
+#include "documents/using_departments.h"
+#include "documents_fixture.h"
+#include "fixture_db.h"
+#include "interaction_script.h"
+#include "modal.h"
+#include "open_windows.h"
+#include "platform/flex_grid.h"
+#include "platform/placement.h"
+#include "platform/tree_view.h"
+
+using documents::table;
+using platform::TreeNode;
+using testsupport::FixtureDb;
+using testsupport::InteractionScript;
+
+namespace {
+
+// The two kinds of owner the dialog serves.
+struct Kind {
+    QString table;
+    QString key;
+    QString caption;
+    void (*open)(const QString&, const QString&);
+};
+
+const Kind& kind(int which) {
+    static const Kind kinds[] = {
+        {QStringLiteral("文件使用部门设置"), QStringLiteral("文件编号"),
+         QStringLiteral("文件类型的使用部门"), &frm文件类型的使用部门::Open},
+        {QStringLiteral("合同使用部门设置"), QStringLiteral("合同类型编号"),
+         QStringLiteral("合同类型的使用部门"), &frm合同类型使用部门::Open},
+    };
+    return kinds[which];
+}
+
+const QString kOwner = QStringLiteral("XZ01");
+
+qint64 store(int which, const QString& owner, const QString& dept) {
+    const Kind& k = kind(which);
+    return gConn.insert(QStringLiteral("INSERT INTO ") + k.table + QStringLiteral(" (") + k.key +
+                            QStringLiteral(", 部门) VALUES (?, ?)"),
+                        {owner, dept});
+}
+
+// The owner's rows, "ID|部门" in the order they were stored.
+QStringList stored(int which, const QString& owner = kOwner) {
+    const Kind& k = kind(which);
+    return table(QStringLiteral("SELECT ID, 部门 FROM ") + k.table + QStringLiteral(" WHERE ") +
+                     k.key + QStringLiteral(" = ? ORDER BY ID"),
+                 {owner});
+}
+
+QStringList everything(int which) {
+    return table(QStringLiteral("SELECT * FROM ") + kind(which).table +
+                 QStringLiteral(" ORDER BY ID"));
+}
+
+// The grid below its heading: "number|department|ID", ID 0 for a row not saved yet.
+QStringList grid(const UsingDeptDialog& w) {
+    QStringList out;
+    for (int r = 1; r < w.MSFlexGrid1->Rows(); ++r) {
+        out << w.MSFlexGrid1->TextMatrix(r, 0) + QLatin1Char('|') +
+                   w.MSFlexGrid1->TextMatrix(r, 1) + QLatin1Char('|') +
+                   QString::number(w.MSFlexGrid1->RowData(r));
+    }
+    return out;
+}
+
+QStringList texts(const UsingDeptDialog& w) {
+    QStringList out;
+    for (int r = 1; r < w.MSFlexGrid1->Rows(); ++r) {
+        out << w.MSFlexGrid1->TextMatrix(r, 1);
+    }
+    return out;
+}
+
+void open(int which, const QString& owner, const std::function<void(UsingDeptDialog&)>& steps,
+          const QString& name = QStringLiteral("部门费用请示")) {
+    QVERIFY(
+        testsupport::whileModal<UsingDeptDialog>([&] { kind(which).open(name, owner); }, steps));
+}
+
+// Picks the department in the tree the drop-down button opens, and takes it with "确定".
+void pick(UsingDeptDialog& w, const QString& code) {
+    if (!w.TreeView1->isVisible()) {
+        QTest::mouseClick(w.Command5, Qt::LeftButton);
+    }
+    QVERIFY(w.TreeView1->isVisible());
+    QVERIFY(w.Label3[0]->isVisible() && w.Label3[1]->isVisible());
+    TreeNode* node = w.TreeView1->Node(QLatin1Char('$') + code);
+    QVERIFY2(node != nullptr, qPrintable(code));
+    w.TreeView1->setSelectedItem(node);
+    QTest::mouseClick(w.Label3[0], Qt::LeftButton);
+    QVERIFY(!w.TreeView1->isVisible());
+    QVERIFY(!w.Label3[0]->isVisible() && !w.Label3[1]->isVisible());
+}
+
+void add(UsingDeptDialog& w, const QString& code = {}) {
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    if (!code.isEmpty()) {
+        pick(w, code);
+    }
+}
+
+void clickRow(UsingDeptDialog& w, int row) {
+    w.MSFlexGrid1->setTopRow(row);
+    QTest::mouseClick(w.MSFlexGrid1->viewport(), Qt::LeftButton, {},
+                      w.MSFlexGrid1->cellRect(row, 1).center());
+    QCOMPARE(w.MSFlexGrid1->Row(), row);
+}
+
+void instances() {
+    QTest::addColumn<int>("which");
+    QTest::newRow("document") << 0;
+    QTest::newRow("contract") << 1;
+}
+
+}  // namespace
+
+class TestUsingDepartments : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FixtureDb> db_;
+
+private slots:
+    void init() {
+        db_ = std::make_unique<FixtureDb>();
+        db_->addOrganization();
+        // A sub-department, a stopped one, a root and a code with an apostrophe.
+        db_->exec(QStringLiteral(
+            "INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 终止日期) VALUES "
+            "('010201', '维修班', NULL), ('0103', '保安部', '2022-12-31'), ('02', '分公司', NULL), "
+            "('0''9', 'O''Neil部', NULL)"));
+        db_->exec(
+            QStringLiteral("INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES "
+                           "('010201', '0102', '2020-01-01'), ('0103', '01', '2020-01-01'), "
+                           "('0''9', '01', '2020-01-01')"));
+    }
+
+    void cleanup() {
+        testsupport::closeAllWindows();
+        db_.reset();
+    }
+
+    void opensEmptyAndAdds_data() { instances(); }
+    void opensEmptyAndAdds() {
+        QFETCH(int, which);
+        store(which, QStringLiteral("XZ02"), QStringLiteral("0101"));
+        InteractionScript script;
+        open(which, kOwner, [&](UsingDeptDialog& w) {
+            QCOMPARE(w.windowTitle(), kind(which).caption);
+            QVERIFY(w.isModal());
+            QVERIFY(!w.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+            QVERIFY(!w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+            QCOMPARE(w.minimumSize(), w.maximumSize());
+            QCOMPARE(w.Label1->text(), QStringLiteral("部门费用请示"));
+            QCOMPARE(w.Label1Tag, kOwner);
+            QCOMPARE(w.Label1->palette().color(QPalette::WindowText), QColor(255, 128, 0));
+            QVERIFY(w.Label1->width() >= w.Label1->sizeHint().width());
+            QCOMPARE(w.MSFlexGrid1->Rows(), 1);
+            QCOMPARE(w.MSFlexGrid1->TextMatrix(0, 0), QStringLiteral("序"));
+            QCOMPARE(w.MSFlexGrid1->TextMatrix(0, 1), QStringLiteral("使用部门"));
+            QVERIFY(!w.Command3->isEnabled());
+            QVERIFY(!w.Command5->isVisible() && !w.TreeView1->isVisible());
+
+            // Live departments only, by code length then code, under their superiors.
+            QCOMPARE(w.TreeView1->Roots().size(), 2);
+            QCOMPARE(w.TreeView1->Roots().front()->Text(), QStringLiteral("01 总公司"));
+            QCOMPARE(w.TreeView1->Roots().back()->Text(), QStringLiteral("02 分公司"));
+            TreeNode* top = w.TreeView1->Node(QStringLiteral("$01"));
+            QStringList children;
+            for (TreeNode* c = top->Child(); c != nullptr; c = c->Next()) {
+                children << c->Text();
+            }
+            QCOMPARE(children, (QStringList{"0'9 O'Neil部", "0101 财务部", "0102 物业一部"}));
+            QCOMPARE(w.TreeView1->Node(QStringLiteral("$010201"))->Parent()->Key(),
+                     QStringLiteral("$0102"));
+            QVERIFY(w.TreeView1->Node(QStringLiteral("$0103")) == nullptr);
+            QCOMPARE(w.TreeView1->Count(), 6);
+            for (int i = 1; i <= w.TreeView1->Count(); ++i) {
+                QCOMPARE(w.TreeView1->NodeAt(i)->Image(), 2);
+            }
+
+            // "添加" gives row 1 and puts the drop-down button at the right end of its cell.
+            add(w);
+            QCOMPARE(w.MSFlexGrid1->Rows(), 2);
+            QCOMPARE(w.MSFlexGrid1->Row(), 1);
+            QCOMPARE(w.MSFlexGrid1->Col(), 1);
+            QVERIFY(w.Command5->isVisible());
+            const QRect cell = w.MSFlexGrid1->cellRect(1, 1).translated(
+                w.MSFlexGrid1->viewport()->mapTo(&w, QPoint(0, 0)));
+            QVERIFY(qAbs(w.Command5->geometry().right() - cell.right()) <= 2);
+            QVERIFY(qAbs(w.Command5->y() - cell.top()) <= 2);
+            // Pressed again without a department: still one empty row.
+            add(w);
+            QCOMPARE(grid(w), (QStringList{"||0"}));
+            // "取消" closes the tree and changes nothing; Esc does the same.
+            QTest::mouseClick(w.Command5, Qt::LeftButton);
+            QTest::mouseClick(w.Label3[1], Qt::LeftButton);
+            QVERIFY(!w.TreeView1->isVisible() && !w.Label3[0]->isVisible());
+            QTest::mouseClick(w.Command5, Qt::LeftButton);
+            QTest::keyClick(&w, Qt::Key_Escape);
+            QVERIFY(!w.TreeView1->isVisible());
+            QVERIFY(w.isVisible());
+            // "确定" without a selected node leaves the tree open.
+            QTest::mouseClick(w.Command5, Qt::LeftButton);
+            w.TreeView1->setSelectedItem(nullptr);
+            QTest::mouseClick(w.Label3[0], Qt::LeftButton);
+            QVERIFY(w.TreeView1->isVisible());
+            QCOMPARE(grid(w), (QStringList{"||0"}));
+        });
+        QVERIFY(script.messages().isEmpty());
+        QCOMPARE(stored(which), QStringList());
+    }
+
+    // An empty last row is not stored; the same department picked twice is stored twice.
+    void saves_data() { instances(); }
+    void saves() {
+        QFETCH(int, which);
+        InteractionScript script;
+        open(which, kOwner, [&](UsingDeptDialog& w) {
+            add(w, QStringLiteral("0101"));
+            add(w, QStringLiteral("0101"));
+            add(w, QStringLiteral("010201"));
+            add(w);
+            QCOMPARE(texts(w), (QStringList{"0101 财务部", "0101 财务部", "010201 维修班", ""}));
+            QTest::mouseClick(w.Command2, Qt::LeftButton);
+            const QStringList rows = stored(which);
+            QCOMPARE(rows.size(), 3);
+            QStringList expected;
+            for (int i = 0; i < rows.size(); ++i) {
+                const QString id = rows[i].section(QLatin1Char('|'), 0, 0);
+                expected << QString::number(i + 1) + QLatin1Char('|') + texts(w).value(i) +
+                                QLatin1Char('|') + id;
+            }
+            QCOMPARE(grid(w), expected);
+            QCOMPARE(texts(w), (QStringList{"0101 财务部", "0101 财务部", "010201 维修班"}));
+            // The drop-down button stays where it was.
+            QVERIFY(w.Command5->isVisible());
+        });
+        QCOMPARE(
+            table(QStringLiteral("SELECT ") + kind(which).key + QStringLiteral(", 部门 FROM ") +
+                  kind(which).table + QStringLiteral(" ORDER BY ID")),
+            (QStringList{"XZ01|0101", "XZ01|0101", "XZ01|010201"}));
+        // The other instance's table is untouched.
+        QCOMPARE(everything(1 - which), QStringList());
+    }
+
+    // A department picked for a saved row replaces it by its ID on "保存".
+    void pickOnSavedRow_data() { instances(); }
+    void pickOnSavedRow() {
+        QFETCH(int, which);
+        const qint64 first = store(which, kOwner, QStringLiteral("0101"));
+        const qint64 second = store(which, kOwner, QStringLiteral("0102"));
+        const qint64 other = store(which, QStringLiteral("XZ02"), QStringLiteral("0101"));
+        InteractionScript script;
+        open(which, kOwner, [&](UsingDeptDialog& w) {
+            QCOMPARE(grid(w), (QStringList{"1|0101 财务部|" + QString::number(first),
+                                           "2|0102 物业一部|" + QString::number(second)}));
+            add(w);
+            clickRow(w, 1);
+            QVERIFY(w.Command3->isEnabled());
+            pick(w, QStringLiteral("010201"));
+            QCOMPARE(texts(w), (QStringList{"010201 维修班", "0102 物业一部", ""}));
+            clickRow(w, 3);
+            QVERIFY(!w.Command3->isEnabled());
+            QTest::mouseClick(w.Command2, Qt::LeftButton);
+            QCOMPARE(grid(w), (QStringList{"1|010201 维修班|" + QString::number(first),
+                                           "2|0102 物业一部|" + QString::number(second)}));
+        });
+        QCOMPARE(stored(which), (QStringList{QString::number(first) + "|010201",
+                                             QString::number(second) + "|0102"}));
+        QCOMPARE(stored(which, QStringLiteral("XZ02")),
+                 (QStringList{QString::number(other) + "|0101"}));
+    }
+
+    void deletes_data() {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QStringList>("saved");
+        QTest::addColumn<QStringList>("added");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<QStringList>("numbers");
+        QTest::addColumn<QStringList>("storedAfter");
+
+        for (int which : {0, 1}) {
+            const QString name =
+                which == 0 ? QStringLiteral("document: ") : QStringLiteral("contract: ");
+            QTest::newRow(qPrintable(name + "the only row"))
+                << which << QStringList{"0101"} << QStringList{} << 1 << true << QStringList{}
+                << QStringList{} << QStringList{};
+            QTest::newRow(qPrintable(name + "an unsaved row"))
+                << which << QStringList{"0101", "0102"} << QStringList{"02"} << 3 << true
+                << QStringList{"0101 财务部", "0102 物业一部"} << QStringList{"1", "2"}
+                << QStringList{"0101", "0102"};
+            QTest::newRow(qPrintable(name + "row 2 of 4"))
+                << which << QStringList{"01", "0101", "0102", "02"} << QStringList{} << 2 << true
+                << QStringList{"01 总公司", "0102 物业一部", "02 分公司"}
+                << QStringList{"1", "2", "3"} << QStringList{"01", "0102", "02"};
+            QTest::newRow(qPrintable(name + "answered No"))
+                << which << QStringList{"0101", "0102"} << QStringList{} << 1 << false
+                << QStringList{"0101 财务部", "0102 物业一部"} << QStringList{"1", "2"}
+                << QStringList{"0101", "0102"};
+        }
+    }
+
+    void deletes() {
+        QFETCH(int, which);
+        QFETCH(QStringList, saved);
+        QFETCH(QStringList, added);
+        QFETCH(int, row);
+        QFETCH(bool, yes);
+        QFETCH(QStringList, left);
+        QFETCH(QStringList, numbers);
+        QFETCH(QStringList, storedAfter);
+        for (const QString& code : saved) {
+            store(which, kOwner, code);
+        }
+        InteractionScript script;
+        open(which, kOwner, [&](UsingDeptDialog& w) {
+            for (const QString& code : added) {
+                add(w, code);
+            }
+            clickRow(w, row);
+            QVERIFY(w.Command3->isEnabled());
+            const QString text = w.MSFlexGrid1->TextMatrix(row, 1);
+            script.expectMessage(
+                QStringLiteral("确认要删除 ") + text + QStringLiteral(" 这个使用部门？"),
+                yes ? ui::Answer::Yes : ui::Answer::No);
+            QTest::mouseClick(w.Command3, Qt::LeftButton);
+            QCOMPARE(script.messages().size(), 1);
+            QCOMPARE(script.messages().front().buttons, ui::Buttons::YesNo);
+            QCOMPARE(script.messages().front().icon, ui::Icon::None);
+            QCOMPARE(script.messages().front().title, QString());
+            QCOMPARE(texts(w), left);
+            QStringList shownNumbers;
+            for (int r = 1; r < w.MSFlexGrid1->Rows(); ++r) {
+                shownNumbers << w.MSFlexGrid1->TextMatrix(r, 0);
+            }
+            QCOMPARE(shownNumbers, numbers);
+            QCOMPARE(w.Command3->isEnabled(), !yes);
+        });
+        QStringList codes;
+        for (const QString& r : stored(which)) {
+            codes << r.section(QLatin1Char('|'), 1);
+        }
+        QCOMPARE(codes, storedAfter);
+    }
+
+    void closingDiscards_data() { instances(); }
+    void closingDiscards() {
+        QFETCH(int, which);
+        store(which, kOwner, QStringLiteral("0101"));
+        const QStringList before = everything(which);
+        InteractionScript script;
+        open(which, kOwner, [&](UsingDeptDialog& w) {
+            add(w, QStringLiteral("0102"));
+            clickRow(w, 1);
+            pick(w, QStringLiteral("02"));
+            QTest::mouseClick(w.Command4, Qt::LeftButton);
+            QVERIFY(!w.isVisible());
+        });
+        QCOMPARE(everything(which), before);
+        open(which, kOwner,
+             [](UsingDeptDialog& w) { QCOMPARE(texts(w), (QStringList{"0101 财务部"})); });
+    }
+
+    // A row whose department is gone is not listed and stays stored; a stopped department is
+    // listed although the tree no longer offers it.
+    void goneDepartments_data() { instances(); }
+    void goneDepartments() {
+        QFETCH(int, which);
+        store(which, kOwner, QStringLiteral("0101"));
+        const qint64 gone = store(which, kOwner, QStringLiteral("ZZ99"));
+        store(which, kOwner, QStringLiteral("0103"));
+        InteractionScript script;
+        open(which, kOwner, [&](UsingDeptDialog& w) {
+            QCOMPARE(texts(w), (QStringList{"0101 财务部", "0103 保安部"}));
+            QCOMPARE(w.MSFlexGrid1->TextMatrix(2, 0), QStringLiteral("2"));
+            QVERIFY(w.TreeView1->Node(QStringLiteral("$0103")) == nullptr);
+            add(w, QStringLiteral("0102"));
+            QTest::mouseClick(w.Command2, Qt::LeftButton);
+            QCOMPARE(texts(w), (QStringList{"0101 财务部", "0103 保安部", "0102 物业一部"}));
+        });
+        QVERIFY(stored(which).contains(QString::number(gone) + "|ZZ99"));
+        QCOMPARE(stored(which).size(), 4);
+    }
+
+    // Keys and codes are bound as they are: quotes and SQL in them are only text.
+    void hostileValues_data() { instances(); }
+    void hostileValues() {
+        QFETCH(int, which);
+        const QString hostile = QStringLiteral("K' OR '1'='1");
+        store(which, QStringLiteral("K"), QStringLiteral("0101"));
+        InteractionScript script;
+        open(which, hostile, [&](UsingDeptDialog& w) {
+            QCOMPARE(w.MSFlexGrid1->Rows(), 1);
+            add(w, QStringLiteral("0'9"));
+            QTest::mouseClick(w.Command2, Qt::LeftButton);
+            QCOMPARE(texts(w), (QStringList{"0'9 O'Neil部"}));
+            clickRow(w, 1);
+            pick(w, QStringLiteral("0102"));
+            QTest::mouseClick(w.Command2, Qt::LeftButton);
+            QCOMPARE(texts(w), (QStringList{"0102 物业一部"}));
+        });
+        QCOMPARE(stored(which, hostile).size(), 1);
+        QVERIFY(stored(which, hostile).front().endsWith(QStringLiteral("|0102")));
+        QCOMPARE(stored(which, QStringLiteral("K")).size(), 1);
+        QVERIFY(stored(which, QStringLiteral("K")).front().endsWith(QStringLiteral("|0101")));
+    }
+
+    // A saved row deleted by someone else meanwhile: the dialog says so, keeps nothing of the
+    // change and lists the rows again.
+    void rowsGoneMeanwhile_data() {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<bool>("saving");
+        QTest::newRow("document: 保存") << 0 << true;
+        QTest::newRow("document: 删除") << 0 << false;
+        QTest::newRow("contract: 保存") << 1 << true;
+        QTest::newRow("contract: 删除") << 1 << false;
+    }
+
+    void rowsGoneMeanwhile() {
+        QFETCH(int, which);
+        QFETCH(bool, saving);
+        store(which, kOwner, QStringLiteral("0101"));
+        const qint64 gone = store(which, kOwner, QStringLiteral("0102"));
+        InteractionScript script;
+        open(which, kOwner, [&](UsingDeptDialog& w) {
+            gConn.exec(QStringLiteral("DELETE FROM ") + kind(which).table +
+                           QStringLiteral(" WHERE ID = ?"),
+                       {gone});
+            const QStringList before = everything(which);
+            if (saving) {
+                clickRow(w, 1);
+                add(w);
+                pick(w, QStringLiteral("02"));
+                clickRow(w, 2);
+                pick(w, QStringLiteral("010201"));
+                script.expectMessage(QStringLiteral("该使用部门已不存在，列表将重新读取"));
+                QTest::mouseClick(w.Command2, Qt::LeftButton);
+            } else {
+                clickRow(w, 2);
+                script.expectMessage(QStringLiteral("确认要删除 0102 物业一部 这个使用部门？"),
+                                     ui::Answer::Yes);
+                script.expectMessage(QStringLiteral("该使用部门已不存在，列表将重新读取"));
+                QTest::mouseClick(w.Command3, Qt::LeftButton);
+            }
+            QCOMPARE(everything(which), before);
+            QCOMPARE(texts(w), (QStringList{"0101 财务部"}));
+            QVERIFY(!w.Command3->isEnabled());
+        });
+        QCOMPARE(script.pending(), 0);
+    }
+
+    // A failing "保存" shows the error, writes nothing and leaves the user's rows in the grid.
+    void failingSave_data() {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<bool>("dropConnection");
+        QTest::newRow("document: dropped connection") << 0 << true;
+        QTest::newRow("document: a later statement fails") << 0 << false;
+        QTest::newRow("contract: dropped connection") << 1 << true;
+        QTest::newRow("contract: a later statement fails") << 1 << false;
+    }
+
+    void failingSave() {
+        QFETCH(int, which);
+        QFETCH(bool, dropConnection);
+        store(which, kOwner, QStringLiteral("0101"));
+        const QStringList before = everything(which);
+        if (!dropConnection) {
+            db_->exec(QStringLiteral("CREATE TRIGGER 拒绝 BEFORE INSERT ON ") + kind(which).table +
+                      QStringLiteral(" WHEN NEW.部门 = '02' BEGIN SELECT RAISE(ABORT, '拒绝写入'); "
+                                     "END"));
+        }
+        InteractionScript script;
+        script.expectMessage(dropConnection ? QString() : QStringLiteral("拒绝写入"));
+        open(which, kOwner, [&](UsingDeptDialog& w) {
+            clickRow(w, 1);
+            add(w, QStringLiteral("0102"));
+            add(w, QStringLiteral("02"));
+            clickRow(w, 1);
+            pick(w, QStringLiteral("010201"));
+            const QStringList rows = grid(w);
+            if (dropConnection) {
+                gConn.close();
+            }
+            QTest::mouseClick(w.Command2, Qt::LeftButton);
+            QCOMPARE(script.messages().size(), 1);
+            QCOMPARE(script.messages().front().title, QStringLiteral("系统提示"));
+            QCOMPARE(grid(w), rows);
+            QVERIFY(w.isVisible());
+            if (dropConnection) {
+                gConn.open(gConnString);
+            }
+        });
+        QCOMPARE(everything(which), before);
+    }
+};
+
+QELMORA_TEST_SUITE(TestUsingDepartments)
+#include "tst_using_departments.moc"
