@@ -89,6 +89,11 @@ void setLink(FlexGrid* grid, int row, int col, const QString& text, const QColor
     grid->setCellForeColor(row, col, colour);
 }
 
+// Brings the current cell into view, so that what floats over it lands on it.
+void showCurrentCell(FlexGrid* grid) {
+    static_cast<QAbstractItemView*>(grid)->scrollTo(grid->model()->index(grid->Row(), grid->Col()));
+}
+
 QToolButton* cellButton(QWidget* parent, const QString& name, const QString& accessible) {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
@@ -193,9 +198,9 @@ void frm会计科目类别设置::buildPanel() {
 
     const int panelWidth = width + 2 * kMargin;
     const int panelHeight = kTitleHeight + kAccountsHeight + kMargin;
-    // Over the right part of the category grid, below its heading.
+    // Over the lower right part of the category grid, clear of its first rows.
     place(Picture1, leftOf(MSFlexGrid1) + platform::widthOf(MSFlexGrid1) - panelWidth - 240,
-          kGridTop + 360, panelWidth, panelHeight);
+          kGridTop + kGridHeight - panelHeight - 60, panelWidth, panelHeight);
     Picture1->hide();
 }
 
@@ -215,6 +220,15 @@ void frm会计科目类别设置::Form_Load() {
     MSFlexGrid1->setMergeCells(FlexGrid::flexMergeFree);
     MSFlexGrid1->setMergeRow(0, true);
     科目类别列表();
+}
+
+// The list is read before the window is first shown: the editor is placed again once the grid
+// has its final size and scroll position.
+void frm会计科目类别设置::showEvent(QShowEvent* event) {
+    Form::showEvent(event);
+    if (editorPending_) {
+        floatNameEditor();
+    }
 }
 
 void frm会计科目类别设置::科目类别列表() {
@@ -310,6 +324,8 @@ void frm会计科目类别设置::actOnCategoryCell() {
 }
 
 void frm会计科目类别设置::floatNameEditor() {
+    showCurrentCell(MSFlexGrid1);
+    editorPending_ = !isVisible();
     nameRow_ = -1;
     Text1->setText(MSFlexGrid1->TextMatrix(MSFlexGrid1->Row(), kName));
     nameRow_ = MSFlexGrid1->Row();
@@ -321,6 +337,7 @@ void frm会计科目类别设置::floatNameEditor() {
 }
 
 void frm会计科目类别设置::floatTaxButton() {
+    showCurrentCell(MSFlexGrid1);
     place(
         Command2,
         leftOf(MSFlexGrid1) + MSFlexGrid1->CellLeft() + MSFlexGrid1->CellWidth() - kCellButtonWidth,
@@ -500,6 +517,7 @@ void frm会计科目类别设置::MSFlexGrid2_Click() {
 }
 
 void frm会计科目类别设置::floatAccountButton() {
+    showCurrentCell(MSFlexGrid2);
     place(Command1,
           leftOf(MSFlexGrid2) + MSFlexGrid2->CellLeft() + MSFlexGrid2->CellWidth() -
               platform::widthOf(Command1),

@@ -48,6 +48,7 @@ public:
 
 protected:
     void Form_Load() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildPanel();
@@ -75,6 +76,8 @@ private:
 
     // The cell of MSFlexGrid1 that Text1 edits.
     int nameRow_ = -1;
+    // Text1 was floated while the window was hidden, before the grid had its final size.
+    bool editorPending_ = false;
     // The category whose accounts the panel shows.
     QString panelCategory_;
 };

@@ -195,6 +195,36 @@ private slots:
         QCOMPARE(inWindow(w->Text1, w), cellInWindow(w->MSFlexGrid1, last, 1, w));
     }
 
+    // The empty row below a long list is brought into view with its editor over it.
+    void aLongList() {
+        InteractionScript script;
+        for (int i = 10; i < 60; ++i) {
+            addCategory(QStringLiteral("类别%1").arg(i), QVariant());
+            addLink(QStringLiteral("类别10"), QString::number(6602000 + i), QStringLiteral("科目"));
+        }
+        Window* w = open();
+        const int last = w->MSFlexGrid1->Rows() - 1;
+        QCOMPARE(last, 51);
+        const QRect editor = inWindow(w->Text1, w);
+        QCOMPARE(editor, cellInWindow(w->MSFlexGrid1, last, 1, w));
+        QVERIFY(inWindow(w->MSFlexGrid1->viewport(), w).contains(editor));
+        w->Text1->setText(QStringLiteral("类别60"));
+        clickCell(w->MSFlexGrid1, last, 4);
+        QCOMPARE(inWindow(w->Text1, w), cellInWindow(w->MSFlexGrid1, last + 1, 1, w));
+        QVERIFY(inWindow(w->MSFlexGrid1->viewport(), w).contains(inWindow(w->Text1, w)));
+        QCOMPARE(categories().last(), QStringLiteral("类别60|0|NULL"));
+
+        w->MSFlexGrid1->setTopRow(1);
+        clickCell(w->MSFlexGrid1, 1, 3);
+        FlexGrid* g = w->MSFlexGrid2;
+        QCOMPARE(g->Rows(), 52);
+        const QRect button = inWindow(w->Command1, w);
+        QVERIFY(w->Command1->isVisible());
+        QCOMPARE(button.right(), cellInWindow(g, 51, 2, w).right());
+        QCOMPARE(button.top(), cellInWindow(g, 51, 2, w).top());
+        QVERIFY(inWindow(g->viewport(), w).contains(button.topRight()));
+    }
+
     void savingANewCategory() {
         InteractionScript script;
         addCategory(QStringLiteral("差旅费用"), QVariant());
