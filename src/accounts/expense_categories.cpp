@@ -178,7 +178,7 @@ void frm会计科目类别设置::buildPanel() {
     MSFlexGrid2->setObjectName(QStringLiteral("MSFlexGrid2"));
     MSFlexGrid2->setAccessibleName(QStringLiteral("对应科目"));
     setHeadings(MSFlexGrid2,
-                QStringLiteral("序 |<科目编号%1|<科目名称%2|^处理 ")
+                QStringLiteral("序  |<科目编号%1|<科目名称%2|^处理 ")
                     .arg(QString(16, QLatin1Char(' ')), QString(28, QLatin1Char(' '))));
     const int width = gridWidth(MSFlexGrid2);
     constexpr int kTitleHeight = 420;
