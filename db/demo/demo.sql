@@ -235,3 +235,16 @@ INSERT INTO 文件使用部门设置 (文件编号, 部门) VALUES ('XZ0101', '0
 INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES ('XZ0102', '需法务审核');
 INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES ('XZ0102', '抄送总经理');
 INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES ('XZ0102', '加急');
+
+-- Accounts of the expense categories and invoice accounts mapped to ledger accounts
+-- (frm会计科目类别设置, frm会计科目转换).
+INSERT INTO 科目类别对应科目 (类别, 科目代号, 科目名称) VALUES ('办公费用', '660201', '办公费');
+INSERT INTO 科目类别对应科目 (类别, 科目代号, 科目名称) VALUES ('办公费用', '660204', '通讯费');
+INSERT INTO 科目类别对应科目 (类别, 科目代号, 科目名称) VALUES ('差旅费用', '660202', '差旅费');
+INSERT INTO 科目类别对应科目 (类别, 科目代号, 科目名称) VALUES ('招待费用', '660203', '业务招待费');
+INSERT INTO 科目类别对应科目 (类别, 科目代号, 科目名称) VALUES ('车辆费用', '660205', '车辆使用费');
+INSERT INTO 科目类别对应科目 (类别, 科目代号, 科目名称) VALUES ('培训费用', '6602', '管理费用');
+INSERT INTO 票据科目转换 (发票科目代号, 发票科目名称, 会计科目代号, 会计科目名称, 备注, CzyDH, updatedate) VALUES ('9', '办公用品', '660201', '办公费', '', '1001', '2026/01/05 09:00:00');
+INSERT INTO 票据科目转换 (发票科目代号, 发票科目名称, 会计科目代号, 会计科目名称, 备注, CzyDH, updatedate) VALUES ('10', '住宿费', '660202', '差旅费', '', '1001', '2026/01/05 09:00:00');
+INSERT INTO 票据科目转换 (发票科目代号, 发票科目名称, 会计科目代号, 会计科目名称, 备注, CzyDH, updatedate) VALUES ('11', '餐饮服务', '660203', '业务招待费', '须附招待清单', '1001', '2026/01/05 09:00:00');
+INSERT INTO 票据科目转换 (发票科目代号, 发票科目名称, 会计科目代号, 会计科目名称, 备注, CzyDH, updatedate) VALUES ('101', '车辆维修', '660205', '车辆使用费', '', '1001', '2026/01/05 09:00:00');

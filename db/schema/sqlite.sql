@@ -342,3 +342,24 @@ CREATE TABLE XZ文件辅助选项 (
     选项 TEXT COLLATE TSQL
 );
 CREATE INDEX ix_XZ文件辅助选项_文件编号 ON XZ文件辅助选项 (文件编号);
+
+-- Expense categories' accounts and invoice-account conversion (frm会计科目类别设置,
+-- frm会计科目转换). A category's accounts name it by its name.
+CREATE TABLE 科目类别对应科目 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    类别 TEXT COLLATE TSQL,
+    科目代号 TEXT COLLATE TSQL,
+    科目名称 TEXT COLLATE TSQL
+);
+CREATE INDEX ix_科目类别对应科目_类别 ON 科目类别对应科目 (类别);
+
+-- One row per invoice account, keyed by its code.
+CREATE TABLE 票据科目转换 (
+    发票科目代号 TEXT COLLATE TSQL NOT NULL PRIMARY KEY,
+    发票科目名称 TEXT COLLATE TSQL,
+    会计科目代号 TEXT COLLATE TSQL,
+    会计科目名称 TEXT COLLATE TSQL,
+    备注 TEXT COLLATE TSQL,
+    CzyDH TEXT COLLATE TSQL,
+    updatedate TEXT
+);
