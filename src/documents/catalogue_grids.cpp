@@ -23,6 +23,8 @@ void prepareGrid(platform::FlexGrid& grid, const QString& name, const QString& f
         grid.setFixedAlignment(c, platform::FlexGrid::flexAlignCenterCenter);
     }
     grid.setColWidth(grid.Cols() - 1, 0);
+    // The grids take the room the window leaves them; a few rows show at the least.
+    grid.setMinimumHeight(platform::twipsToPixels(1200));
 }
 
 int appendRow(platform::FlexGrid& grid) {

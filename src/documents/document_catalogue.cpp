@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "documents/body_template.h"
@@ -39,8 +40,8 @@ const QString kYes = QStringLiteral("是");
 const QString kNo = QStringLiteral("否");
 const QString kMultiLevel = QStringLiteral("多级");
 const QString kSingleLevel = QStringLiteral("单级");
-constexpr int kWidth = 15600;
-constexpr int kHeight = 9900;
+constexpr int kWidth = 15000;
+constexpr int kHeight = 9300;
 
 // The columns of a document as the names grid shows it.
 const QString kNameColumns = QStringLiteral(
@@ -286,6 +287,11 @@ bool FrmXZ文件类型及名称设置::trap(const std::function<void()>& body) {
 }
 
 void FrmXZ文件类型及名称设置::Form_Load() {
+    // The size is that of the inside of the window; the frame and title bar come on top.
+    const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    Move(0, 0, kWidth + platform::pixelsToTwips(2 * border),
+         kHeight +
+             platform::pixelsToTwips(style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border));
     CenterForm(*this);
     StatusBar1->findChild<QLabel*>(QStringLiteral("Panels(1)"))->setText(QStringLiteral("插入"));
     StatusBar1->findChild<QLabel*>(QStringLiteral("Panels(2)"))

@@ -19,6 +19,7 @@
 #include "platform/folders.h"
 #include "platform/interaction.h"
 #include "platform/text.h"
+#include "platform/twips.h"
 #include "session/db_utility.h"
 #include "session/session.h"
 #include "session/shared_connection.h"
@@ -55,6 +56,7 @@ void FrmXZ文件类型及名称设置::buildAttachments() {
     Text5 = platform::newTextBox(f, QStringLiteral("Text5"), 0, 0, 0);
     cmdBrowser =
         platform::newButton(f, QStringLiteral("cmdBrowser"), QStringLiteral("…"), 0, 0, 0, 0);
+    cmdBrowser->setFixedWidth(platform::twipsToPixels(400));
     cmdBrowser->setAccessibleName(QStringLiteral("选择文件"));
     cmdBrowser->setToolTip(QStringLiteral("选择文件"));
     Command11 =
