@@ -45,8 +45,9 @@ struct Fixture {
         ui::setHandler(&desktop);
         gConn.open(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath("bench.db"));
         QByteArray bytes(kBytes, '\0');
-        for (int i = 0; i < kBytes; ++i) {
-            bytes[i] = static_cast<char>((i * 7919) >> 3);
+        char* data = bytes.data();
+        for (unsigned i = 0; i < kBytes; ++i) {
+            data[i] = static_cast<char>((i * 7919u) >> 3);
         }
         file = dir.filePath("sample.doc");
         QFile f(file);
