@@ -1,5 +1,6 @@
 // Upload and view of a 50 MB sample attachment in the document catalogue, against the same
-// blob written and read with QSqlQuery alone. Each should cost at most 2 times its baseline.
+// blob read with QSqlQuery alone (and the upload also against the file read and inserted with
+// QSqlQuery alone). Each should cost at most 2 times its baseline.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -163,6 +164,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter({{"BM_View", "BM_RawRead", "查看 / raw read", 2.0},
+                            {"BM_Upload", "BM_RawRead", "上传 / raw read", 2.0},
                             {"BM_Upload", "BM_RawUpload", "上传 / raw insert", 2.0}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
