@@ -224,18 +224,6 @@ INSERT INTO XZ紧急程度 (序, 紧急程度, 时限, 岗位, 岗位编号) VAL
 INSERT INTO 紧急程度时间段设置 (名称, 时间长度, 岗位) VALUES ('紧急', 8, 'P001');
 INSERT INTO 紧急程度时间段设置 (名称, 时间长度, 岗位) VALUES ('一般', 48, NULL);
 
--- Document seal, using departments and auxiliary options: a non-public document used by two
--- departments, a document bearing the seal 公章, and the options of one document.
-INSERT INTO XZ文件名称 (文件编号, 文件名称, 公用, 印章名称) SELECT 'XZ0101', '部门费用请示', 0, NULL WHERE NOT EXISTS (SELECT 1 FROM XZ文件名称 WHERE 文件编号 = 'XZ0101');
-INSERT INTO XZ文件名称 (文件编号, 文件名称, 公用, 印章名称) SELECT 'XZ0102', '对外公函', 1, '公章' WHERE NOT EXISTS (SELECT 1 FROM XZ文件名称 WHERE 文件编号 = 'XZ0102');
-UPDATE XZ文件名称 SET 公用 = 0 WHERE 文件编号 = 'XZ0101';
-UPDATE XZ文件名称 SET 印章名称 = '公章' WHERE 文件编号 = 'XZ0102';
-INSERT INTO 文件使用部门设置 (文件编号, 部门) VALUES ('XZ0101', '0102');
-INSERT INTO 文件使用部门设置 (文件编号, 部门) VALUES ('XZ0101', '0103');
-INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES ('XZ0102', '需法务审核');
-INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES ('XZ0102', '抄送总经理');
-INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES ('XZ0102', '加急');
-
 -- Accounts of the expense categories and invoice accounts mapped to ledger accounts
 -- (frm会计科目类别设置, frm会计科目转换).
 INSERT INTO 科目类别对应科目 (类别, 科目代号, 科目名称) VALUES ('办公费用', '660201', '办公费');
@@ -248,3 +236,30 @@ INSERT INTO 票据科目转换 (发票科目代号, 发票科目名称, 会计�
 INSERT INTO 票据科目转换 (发票科目代号, 发票科目名称, 会计科目代号, 会计科目名称, 备注, CzyDH, updatedate) VALUES ('10', '住宿费', '660202', '差旅费', '', '1001', '2026/01/05 09:00:00');
 INSERT INTO 票据科目转换 (发票科目代号, 发票科目名称, 会计科目代号, 会计科目名称, 备注, CzyDH, updatedate) VALUES ('11', '餐饮服务', '660203', '业务招待费', '须附招待清单', '1001', '2026/01/05 09:00:00');
 INSERT INTO 票据科目转换 (发票科目代号, 发票科目名称, 会计科目代号, 会计科目名称, 备注, CzyDH, updatedate) VALUES ('101', '车辆维修', '660205', '车辆使用费', '', '1001', '2026/01/05 09:00:00');
+
+
+-- Document catalogue (文件类型及名称设置): two types, documents of both route levels with their
+-- number rules, a multi-level and a single-level route, and a small text attachment.
+INSERT INTO XZ文件类型 (类型编号, 类型名称) VALUES ('01', '行政公文');
+INSERT INTO XZ文件类型 (类型编号, 类型名称) VALUES ('02', '内部通知');
+INSERT INTO SystemSetup (Code, Value) VALUES ('自定义文件', '是');
+INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, 是否公告, 是否通知, 审批文件, 公用, 设置日期, 修改路径, 部门主管审批, 印章名称) VALUES ('XZ001', '公司发文', '01', '多级', 1, 0, 1, 1, '2026-01-05 09:00:00', 1, 1, '公章');
+INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, 是否公告, 是否通知, 审批文件, 公用, 设置日期, 修改路径, 部门主管审批, 印章名称) VALUES ('XZ002', '请示报告', '01', '多级', 0, 0, 1, 0, '2026-01-05 09:00:00', 0, 1, NULL);
+INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, 是否公告, 是否通知, 审批文件, 公用, 设置日期, 修改路径, 部门主管审批, 印章名称) VALUES ('TZ001', '放假通知', '02', '单级', 0, 1, 0, 1, '2026-01-05 09:00:00', 0, 0, NULL);
+INSERT INTO 编码规则 (编号, 名称, 文头, 是否部门简称, 是否含年, 是否含月, 是否含日, 间隔符, 流水号位数, 备注, 能否设置日期, czydh, updatedate) VALUES ('XZ001', '公司发文', '嘉物发', 0, 1, 0, 0, '', 4, '', 0, '1001', '2026/01/05 09:00:00');
+INSERT INTO 编码规则 (编号, 名称, 文头, 是否部门简称, 是否含年, 是否含月, 是否含日, 间隔符, 流水号位数, 备注, 能否设置日期, czydh, updatedate) VALUES ('XZ002', '请示报告', '嘉物请', 1, 1, 1, 0, '', 3, '', 0, '1001', '2026/01/05 09:00:00');
+INSERT INTO 编码规则 (编号, 名称, 文头, 是否部门简称, 是否含年, 是否含月, 是否含日, 间隔符, 流水号位数, 备注, 能否设置日期, czydh, updatedate) VALUES ('TZ001', '放假通知', '嘉物通', 0, 1, 0, 0, '', 6, '', 0, '1001', '2026/01/05 09:00:00');
+INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, 岗位编号, 环节序号, 单级流转, 需要回复) VALUES ('XZ001', '0101', 'P002', 1, 0, 1);
+INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, 岗位编号, 环节序号, 单级流转, 需要回复) VALUES ('XZ001', '0102', 'P004', 2, 0, 0);
+INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, 岗位编号, 环节序号, 单级流转, 需要回复) VALUES ('XZ001', '01', 'P001', 3, 0, 1);
+INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, 岗位编号, 环节序号, 单级流转, 需要回复) VALUES ('TZ001', '0103', 'P007', 0, 1, 0);
+INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, 岗位编号, 环节序号, 单级流转, 需要回复) VALUES ('TZ001', '0106', 'P010', 0, 1, 0);
+INSERT INTO XZ文件附件模板 (行政文件ID, 文件编号, 模板标题, 模板文件类型, CzyDH, updatedate, 模板内容) VALUES ((SELECT ID FROM XZ文件名称 WHERE 文件编号 = 'XZ001'), 'XZ001', '发文范本', 'txt', '1001', '2026-01-05 09:00:00', CAST('嘉物发〔2026〕0001号' || char(10) || '关于……的通知' || char(10) AS BLOB));
+
+-- Document seal, using departments and auxiliary options: the non-public 请示报告 used by two
+-- departments (公司发文 bears the seal 公章), and the options of 公司发文.
+INSERT INTO 文件使用部门设置 (文件编号, 部门) VALUES ('XZ002', '0102');
+INSERT INTO 文件使用部门设置 (文件编号, 部门) VALUES ('XZ002', '0103');
+INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES ('XZ001', '需法务审核');
+INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES ('XZ001', '抄送总经理');
+INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES ('XZ001', '加急');

@@ -312,16 +312,7 @@ CREATE TABLE 紧急程度时间段设置 (
 
 -- A document's seal, its using departments and auxiliary options, and the using departments
 -- of a contract type (frm用印设置, frm文件类型的使用部门, frm合同类型使用部门,
--- frmXZ文件辅助选项设置). XZ文件名称 here holds only the columns these dialogs use.
-CREATE TABLE XZ文件名称 (
-    ID INTEGER PRIMARY KEY AUTOINCREMENT,
-    文件编号 TEXT COLLATE TSQL,
-    文件名称 TEXT COLLATE TSQL,
-    公用 INTEGER,
-    印章名称 TEXT COLLATE TSQL
-);
-CREATE INDEX ix_XZ文件名称_文件编号 ON XZ文件名称 (文件编号);
-
+-- frmXZ文件辅助选项设置).
 CREATE TABLE 文件使用部门设置 (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
     文件编号 TEXT COLLATE TSQL,
@@ -363,3 +354,79 @@ CREATE TABLE 票据科目转换 (
     CzyDH TEXT COLLATE TSQL,
     updatedate TEXT
 );
+
+-- Document catalogue (文件类型及名称设置): document types and names, the "自定义文件" setting,
+-- the host's numbering rules, sample attachments and the default routes of documents.
+CREATE TABLE XZ文件类型 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    类型编号 TEXT COLLATE TSQL,
+    类型名称 TEXT COLLATE TSQL
+);
+CREATE INDEX ix_XZ文件类型_类型编号 ON XZ文件类型 (类型编号);
+
+CREATE TABLE XZ文件名称 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    文件编号 TEXT COLLATE TSQL,
+    文件名称 TEXT COLLATE TSQL,
+    文件类型 TEXT COLLATE TSQL,
+    流程类型 TEXT COLLATE TSQL,
+    是否公告 INTEGER,
+    是否通知 INTEGER,
+    审批文件 INTEGER,
+    公用 INTEGER,
+    设置日期 TEXT,
+    修改路径 INTEGER,
+    部门主管审批 INTEGER,
+    印章名称 TEXT COLLATE TSQL
+);
+CREATE INDEX ix_XZ文件名称_文件编号 ON XZ文件名称 (文件编号);
+CREATE INDEX ix_XZ文件名称_文件类型 ON XZ文件名称 (文件类型);
+
+CREATE TABLE SystemSetup (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    Code TEXT COLLATE TSQL,
+    Value TEXT COLLATE TSQL
+);
+CREATE INDEX ix_SystemSetup_Code ON SystemSetup (Code);
+
+CREATE TABLE 编码规则 (
+    UniqueID INTEGER PRIMARY KEY AUTOINCREMENT,
+    编号 TEXT COLLATE TSQL,
+    名称 TEXT COLLATE TSQL,
+    文头 TEXT COLLATE TSQL,
+    是否部门简称 INTEGER,
+    是否含年 INTEGER,
+    是否含月 INTEGER,
+    是否含日 INTEGER,
+    间隔符 TEXT COLLATE TSQL,
+    流水号位数 INTEGER,
+    备注 TEXT COLLATE TSQL,
+    能否设置日期 INTEGER,
+    czydh TEXT COLLATE TSQL,
+    updatedate TEXT
+);
+CREATE INDEX ix_编码规则_编号 ON 编码规则 (编号);
+
+-- The file's bytes come last so that reading the other columns never walks through them.
+CREATE TABLE XZ文件附件模板 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    行政文件ID INTEGER,
+    文件编号 TEXT COLLATE TSQL,
+    模板标题 TEXT COLLATE TSQL,
+    模板文件类型 TEXT COLLATE TSQL,
+    CzyDH TEXT COLLATE TSQL,
+    updatedate TEXT,
+    模板内容 BLOB
+);
+CREATE INDEX ix_XZ文件附件模板_文件编号 ON XZ文件附件模板 (文件编号);
+
+CREATE TABLE XZ文件默认流转路径设置 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    文件编号 TEXT COLLATE TSQL,
+    部门编号 TEXT COLLATE TSQL,
+    岗位编号 TEXT COLLATE TSQL,
+    环节序号 INTEGER,
+    单级流转 INTEGER,
+    需要回复 INTEGER
+);
+CREATE INDEX ix_XZ文件默认流转路径设置_文件编号 ON XZ文件默认流转路径设置 (文件编号);

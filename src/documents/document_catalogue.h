@@ -1,9 +1,168 @@
 #pragma once
 
-#include "platform/form.h"
+#include <QString>
+#include <array>
+#include <functional>
 
-// The window "文件类型及名称设置"; its contents are not built yet.
+#include "platform/form.h"
+#include "platform/window_mode.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+
+namespace db {
+class Row;
+}  // namespace db
+
+namespace platform {
+class FlexGrid;
+}  // namespace platform
+
+// The window "文件类型及名称设置": the catalogue of administrative documents. Types on the
+// left; the documents of the shown type with their flags, number rule and route level upper
+// right; the sample attachments of the shown document lower right. It opens the route, seal,
+// body-template and using-department dialogs of the shown document.
 class FrmXZ文件类型及名称设置 : public platform::Form {
 public:
     FrmXZ文件类型及名称设置();
+    ~FrmXZ文件类型及名称设置() override;
+
+    // Lists the documents of the type; a type without documents leaves the names in add mode.
+    void ShouDataToMsflexgrid2(const QString& typeCode);
+    // Shows the number rule of the document whose name and number stand in the boxes.
+    void 文号();
+    // Stores the number rule shown for the document in the boxes; joins the caller's
+    // transaction.
+    void 保存文号();
+    // Convert the route of the shown document, with its level, in one transaction. False when
+    // nothing was written (a failure, shown, or the document is gone).
+    bool 多级改单级();
+    bool 单级改多级();
+    // Lists the attachments of the shown document.
+    void ListAttachments();
+
+    // Types.
+    std::array<QGroupBox*, 2> Frame1{};
+    platform::FlexGrid* MSFlexGrid1;
+    QLineEdit* Text1;
+    QLineEdit* Text2;
+    QCheckBox* Check5;
+    QPushButton* Command1;
+    QPushButton* Command2;
+    QPushButton* Command3;
+
+    // Names.
+    platform::FlexGrid* MSFlexGrid2;
+    QLineEdit* Text3;
+    QLineEdit* Text4;
+    QGroupBox* Frame3;
+    std::array<QRadioButton*, 3> Option2{};
+    QGroupBox* Frame2;
+    std::array<QRadioButton*, 2> Option1{};
+    QCheckBox* Check6;
+    QPushButton* Command7;
+    QPushButton* Command15;
+    QCheckBox* Check1;
+    QLineEdit* Text7;
+    QCheckBox* Check4;
+    QCheckBox* Check2;
+    QCheckBox* Check3;
+    QLineEdit* Text8;
+    QPushButton* Command12;
+    QPushButton* Command13;
+    QPushButton* Command6;
+    QPushButton* Command5;
+    QPushButton* Command4;
+    QPushButton* Command8;
+
+    // Attachments.
+    QGroupBox* Frame4;
+    platform::FlexGrid* MSFlexGrid3;
+    QLineEdit* Text6;
+    QComboBox* Combo1;
+    QLineEdit* Text5;
+    QPushButton* cmdBrowser;
+    QPushButton* Command11;
+    QPushButton* Command10;
+    QPushButton* Command9;
+    QPushButton* Command14;
+
+    QStatusBar* StatusBar1;
+
+protected:
+    void Form_Load() override;
+
+private:
+    void buildTypes();
+    void buildNames();
+    void buildAttachments();
+    void connectHandlers();
+    bool trap(const std::function<void()>& body);
+
+    // Types.
+    void LoadTypes();
+    void MSFlexGrid1_Click();
+    void showType();
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void typeGone();
+    void Check5_Click();
+    void setCheck5Quietly(bool checked);
+
+    // Names.
+    void MSFlexGrid2_Click();
+    void fillNameRow(int row, const db::Row& r);
+    void showDocument();
+    void Command6_Click();
+    void Command5_Click();
+    void Command4_Click();
+    void documentGone();
+    void Check6_Click();
+    void setCheck6Quietly(bool checked);
+    void setDocumentButtons(bool enabled);
+    void Command7_Click();
+    void Command12_Click();
+    void Command13_Click();
+    void Command15_Click();
+    qint64 currentDocumentId() const;
+
+    // Number rule and route level.
+    void Option1_Click(int index);
+    void setLevelQuietly(int index);
+    void setLevelColumn(const QString& level);
+
+    // Attachments.
+    void clearAttachments();
+    void setAttachmentsActive(bool active);
+    void cmdBrowser_Click();
+    void Command11_Click();
+    void MSFlexGrid3_Click();
+    void Command10_Click();
+    void Command9_Click();
+    void Command14_Click();
+    void writeAttachmentRow(int row, qint64 id, const QString& title, const QString& type);
+    void clearAttachmentBoxes();
+    void attachmentGone();
+    bool attachmentTrap(const std::function<void()>& body);
+
+    // Browse: a type is shown; Add: a new type is being entered.
+    platform::WindowMode typeMode_;
+    // Browse: a document is shown, or none yet; Add: a new document is being entered.
+    platform::WindowMode nameMode_;
+    // Browse: no attachment chosen; Add: a new attachment; Edit: the chosen attachment,
+    // which 上传 replaces.
+    platform::WindowMode attachMode_;
+    // The saved document the names area shows; 0 while none is shown.
+    qint64 shownDocumentId_ = 0;
+    // Its number as stored.
+    QString shownDocumentNumber_;
+    // Counts the listings of the names, so that a handler sees when one ran beneath it.
+    int nameListings_ = 0;
 };

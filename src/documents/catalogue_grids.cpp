@@ -1,0 +1,62 @@
+#include "documents/catalogue_grids.h"
+
+#include <QFontMetrics>
+#include <QWidget>
+
+#include "platform/flex_grid.h"
+#include "platform/twips.h"
+
+namespace {
+
+// Room beside a cell's text: the grid draws text 8 pixels (120 twips) in from the cell's
+// edges, so a margin of 90 twips would cut the widest text short.
+constexpr int kTextMargin = 150;
+
+}  // namespace
+
+void prepareGrid(platform::FlexGrid& grid, const QString& name, const QString& format) {
+    grid.setObjectName(name);
+    grid.setFormatString(format);
+    // The blanks of the format set the widths; the headings show without them, centred.
+    for (int c = 0; c < grid.Cols(); ++c) {
+        grid.setTextMatrix(0, c, grid.TextMatrix(0, c).trimmed());
+        grid.setFixedAlignment(c, platform::FlexGrid::flexAlignCenterCenter);
+    }
+    grid.setColWidth(grid.Cols() - 1, 0);
+    // The grids take the room the window leaves them; a few rows show at the least.
+    grid.setMinimumHeight(platform::twipsToPixels(1200));
+}
+
+int appendRow(platform::FlexGrid& grid) {
+    const int row = grid.Rows();
+    grid.setRows(row + 1);
+    grid.setTextMatrix(row, 0, QString::number(row));
+    grid.setRow(row);
+    return row;
+}
+
+void highlightRow(platform::FlexGrid& grid, int row) {
+    grid.setRow(row);
+    grid.setCol(0);
+    grid.setColSel(grid.Cols() - 1);
+}
+
+void removeRow(platform::FlexGrid& grid, int row) {
+    if (grid.Rows() < 3) {
+        grid.setRows(1);
+    } else {
+        grid.RemoveItem(row);
+    }
+}
+
+void widenToRow(platform::FlexGrid& grid, int row, int last, const QWidget& window) {
+    const QFontMetrics metrics(window.font());
+    for (int c = 0; c <= last; ++c) {
+        const int wanted =
+            platform::pixelsToTwips(metrics.horizontalAdvance(grid.TextMatrix(row, c))) +
+            kTextMargin;
+        if (wanted > grid.ColWidth(c)) {
+            grid.setColWidth(c, wanted);
+        }
+    }
+}

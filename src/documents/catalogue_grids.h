@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+class FlexGrid;
+}  // namespace platform
+
+class QWidget;
+
+// The catalogue's three grids: each keeps its rows' identity in a hidden last column.
+constexpr int kTypeIdCol = 3;
+constexpr int kNameIdCol = 6;
+constexpr int kAttachmentIdCol = 4;
+
+// Names the grid, lays it out by the format, centres the headings and hides the last column.
+void prepareGrid(platform::FlexGrid& grid, const QString& name, const QString& format);
+// Appends a row numbered by its position and makes it current; returns it.
+int appendRow(platform::FlexGrid& grid);
+// Makes the row current and selects all of it.
+void highlightRow(platform::FlexGrid& grid, int row);
+// Removes the row; the last one leaves the heading alone.
+void removeRow(platform::FlexGrid& grid, int row);
+// Widens columns 0 to last that are narrower than the row's text, measured in the window's
+// font; columns never narrow.
+void widenToRow(platform::FlexGrid& grid, int row, int last, const QWidget& window);

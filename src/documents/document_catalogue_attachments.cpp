@@ -1,0 +1,320 @@
+// The frame "文件附件设置": sample files of the shown document.
+#include <QComboBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "documents/catalogue_grids.h"
+#include "documents/document_catalogue.h"
+#include "platform/app_info.h"
+#include "platform/clock.h"
+#include "platform/controls.h"
+#include "platform/flex_grid.h"
+#include "platform/folders.h"
+#include "platform/interaction.h"
+#include "platform/text.h"
+#include "platform/twips.h"
+#include "session/db_utility.h"
+#include "session/session.h"
+#include "session/shared_connection.h"
+#include "session/trap.h"
+
+namespace {
+
+using platform::Mode;
+using platform::Trim;
+
+// The last column widened to fit what a row shows.
+constexpr int kLastShownCol = 3;
+
+void tell(const QString& text) {
+    ui::MsgBox(text, ui::Buttons::Ok, ui::Icon::Information, platform::exeName());
+}
+
+}  // namespace
+
+void FrmXZ文件类型及名称设置::buildAttachments() {
+    QGroupBox* f = Frame4 =
+        platform::newFrame(this, QStringLiteral("Frame4"), QStringLiteral("文件附件设置"));
+    MSFlexGrid3 = new platform::FlexGrid(f);
+    prepareGrid(*MSFlexGrid3, QStringLiteral("MSFlexGrid3"),
+                QStringLiteral("<序 |<文件编号          |<附件文件名称                         "
+                               "          |<附件文件类型       |"));
+    Text6 = platform::newTextBox(f, QStringLiteral("Text6"), 0, 0, 0);
+    Combo1 = new QComboBox(f);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setEditable(true);
+    Combo1->addItems({QStringLiteral("txt"), QStringLiteral("doc"), QStringLiteral("xls"),
+                      QStringLiteral("bmp"), QStringLiteral("jpg"), QStringLiteral("gif")});
+    Combo1->setCurrentIndex(-1);
+    Text5 = platform::newTextBox(f, QStringLiteral("Text5"), 0, 0, 0);
+    cmdBrowser =
+        platform::newButton(f, QStringLiteral("cmdBrowser"), QStringLiteral("…"), 0, 0, 0, 0);
+    cmdBrowser->setFixedWidth(platform::twipsToPixels(400));
+    cmdBrowser->setAccessibleName(QStringLiteral("选择文件"));
+    cmdBrowser->setToolTip(QStringLiteral("选择文件"));
+    Command11 =
+        platform::newButton(f, QStringLiteral("Command11"), QStringLiteral("新增"), 0, 0, 0, 0);
+    Command10 =
+        platform::newButton(f, QStringLiteral("Command10"), QStringLiteral("上传"), 0, 0, 0, 0);
+    Command9 =
+        platform::newButton(f, QStringLiteral("Command9"), QStringLiteral("删除"), 0, 0, 0, 0);
+    Command14 =
+        platform::newButton(f, QStringLiteral("Command14"), QStringLiteral("查看"), 0, 0, 0, 0);
+
+    auto* boxes = new QGridLayout;
+    auto* name = platform::newLabel(f, QStringLiteral("附件文件名称"), 0, 0, 0, 0);
+    platform::labelFor(name, Text6);
+    auto* type = platform::newLabel(f, QStringLiteral("附件文件类型"), 0, 0, 0, 0);
+    platform::labelFor(type, Combo1);
+    auto* path = platform::newLabel(f, QStringLiteral("附件范文文件路径"), 0, 0, 0, 0);
+    platform::labelFor(path, Text5);
+    boxes->addWidget(name, 0, 0);
+    boxes->addWidget(Text6, 0, 1);
+    boxes->addWidget(type, 0, 2);
+    boxes->addWidget(Combo1, 0, 3);
+    boxes->addWidget(path, 1, 0);
+    auto* pathRow = new QHBoxLayout;
+    pathRow->setSpacing(0);
+    pathRow->addWidget(Text5, 1);
+    pathRow->addWidget(cmdBrowser);
+    boxes->addLayout(pathRow, 1, 1, 1, 3);
+    boxes->setColumnStretch(1, 3);
+    boxes->setColumnStretch(3, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton* b : {Command11, Command10, Command9, Command14}) {
+        buttons->addWidget(b);
+    }
+    auto* frame = new QVBoxLayout(f);
+    frame->addWidget(MSFlexGrid3, 1);
+    frame->addLayout(boxes);
+    frame->addLayout(buttons);
+}
+
+bool FrmXZ文件类型及名称设置::attachmentTrap(const std::function<void()>& body) {
+    return Trap(ErrorBox::Text(platform::exeName()), body);
+}
+
+void FrmXZ文件类型及名称设置::clearAttachmentBoxes() {
+    Text5->clear();
+    Text6->clear();
+    Combo1->setCurrentIndex(-1);
+    Combo1->clearEditText();
+}
+
+void FrmXZ文件类型及名称设置::clearAttachments() {
+    clearAttachmentBoxes();
+    MSFlexGrid3->setRows(1);
+    MSFlexGrid3->setColWidth(kAttachmentIdCol, 0);
+}
+
+void FrmXZ文件类型及名称设置::setAttachmentsActive(bool active) {
+    attachMode_.set(Mode::Browse);
+    Command11->setEnabled(active);
+}
+
+void FrmXZ文件类型及名称设置::ListAttachments() {
+    attachMode_.set(Mode::Browse);
+    if (shownDocumentId_ == 0) {
+        return;
+    }
+    attachmentTrap([this] {
+        const db::Rows rows =
+            gConn.query(QStringLiteral("SELECT ID, 模板标题, 模板文件类型 FROM XZ文件附件模板 "
+                                       "WHERE 文件编号 = ?"),
+                        {shownDocumentNumber_});
+        MSFlexGrid3->setRows(1);
+        for (const db::Row& r : rows) {
+            writeAttachmentRow(appendRow(*MSFlexGrid3), r.toInt(0), r.text(1), r.text(2));
+        }
+    });
+}
+
+void FrmXZ文件类型及名称设置::writeAttachmentRow(int row, qint64 id, const QString& title,
+                                                 const QString& type) {
+    MSFlexGrid3->setTextMatrix(row, 0, QString::number(row));
+    MSFlexGrid3->setTextMatrix(row, 1, shownDocumentNumber_);
+    MSFlexGrid3->setTextMatrix(row, 2, title);
+    MSFlexGrid3->setTextMatrix(row, 3, type);
+    MSFlexGrid3->setTextMatrix(row, kAttachmentIdCol, QString::number(id));
+    widenToRow(*MSFlexGrid3, row, kLastShownCol, *this);
+}
+
+void FrmXZ文件类型及名称设置::cmdBrowser_Click() {
+    const QString path = ui::GetOpenFileName(QString(), QString());
+    if (!path.isEmpty()) {
+        Text5->setText(path);
+    }
+}
+
+void FrmXZ文件类型及名称设置::Command11_Click() {
+    if (shownDocumentId_ == 0) {
+        return;
+    }
+    clearAttachmentBoxes();
+    if (attachMode_.is(Mode::Add)) {
+        attachMode_.set(Mode::Browse);
+        return;
+    }
+    attachMode_.set(Mode::Add);
+    Text6->setFocus();
+}
+
+void FrmXZ文件类型及名称设置::MSFlexGrid3_Click() {
+    clearAttachmentBoxes();
+    attachMode_.set(Mode::Browse);
+    const int row = MSFlexGrid3->Row();
+    if (MSFlexGrid3->Rows() <= 1 || row < 1) {
+        return;
+    }
+    Text6->setText(MSFlexGrid3->TextMatrix(row, 2));
+    Combo1->setEditText(MSFlexGrid3->TextMatrix(row, 3));
+    highlightRow(*MSFlexGrid3, row);
+    attachMode_.set(Mode::Edit);
+}
+
+void FrmXZ文件类型及名称设置::Command10_Click() {
+    if (shownDocumentId_ == 0) {
+        return;
+    }
+    const ui::Hourglass hourglass;
+    const QString title = Trim(Text6->text());
+    const QString type = Trim(Combo1->currentText());
+    const QString path = Trim(Text5->text());
+    if (title.isEmpty()) {
+        tell(QStringLiteral("请输入模板文件名称！"));
+        Text6->setFocus();
+        return;
+    }
+    if (type.isEmpty()) {
+        tell(QStringLiteral("请输入模板文件类型！"));
+        return;
+    }
+    if (path.isEmpty()) {
+        tell(QStringLiteral("请选择需要添加的文件附件！"));
+        return;
+    }
+    QByteArray content;
+    // A file that cannot be read has been reported; nothing is stored.
+    if (!SaveFileToField(content, path)) {
+        return;
+    }
+    const bool adding = attachMode_.is(Mode::Add);
+    qint64 id =
+        adding ? 0 : MSFlexGrid3->TextMatrix(MSFlexGrid3->Row(), kAttachmentIdCol).toLongLong();
+    QVariantList values{title, type, gUserID, platform::now()};
+    bool gone = false;
+    const bool done = attachmentTrap([&] {
+        if (adding) {
+            // An empty file gives a row without content.
+            values << (content.isEmpty() ? QVariant(QMetaType::fromType<QByteArray>())
+                                         : QVariant(content))
+                   << shownDocumentId_ << shownDocumentNumber_;
+            id = gConn.insert(
+                QStringLiteral("INSERT INTO XZ文件附件模板 (模板标题, 模板文件类型, CzyDH, "
+                               "updatedate, 模板内容, 行政文件ID, 文件编号) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                values);
+        } else if (content.isEmpty()) {
+            // An empty file keeps the stored content.
+            gone = !gConn.execOne(QStringLiteral("UPDATE XZ文件附件模板 SET 模板标题 = ?, "
+                                                 "模板文件类型 = ?, CzyDH = ?, updatedate = ? "
+                                                 "WHERE ID = ?"),
+                                  values << id);
+        } else {
+            gone = !gConn.execOne(QStringLiteral("UPDATE XZ文件附件模板 SET 模板标题 = ?, "
+                                                 "模板文件类型 = ?, CzyDH = ?, updatedate = ?, "
+                                                 "模板内容 = ? WHERE ID = ?"),
+                                  values << content << id);
+        }
+    });
+    if (gone) {
+        attachmentGone();
+        return;
+    }
+    if (!done) {
+        return;
+    }
+    const int row = adding ? appendRow(*MSFlexGrid3) : MSFlexGrid3->Row();
+    writeAttachmentRow(row, id, title, type);
+    highlightRow(*MSFlexGrid3, row);
+}
+
+void FrmXZ文件类型及名称设置::Command9_Click() {
+    const int row = MSFlexGrid3->Row();
+    bool numeric = false;
+    const qint64 id = MSFlexGrid3->TextMatrix(row, kAttachmentIdCol).toLongLong(&numeric);
+    if (MSFlexGrid3->Rows() <= 1 || !numeric) {
+        return;
+    }
+    bool gone = false;
+    if (!attachmentTrap([&] {
+            gone = !gConn.execOne(QStringLiteral("DELETE FROM XZ文件附件模板 WHERE ID = ?"), {id});
+        })) {
+        return;
+    }
+    if (gone) {
+        attachmentGone();
+        return;
+    }
+    ListAttachments();
+    clearAttachmentBoxes();
+}
+
+void FrmXZ文件类型及名称设置::attachmentGone() {
+    tell(QStringLiteral("该附件已不存在，列表将重新读取"));
+    ListAttachments();
+    clearAttachmentBoxes();
+}
+
+void FrmXZ文件类型及名称设置::Command14_Click() {
+    const int row = MSFlexGrid3->Row();
+    bool numeric = false;
+    const qint64 id = MSFlexGrid3->TextMatrix(row, kAttachmentIdCol).toLongLong(&numeric);
+    if (MSFlexGrid3->Rows() <= 1 || !numeric) {
+        return;
+    }
+    bool gone = false;
+    attachmentTrap([&] {
+        const db::Rows rows = gConn.query(
+            QStringLiteral("SELECT 模板文件类型, 模板内容 FROM XZ文件附件模板 WHERE ID = ?"), {id});
+        if (rows.empty()) {
+            gone = true;
+            return;
+        }
+        const QByteArray content = rows.front().bytes(QStringLiteral("模板内容"));
+        if (content.isEmpty()) {
+            return;
+        }
+        // Named by the row, so that two attachments of one type never share a copy; the type
+        // is data and must name a document or picture in the cache, nothing else.
+        const QString type = Trim(rows.front().text(0));
+        const QString name = QString::number(id) + QLatin1Char('.') + type;
+        if (!platform::isSafeFileName(name) || !ui::isOpenableType(name)) {
+            throw std::runtime_error(
+                QStringLiteral("不能查看类型为“%1”的附件").arg(type).toStdString());
+        }
+        const QString copy = platform::fileInFolder(platform::tempFolder(), name);
+        QFile file(copy);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(content) != content.size() || !file.flush()) {
+            throw std::runtime_error(
+                QStringLiteral("%1：%2").arg(copy, file.errorString()).toStdString());
+        }
+        file.close();
+        if (!ui::OpenWithProgram(copy)) {
+            throw std::runtime_error(
+                QStringLiteral("没有能打开此文件的程序：%1").arg(copy).toStdString());
+        }
+    });
+    if (gone) {
+        attachmentGone();
+    }
+}
