@@ -196,23 +196,32 @@ void RichTextBox::setSelProtected(bool on) {
     }
     const int from = c.selectionStart();
     const int to = c.selectionEnd();
-    c.beginEditBlock();
+    // The protected stretches first: changing formats splits and merges fragments.
+    struct Stretch {
+        int start;
+        int end;
+        QTextCharFormat format;
+    };
+    QList<Stretch> stretches;
     for (QTextBlock b = document()->findBlock(from); b.isValid() && b.position() < to;
          b = b.next()) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment frag = it.fragment();
             const int start = std::max(from, frag.position());
             const int end = std::min(to, frag.position() + frag.length());
-            if (start >= end || !frag.charFormat().hasProperty(rtf::kProtected)) {
-                continue;
+            if (start < end && frag.charFormat().hasProperty(rtf::kProtected)) {
+                QTextCharFormat f = frag.charFormat();
+                f.clearProperty(rtf::kProtected);
+                stretches.append({start, end, f});
             }
-            QTextCharFormat f = frag.charFormat();
-            f.clearProperty(rtf::kProtected);
-            QTextCursor part(document());
-            part.setPosition(start);
-            part.setPosition(end, QTextCursor::KeepAnchor);
-            part.setCharFormat(f);
         }
+    }
+    c.beginEditBlock();
+    for (const Stretch& s : stretches) {
+        QTextCursor part(document());
+        part.setPosition(s.start);
+        part.setPosition(s.end, QTextCursor::KeepAnchor);
+        part.setCharFormat(s.format);
     }
     c.endEditBlock();
 }
