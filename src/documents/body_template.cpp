@@ -230,7 +230,7 @@ void frmXZ文件模板设置::Open(qint64 nameRowId, const QString& nameAsShown)
 }
 
 void frmXZ文件模板设置::Form_Load() {
-    Trap(errorBox(), [] { platform::templateFolder(); });
+    platform::templateFolder();
 }
 
 void frmXZ文件模板设置::Form_Activate() {
@@ -366,9 +366,9 @@ bool frmXZ文件模板设置::askBlankTemplate(const std::optional<db::Row>& row
     return page;
 }
 
-bool frmXZ文件模板设置::saveTemplate() {
+void frmXZ文件模板设置::saveTemplate() {
     if (documentId_ == 0) {
-        return false;
+        return;
     }
     folder_ = platform::templateFolderFor(documentId_);
     const std::optional<db::Row> row = templateRow();
@@ -377,17 +377,17 @@ bool frmXZ文件模板设置::saveTemplate() {
     if (page) {
         content = 获取网页内容();
         if (content.isEmpty() && !askBlankTemplate(row)) {
-            return false;
+            return;
         }
     } else {
         if (Text3->document()->isEmpty() && !askBlankTemplate(row)) {
-            return false;
+            return;
         }
         if (dropped_ &&
             ui::MsgBox(QStringLiteral("模板中的图片、表格或列表不能在此编辑，保存后将丢失。"
                                       "是否继续保存？"),
                        ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::No) {
-            return false;
+            return;
         }
         content = Text3->TextRTF();
     }
@@ -440,7 +440,7 @@ bool frmXZ文件模板设置::saveTemplate() {
         if (!written) {
             ui::MsgBox(QStringLiteral("该模板已被删除，请重新保存。"), ui::Buttons::Ok,
                        ui::Icon::Information, kErrorTitle);
-            return false;
+            return;
         }
     }
     if (page) {
@@ -453,7 +453,6 @@ bool frmXZ文件模板设置::saveTemplate() {
     if (!page) {
         dropped_ = false;
     }
-    return true;
 }
 
 void frmXZ文件模板设置::保存网页图片(const QString& imageName, const QVariant& image,

@@ -107,7 +107,7 @@ private:
 
     void Check1_Click();
     void Command1_Click();
-    bool saveTemplate();
+    void saveTemplate();
     bool askBlankTemplate(const std::optional<db::Row>& row);
     void Command2_Click();
     void Command4_Click();

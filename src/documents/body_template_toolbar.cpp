@@ -149,7 +149,7 @@ void frmXZ文件模板设置::buildToolbar() {
         Option1[i]->setIcon(alignmentIcon(i));
         Option1[i]->setAccessibleName(names[i]);
         Option1[i]->setToolTip(names[i]);
-        place(Option1[i], 8580 + slot * 540, kToolTop, 540, kToolHeight);
+        place(Option1[i], 8580 + slot * 660, kToolTop, 660, kToolHeight);
     }
     Option1[RichTextBox::AlignLeft]->setChecked(true);
 

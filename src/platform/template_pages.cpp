@@ -215,7 +215,6 @@ bool writePageFile(const QString& path, const QString& text, QString* error) {
     QSaveFile file(path);
     QByteArray bytes("\xEF\xBB\xBF");
     bytes += text.toUtf8();
-    bytes += "\r\n";
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         if (error != nullptr) {
             *error = file.errorString();

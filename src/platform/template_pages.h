@@ -37,8 +37,8 @@ QString resolveInFolder(const QString& folder, const QString& relative);
 // Reads a page file by its byte-order mark, else by its meta charset, else as UTF-8, else as
 // GB18030. Returns false when the file cannot be read.
 bool readPageFile(const QString& path, QString& text);
-// Writes the text as UTF-8 with a byte-order mark, followed by CR LF. Returns false and
-// leaves an error text when the file cannot be written.
+// Writes the text as UTF-8 with a byte-order mark, nothing added, so that the body read back
+// is the body written. Returns false and leaves an error text when the file cannot be written.
 bool writePageFile(const QString& path, const QString& text, QString* error = nullptr);
 
 }  // namespace platform::pages

@@ -269,13 +269,13 @@ private slots:
             QVERIFY(d.Command5->isVisible());
             QVERIFY(d.Picture2->isVisible());
             QCOMPARE(d.pagePath(), docFolder() + QStringLiteral("/通知.htm"));
-            QCOMPARE(d.获取网页内容(), kPageBody + QStringLiteral("\r\n"));
+            QCOMPARE(d.获取网页内容(), kPageBody);
             QCOMPARE(d.WebBrowser1->toPlainText().trimmed().left(4), QStringLiteral("会议通知"));
         }));
         QCOMPARE(readFile(docFolder() + QStringLiteral("/fileimg/a.png")), red_);
         QCOMPARE(readFile(docFolder() + QStringLiteral("/fileimg/b.png")), blue_);
         QCOMPARE(readFile(docFolder() + QStringLiteral("/通知.htm")),
-                 "\xEF\xBB\xBF" + kPageBody.toUtf8() + "\r\n");
+                 "\xEF\xBB\xBF" + kPageBody.toUtf8());
         QVERIFY(!QFileInfo::exists(platform::templateFolder() + QStringLiteral("/escape.png")));
         QCOMPARE(script.pending(), 0);
     }
@@ -389,7 +389,7 @@ private slots:
                 }
                 QCOMPARE(d.Check1->isChecked(), page);
                 if (page) {
-                    QCOMPARE(d.获取网页内容(), text + QStringLiteral("\r\n"));
+                    QCOMPARE(d.获取网页内容(), text);
                 } else {
                     QCOMPARE(d.Text3->toPlainText(), QStringLiteral("old"));
                 }
@@ -417,7 +417,7 @@ private slots:
         // Opened again: the same page and pictures.
         QVERIFY(QFile::remove(docFolder() + QStringLiteral("/fileimg/b.png")));
         QVERIFY(openDialog([&](Dialog& d) {
-            QCOMPARE(d.获取网页内容(), kPageBody + QStringLiteral("\r\n"));
+            QCOMPARE(d.获取网页内容(), kPageBody);
             QCOMPARE(d.pagePath(), docFolder() + QStringLiteral("/通知.htm"));
         }));
         QCOMPARE(readFile(docFolder() + QStringLiteral("/fileimg/b.png")), blue_);

@@ -405,10 +405,10 @@ private slots:
             d.Command6->click();
             QVERIFY(d.Picture3->isVisible());
             QCOMPARE(d.pagePath(), docFolder() + QStringLiteral("/页.htm"));
-            QCOMPARE(d.获取网页内容(), QStringLiteral("<p>新内容 €</p>\r\n"));
+            QCOMPARE(d.获取网页内容(), QStringLiteral("<p>新内容 €</p>"));
         }));
         QCOMPARE(readFile(docFolder() + QStringLiteral("/页.htm")),
-                 QByteArray("\xEF\xBB\xBF") + QStringLiteral("<p>新内容 €</p>\r\n").toUtf8());
+                 QByteArray("\xEF\xBB\xBF") + QStringLiteral("<p>新内容 €</p>").toUtf8());
         // The imported file itself is left as it was.
         QVERIFY(readFile(page).contains("旧"));
         QCOMPARE(gConn.scalar(QStringLiteral("SELECT COUNT(*) FROM XZ文件模板")).toInt(), 0);

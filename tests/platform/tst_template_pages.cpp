@@ -287,11 +287,11 @@ private slots:
         QVERIFY(platform::pages::writePageFile(path, page));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), "\xEF\xBB\xBF" + page.toUtf8() + "\r\n");
+        QCOMPARE(f.readAll(), "\xEF\xBB\xBF" + page.toUtf8());
         // The mark wins over the page's own (now wrong) charset.
         QString back;
         QVERIFY(platform::pages::readPageFile(path, back));
-        QCOMPARE(back, page + QStringLiteral("\r\n"));
+        QCOMPARE(back, page);
         QString error;
         QVERIFY(!platform::pages::writePageFile(dir.filePath(QStringLiteral("no/such/x.htm")), page,
                                                 &error));
