@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::rtf {
@@ -82,33 +84,119 @@ bool isDoubleByte(int codePage) {
     return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
 }
 
-// Destinations whose content the editor does not show.
-bool isSkippedDestination(QStringView word) {
-    static const QStringList skipped = {
-        QStringLiteral("info"),       QStringLiteral("stylesheet"),
-        QStringLiteral("header"),     QStringLiteral("headerl"),
-        QStringLiteral("headerr"),    QStringLiteral("headerf"),
-        QStringLiteral("footer"),     QStringLiteral("footerl"),
-        QStringLiteral("footerr"),    QStringLiteral("footerf"),
-        QStringLiteral("footnote"),   QStringLiteral("pict"),
-        QStringLiteral("object"),     QStringLiteral("fldinst"),
-        QStringLiteral("nonshppict"), QStringLiteral("shppict"),
-        QStringLiteral("listtable"),  QStringLiteral("listoverridetable"),
-        QStringLiteral("revtbl"),     QStringLiteral("rsidtbl"),
-        QStringLiteral("filetbl"),    QStringLiteral("annotation"),
-        QStringLiteral("atnid"),      QStringLiteral("atnauthor"),
-        QStringLiteral("comment"),    QStringLiteral("xe"),
-        QStringLiteral("tc"),         QStringLiteral("private"),
-        QStringLiteral("themedata"),  QStringLiteral("colorschememapping"),
-        QStringLiteral("datastore"),  QStringLiteral("latentstyles"),
-        QStringLiteral("pgdsctbl"),   QStringLiteral("generator")};
-    return skipped.contains(word);
-}
+// The control words the reader acts on; any other is ignored.
+enum class Word {
+    Other,
+    Bin,
+    U,
+    SkippedDestination,
+    FontTable,
+    ColorTable,
+    F,
+    FCharset,
+    Red,
+    Green,
+    Blue,
+    AnsiCpg,
+    Deff,
+    Uc,
+    Plain,
+    Fs,
+    B,
+    I,
+    Ul,
+    UlNone,
+    Cf,
+    Protect,
+    Pard,
+    Ql,
+    Qc,
+    Qr,
+    Qj,
+    Par,
+    Line,
+    Tab,
+    LQuote,
+    RQuote,
+    LDblQuote,
+    RDblQuote,
+    Bullet,
+    EnDash,
+    EmDash
+};
 
-// Words that mark content the editor leaves out.
-bool marksDroppedContent(QStringView word) {
-    return word == u"pict" || word == u"object" || word == u"trowd" || word == u"pntext" ||
-           word == u"listtext";
+struct WordInfo {
+    Word word = Word::Other;
+    // Marks content the editor leaves out: pictures, objects, tables, lists.
+    bool dropped = false;
+};
+
+WordInfo wordOf(QStringView text) {
+    static const std::unordered_map<std::u16string_view, WordInfo> words = [] {
+        std::unordered_map<std::u16string_view, WordInfo> m;
+        // Destinations whose content the editor does not show.
+        for (const char16_t* d :
+             {u"info",       u"stylesheet",   u"header",    u"headerl",
+              u"headerr",    u"headerf",      u"footer",    u"footerl",
+              u"footerr",    u"footerf",      u"footnote",  u"fldinst",
+              u"nonshppict", u"shppict",      u"listtable", u"listoverridetable",
+              u"revtbl",     u"rsidtbl",      u"filetbl",   u"annotation",
+              u"atnid",      u"atnauthor",    u"comment",   u"xe",
+              u"tc",         u"private",      u"themedata", u"colorschememapping",
+              u"datastore",  u"latentstyles", u"pgdsctbl",  u"generator"}) {
+            m[d] = {Word::SkippedDestination, false};
+        }
+        m[u"pict"] = {Word::SkippedDestination, true};
+        m[u"object"] = {Word::SkippedDestination, true};
+        m[u"trowd"] = {Word::Other, true};
+        m[u"pntext"] = {Word::Other, true};
+        m[u"listtext"] = {Word::Other, true};
+        const std::pair<const char16_t*, Word> plain[] = {{u"bin", Word::Bin},
+                                                          {u"u", Word::U},
+                                                          {u"fonttbl", Word::FontTable},
+                                                          {u"colortbl", Word::ColorTable},
+                                                          {u"f", Word::F},
+                                                          {u"fcharset", Word::FCharset},
+                                                          {u"red", Word::Red},
+                                                          {u"green", Word::Green},
+                                                          {u"blue", Word::Blue},
+                                                          {u"ansicpg", Word::AnsiCpg},
+                                                          {u"deff", Word::Deff},
+                                                          {u"uc", Word::Uc},
+                                                          {u"plain", Word::Plain},
+                                                          {u"fs", Word::Fs},
+                                                          {u"b", Word::B},
+                                                          {u"i", Word::I},
+                                                          {u"ul", Word::Ul},
+                                                          {u"ulnone", Word::UlNone},
+                                                          {u"cf", Word::Cf},
+                                                          {u"protect", Word::Protect},
+                                                          {u"pard", Word::Pard},
+                                                          {u"ql", Word::Ql},
+                                                          {u"qc", Word::Qc},
+                                                          {u"qr", Word::Qr},
+                                                          {u"qj", Word::Qj},
+                                                          {u"par", Word::Par},
+                                                          {u"row", Word::Par},
+                                                          {u"nestrow", Word::Par},
+                                                          {u"line", Word::Line},
+                                                          {u"tab", Word::Tab},
+                                                          {u"cell", Word::Tab},
+                                                          {u"nestcell", Word::Tab},
+                                                          {u"lquote", Word::LQuote},
+                                                          {u"rquote", Word::RQuote},
+                                                          {u"ldblquote", Word::LDblQuote},
+                                                          {u"rdblquote", Word::RDblQuote},
+                                                          {u"bullet", Word::Bullet},
+                                                          {u"endash", Word::EnDash},
+                                                          {u"emdash", Word::EmDash}};
+        for (const auto& [name, word] : plain) {
+            m[name] = {word, false};
+        }
+        return m;
+    }();
+    const auto it = words.find(std::u16string_view(text.utf16(), static_cast<size_t>(text.size())));
+    return it == words.end() ? WordInfo{} : it->second;
 }
 
 class Reader {
@@ -130,7 +218,7 @@ private:
     void paragraph();
     void finishFont();
     void finishColour();
-    void controlWord(QStringView word, bool hasParam, qint64 param);
+    void controlWord(Word word, bool hasParam, qint64 param);
     void controlSymbol(QChar c);
     qsizetype parseControl(qsizetype i);
     QTextCharFormat formatOf(const CharState& s) const;
@@ -319,116 +407,138 @@ bool Reader::skipFallback() {
     return false;
 }
 
-void Reader::controlWord(QStringView word, bool hasParam, qint64 param) {
-    if (marksDroppedContent(word)) {
-        result_.dropped = true;
-    }
-    if (word == u"bin") {
+void Reader::controlWord(Word word, bool hasParam, qint64 param) {
+    if (word == Word::Bin) {
         return;  // its bytes are skipped by the caller
     }
-    if (word != u"u" && skipFallback()) {
+    if (word != Word::U && skipFallback()) {
         return;
     }
     GroupState& s = state();
     const bool on = !hasParam || param != 0;
-    if (word == u"u") {
-        flushBytes();
+    if (word == Word::U) {
         const auto unit = static_cast<char16_t>(param < 0 ? param + 65536 : param);
         emitChar(QChar(unit));
         skip_ = s.uc;
         return;
     }
-    if (isSkippedDestination(word)) {
-        flushBytes();
+    if (word == Word::SkippedDestination) {
         s.dest = Dest::Skip;
         return;
     }
-    if (s.dest == Dest::Skip) {
+    if (s.dest == Dest::Skip || word == Word::Other) {
         return;
     }
-    if (word == u"fonttbl") {
-        flushBytes();
-        s.dest = Dest::FontTable;
-    } else if (word == u"colortbl") {
-        flushBytes();
-        s.dest = Dest::ColorTable;
-        red_ = green_ = blue_ = -1;
-    } else if (s.dest == Dest::FontTable) {
-        if (word == u"f") {
-            flushBytes();
+    if (s.dest == Dest::FontTable) {
+        if (word == Word::F) {
             fontEntry_ = static_cast<int>(param);
             fontName_.clear();
-        } else if (word == u"fcharset" && fontEntry_ >= 0) {
+        } else if (word == Word::FCharset && fontEntry_ >= 0) {
             fonts_[fontEntry_].charset = static_cast<int>(param);
         }
-    } else if (s.dest == Dest::ColorTable) {
+        return;
+    }
+    if (s.dest == Dest::ColorTable) {
         const int v = static_cast<int>(param);
-        if (word == u"red") {
+        if (word == Word::Red) {
             red_ = v;
-        } else if (word == u"green") {
+        } else if (word == Word::Green) {
             green_ = v;
-        } else if (word == u"blue") {
+        } else if (word == Word::Blue) {
             blue_ = v;
         }
-    } else if (word == u"ansicpg") {
-        ansiCodePage_ = static_cast<int>(param);
-    } else if (word == u"deff") {
-        defaultFont_ = static_cast<int>(param);
-    } else if (word == u"uc") {
-        s.uc = static_cast<int>(std::clamp<qint64>(param, 0, 16));
-    } else if (word == u"plain") {
-        flushBytes();
-        s.chr = CharState();
-    } else if (word == u"f") {
-        flushBytes();
-        s.chr.font = static_cast<int>(param);
-    } else if (word == u"fs") {
-        s.chr.halfPoints =
-            hasParam && param > 0 && param < 3276 ? static_cast<int>(param) : kDefaultHalfPoints;
-    } else if (word == u"b") {
-        s.chr.bold = on;
-    } else if (word == u"i") {
-        s.chr.italic = on;
-    } else if (word == u"ul") {
-        s.chr.underline = on;
-    } else if (word == u"ulnone") {
-        s.chr.underline = false;
-    } else if (word == u"cf") {
-        s.chr.colour = static_cast<int>(std::clamp<qint64>(param, 0, 1 << 16));
-    } else if (word == u"protect") {
-        s.chr.protect = on;
-    } else if (word == u"pard") {
-        s.align = Qt::AlignLeft;
-    } else if (word == u"ql") {
-        s.align = Qt::AlignLeft;
-    } else if (word == u"qc") {
-        s.align = Qt::AlignHCenter;
-    } else if (word == u"qr") {
-        s.align = Qt::AlignRight;
-    } else if (word == u"qj") {
-        s.align = Qt::AlignJustify;
-    } else if (word == u"par" || word == u"row" || word == u"nestrow") {
-        paragraph();
-    } else if (word == u"line") {
-        flushBytes();
-        emitChar(kLineBreak);
-    } else if (word == u"tab" || word == u"cell" || word == u"nestcell") {
-        flushBytes();
-        emitChar(QLatin1Char('\t'));
-    } else if (word == u"lquote") {
-        emitChar(QChar(0x2018));
-    } else if (word == u"rquote") {
-        emitChar(QChar(0x2019));
-    } else if (word == u"ldblquote") {
-        emitChar(QChar(0x201C));
-    } else if (word == u"rdblquote") {
-        emitChar(QChar(0x201D));
-    } else if (word == u"bullet") {
-        emitChar(QChar(0x2022));
-    } else if (word == u"endash") {
-        emitChar(QChar(0x2013));
-    } else if (word == u"emdash") {
-        emitChar(QChar(0x2014));
+        return;
+    }
+    switch (word) {
+        case Word::FontTable:
+            s.dest = Dest::FontTable;
+            break;
+        case Word::ColorTable:
+            s.dest = Dest::ColorTable;
+            red_ = green_ = blue_ = -1;
+            break;
+        case Word::AnsiCpg:
+            ansiCodePage_ = static_cast<int>(param);
+            break;
+        case Word::Deff:
+            defaultFont_ = static_cast<int>(param);
+            break;
+        case Word::Uc:
+            s.uc = static_cast<int>(std::clamp<qint64>(param, 0, 16));
+            break;
+        case Word::Plain:
+            s.chr = CharState();
+            break;
+        case Word::F:
+            s.chr.font = static_cast<int>(param);
+            break;
+        case Word::Fs:
+            s.chr.halfPoints = hasParam && param > 0 && param < 3276 ? static_cast<int>(param)
+                                                                     : kDefaultHalfPoints;
+            break;
+        case Word::B:
+            s.chr.bold = on;
+            break;
+        case Word::I:
+            s.chr.italic = on;
+            break;
+        case Word::Ul:
+            s.chr.underline = on;
+            break;
+        case Word::UlNone:
+            s.chr.underline = false;
+            break;
+        case Word::Cf:
+            s.chr.colour = static_cast<int>(std::clamp<qint64>(param, 0, 1 << 16));
+            break;
+        case Word::Protect:
+            s.chr.protect = on;
+            break;
+        case Word::Pard:
+        case Word::Ql:
+            s.align = Qt::AlignLeft;
+            break;
+        case Word::Qc:
+            s.align = Qt::AlignHCenter;
+            break;
+        case Word::Qr:
+            s.align = Qt::AlignRight;
+            break;
+        case Word::Qj:
+            s.align = Qt::AlignJustify;
+            break;
+        case Word::Par:
+            paragraph();
+            break;
+        case Word::Line:
+            emitChar(kLineBreak);
+            break;
+        case Word::Tab:
+            emitChar(QLatin1Char('\t'));
+            break;
+        case Word::LQuote:
+            emitChar(QChar(0x2018));
+            break;
+        case Word::RQuote:
+            emitChar(QChar(0x2019));
+            break;
+        case Word::LDblQuote:
+            emitChar(QChar(0x201C));
+            break;
+        case Word::RDblQuote:
+            emitChar(QChar(0x201D));
+            break;
+        case Word::Bullet:
+            emitChar(QChar(0x2022));
+            break;
+        case Word::EnDash:
+            emitChar(QChar(0x2013));
+            break;
+        case Word::EmDash:
+            emitChar(QChar(0x2014));
+            break;
+        default:
+            break;
     }
 }
 
@@ -516,20 +626,29 @@ qsizetype Reader::parseControl(qsizetype i) {
     if (i < n && text_.at(i) == QLatin1Char(' ')) {
         ++i;
     }
+    // \u carries every non-ASCII character a box writes: it skips the table.
+    const WordInfo info = word == u"u" ? WordInfo{Word::U, false} : wordOf(word);
+    if (info.dropped) {
+        result_.dropped = true;
+    }
     // A run of \' bytes ends at any control word.
-    if (word != u"bin") {
+    if (info.word != Word::Bin) {
         flushBytes();
     }
-    controlWord(word, hasParam, param);
-    if (word == u"bin" && hasParam && param > 0) {
+    controlWord(info.word, hasParam, param);
+    if (info.word == Word::Bin && hasParam && param > 0) {
         i = param >= n - i ? n : i + param;
     }
     return i;
 }
 
 ReadResult Reader::run() {
+    // One edit without undo steps: a document read is a new start, and one edit is fast.
+    const bool undo = document_.isUndoRedoEnabled();
+    document_.setUndoRedoEnabled(false);
     document_.clear();
     cursor_ = QTextCursor(&document_);
+    cursor_.beginEditBlock();
     stack_.reserve(64);
     stack_.push_back(GroupState());
     const qsizetype n = text_.size();
@@ -582,6 +701,8 @@ ReadResult Reader::run() {
     } else {
         cursor_.setBlockFormat(block);
     }
+    cursor_.endEditBlock();
+    document_.setUndoRedoEnabled(undo);
     return result_;
 }
 
@@ -640,6 +761,7 @@ private:
     void word(const QString& w, int param) { word(w + QString::number(param)); }
     void switchTo(const RunState& next);
     void text(const QString& t);
+    void unicodeEscape(int value);
     QString encodedName(const QString& name) const;
 
     const QTextDocument& document_;
@@ -676,6 +798,27 @@ void Writer::switchTo(const RunState& n) {
     c = n;
 }
 
+// "\\u" and the code unit as a signed 16-bit number, then the "?" a reader without Unicode
+// shows instead.
+void Writer::unicodeEscape(int value) {
+    char digits[8];
+    int n = 0;
+    unsigned magnitude = static_cast<unsigned>(value < 0 ? -value : value);
+    do {
+        digits[n++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    out_ += QLatin1String("\\u");
+    if (value < 0) {
+        out_ += QLatin1Char('-');
+    }
+    while (n > 0) {
+        out_ += QLatin1Char(digits[--n]);
+    }
+    out_ += QLatin1Char('?');
+    delimit_ = false;
+}
+
 void Writer::text(const QString& t) {
     for (const QChar ch : t) {
         const char16_t u = ch.unicode();
@@ -690,8 +833,7 @@ void Writer::text(const QString& t) {
         } else if (u < 0x20 || u == QChar::ObjectReplacementCharacter) {
             continue;
         } else if (u >= 0x80) {
-            out_ += QStringLiteral("\\u%1?").arg(static_cast<qint16>(u));
-            delimit_ = false;
+            unicodeEscape(static_cast<qint16>(u));
         } else {
             if (delimit_) {
                 out_ += QLatin1Char(' ');
@@ -741,7 +883,9 @@ QString Writer::run() {
     if (fonts_.isEmpty()) {
         fonts_.append(fallback.family());
     }
-    out_ = QStringLiteral("{\\rtf1\\ansi\\ansicpg%1\\deff0\\uc1{\\fonttbl").arg(kWrittenCodePage);
+    // Chinese text takes about eight characters of RTF each.
+    out_.reserve(document_.characterCount() * 8 + 1024);
+    out_ += QStringLiteral("{\\rtf1\\ansi\\ansicpg%1\\deff0\\uc1{\\fonttbl").arg(kWrittenCodePage);
     for (int i = 0; i < fonts_.size(); ++i) {
         out_ += QStringLiteral("{\\f%1\\fnil\\fcharset%2 %3;}")
                     .arg(i)

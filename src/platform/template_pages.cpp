@@ -85,11 +85,11 @@ QString decodeUtf8Strict(const QByteArray& bytes, bool& ok) {
 }  // namespace
 
 QByteArray toStoredText(const QString& text) {
-    QByteArray out;
-    out.reserve(text.size() * 2);
+    QByteArray out(text.size() * 2, Qt::Uninitialized);
+    char* d = out.data();
     for (const QChar c : text) {
-        out.append(static_cast<char>(c.unicode() & 0xFF));
-        out.append(static_cast<char>(c.unicode() >> 8));
+        *d++ = static_cast<char>(c.unicode() & 0xFF);
+        *d++ = static_cast<char>(c.unicode() >> 8);
     }
     return out;
 }
