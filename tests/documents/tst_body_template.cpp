@@ -208,7 +208,7 @@ private slots:
             QCOMPARE(d.Text3->document()->defaultFont().family(), QStringLiteral("微软雅黑"));
             QCOMPARE(d.Text3->document()->defaultFont().pointSizeF(), 10.5);
             QVERIFY(QFileInfo(docFolder() + QStringLiteral("/fileimg")).isDir());
-            // Captions as designed, each control by its name.
+            // Captions, each control by its name.
             QCOMPARE(d.Command1->text(), QStringLiteral("保存模板"));
             QCOMPARE(d.Command2->text(), QStringLiteral("导入模板"));
             QCOMPARE(d.Command3->text(), QStringLiteral("退出"));
@@ -225,6 +225,20 @@ private slots:
             QVERIFY(d.Option1[2]->x() < d.Option1[1]->x());
         }));
         QVERIFY(templates().isEmpty());
+    }
+
+    // Without a document there is nothing to show and nothing can be stored.
+    void withoutDocumentNothingIsStored() {
+        addTemplate(0, QVariant(), QStringLiteral("RTF"), QStringLiteral("孤立"));
+        InteractionScript script;
+        QVERIFY(openDialog(
+            [](Dialog& d) {
+                QCOMPARE(d.Tag, QStringLiteral("0"));
+                QVERIFY(!d.Command1->isEnabled());
+                QVERIFY(d.Text3->document()->isEmpty());
+            },
+            0));
+        QCOMPARE(templates(0), QStringList{"NULL|RTF|孤立"});
     }
 
     void layoutFollowsTheDialogsSize() {
