@@ -478,3 +478,25 @@ CREATE TABLE FWXZK (
     FWXZ_DH TEXT COLLATE TSQL,
     FWXZ_XZ TEXT COLLATE TSQL
 );
+
+-- Body templates of document names (frmXZ文件模板设置): formatted text or a web page, and
+-- the pictures a web-page template shows, one row per picture tag.
+CREATE TABLE XZ文件模板 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    行政文件ID INTEGER,
+    文件编号 TEXT COLLATE TSQL,
+    模板标题 TEXT COLLATE TSQL,
+    模板文件类型 TEXT COLLATE TSQL,
+    czydh TEXT COLLATE TSQL,
+    updatedate TEXT,
+    模板内容 BLOB
+);
+CREATE INDEX ix_XZ文件模板_行政文件ID ON XZ文件模板 (行政文件ID);
+
+CREATE TABLE XZ文件模板图片 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    TemplatID INTEGER,
+    ImageName TEXT COLLATE TSQL,
+    Image BLOB
+);
+CREATE INDEX ix_XZ文件模板图片_TemplatID ON XZ文件模板图片 (TemplatID);

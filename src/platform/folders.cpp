@@ -34,6 +34,13 @@ QString templateFolder() {
     return ensure(dataFolder() + QStringLiteral("/HTMLTemplate"));
 }
 
+QString templateFolderFor(qint64 documentId) {
+    const QString folder =
+        ensure(templateFolder() + QLatin1Char('/') + QString::number(documentId));
+    ensure(folder + QStringLiteral("/fileimg"));
+    return folder;
+}
+
 bool isSafeFileName(const QString& name) {
     if (name.trimmed().isEmpty() || name == QLatin1String(".") ||
         name.contains(QLatin1String(".."))) {

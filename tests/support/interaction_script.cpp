@@ -128,6 +128,7 @@ QString InteractionScript::file(const ui::FileDialogCall& call) {
 }
 
 bool InteractionScript::font(QFont& font) {
+    offeredFonts_ << font;
     Step step(Kind::Font);
     if (!take(Kind::Font, QStringLiteral("font"), step)) {
         return false;

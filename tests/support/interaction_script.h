@@ -34,6 +34,8 @@ public:
     const QList<ui::MessageCall>& messages() const { return messages_; }
     QStringList messageTexts() const;
     const QList<ui::FileDialogCall>& fileDialogs() const { return fileDialogs_; }
+    // The fonts the font box opened with.
+    const QList<QFont>& offeredFonts() const { return offeredFonts_; }
     // Files handed to their programs and web addresses opened, in order.
     const QStringList& opened() const { return opened_; }
     const QStringList& inputPrompts() const { return inputPrompts_; }
@@ -74,6 +76,7 @@ private:
     std::deque<Step> queue_;
     QList<ui::MessageCall> messages_;
     QList<ui::FileDialogCall> fileDialogs_;
+    QList<QFont> offeredFonts_;
     QStringList opened_;
     QStringList inputPrompts_;
     QStringList unexpected_;

@@ -1,0 +1,100 @@
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "platform/rtf_codec.h"
+#include "platform/template_pages.h"
+#include "ratio_reporter.h"
+
+// Reading and writing a stored formatted-text template of about 1 MB of RTF, against only
+// decoding the same stored bytes to text.
+
+namespace {
+
+QByteArray makeStoredTemplate() {
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    const QString families[] = {QStringLiteral("宋体"), QStringLiteral("微软雅黑"),
+                                QStringLiteral("Arial")};
+    const QColor colours[] = {QColor(192, 0, 0), QColor(0, 0, 192), QColor(0, 128, 0)};
+    QString rtf;
+    for (int i = 0; rtf.size() < 1'000'000; ++i) {
+        QTextBlockFormat block;
+        block.setAlignment(i % 3 == 0   ? Qt::AlignLeft
+                           : i % 3 == 1 ? Qt::AlignHCenter
+                                        : Qt::AlignRight);
+        if (i > 0) {
+            c.insertBlock(block);
+        } else {
+            c.setBlockFormat(block);
+        }
+        for (int run = 0; run < 4; ++run) {
+            QTextCharFormat f;
+            f.setFontFamilies({families[(i + run) % 3]});
+            f.setFontPointSize(10.5 + run);
+            f.setFontWeight(run == 1 ? QFont::Bold : QFont::Normal);
+            f.setFontUnderline(run == 2);
+            f.setForeground(colours[(i + run) % 3]);
+            if (run == 3) {
+                f.setProperty(platform::rtf::kProtected, true);
+            }
+            c.insertText(QStringLiteral("第%1段，关于办理文件的通知 {正文} \\ text ").arg(i), f);
+        }
+        if (i % 200 == 199) {
+            rtf = platform::rtf::write(doc);
+        }
+    }
+    return platform::pages::toStoredText(platform::rtf::write(doc));
+}
+
+const QByteArray& stored() {
+    static const QByteArray bytes = makeStoredTemplate();
+    return bytes;
+}
+
+void BM_DecodeStored(benchmark::State& state) {
+    for (auto _ : state) {
+        QString text = platform::pages::fromStoredText(stored());
+        benchmark::DoNotOptimize(text);
+    }
+    state.SetBytesProcessed(state.iterations() * stored().size());
+}
+
+void BM_ReadTemplate(benchmark::State& state) {
+    for (auto _ : state) {
+        QTextDocument doc;
+        platform::rtf::read(platform::pages::fromStoredText(stored()), doc);
+        benchmark::DoNotOptimize(doc.characterCount());
+    }
+    state.SetBytesProcessed(state.iterations() * stored().size());
+}
+
+void BM_WriteTemplate(benchmark::State& state) {
+    QTextDocument doc;
+    platform::rtf::read(platform::pages::fromStoredText(stored()), doc);
+    for (auto _ : state) {
+        QByteArray bytes = platform::pages::toStoredText(platform::rtf::write(doc));
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetBytesProcessed(state.iterations() * stored().size());
+}
+
+}  // namespace
+
+BENCHMARK(BM_DecodeStored)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadTemplate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteTemplate)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter(
+        {{"BM_ReadTemplate", "BM_DecodeStored", "read RTF / decode bytes", 10.0},
+         {"BM_WriteTemplate", "BM_DecodeStored", "write RTF / decode bytes", 10.0}});
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,983 @@
+#include "platform/rtf_codec.h"
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QList>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace platform::rtf {
+
+namespace {
+
+constexpr int kDefaultHalfPoints = 24;
+constexpr int kDefaultCodePage = 1252;
+constexpr int kWrittenCodePage = 936;
+constexpr int kWrittenCharset = 134;
+// A parameter longer than this is cut: RTF parameters are 16- or 32-bit numbers.
+constexpr int kMaxParamDigits = 10;
+constexpr QChar kLineBreak = QChar(QChar::LineSeparator);
+
+// Where the text of a group goes.
+enum class Dest { Text, Skip, FontTable, ColorTable };
+
+struct CharState {
+    int font = -1;  // -1: the default font
+    int halfPoints = kDefaultHalfPoints;
+    int colour = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool protect = false;
+
+    bool operator==(const CharState&) const = default;
+};
+
+struct GroupState {
+    CharState chr;
+    Qt::Alignment align = Qt::AlignLeft;
+    Dest dest = Dest::Text;
+    int uc = 1;
+};
+
+struct FontEntry {
+    QString name;
+    int charset = -1;
+};
+
+int charsetCodePage(int charset) {
+    switch (charset) {
+        case 0:
+            return 1252;
+        case 128:
+            return 932;
+        case 129:
+            return 949;
+        case 134:
+            return 936;
+        case 136:
+            return 950;
+        case 204:
+            return 1251;
+        default:
+            return 0;
+    }
+}
+
+bool isAsciiLetter(QChar c) {
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+bool isDoubleByte(int codePage) {
+    return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
+}
+
+// The control words the reader acts on; any other is ignored.
+enum class Word {
+    Other,
+    Bin,
+    U,
+    SkippedDestination,
+    FontTable,
+    ColorTable,
+    F,
+    FCharset,
+    Red,
+    Green,
+    Blue,
+    AnsiCpg,
+    Deff,
+    Uc,
+    Plain,
+    Fs,
+    B,
+    I,
+    Ul,
+    UlNone,
+    Cf,
+    Protect,
+    Pard,
+    Ql,
+    Qc,
+    Qr,
+    Qj,
+    Par,
+    Line,
+    Tab,
+    LQuote,
+    RQuote,
+    LDblQuote,
+    RDblQuote,
+    Bullet,
+    EnDash,
+    EmDash
+};
+
+struct WordInfo {
+    Word word = Word::Other;
+    // Marks content the editor leaves out: pictures, objects, tables, lists.
+    bool dropped = false;
+};
+
+WordInfo wordOf(QStringView text) {
+    static const std::unordered_map<std::u16string_view, WordInfo> words = [] {
+        std::unordered_map<std::u16string_view, WordInfo> m;
+        // Destinations whose content the editor does not show.
+        for (const char16_t* d :
+             {u"info",       u"stylesheet",   u"header",    u"headerl",
+              u"headerr",    u"headerf",      u"footer",    u"footerl",
+              u"footerr",    u"footerf",      u"footnote",  u"fldinst",
+              u"nonshppict", u"shppict",      u"listtable", u"listoverridetable",
+              u"revtbl",     u"rsidtbl",      u"filetbl",   u"annotation",
+              u"atnid",      u"atnauthor",    u"comment",   u"xe",
+              u"tc",         u"private",      u"themedata", u"colorschememapping",
+              u"datastore",  u"latentstyles", u"pgdsctbl",  u"generator"}) {
+            m[d] = {Word::SkippedDestination, false};
+        }
+        m[u"pict"] = {Word::SkippedDestination, true};
+        m[u"object"] = {Word::SkippedDestination, true};
+        m[u"trowd"] = {Word::Other, true};
+        m[u"pntext"] = {Word::Other, true};
+        m[u"listtext"] = {Word::Other, true};
+        const std::pair<const char16_t*, Word> plain[] = {{u"bin", Word::Bin},
+                                                          {u"u", Word::U},
+                                                          {u"fonttbl", Word::FontTable},
+                                                          {u"colortbl", Word::ColorTable},
+                                                          {u"f", Word::F},
+                                                          {u"fcharset", Word::FCharset},
+                                                          {u"red", Word::Red},
+                                                          {u"green", Word::Green},
+                                                          {u"blue", Word::Blue},
+                                                          {u"ansicpg", Word::AnsiCpg},
+                                                          {u"deff", Word::Deff},
+                                                          {u"uc", Word::Uc},
+                                                          {u"plain", Word::Plain},
+                                                          {u"fs", Word::Fs},
+                                                          {u"b", Word::B},
+                                                          {u"i", Word::I},
+                                                          {u"ul", Word::Ul},
+                                                          {u"ulnone", Word::UlNone},
+                                                          {u"cf", Word::Cf},
+                                                          {u"protect", Word::Protect},
+                                                          {u"pard", Word::Pard},
+                                                          {u"ql", Word::Ql},
+                                                          {u"qc", Word::Qc},
+                                                          {u"qr", Word::Qr},
+                                                          {u"qj", Word::Qj},
+                                                          {u"par", Word::Par},
+                                                          {u"row", Word::Par},
+                                                          {u"nestrow", Word::Par},
+                                                          {u"line", Word::Line},
+                                                          {u"tab", Word::Tab},
+                                                          {u"cell", Word::Tab},
+                                                          {u"nestcell", Word::Tab},
+                                                          {u"lquote", Word::LQuote},
+                                                          {u"rquote", Word::RQuote},
+                                                          {u"ldblquote", Word::LDblQuote},
+                                                          {u"rdblquote", Word::RDblQuote},
+                                                          {u"bullet", Word::Bullet},
+                                                          {u"endash", Word::EnDash},
+                                                          {u"emdash", Word::EmDash}};
+        for (const auto& [name, word] : plain) {
+            m[name] = {word, false};
+        }
+        return m;
+    }();
+    const auto it = words.find(std::u16string_view(text.utf16(), static_cast<size_t>(text.size())));
+    return it == words.end() ? WordInfo{} : it->second;
+}
+
+class Reader {
+public:
+    Reader(const QString& text, bool rawBytes, QTextDocument& document)
+        : text_(text), rawBytes_(rawBytes), document_(document), cursor_(&document) {}
+
+    ReadResult run();
+
+private:
+    GroupState& state() { return stack_.back(); }
+    int codePageForText();
+    QStringDecoder& decoder(int codePage);
+    bool awaitingTrailByte();
+    void flushBytes();
+    void emitText(const QString& text);
+    void emitChar(QChar c);
+    void flushRun();
+    void paragraph();
+    void finishFont();
+    void finishColour();
+    void controlWord(Word word, bool hasParam, qint64 param);
+    void controlSymbol(QChar c);
+    qsizetype parseControl(qsizetype i);
+    QTextCharFormat formatOf(const CharState& s) const;
+    bool skipFallback();
+
+    const QString& text_;
+    const bool rawBytes_;
+    QTextDocument& document_;
+    QTextCursor cursor_;
+    std::vector<GroupState> stack_;
+
+    int ansiCodePage_ = kDefaultCodePage;
+    int defaultFont_ = 0;
+    std::map<int, FontEntry> fonts_;
+    int fontEntry_ = -1;
+    QString fontName_;
+    QList<QColor> colours_;
+    int red_ = -1;
+    int green_ = -1;
+    int blue_ = -1;
+
+    QByteArray bytes_;
+    int skip_ = 0;
+    QString run_;
+    CharState runState_;
+    bool endsWithPar_ = false;
+    // The alignment in force at the last paragraph's text, for a text that ends without \par.
+    Qt::Alignment paragraphAlign_ = Qt::AlignLeft;
+    ReadResult result_;
+    QHash<int, std::shared_ptr<QStringDecoder>> decoders_;
+};
+
+int Reader::codePageForText() {
+    const int font = state().dest == Dest::FontTable ? fontEntry_ : state().chr.font;
+    auto it = fonts_.find(font < 0 ? defaultFont_ : font);
+    if (it != fonts_.end()) {
+        if (const int cp = charsetCodePage(it->second.charset); cp != 0) {
+            return cp;
+        }
+    }
+    return ansiCodePage_;
+}
+
+QStringDecoder& Reader::decoder(int codePage) {
+    auto& d = decoders_[codePage];
+    if (!d) {
+        QByteArray name = codePageName(codePage);
+        d = std::make_shared<QStringDecoder>(name.isEmpty() ? "windows-1252" : name.constData(),
+                                             QStringDecoder::Flag::Stateless);
+        if (!d->isValid()) {
+            d = std::make_shared<QStringDecoder>(QStringDecoder::Latin1,
+                                                 QStringDecoder::Flag::Stateless);
+        }
+    }
+    d->resetState();
+    return *d;
+}
+
+// A double-byte lead byte waits for its trail, which writers may put down as a plain
+// ASCII character.
+bool Reader::awaitingTrailByte() {
+    if (bytes_.isEmpty() || !isDoubleByte(codePageForText())) {
+        return false;
+    }
+    qsizetype i = 0;
+    while (i < bytes_.size()) {
+        const auto b = static_cast<unsigned char>(bytes_.at(i));
+        i += (b >= 0x81 && b <= 0xFE) ? 2 : 1;
+    }
+    return i > bytes_.size();
+}
+
+void Reader::flushBytes() {
+    if (bytes_.isEmpty()) {
+        return;
+    }
+    const QByteArray bytes = std::exchange(bytes_, {});
+    emitText(decoder(codePageForText()).decode(bytes));
+}
+
+void Reader::emitText(const QString& text) {
+    switch (state().dest) {
+        case Dest::Text:
+            if (!run_.isEmpty() && runState_ != state().chr) {
+                flushRun();
+            }
+            runState_ = state().chr;
+            run_ += text;
+            paragraphAlign_ = state().align;
+            endsWithPar_ = false;
+            break;
+        case Dest::FontTable:
+            for (const QChar c : text) {
+                if (c == QLatin1Char(';')) {
+                    finishFont();
+                } else {
+                    fontName_ += c;
+                }
+            }
+            break;
+        case Dest::ColorTable:
+            if (text.contains(QLatin1Char(';'))) {
+                finishColour();
+            }
+            break;
+        case Dest::Skip:
+            break;
+    }
+}
+
+void Reader::emitChar(QChar c) {
+    if (state().dest == Dest::Text) {
+        if (!run_.isEmpty() && runState_ != state().chr) {
+            flushRun();
+        }
+        runState_ = state().chr;
+        run_ += c;
+        paragraphAlign_ = state().align;
+        endsWithPar_ = false;
+        return;
+    }
+    emitText(QString(c));
+}
+
+QTextCharFormat Reader::formatOf(const CharState& s) const {
+    QTextCharFormat f;
+    auto it = fonts_.find(s.font < 0 ? defaultFont_ : s.font);
+    if (it != fonts_.end() && !it->second.name.isEmpty()) {
+        f.setFontFamilies({it->second.name});
+    }
+    f.setFontPointSize(s.halfPoints / 2.0);
+    f.setFontWeight(s.bold ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(s.italic);
+    f.setFontUnderline(s.underline);
+    if (s.colour > 0 && s.colour < colours_.size() && colours_.at(s.colour).isValid()) {
+        f.setForeground(colours_.at(s.colour));
+    }
+    if (s.protect) {
+        f.setProperty(kProtected, true);
+    }
+    return f;
+}
+
+void Reader::flushRun() {
+    if (run_.isEmpty()) {
+        return;
+    }
+    cursor_.insertText(run_, formatOf(runState_));
+    run_.clear();
+}
+
+void Reader::paragraph() {
+    flushBytes();
+    if (state().dest != Dest::Text) {
+        return;
+    }
+    flushRun();
+    QTextBlockFormat block = cursor_.blockFormat();
+    block.setAlignment(state().align);
+    cursor_.setBlockFormat(block);
+    cursor_.insertBlock(QTextBlockFormat(), formatOf(state().chr));
+    endsWithPar_ = true;
+}
+
+void Reader::finishFont() {
+    if (fontEntry_ >= 0) {
+        fonts_[fontEntry_].name = fontName_.trimmed();
+    }
+    fontName_.clear();
+}
+
+void Reader::finishColour() {
+    colours_.append(
+        red_ < 0 && green_ < 0 && blue_ < 0
+            ? QColor()
+            : QColor(qBound(0, red_, 255), qBound(0, green_, 255), qBound(0, blue_, 255)));
+    red_ = green_ = blue_ = -1;
+}
+
+// A character that stands in for the \u before it is skipped; true when this one was.
+bool Reader::skipFallback() {
+    if (skip_ > 0) {
+        --skip_;
+        return true;
+    }
+    return false;
+}
+
+void Reader::controlWord(Word word, bool hasParam, qint64 param) {
+    if (word == Word::Bin) {
+        return;  // its bytes are skipped by the caller
+    }
+    if (word != Word::U && skipFallback()) {
+        return;
+    }
+    GroupState& s = state();
+    const bool on = !hasParam || param != 0;
+    if (word == Word::U) {
+        const auto unit = static_cast<char16_t>(param < 0 ? param + 65536 : param);
+        emitChar(QChar(unit));
+        skip_ = s.uc;
+        return;
+    }
+    if (word == Word::SkippedDestination) {
+        s.dest = Dest::Skip;
+        return;
+    }
+    if (s.dest == Dest::Skip || word == Word::Other) {
+        return;
+    }
+    if (s.dest == Dest::FontTable) {
+        if (word == Word::F) {
+            fontEntry_ = static_cast<int>(param);
+            fontName_.clear();
+        } else if (word == Word::FCharset && fontEntry_ >= 0) {
+            fonts_[fontEntry_].charset = static_cast<int>(param);
+        }
+        return;
+    }
+    if (s.dest == Dest::ColorTable) {
+        const int v = static_cast<int>(param);
+        if (word == Word::Red) {
+            red_ = v;
+        } else if (word == Word::Green) {
+            green_ = v;
+        } else if (word == Word::Blue) {
+            blue_ = v;
+        }
+        return;
+    }
+    switch (word) {
+        case Word::FontTable:
+            s.dest = Dest::FontTable;
+            break;
+        case Word::ColorTable:
+            s.dest = Dest::ColorTable;
+            red_ = green_ = blue_ = -1;
+            break;
+        case Word::AnsiCpg:
+            ansiCodePage_ = static_cast<int>(param);
+            break;
+        case Word::Deff:
+            defaultFont_ = static_cast<int>(param);
+            break;
+        case Word::Uc:
+            s.uc = static_cast<int>(std::clamp<qint64>(param, 0, 16));
+            break;
+        case Word::Plain:
+            s.chr = CharState();
+            break;
+        case Word::F:
+            s.chr.font = static_cast<int>(param);
+            break;
+        case Word::Fs:
+            s.chr.halfPoints = hasParam && param > 0 && param < 3276 ? static_cast<int>(param)
+                                                                     : kDefaultHalfPoints;
+            break;
+        case Word::B:
+            s.chr.bold = on;
+            break;
+        case Word::I:
+            s.chr.italic = on;
+            break;
+        case Word::Ul:
+            s.chr.underline = on;
+            break;
+        case Word::UlNone:
+            s.chr.underline = false;
+            break;
+        case Word::Cf:
+            s.chr.colour = static_cast<int>(std::clamp<qint64>(param, 0, 1 << 16));
+            break;
+        case Word::Protect:
+            s.chr.protect = on;
+            break;
+        case Word::Pard:
+        case Word::Ql:
+            s.align = Qt::AlignLeft;
+            break;
+        case Word::Qc:
+            s.align = Qt::AlignHCenter;
+            break;
+        case Word::Qr:
+            s.align = Qt::AlignRight;
+            break;
+        case Word::Qj:
+            s.align = Qt::AlignJustify;
+            break;
+        case Word::Par:
+            paragraph();
+            break;
+        case Word::Line:
+            emitChar(kLineBreak);
+            break;
+        case Word::Tab:
+            emitChar(QLatin1Char('\t'));
+            break;
+        case Word::LQuote:
+            emitChar(QChar(0x2018));
+            break;
+        case Word::RQuote:
+            emitChar(QChar(0x2019));
+            break;
+        case Word::LDblQuote:
+            emitChar(QChar(0x201C));
+            break;
+        case Word::RDblQuote:
+            emitChar(QChar(0x201D));
+            break;
+        case Word::Bullet:
+            emitChar(QChar(0x2022));
+            break;
+        case Word::EnDash:
+            emitChar(QChar(0x2013));
+            break;
+        case Word::EmDash:
+            emitChar(QChar(0x2014));
+            break;
+        default:
+            break;
+    }
+}
+
+void Reader::controlSymbol(QChar c) {
+    if (c == QLatin1Char('*')) {
+        flushBytes();
+        state().dest = Dest::Skip;
+        return;
+    }
+    if (skipFallback()) {
+        return;
+    }
+    switch (c.unicode()) {
+        case u'\\':
+        case u'{':
+        case u'}':
+            flushBytes();
+            emitChar(c);
+            break;
+        case u'~':
+            flushBytes();
+            emitChar(QChar(QChar::Nbsp));
+            break;
+        case u'_':
+            flushBytes();
+            emitChar(QChar(0x2011));
+            break;
+        case u'\r':
+        case u'\n':
+            paragraph();
+            break;
+        default:
+            break;
+    }
+}
+
+// Reads the control at text_[i] (a backslash); returns the index after it.
+qsizetype Reader::parseControl(qsizetype i) {
+    const qsizetype n = text_.size();
+    ++i;
+    if (i >= n) {
+        return n;
+    }
+    const QChar first = text_.at(i);
+    if (first == QLatin1Char('\'')) {
+        ++i;
+        bool ok = false;
+        const int value = i + 2 <= n ? QStringView(text_).mid(i, 2).toInt(&ok, 16) : 0;
+        if (!ok) {
+            // A cut escape: whatever follows is read as text.
+            return i;
+        }
+        if (!skipFallback()) {
+            bytes_.append(static_cast<char>(value));
+        }
+        return i + 2;
+    }
+    if (!isAsciiLetter(first)) {
+        controlSymbol(first);
+        return i + 1;
+    }
+    const qsizetype start = i;
+    while (i < n && isAsciiLetter(text_.at(i))) {
+        ++i;
+    }
+    const QStringView word = QStringView(text_).mid(start, i - start);
+    bool hasParam = false;
+    bool negative = false;
+    qint64 param = 0;
+    if (i < n && text_.at(i) == QLatin1Char('-') && i + 1 < n && text_.at(i + 1).isDigit()) {
+        negative = true;
+        ++i;
+    }
+    int digits = 0;
+    while (i < n && text_.at(i) >= QLatin1Char('0') && text_.at(i) <= QLatin1Char('9')) {
+        if (digits++ < kMaxParamDigits) {
+            param = param * 10 + (text_.at(i).unicode() - u'0');
+        }
+        hasParam = true;
+        ++i;
+    }
+    if (negative) {
+        param = -param;
+    }
+    if (i < n && text_.at(i) == QLatin1Char(' ')) {
+        ++i;
+    }
+    // \u carries every non-ASCII character a box writes: it skips the table.
+    const WordInfo info = word == u"u" ? WordInfo{Word::U, false} : wordOf(word);
+    if (info.dropped) {
+        result_.dropped = true;
+    }
+    // A run of \' bytes ends at any control word.
+    if (info.word != Word::Bin) {
+        flushBytes();
+    }
+    controlWord(info.word, hasParam, param);
+    if (info.word == Word::Bin && hasParam && param > 0) {
+        i = param >= n - i ? n : i + param;
+    }
+    return i;
+}
+
+ReadResult Reader::run() {
+    // One edit without undo steps: a document read is a new start, and one edit is fast.
+    const bool undo = document_.isUndoRedoEnabled();
+    document_.setUndoRedoEnabled(false);
+    document_.clear();
+    cursor_ = QTextCursor(&document_);
+    cursor_.beginEditBlock();
+    stack_.reserve(64);
+    stack_.push_back(GroupState());
+    const qsizetype n = text_.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = text_.at(i);
+        if (c == QLatin1Char('{')) {
+            flushBytes();
+            stack_.push_back(stack_.back());
+            ++i;
+        } else if (c == QLatin1Char('}')) {
+            flushBytes();
+            if (state().dest == Dest::FontTable && !fontName_.trimmed().isEmpty()) {
+                finishFont();
+            }
+            if (state().dest == Dest::FontTable && stack_.size() > 1 &&
+                stack_[stack_.size() - 2].dest != Dest::FontTable) {
+                fontEntry_ = -1;
+            }
+            // A brace without its opening one is ignored.
+            if (stack_.size() > 1) {
+                stack_.pop_back();
+            }
+            skip_ = 0;
+            ++i;
+        } else if (c == QLatin1Char('\\')) {
+            i = parseControl(i);
+        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            ++i;
+        } else {
+            const char16_t u = c.unicode();
+            if (!skipFallback()) {
+                if ((rawBytes_ && u >= 0x80 && u <= 0xFF) || (u < 0x80 && awaitingTrailByte())) {
+                    bytes_.append(static_cast<char>(u));
+                } else {
+                    flushBytes();
+                    emitChar(c);
+                }
+            }
+            ++i;
+        }
+    }
+    flushBytes();
+    flushRun();
+    QTextBlockFormat block = cursor_.blockFormat();
+    block.setAlignment(paragraphAlign_);
+    if (endsWithPar_ && document_.blockCount() > 1) {
+        // The last paragraph mark ends the text; it opens no paragraph of its own.
+        cursor_.deletePreviousChar();
+    } else {
+        cursor_.setBlockFormat(block);
+    }
+    cursor_.endEditBlock();
+    document_.setUndoRedoEnabled(undo);
+    return result_;
+}
+
+bool startsAsRtf(QStringView text) {
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace()) {
+        ++i;
+    }
+    return text.mid(i).startsWith(u"{\\rtf");
+}
+
+// Writing.
+
+struct RunState {
+    int font = 0;
+    int halfPoints = kDefaultHalfPoints;
+    int colour = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool protect = false;
+};
+
+QString familyOf(const QTextCharFormat& f, const QFont& fallback) {
+    const QStringList families = f.fontFamilies().toStringList();
+    if (!families.isEmpty() && !families.first().isEmpty()) {
+        return families.first();
+    }
+    return fallback.family();
+}
+
+QColor colourOf(const QTextCharFormat& f) {
+    if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush) {
+        return f.foreground().color();
+    }
+    return {};
+}
+
+int halfPointsOf(const QTextCharFormat& f, const QFont& fallback) {
+    const double points =
+        f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : fallback.pointSizeF();
+    const int half = qRound(points * 2);
+    return half > 0 ? half : kDefaultHalfPoints;
+}
+
+class Writer {
+public:
+    explicit Writer(const QTextDocument& document) : document_(document) {}
+    QString run();
+
+private:
+    void word(const QString& w) {
+        out_ += w;
+        delimit_ = true;
+    }
+    void word(const QString& w, int param) { word(w + QString::number(param)); }
+    void switchTo(const RunState& next);
+    void text(const QString& t);
+    void unicodeEscape(int value);
+    QString encodedName(const QString& name) const;
+
+    const QTextDocument& document_;
+    QStringList fonts_;
+    QList<QRgb> colours_;
+    QString out_;
+    RunState current_;
+    bool delimit_ = false;
+};
+
+void Writer::switchTo(const RunState& n) {
+    RunState& c = current_;
+    if (n.font != c.font) {
+        word(QStringLiteral("\\f"), n.font);
+    }
+    if (n.halfPoints != c.halfPoints) {
+        word(QStringLiteral("\\fs"), n.halfPoints);
+    }
+    if (n.bold != c.bold) {
+        word(n.bold ? QStringLiteral("\\b") : QStringLiteral("\\b0"));
+    }
+    if (n.italic != c.italic) {
+        word(n.italic ? QStringLiteral("\\i") : QStringLiteral("\\i0"));
+    }
+    if (n.underline != c.underline) {
+        word(n.underline ? QStringLiteral("\\ul") : QStringLiteral("\\ulnone"));
+    }
+    if (n.colour != c.colour) {
+        word(QStringLiteral("\\cf"), n.colour);
+    }
+    if (n.protect != c.protect) {
+        word(n.protect ? QStringLiteral("\\protect") : QStringLiteral("\\protect0"));
+    }
+    c = n;
+}
+
+// "\\u" and the code unit as a signed 16-bit number, then the "?" a reader without Unicode
+// shows instead.
+void Writer::unicodeEscape(int value) {
+    char digits[8];
+    int n = 0;
+    unsigned magnitude = static_cast<unsigned>(value < 0 ? -value : value);
+    do {
+        digits[n++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    out_ += QLatin1String("\\u");
+    if (value < 0) {
+        out_ += QLatin1Char('-');
+    }
+    while (n > 0) {
+        out_ += QLatin1Char(digits[--n]);
+    }
+    out_ += QLatin1Char('?');
+    delimit_ = false;
+}
+
+void Writer::text(const QString& t) {
+    for (const QChar ch : t) {
+        const char16_t u = ch.unicode();
+        if (u == u'\\' || u == u'{' || u == u'}') {
+            out_ += QLatin1Char('\\');
+            out_ += ch;
+            delimit_ = false;
+        } else if (u == u'\t') {
+            word(QStringLiteral("\\tab"));
+        } else if (u == QChar::LineSeparator) {
+            word(QStringLiteral("\\line"));
+        } else if (u < 0x20 || u == QChar::ObjectReplacementCharacter) {
+            continue;
+        } else if (u >= 0x80) {
+            unicodeEscape(static_cast<qint16>(u));
+        } else {
+            if (delimit_) {
+                out_ += QLatin1Char(' ');
+                delimit_ = false;
+            }
+            out_ += ch;
+        }
+    }
+}
+
+QString Writer::encodedName(const QString& name) const {
+    QStringEncoder gbk(codePageName(kWrittenCodePage).constData());
+    QString out;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (c.unicode() < 0x80 && c != QLatin1Char('\\') && c != QLatin1Char('{') &&
+            c != QLatin1Char('}') && c != QLatin1Char(';')) {
+            out += c;
+            continue;
+        }
+        const qsizetype len = c.isHighSurrogate() && i + 1 < name.size() ? 2 : 1;
+        const QByteArray bytes = gbk.encode(QStringView(name).mid(i, len));
+        for (const char b : bytes) {
+            out +=
+                QStringLiteral("\\'%1").arg(static_cast<unsigned char>(b), 2, 16, QLatin1Char('0'));
+        }
+        i += len - 1;
+    }
+    return out;
+}
+
+QString Writer::run() {
+    const QFont fallback = document_.defaultFont();
+    for (QTextBlock b = document_.begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            const QString family = familyOf(f, fallback);
+            if (!fonts_.contains(family)) {
+                fonts_.append(family);
+            }
+            const QColor colour = colourOf(f);
+            if (colour.isValid() && !colours_.contains(colour.rgb())) {
+                colours_.append(colour.rgb());
+            }
+        }
+    }
+    if (fonts_.isEmpty()) {
+        fonts_.append(fallback.family());
+    }
+    // Chinese text takes about eight characters of RTF each.
+    out_.reserve(document_.characterCount() * 8 + 1024);
+    out_ += QStringLiteral("{\\rtf1\\ansi\\ansicpg%1\\deff0\\uc1{\\fonttbl").arg(kWrittenCodePage);
+    for (int i = 0; i < fonts_.size(); ++i) {
+        out_ += QStringLiteral("{\\f%1\\fnil\\fcharset%2 %3;}")
+                    .arg(i)
+                    .arg(kWrittenCharset)
+                    .arg(encodedName(fonts_.at(i)));
+    }
+    out_ += QStringLiteral("}{\\colortbl ;");
+    for (const QRgb c : colours_) {
+        out_ +=
+            QStringLiteral("\\red%1\\green%2\\blue%3;").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c));
+    }
+    out_ += QStringLiteral("}\n");
+    for (QTextBlock b = document_.begin(); b.isValid(); b = b.next()) {
+        word(QStringLiteral("\\pard"));
+        const Qt::Alignment align = b.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+        if (align & Qt::AlignHCenter) {
+            word(QStringLiteral("\\qc"));
+        } else if (align & Qt::AlignJustify) {
+            word(QStringLiteral("\\qj"));
+        } else if (align & Qt::AlignRight) {
+            word(QStringLiteral("\\qr"));
+        }
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat f = fragment.charFormat();
+            RunState next;
+            next.font = static_cast<int>(fonts_.indexOf(familyOf(f, fallback)));
+            next.halfPoints = halfPointsOf(f, fallback);
+            const QColor colour = colourOf(f);
+            next.colour =
+                colour.isValid() ? static_cast<int>(colours_.indexOf(colour.rgb())) + 1 : 0;
+            next.bold = f.fontWeight() > QFont::Medium;
+            next.italic = f.fontItalic();
+            next.underline = f.fontUnderline();
+            next.protect = f.boolProperty(kProtected);
+            switchTo(next);
+            text(fragment.text());
+        }
+        word(QStringLiteral("\\par"));
+        out_ += QLatin1Char('\n');
+        delimit_ = false;
+    }
+    out_ += QLatin1Char('}');
+    return out_;
+}
+
+}  // namespace
+
+QByteArray codePageName(int codePage) {
+    switch (codePage) {
+        case 932:
+            return "Shift_JIS";
+        case 936:
+            return "GBK";
+        case 949:
+            return "windows-949";
+        case 950:
+            return "Big5";
+        case 1250:
+        case 1251:
+        case 1252:
+        case 1253:
+        case 1254:
+        case 1255:
+        case 1256:
+        case 1257:
+        case 1258:
+            return "windows-" + QByteArray::number(codePage);
+        default:
+            return {};
+    }
+}
+
+ReadResult read(const QString& rtf, QTextDocument& document) {
+    if (!startsAsRtf(rtf)) {
+        document.setPlainText(rtf);
+        return {};
+    }
+    return Reader(rtf, false, document).run();
+}
+
+ReadResult read(const QByteArray& rtf, QTextDocument& document) {
+    const QString text = QString::fromLatin1(rtf);
+    if (!startsAsRtf(text)) {
+        document.setPlainText(QString::fromLocal8Bit(rtf));
+        return {};
+    }
+    return Reader(text, true, document).run();
+}
+
+QString write(const QTextDocument& document) {
+    return Writer(document).run();
+}
+
+}  // namespace platform::rtf
