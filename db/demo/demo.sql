@@ -188,3 +188,15 @@ INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, 层次, 部�
 INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, 层次, 部门代号, 岗位代号, 起始日期, 终止日期, 备注, CzyDH, updatedate) VALUES ((SELECT ID FROM 报销审批路径设置 WHERE 审批路径代号 = 'BX02' AND 终止日期 IS NULL), 2, NULL, '01', 'P001', '2026-01-05', NULL, '', '1001', '2026/01/05 09:00:00');
 INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, 层次, 部门代号, 岗位代号, 起始日期, 终止日期, 备注, CzyDH, updatedate) VALUES ((SELECT ID FROM 报销审批路径设置 WHERE 审批路径代号 = 'BX03' AND 终止日期 IS NULL), 1, NULL, '0103', 'P007', '2026-01-05', NULL, '', '1001', '2026/01/05 09:00:00');
 INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, 层次, 部门代号, 岗位代号, 起始日期, 终止日期, 备注, CzyDH, updatedate) VALUES ((SELECT ID FROM 报销审批路径设置 WHERE 审批路径代号 = 'BX03' AND 终止日期 IS NULL), 2, '复核', '0102', 'P005', '2026-01-05', NULL, '', '1001', '2026/01/05 09:00:00');
+
+-- Default routes (frmXZ文件默认流转路径设置): a multi-level route and a single-level one over
+-- the demo posts, each with a post that has no holder (P006, P008).
+INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, 修改路径, 部门主管审批) VALUES ('XZ101', '工作联系单', '01', '多级', 1, 0);
+INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, 修改路径, 部门主管审批) VALUES ('TZ101', '会议通知', '02', '单级', 0, 1);
+INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, 岗位编号, 环节序号, 单级流转, 需要回复) VALUES ('XZ101', '0101', 'P002', 1, 0, 1);
+INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, 岗位编号, 环节序号, 单级流转, 需要回复) VALUES ('XZ101', '0102', 'P006', 2, 0, 0);
+INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, 岗位编号, 环节序号, 单级流转, 需要回复) VALUES ('XZ101', '0102', 'P004', 3, 0, 1);
+INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, 岗位编号, 环节序号, 单级流转, 需要回复) VALUES ('XZ101', '01', 'P001', 4, 0, 1);
+INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, 岗位编号, 环节序号, 单级流转, 需要回复) VALUES ('TZ101', '0101', 'P003', 0, 1, 0);
+INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, 岗位编号, 环节序号, 单级流转, 需要回复) VALUES ('TZ101', '010401', 'P008', 0, 1, 0);
+INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, 岗位编号, 环节序号, 单级流转, 需要回复) VALUES ('TZ101', '0106', 'P010', 0, 1, 0);

@@ -249,3 +249,28 @@ CREATE TABLE 报销审批路径 (
 );
 CREATE INDEX ix_报销审批路径_报销审批ID ON 报销审批路径 (报销审批ID);
 
+
+-- Default routes of documents (frmXZ文件默认流转路径设置): the document names with their two
+-- route flags, and the steps of each document's route, numbered 1..n (multi-level) or all 0
+-- (single-level).
+CREATE TABLE XZ文件名称 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    文件编号 TEXT COLLATE TSQL,
+    文件名称 TEXT COLLATE TSQL,
+    文件类型 TEXT COLLATE TSQL,
+    流程类型 TEXT COLLATE TSQL,
+    修改路径 INTEGER,
+    部门主管审批 INTEGER
+);
+CREATE INDEX ix_XZ文件名称_文件编号 ON XZ文件名称 (文件编号);
+
+CREATE TABLE XZ文件默认流转路径设置 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    文件编号 TEXT COLLATE TSQL,
+    部门编号 TEXT COLLATE TSQL,
+    岗位编号 TEXT COLLATE TSQL,
+    环节序号 INTEGER,
+    单级流转 INTEGER,
+    需要回复 INTEGER
+);
+CREATE INDEX ix_XZ文件默认流转路径设置_文件编号 ON XZ文件默认流转路径设置 (文件编号);
