@@ -253,6 +253,10 @@ private slots:
             posts << static_cast<TreeNode*>(dept->child(i))->Text();
         }
         QCOMPARE(posts, (QStringList{"P04 值班 ", "P05 门卫 张三"}));
+        // A double-click on a department picks nothing.
+        QTest::mouseDClick(w->TreeView1->viewport(), Qt::LeftButton, {}, centreOf(w, dept));
+        QVERIFY(w->Text13->text().isEmpty());
+        QVERIFY(w->TreeView1->isVisible());
         QCOMPARE(script.messages().size(), 0);
     }
 
