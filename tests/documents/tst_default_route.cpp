@@ -465,6 +465,29 @@ private slots:
         QCOMPARE(w->MSFlexGrid2->Rows(), rows);
     }
 
+    // Another user removed the step meanwhile: the window says so and lists what is stored.
+    void stepGoneMeanwhile_data() {
+        QTest::addColumn<QString>("actions");
+        QTest::newRow("保存") << "save";
+        QTest::newRow("删除") << "del";
+        QTest::newRow("↓") << "down";
+    }
+    void stepGoneMeanwhile() {
+        QFETCH(QString, actions);
+        addDocument(*db_, QStringLiteral("D1"), QStringLiteral("多级"));
+        const qint64 first = addStep(*db_, QStringLiteral("D1"), QStringLiteral("P01"), 1);
+        addStep(*db_, QStringLiteral("D1"), QStringLiteral("P02"), 2);
+        InteractionScript script;
+        script.expectMessage(QStringLiteral("该流转环节已不存在"));
+        Route* w = open(QStringLiteral("D1"), true);
+        clickRow(w, 1);
+        db_->exec(QStringLiteral("DELETE FROM XZ文件默认流转路径设置 WHERE ID = ?"), {first});
+        run(w, actions);
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(stored(*db_, QStringLiteral("D1")), QStringLiteral("P02:2"));
+        QCOMPARE(column(w, 2), QStringList{"P02 会计"});
+    }
+
     void singleLevelSelection_data() {
         QTest::addColumn<QStringList>("ticks");
         QTest::addColumn<QString>("expected");
