@@ -1,33 +1,167 @@
 #include "documents/default_route.h"
 
+#include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStyle>
+#include <algorithm>
 
+#include "organization/department_tree.h"
+#include "platform/app_info.h"
 #include "platform/controls.h"
+#include "platform/flex_grid.h"
+#include "platform/images.h"
+#include "platform/interaction.h"
+#include "platform/placement.h"
+#include "platform/tree_view.h"
+#include "platform/twips.h"
+#include "session/db_utility.h"
+#include "session/shared_connection.h"
+#include "session/step_list.h"
+#include "session/trap.h"
+
+namespace {
+
+using platform::place;
+
+constexpr int kIdCol = 5;
+constexpr int kPostImage = 2;
+// Room beside a cell's text: the grid draws text 8 pixels (120 twips) in from the cell's
+// edges, so a margin of 90 twips would cut the widest text short.
+constexpr int kTextMargin = 150;
+constexpr int kWidth = 9120;
+constexpr int kHeight = 6540;
+
+const QString kTable = QStringLiteral("XZ文件默认流转路径设置");
+
+session::StepList routeSteps(const QString& number) {
+    return {kTable, QStringLiteral("ID"), QStringLiteral("环节序号"), QStringLiteral("文件编号"),
+            number};
+}
+
+// The text before the first blank, or the whole text when it has none.
+QString codeOf(const QString& item) {
+    return item.section(QLatin1Char(' '), 0, 0);
+}
+
+bool isSet(const QVariant& v) {
+    return !v.isNull() && v.toLongLong() != 0;
+}
+
+QString replyText(bool reply) {
+    return reply ? QStringLiteral("是") : QStringLiteral("否");
+}
+
+// The stored number of a step of the document, or null when the step is gone.
+QVariant storedNumber(qint64 id, const QString& number) {
+    return gConn.scalar(
+        QStringLiteral("SELECT 环节序号 FROM XZ文件默认流转路径设置 WHERE ID = ? AND 文件编号 = ?"),
+        {id, number});
+}
+
+}  // namespace
 
 frmXZ文件默认流转路径设置::frmXZ文件默认流转路径设置() : Form(Kind::MdiChild) {
     setObjectName(QStringLiteral("frmXZ文件默认流转路径设置"));
     setCaption(QStringLiteral("文件默认流转路径设置"));
-    resize(640, 480);
-    const QString captions[] = {QString(), QStringLiteral("部门"), QStringLiteral("岗位"),
+    setFont(QFont(QStringLiteral("微软雅黑"), 9));
+    resize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight));
+
+    Label1[0] =
+        platform::newLabel(this, QString(), 120, 150, 6600, 255, QStringLiteral("Label1(0)"));
+    Check3 = platform::newCheckBox(this, QStringLiteral("Check3"), QStringLiteral("部门主管审批"),
+                                   7200, 120, 1800);
+
+    MSFlexGrid2 = new platform::FlexGrid(this);
+    MSFlexGrid2->setObjectName(QStringLiteral("MSFlexGrid2"));
+    MSFlexGrid2->setAccessibleName(QStringLiteral("流转环节"));
+    MSFlexGrid2->setFormatString(QStringLiteral("^序   |<部门") + QString(37, QLatin1Char(' ')) +
+                                 QStringLiteral("|<岗位") + QString(40, QLatin1Char(' ')) +
+                                 QStringLiteral("|环节序号|需要回复|"));
+    place(MSFlexGrid2, 120, 480, 8880, 3900);
+
+    TreeView1 = new platform::TreeView(this);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setAccessibleName(QStringLiteral("部门岗位"));
+    TreeView1->setImageList(platform::standardImageList());
+    place(TreeView1, 4200, 480, 4800, 3900);
+    TreeView1->hide();
+
+    const QString captions[] = {QStringLiteral("部门"), QStringLiteral("岗位"),
                                 QStringLiteral("环节序号")};
-    for (int i = 0; i < 4; ++i) {
-        Label1[i] = platform::newLabel(this, captions[i], 120, 120 + i * 450, 6000, 255,
+    for (int i = 1; i <= 3; ++i) {
+        Label1[i] = platform::newLabel(this, captions[i - 1], 120, 4545 + (i - 1) * 450, 900, 255,
                                        QStringLiteral("Label1(%1)").arg(i));
     }
-    Text14 = platform::newTextBox(this, QStringLiteral("Text14"), 1200, 1380, 900);
+    Text13 = platform::newTextBox(this, QStringLiteral("Text13"), 1080, 4500, 4500);
+    Text13->setReadOnly(true);
+    platform::labelFor(Label1[1], Text13);
+    Command10 = platform::newButton(this, QStringLiteral("Command10"), QStringLiteral("…"), 5580,
+                                    4500, 330, 330);
+    Command10->setAccessibleName(QStringLiteral("选择岗位"));
+    Text1 = platform::newTextBox(this, QStringLiteral("Text1"), 1080, 4950, 4830);
+    Text1->setReadOnly(true);
+    platform::labelFor(Label1[2], Text1);
+    Check2 = platform::newCheckBox(this, QStringLiteral("Check2"),
+                                   QStringLiteral("具有审批权限或需要回复"), 6120, 4965, 2880);
+    Text14 = platform::newTextBox(this, QStringLiteral("Text14"), 1080, 5400, 900);
     Text14->setEnabled(false);
+    platform::labelFor(Label1[3], Text14);
     Command32[0] = platform::newButton(this, QStringLiteral("Command32(0)"), QStringLiteral("↑"),
-                                       2200, 1380, 420, 330);
+                                       2100, 5400, 420, 330);
     Command32[1] = platform::newButton(this, QStringLiteral("Command32(1)"), QStringLiteral("↓"),
-                                       2700, 1380, 420, 330);
+                                       2580, 5400, 420, 330);
+    Check1 = platform::newCheckBox(this, QStringLiteral("Check1"),
+                                   QStringLiteral("允许起草人修改路径"), 3240, 5415, 2700);
+
+    Command6 = platform::newButton(this, QStringLiteral("Command6"), QStringLiteral("新增"), 2040,
+                                   5940, 1200, 420);
+    Command9 = platform::newButton(this, QStringLiteral("Command9"), QStringLiteral("保存"), 3480,
+                                   5940, 1200, 420);
+    Command8 = platform::newButton(this, QStringLiteral("Command8"), QStringLiteral("删除"), 4920,
+                                   5940, 1200, 420);
+    Command1 = platform::newButton(this, QStringLiteral("Command1"), QStringLiteral("关闭"), 6360,
+                                   5940, 1200, 420);
+
+    deptTree_ = std::make_unique<DeptTree>(
+        *TreeView1,
+        DeptTree::Options{DeptTree::Order::DisplayPosition, 1, DeptTree::Posts::OnDemand,
+                          DeptTree::PostText::CodeNameAndHolder, false});
+
+    connect(Check1, &QCheckBox::clicked, this,
+            [this] { flagClicked(Check1, QStringLiteral("修改路径")); });
+    connect(Check3, &QCheckBox::clicked, this,
+            [this] { flagClicked(Check3, QStringLiteral("部门主管审批")); });
+    connect(Command10, &QPushButton::clicked, this, [this] {
+        TreeView1->setVisible(!TreeView1->isVisible());
+        TreeView1->raise();
+    });
+    connect(TreeView1, &platform::TreeView::NodeClick, this,
+            [this](platform::TreeNode* node) { TreeView1_NodeClick(node); });
+    connect(TreeView1, &platform::TreeView::DblClick, this, [this] { TreeView1_DblClick(); });
+    connect(TreeView1, &platform::TreeView::NodeCheck, this,
+            [this](platform::TreeNode* node) { TreeView1_NodeCheck(node); });
+    connect(MSFlexGrid2, &platform::FlexGrid::Click, this, [this] { MSFlexGrid2_Click(); });
+    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+    connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
+    connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
+    connect(Command32[0], &QPushButton::clicked, this, [this] { Command32_Click(0); });
+    connect(Command32[1], &QPushButton::clicked, this, [this] { Command32_Click(1); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Unload(); });
 }
+
+frmXZ文件默认流转路径设置::~frmXZ文件默认流转路径设置() = default;
 
 void frmXZ文件默认流转路径设置::Open(const QString& trimmedNumber, const QString& trimmedName,
                                      bool multiLevel) {
     auto& w = platform::forms::instance<frmXZ文件默认流转路径设置>();
     w.Load();
+    // What the window held for the document before means something else for this one.
+    w.resetEditing();
     w.Label1Tag = multiLevel ? QStringLiteral("0") : QStringLiteral("1");
     w.Label1[0]->setText(
         trimmedNumber + " " + trimmedName +
@@ -39,5 +173,448 @@ void frmXZ文件默认流转路径设置::Open(const QString& trimmedNumber, con
         w.Text14->setText(QStringLiteral("1"));
     }
     w.Tag = trimmedNumber;
+    w.opening_ = true;
     w.Show();
+    w.opening_ = false;
+    w.Form_Activate();
+}
+
+void frmXZ文件默认流转路径设置::Form_Load() {
+    // The size is that of the inside of the window; the frame and title bar come on top.
+    const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    Move(0, 0, kWidth + platform::pixelsToTwips(2 * border),
+         kHeight +
+             platform::pixelsToTwips(style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border));
+    CenterForm(*this);
+    MSFlexGrid2->setColWidth(kIdCol, 0);
+    for (int c = 0; c < MSFlexGrid2->Cols(); ++c) {
+        MSFlexGrid2->setFixedAlignment(c, platform::FlexGrid::flexAlignCenterCenter);
+    }
+    // Activation: the user returns to the window from another one.
+    if (QMdiArea* host = platform::mdiHost()) {
+        lastActive_ = host->activeSubWindow();
+        connect(host, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
+            if (active == nullptr) {
+                return;
+            }
+            const bool returning = active == subWindow() && lastActive_ != active;
+            lastActive_ = active;
+            if (returning && !opening_) {
+                Form_Activate();
+            }
+        });
+    }
+}
+
+bool frmXZ文件默认流转路径设置::trap(const std::function<void()>& body) {
+    return Trap(ErrorBox::Text(platform::exeName()), body);
+}
+
+bool frmXZ文件默认流转路径设置::singleLevel() const {
+    return Label1Tag.trimmed().toDouble() == 1;
+}
+
+void frmXZ文件默认流转路径设置::resetEditing() {
+    clearEditor();
+    Check2->setChecked(false);
+    TreeView1->hide();
+    TreeView1->setCheckboxes(false);
+    setAddState(AddState::Idle);
+    setSelectionOpen(false);
+}
+
+void frmXZ文件默认流转路径设置::setAddState(AddState state) {
+    addState_ = state;
+    Command6->setText(state == AddState::Adding      ? QStringLiteral("取消")
+                      : state == AddState::Selecting ? QStringLiteral("选择")
+                                                     : QStringLiteral("新增"));
+}
+
+void frmXZ文件默认流转路径设置::setSelectionOpen(bool open) {
+    selectionOpen_ = open;
+    Command9->setText(open ? QStringLiteral("取消") : QStringLiteral("保存"));
+    Command8->setEnabled(!open);
+}
+
+void frmXZ文件默认流转路径设置::clearEditor() {
+    Text13->clear();
+    Text1->clear();
+    Text14->clear();
+}
+
+// Reloads tree, steps and flags. The flags are only shown: writing back what was just read
+// would change nothing.
+void frmXZ文件默认流转路径设置::Form_Activate() {
+    trap([this] {
+        TreeView1->Clear();
+        deptTree_->LoadDeptTree();
+        if (TreeView1->topLevelItemCount() > 0) {
+            TreeView1->Roots().front()->setExpanded(true);
+        }
+        ListRouteSteps();
+        const bool change = 允许修改() == 1;
+        Check1->setChecked(change);
+    });
+}
+
+int frmXZ文件默认流转路径设置::允许修改() {
+    const db::Rows rows = gConn.query(
+        QStringLiteral("SELECT 修改路径, 部门主管审批 From XZ文件名称 Where 文件编号 = ?"), {Tag});
+    const bool head = !rows.empty() && isSet(rows.front().value(1));
+    Check3->setChecked(head);
+    return !rows.empty() && isSet(rows.front().value(0)) ? 1 : 0;
+}
+
+void frmXZ文件默认流转路径设置::ListRouteSteps() {
+    MSFlexGrid2->hide();
+    trap([this] {
+        MSFlexGrid2->setRows(1);
+        MSFlexGrid2->setRow(0);
+        const db::Rows rows = gConn.query(
+            QStringLiteral(
+                "SELECT XZ文件默认流转路径设置.*,职能部门new.职能部门名称,岗位信息new.岗位名称 "
+                "FROM XZ文件默认流转路径设置"
+                " INNER JOIN 职能部门new ON XZ文件默认流转路径设置.部门编号 = "
+                "职能部门new.职能部门编号"
+                " INNER JOIN 岗位信息new ON XZ文件默认流转路径设置.岗位编号 = 岗位信息new.岗位代号"
+                " WHERE XZ文件默认流转路径设置.文件编号 = ?"
+                " ORDER BY XZ文件默认流转路径设置.环节序号, XZ文件默认流转路径设置.ID"),
+            {Tag});
+        for (const auto& r : rows) {
+            appendStepRow(
+                r.text(QStringLiteral("部门编号")) + " " + r.text(QStringLiteral("职能部门名称")),
+                r.text(QStringLiteral("岗位编号")) + " " + r.text(QStringLiteral("岗位名称")),
+                r.toInt(QStringLiteral("环节序号")), isSet(r.value(QStringLiteral("需要回复"))),
+                r.toInt(QStringLiteral("ID")));
+        }
+    });
+    MSFlexGrid2->show();
+}
+
+void frmXZ文件默认流转路径设置::appendStepRow(const QString& dept, const QString& post,
+                                              qint64 number, bool reply, qint64 id) {
+    const int row = MSFlexGrid2->Rows();
+    MSFlexGrid2->setRows(row + 1);
+    MSFlexGrid2->setTextMatrix(row, 0, QString::number(row));
+    MSFlexGrid2->setTextMatrix(row, 1, dept);
+    MSFlexGrid2->setTextMatrix(row, 2, post);
+    MSFlexGrid2->setTextMatrix(row, 3, QString::number(number));
+    MSFlexGrid2->setTextMatrix(row, 4, replyText(reply));
+    MSFlexGrid2->setTextMatrix(row, kIdCol, QString::number(id));
+    MSFlexGrid2->setRow(row);
+    widenColumns(row, 2);
+}
+
+void frmXZ文件默认流转路径设置::widenColumns(int row, int lastCol) {
+    const QFontMetrics metrics(font());
+    for (int c = 0; c <= lastCol; ++c) {
+        const int wanted =
+            platform::pixelsToTwips(metrics.horizontalAdvance(MSFlexGrid2->TextMatrix(row, c))) +
+            kTextMargin;
+        if (wanted > MSFlexGrid2->ColWidth(c)) {
+            MSFlexGrid2->setColWidth(c, wanted);
+        }
+    }
+}
+
+qint64 frmXZ文件默认流转路径设置::stepIdOf(int row) const {
+    if (row < 1 || row >= MSFlexGrid2->Rows()) {
+        return 0;
+    }
+    bool ok = false;
+    const qint64 id = MSFlexGrid2->TextMatrix(row, kIdCol).trimmed().toLongLong(&ok);
+    return ok ? id : 0;
+}
+
+void frmXZ文件默认流转路径设置::TreeView1_NodeClick(platform::TreeNode* node) {
+    trap([this, node] { deptTree_->nodeClicked(node); });
+}
+
+void frmXZ文件默认流转路径设置::TreeView1_DblClick() {
+    platform::TreeNode* node = TreeView1->SelectedItem();
+    if (node == nullptr || TreeView1->Checkboxes() || node->Image() != kPostImage ||
+        node->Parent() == nullptr) {
+        return;
+    }
+    Text13->setText(node->Parent()->Text());
+    Text1->setText(node->Text());
+    TreeView1->hide();
+}
+
+// A tick reaches the node's children, one level: marks set here raise no NodeCheck.
+void frmXZ文件默认流转路径设置::TreeView1_NodeCheck(platform::TreeNode* node) {
+    for (int i = 0; i < node->childCount(); ++i) {
+        static_cast<platform::TreeNode*>(node->child(i))->setChecked(node->Checked());
+    }
+}
+
+void frmXZ文件默认流转路径设置::MSFlexGrid2_Click() {
+    showStep(MSFlexGrid2->Row());
+}
+
+void frmXZ文件默认流转路径设置::showStep(int row) {
+    clearEditor();
+    if (stepIdOf(row) == 0) {
+        return;
+    }
+    Text13->setText(MSFlexGrid2->TextMatrix(row, 1));
+    Text1->setText(MSFlexGrid2->TextMatrix(row, 2));
+    Text14->setText(MSFlexGrid2->TextMatrix(row, 3));
+    Check2->setChecked(MSFlexGrid2->TextMatrix(row, 4) == QStringLiteral("是"));
+    MSFlexGrid2->setRow(row);
+    MSFlexGrid2->setCol(0);
+    MSFlexGrid2->setColSel(MSFlexGrid2->Cols() - 1);
+    setAddState(AddState::Idle);
+}
+
+void frmXZ文件默认流转路径设置::Command6_Click() {
+    if (singleLevel()) {
+        selectSingleLevel();
+    } else {
+        addMultiLevel();
+    }
+}
+
+void frmXZ文件默认流转路径设置::addMultiLevel() {
+    Text13->clear();
+    Text1->clear();
+    Check2->setChecked(false);
+    TreeView1->setCheckboxes(false);
+    if (addState_ != AddState::Adding) {
+        // The number the step will get: hidden steps count, so that numbers never repeat.
+        Text14->clear();
+        setAddState(AddState::Adding);
+        trap([this] {
+            const QVariant highest = gConn.scalar(
+                QStringLiteral(
+                    "SELECT MAX(环节序号) FROM XZ文件默认流转路径设置 WHERE 文件编号 = ?"),
+                {Tag});
+            Text14->setText(QString::number(highest.isNull() ? 1 : highest.toLongLong() + 1));
+        });
+        return;
+    }
+    setAddState(AddState::Idle);
+    const int last = MSFlexGrid2->Rows() - 1;
+    if (stepIdOf(last) == 0) {
+        Text14->setText(QStringLiteral("0"));
+        return;
+    }
+    showStep(last);
+}
+
+void frmXZ文件默认流转路径设置::selectSingleLevel() {
+    Text13->clear();
+    Text1->clear();
+    Check2->setChecked(false);
+    if (addState_ != AddState::Selecting) {
+        setAddState(AddState::Selecting);
+        setSelectionOpen(true);
+        TreeView1->setCheckboxes(true);
+        for (int i = 1; i <= TreeView1->Count(); ++i) {
+            TreeView1->NodeAt(i)->setChecked(false);
+        }
+        TreeView1->show();
+        TreeView1->raise();
+        return;
+    }
+    commitSelection();
+}
+
+// Every ticked post becomes a step numbered 0, all of them or none.
+void frmXZ文件默认流转路径设置::commitSelection() {
+    struct Picked {
+        QString dept;
+        QString post;
+        qint64 id = 0;
+    };
+    std::vector<Picked> picked;
+    for (int i = 1; i <= TreeView1->Count(); ++i) {
+        platform::TreeNode* node = TreeView1->NodeAt(i);
+        if (node->Checked() && node->Image() == kPostImage && node->Parent() != nullptr) {
+            picked.push_back({node->Parent()->Text(), node->Text()});
+        }
+    }
+    const bool done = trap([&] {
+        db::Transaction transaction(gConn);
+        for (Picked& p : picked) {
+            p.id = gConn.insert(
+                QStringLiteral("INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, 岗位编号, "
+                               "环节序号, 单级流转, 需要回复) VALUES (?, ?, ?, 0, 1, 0)"),
+                {Tag, codeOf(p.dept), codeOf(p.post)});
+        }
+        transaction.commit();
+    });
+    if (!done) {
+        return;
+    }
+    for (const Picked& p : picked) {
+        appendStepRow(p.dept, p.post, 0, false, p.id);
+    }
+    TreeView1->hide();
+    setAddState(AddState::Idle);
+    setSelectionOpen(false);
+}
+
+void frmXZ文件默认流转路径设置::Command9_Click() {
+    if (selectionOpen_) {
+        setSelectionOpen(false);
+        setAddState(AddState::Idle);
+        return;
+    }
+    const auto refuse = [](const QString& message) {
+        ui::MsgBox(message, ui::Buttons::Ok, ui::Icon::Information, platform::exeName());
+    };
+    if (Text13->text().trimmed().isEmpty()) {
+        refuse(QStringLiteral("请选择部门！"));
+        return;
+    }
+    if (Text1->text().isEmpty()) {
+        refuse(QStringLiteral("请选择岗位！"));
+        return;
+    }
+    const QString dept = codeOf(Text13->text());
+    const QString post = codeOf(Text1->text());
+    const bool adding = addState_ == AddState::Adding;
+    if (adding) {
+        for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
+            if (codeOf(MSFlexGrid2->TextMatrix(r, 2)).compare(post, Qt::CaseInsensitive) == 0) {
+                refuse(QStringLiteral("此岗位信息已存在！"));
+                return;
+            }
+        }
+    }
+    const int current = MSFlexGrid2->Row();
+    const qint64 currentId = stepIdOf(current);
+    if (!adding && currentId == 0) {
+        return;
+    }
+    const int level = singleLevel() ? 1 : 0;
+    const int reply = Check2->isChecked() ? 1 : 0;
+    qint64 id = currentId;
+    qint64 number = 0;
+    bool gone = false;
+    const bool done = trap([&] {
+        if (adding) {
+            // A new step follows every stored one, hidden ones included.
+            db::Transaction transaction(gConn);
+            const QVariant highest = gConn.scalar(
+                QStringLiteral(
+                    "SELECT MAX(环节序号) FROM XZ文件默认流转路径设置 WHERE 文件编号 = ?"),
+                {Tag});
+            number = highest.isNull() ? 1 : highest.toLongLong() + 1;
+            id = gConn.insert(
+                QStringLiteral("INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, 岗位编号, "
+                               "环节序号, 单级流转, 需要回复) VALUES (?, ?, ?, ?, ?, ?)"),
+                {Tag, dept, post, number, level, reply});
+            transaction.commit();
+            return;
+        }
+        // An edit keeps the step's place in the route.
+        if (!gConn.execOne(QStringLiteral("UPDATE XZ文件默认流转路径设置 SET 部门编号 = ?, "
+                                          "岗位编号 = ?, 单级流转 = ?, 需要回复 = ? "
+                                          "WHERE ID = ? AND 文件编号 = ?"),
+                           {dept, post, level, reply, id, Tag})) {
+            gone = true;
+            return;
+        }
+        number = storedNumber(id, Tag).toLongLong();
+    });
+    if (gone) {
+        listChanged();
+        return;
+    }
+    if (!done) {
+        return;
+    }
+    int row = current;
+    if (adding) {
+        row = MSFlexGrid2->Rows();
+        MSFlexGrid2->setRows(row + 1);
+        MSFlexGrid2->setTextMatrix(row, 0, QString::number(row));
+    }
+    MSFlexGrid2->setTextMatrix(row, 1, Text13->text());
+    MSFlexGrid2->setTextMatrix(row, 2, Text1->text());
+    MSFlexGrid2->setTextMatrix(row, 3, QString::number(number));
+    MSFlexGrid2->setTextMatrix(row, 4, replyText(reply == 1));
+    MSFlexGrid2->setTextMatrix(row, kIdCol, QString::number(id));
+    widenColumns(row, 4);
+    Text14->setText(QString::number(number));
+    MSFlexGrid2->setRow(row);
+    MSFlexGrid2->setCol(0);
+    MSFlexGrid2->setColSel(MSFlexGrid2->Cols() - 1);
+    setAddState(AddState::Idle);
+}
+
+void frmXZ文件默认流转路径设置::Command8_Click() {
+    const qint64 id = stepIdOf(MSFlexGrid2->Row());
+    if (id == 0) {
+        return;
+    }
+    bool gone = false;
+    const bool done = trap([&] {
+        // The number the table holds, whatever the editor shows.
+        const QVariant number = storedNumber(id, Tag);
+        gone = number.isNull() ||
+               !session::RenumberFollowingSteps(gConn, routeSteps(Tag), id, number.toLongLong());
+    });
+    if (gone) {
+        listChanged();
+        return;
+    }
+    if (!done) {
+        return;
+    }
+    clearEditor();
+    ListRouteSteps();
+}
+
+void frmXZ文件默认流转路径设置::Command32_Click(int index) {
+    const int row = MSFlexGrid2->Row();
+    const qint64 id = stepIdOf(row);
+    if (id == 0) {
+        return;
+    }
+    const int neighbour = index == 0 ? row - 1 : row + 1;
+    const qint64 neighbourId = stepIdOf(neighbour);
+    int target = 0;
+    bool stale = false;
+    if (neighbourId != 0) {
+        const bool done = trap([&] {
+            const QVariant number = storedNumber(id, Tag);
+            const QVariant neighbourNumber = storedNumber(neighbourId, Tag);
+            stale = number.isNull() || neighbourNumber.isNull() ||
+                    !session::SwapStepNumbers(gConn, routeSteps(Tag), id, number.toLongLong(),
+                                              neighbourId, neighbourNumber.toLongLong());
+        });
+        if (stale) {
+            listChanged();
+            return;
+        }
+        if (!done) {
+            return;
+        }
+        target = neighbour;
+    }
+    ListRouteSteps();
+    target = std::min(target, MSFlexGrid2->Rows() - 1);
+    MSFlexGrid2->setRow(target);
+    showStep(target);
+}
+
+void frmXZ文件默认流转路径设置::flagClicked(QCheckBox* box, const QString& column) {
+    const bool checked = box->isChecked();
+    const bool done = trap([&] {
+        gConn.exec(QStringLiteral("Update XZ文件名称 Set %1 = ? Where 文件编号 = ?").arg(column),
+                   {checked ? 1 : 0, Tag});
+    });
+    if (!done) {
+        box->setChecked(!checked);
+    }
+}
+
+void frmXZ文件默认流转路径设置::listChanged() {
+    ui::MsgBox(QStringLiteral("该流转环节已不存在或已被修改，列表将重新读取"), ui::Buttons::Ok,
+               ui::Icon::Information, platform::exeName());
+    clearEditor();
+    ListRouteSteps();
 }

@@ -1,28 +1,105 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <array>
+#include <functional>
+#include <memory>
 
 #include "platform/form.h"
 
+class DeptTree;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMdiSubWindow;
 class QPushButton;
 
-// The window "文件默认流转路径设置": the default route of one document. So far it keeps what
-// the catalogue passes it.
+namespace platform {
+class FlexGrid;
+class TreeView;
+class TreeNode;
+}  // namespace platform
+
+// The window "文件默认流转路径设置": the default route of one document, its steps (a
+// department, a post, a step number and a reply flag) and two route flags of the document.
+// A multi-level route numbers its steps 1..n; a single-level route numbers every step 0.
 class frmXZ文件默认流转路径设置 : public platform::Form {
 public:
     frmXZ文件默认流转路径设置();
+    ~frmXZ文件默认流转路径设置() override;
 
     // Opens the route of the document, or turns the open window to it, and brings it to the
     // front. A single-level route has no order to move steps in.
     static void Open(const QString& trimmedNumber, const QString& trimmedName, bool multiLevel);
 
-    // Label1(0) shows the document and its level.
+    // 1 when 修改路径 of the document is set, else 0; sets Check3 from 部门主管审批.
+    int 允许修改();
+
+    // Label1(0) shows the document and its level; 1 to 3 name the editor's rows.
     std::array<QLabel*, 4> Label1{};
     // The level as Label1(0) holds it: "0" multi-level, "1" single-level.
     QString Label1Tag;
-    std::array<QPushButton*, 2> Command32{};
+    QCheckBox* Check3;
+    platform::FlexGrid* MSFlexGrid2;
+    platform::TreeView* TreeView1;
+    QLineEdit* Text13;
+    QPushButton* Command10;
+    QLineEdit* Text1;
+    QCheckBox* Check2;
     QLineEdit* Text14;
+    std::array<QPushButton*, 2> Command32{};
+    QCheckBox* Check1;
+    QPushButton* Command6;
+    QPushButton* Command9;
+    QPushButton* Command8;
+    QPushButton* Command1;
+
+protected:
+    void Form_Load() override;
+
+private:
+    // What "新增" does next: start adding or a selection, cancel the adding, or commit the
+    // selection.
+    enum class AddState { Idle, Adding, Selecting };
+
+    void Form_Activate();
+    void ListRouteSteps();
+    bool singleLevel() const;
+    bool trap(const std::function<void()>& body);
+    // The designed opening state of the editor, its buttons and the tree.
+    void resetEditing();
+    void setAddState(AddState state);
+    void setSelectionOpen(bool open);
+
+    void TreeView1_NodeClick(platform::TreeNode* node);
+    void TreeView1_DblClick();
+    void TreeView1_NodeCheck(platform::TreeNode* node);
+    void MSFlexGrid2_Click();
+    void showStep(int row);
+    void Command6_Click();
+    void addMultiLevel();
+    void selectSingleLevel();
+    void commitSelection();
+    void Command9_Click();
+    void Command8_Click();
+    void Command32_Click(int index);
+    void flagClicked(QCheckBox* box, const QString& column);
+
+    // The identity of the step in this row, or 0 when the row holds no step.
+    qint64 stepIdOf(int row) const;
+    void appendStepRow(const QString& dept, const QString& post, qint64 number, bool reply,
+                       qint64 id);
+    void widenColumns(int row, int lastCol);
+    void clearEditor();
+    // The step is gone or the list changed meanwhile: say so and list the steps again.
+    void listChanged();
+
+    std::unique_ptr<DeptTree> deptTree_;
+    AddState addState_ = AddState::Idle;
+    // A single-level selection is under way: "保存" cancels it and "删除" waits.
+    bool selectionOpen_ = false;
+    // Activation runs once the opener has set the document.
+    bool opening_ = false;
+    QPointer<QMdiSubWindow> lastActive_;
 };

@@ -84,6 +84,10 @@ QString postText(const db::CurrentRow& row, DeptTree::PostText text) {
         case DeptTree::PostText::CodeAndName:
             return row.text(QStringLiteral("岗位代号")) % QLatin1Char(' ') %
                    row.text(QStringLiteral("岗位名称"));
+        case DeptTree::PostText::CodeNameAndHolder:
+            return row.text(QStringLiteral("岗位代号")) % QLatin1Char(' ') %
+                   row.text(QStringLiteral("岗位名称")) % QLatin1Char(' ') %
+                   row.text(QStringLiteral("姓名"));
     }
     return {};
 }

@@ -16,7 +16,8 @@ class DeptTree {
 public:
     enum class Order { CodeLengthThenCode, Sequence, DisplayPosition, Code };
     enum class Posts { None, OnDemand, AllAtLoad };
-    enum class PostText { NameAndHolder, Name, CodeAndName };
+    // CodeNameAndHolder: "code name holder", or "code name " for a post without a holder.
+    enum class PostText { NameAndHolder, Name, CodeAndName, CodeNameAndHolder };
 
     struct Options {
         Order order = Order::CodeLengthThenCode;

@@ -349,6 +349,9 @@ private slots:
             QTest::addRow("%s, code and name", mode)
                 << posts << DeptTree::PostText::CodeAndName
                 << QStringList{"P02 会计", "P03 出纳", "P04 值班", "P05 门卫"};
+            QTest::addRow("%s, code, name and holder", mode)
+                << posts << DeptTree::PostText::CodeNameAndHolder
+                << QStringList{"P02 会计 李四", "P03 出纳 李四", "P04 值班 ", "P05 门卫 "};
         }
     }
     void postText() {
