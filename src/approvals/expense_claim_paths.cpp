@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -45,7 +44,6 @@ constexpr int kStepIdCol = 5;
 constexpr int kStatusBarHeight = 375;
 // Room beside a cell's text: the grid draws text 8 pixels (120 twips) in from the cell's
 // edges, so a margin of 90 twips would cut the widest text short.
-constexpr int kTextMargin = 150;
 constexpr int kWidth = 15600;
 constexpr int kHeight = 8400;
 
@@ -381,7 +379,7 @@ void frm报销审批路径设置::LoadApprovalPaths() {
                     MSFlexGrid1->setCellBackColor(row, c, kBandColour);
                 }
             }
-            widenColumns(row);
+            WidenColumnsToRow(*MSFlexGrid1, row, 0, 9, *this);
         }
         MSFlexGrid1->setColWidth(kIdCol, 0);
         MSFlexGrid1->setRow(MSFlexGrid1->Rows() - 1);
@@ -406,7 +404,7 @@ void frm报销审批路径设置::showStoredPath(int row, qint64 id) {
     }
     writePathRow(row, values);
     MSFlexGrid1->setTextMatrix(row, 3, cobLB->currentText());
-    widenColumns(row);
+    WidenColumnsToRow(*MSFlexGrid1, row, 0, 9, *this);
 }
 
 void frm报销审批路径设置::writePathRow(int row, const QVariantList& values) {
@@ -422,18 +420,6 @@ void frm报销审批路径设置::writePathRow(int row, const QVariantList& valu
     g.setTextMatrix(row, 8, values[9].toString());
     g.setTextMatrix(row, 9, values[10].toString());
     g.setTextMatrix(row, kIdCol, QString::number(values[0].toLongLong()));
-}
-
-void frm报销审批路径设置::widenColumns(int row) {
-    const QFontMetrics metrics(font());
-    for (int c = 0; c <= 9; ++c) {
-        const int wanted =
-            platform::pixelsToTwips(metrics.horizontalAdvance(MSFlexGrid1->TextMatrix(row, c))) +
-            kTextMargin;
-        if (wanted > MSFlexGrid1->ColWidth(c)) {
-            MSFlexGrid1->setColWidth(c, wanted);
-        }
-    }
 }
 
 bool frm报销审批路径设置::pathListed(int row) const {

@@ -100,7 +100,6 @@ private:
     void writePathRow(int row, const QVariantList& values);
     // Shows in the grid row the path as the table now holds it.
     void showStoredPath(int row, qint64 id);
-    void widenColumns(int row);
     void clearEditor();
     void clearSteps();
     // The path is gone: say so and list the paths again.

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,7 +36,6 @@ constexpr int kIdCol = 5;
 constexpr int kStatusBarHeight = 375;
 // Room beside a cell's text: the grid draws text 8 pixels (120 twips) in from the cell's
 // edges, so a margin of 90 twips would cut the widest text short.
-constexpr int kTextMargin = 150;
 constexpr int kWidth = 12600;
 constexpr int kHeight = 9300;
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
@@ -350,7 +348,7 @@ void frm签报流程设置::showStoredFlow(int row, const StoredFlow& flow) {
     MSFlexGrid1->setTextMatrix(row, 3, dateText(flow.setDate));
     MSFlexGrid1->setTextMatrix(row, kIdCol, QString::number(flow.id));
     MSFlexGrid1->setRowValue(row, flow.code);
-    widenColumns(row);
+    WidenColumnsToRow(*MSFlexGrid1, row, 1, 4, *this);
 }
 
 frm签报流程设置::StoredFlow frm签报流程设置::readStoredFlow(qint64 id) {
@@ -361,18 +359,6 @@ frm签报流程设置::StoredFlow frm签报流程设置::readStoredFlow(qint64 i
     }
     const auto& r = rows.front();
     return {id, r.value(0).toString(), r.value(1).toString(), r.value(2)};
-}
-
-void frm签报流程设置::widenColumns(int row) {
-    const QFontMetrics metrics(font());
-    for (int c = 1; c <= 4; ++c) {
-        const int wanted =
-            platform::pixelsToTwips(metrics.horizontalAdvance(MSFlexGrid1->TextMatrix(row, c))) +
-            kTextMargin;
-        if (wanted > MSFlexGrid1->ColWidth(c)) {
-            MSFlexGrid1->setColWidth(c, wanted);
-        }
-    }
 }
 
 qint64 frm签报流程设置::flowIdOf(int row) const {
@@ -529,7 +515,7 @@ void frm签报流程设置::Command8_Click() {
     }
     const int row = shownRow();
     MSFlexGrid1->setTextMatrix(row, 4, stopText);
-    widenColumns(row);
+    WidenColumnsToRow(*MSFlexGrid1, row, 1, 4, *this);
     enterListed();
     Combo2->setCurrentIndex(-1);
     DTPicker1->setDate(platform::today());

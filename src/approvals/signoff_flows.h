@@ -108,7 +108,6 @@ private:
     void showStoredFlow(int row, const StoredFlow& flow);
     // The stored code of the flow shown, which keys its nodes.
     QString shownCode() const;
-    void widenColumns(int row);
     void setFlowButtons(bool save, bool stopAndDelete);
     void enterAddMode(bool keepCategory);
     void enterListed();

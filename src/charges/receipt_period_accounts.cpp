@@ -1,7 +1,6 @@
 #include "charges/receipt_period_accounts.h"
 
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -220,19 +219,7 @@ void frm收款年月性质对应科目设置::writeRow(int row, const QString& i
     MSFlexGrid1->setTextMatrix(row, 3, account);
     MSFlexGrid1->setTextMatrix(row, 4, accountName);
     MSFlexGrid1->setTextMatrix(row, kItemCodeColumn, itemCode);
-    widenToRow(row);
-}
-
-void frm收款年月性质对应科目设置::widenToRow(int row) {
-    const QFontMetrics metrics(font());
-    for (int c = 0; c <= 4; ++c) {
-        const int wanted =
-            platform::pixelsToTwips(metrics.horizontalAdvance(MSFlexGrid1->TextMatrix(row, c))) +
-            90;
-        if (wanted > MSFlexGrid1->ColWidth(c)) {
-            MSFlexGrid1->setColWidth(c, wanted);
-        }
-    }
+    WidenColumnsToRow(*MSFlexGrid1, row, 0, 4, *this);
 }
 
 void frm收款年月性质对应科目设置::MSFlexGrid1_Click() {

@@ -48,8 +48,6 @@ private:
 
     // Reads the class's items and settings again.
     void loadClass(const QString& chargeClass);
-    // Columns 0 to 4 grow to the current row's texts.
-    void widenToRow(int row);
     // The chosen nature's caption, empty when none is chosen.
     QString chosenNature() const;
     // Writes a stored setting into grid row `row`, cells 1 to 5 (the name as shown).

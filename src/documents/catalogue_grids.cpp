@@ -1,18 +1,7 @@
 #include "documents/catalogue_grids.h"
 
-#include <QFontMetrics>
-#include <QWidget>
-
 #include "platform/flex_grid.h"
 #include "platform/twips.h"
-
-namespace {
-
-// Room beside a cell's text: the grid draws text 8 pixels (120 twips) in from the cell's
-// edges, so a margin of 90 twips would cut the widest text short.
-constexpr int kTextMargin = 150;
-
-}  // namespace
 
 void prepareGrid(platform::FlexGrid& grid, const QString& name, const QString& format) {
     grid.setObjectName(name);
@@ -46,17 +35,5 @@ void removeRow(platform::FlexGrid& grid, int row) {
         grid.setRows(1);
     } else {
         grid.RemoveItem(row);
-    }
-}
-
-void widenToRow(platform::FlexGrid& grid, int row, int last, const QWidget& window) {
-    const QFontMetrics metrics(window.font());
-    for (int c = 0; c <= last; ++c) {
-        const int wanted =
-            platform::pixelsToTwips(metrics.horizontalAdvance(grid.TextMatrix(row, c))) +
-            kTextMargin;
-        if (wanted > grid.ColWidth(c)) {
-            grid.setColWidth(c, wanted);
-        }
     }
 }

@@ -21,6 +21,3 @@ int appendRow(platform::FlexGrid& grid);
 void highlightRow(platform::FlexGrid& grid, int row);
 // Removes the row; the last one leaves the heading alone.
 void removeRow(platform::FlexGrid& grid, int row);
-// Widens columns 0 to last that are narrower than the row's text, measured in the window's
-// font; columns never narrow.
-void widenToRow(platform::FlexGrid& grid, int row, int last, const QWidget& window);

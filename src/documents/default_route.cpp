@@ -1,7 +1,6 @@
 #include "documents/default_route.h"
 
 #include <QCheckBox>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -32,7 +31,6 @@ constexpr int kIdCol = 5;
 constexpr int kPostImage = 2;
 // Room beside a cell's text: the grid draws text 8 pixels (120 twips) in from the cell's
 // edges, so a margin of 90 twips would cut the widest text short.
-constexpr int kTextMargin = 150;
 constexpr int kWidth = 9120;
 constexpr int kHeight = 6540;
 
@@ -302,19 +300,7 @@ void frmXZ文件默认流转路径设置::appendStepRow(const QString& dept, con
     MSFlexGrid2->setTextMatrix(row, 4, replyText(reply));
     MSFlexGrid2->setTextMatrix(row, kIdCol, QString::number(id));
     MSFlexGrid2->setRow(row);
-    widenColumns(row, 2);
-}
-
-void frmXZ文件默认流转路径设置::widenColumns(int row, int lastCol) {
-    const QFontMetrics metrics(font());
-    for (int c = 0; c <= lastCol; ++c) {
-        const int wanted =
-            platform::pixelsToTwips(metrics.horizontalAdvance(MSFlexGrid2->TextMatrix(row, c))) +
-            kTextMargin;
-        if (wanted > MSFlexGrid2->ColWidth(c)) {
-            MSFlexGrid2->setColWidth(c, wanted);
-        }
-    }
+    WidenColumnsToRow(*MSFlexGrid2, row, 0, 2, *this);
 }
 
 qint64 frmXZ文件默认流转路径设置::stepIdOf(int row) const {
@@ -537,7 +523,7 @@ void frmXZ文件默认流转路径设置::Command9_Click() {
     MSFlexGrid2->setTextMatrix(row, 3, QString::number(number));
     MSFlexGrid2->setTextMatrix(row, 4, replyText(reply == 1));
     MSFlexGrid2->setTextMatrix(row, kIdCol, QString::number(id));
-    widenColumns(row, 4);
+    WidenColumnsToRow(*MSFlexGrid2, row, 0, 4, *this);
     Text14->setText(QString::number(number));
     MSFlexGrid2->setRow(row);
     MSFlexGrid2->setCol(0);

@@ -90,7 +90,6 @@ private:
     qint64 stepIdOf(int row) const;
     void appendStepRow(const QString& dept, const QString& post, qint64 number, bool reply,
                        qint64 id);
-    void widenColumns(int row, int lastCol);
     void clearEditor();
     // The step is gone or the list changed meanwhile: say so and list the steps again.
     void listChanged();

@@ -144,7 +144,7 @@ void FrmXZ文件类型及名称设置::writeAttachmentRow(int row, qint64 id, co
     MSFlexGrid3->setTextMatrix(row, 2, title);
     MSFlexGrid3->setTextMatrix(row, 3, type);
     MSFlexGrid3->setTextMatrix(row, kAttachmentIdCol, QString::number(id));
-    widenToRow(*MSFlexGrid3, row, kLastShownCol, *this);
+    WidenColumnsToRow(*MSFlexGrid3, row, 0, kLastShownCol, *this);
 }
 
 void FrmXZ文件类型及名称设置::cmdBrowser_Click() {

@@ -1,10 +1,12 @@
 #include "platform/flex_grid.h"
 
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 #include <stdexcept>
 #include <vector>
@@ -177,6 +179,13 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
     if (model_->rows[row].merge || model_->cols[col].merge) {
         mergesChanged();
     }
+}
+
+int FlexGrid::TextWidth(const QString& text, const QFont& font) const {
+    // The item view keeps this margin on both sides of a cell's text.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int gridLine = showGrid() ? 1 : 0;
+    return pixelsToTwips(QFontMetrics(font).horizontalAdvance(text) + 2 * margin + gridLine);
 }
 
 int FlexGrid::ColWidth(int col) const {

@@ -76,6 +76,9 @@ public:
 
     // Sizes in twips. Width or height 0 hides the column or row; -1 restores the default.
     int ColWidth(int col) const;
+    // The width a column needs to show the text whole in the font: the text and the cell's
+    // own margins and grid line.
+    int TextWidth(const QString& text, const QFont& font) const;
     void setColWidth(int col, int twips);
     int RowHeight(int row) const;
     void setRowHeight(int row, int twips);

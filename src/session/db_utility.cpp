@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QFile>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QScreen>
@@ -38,20 +37,27 @@ void CenterForm(platform::Form& form) {
 }
 
 void AutoColWidth(platform::FlexGrid& grid, QWidget& window) {
-    const QFontMetrics metrics(window.font());
     for (int c = 0; c < grid.Cols(); ++c) {
         if (grid.FixedAlignment(c) == kAlignGeneral) {
             continue;
         }
         int widest = 0;
         for (int r = 0; r < grid.Rows(); ++r) {
-            const int w =
-                platform::pixelsToTwips(metrics.horizontalAdvance(grid.TextMatrix(r, c))) +
-                kColumnPadding;
-            widest = std::max(widest, w);
+            widest = std::max(
+                widest, grid.TextWidth(grid.TextMatrix(r, c), window.font()) + kColumnPadding);
         }
         if (widest != 0) {
             grid.setColWidth(c, widest);
+        }
+    }
+}
+
+void WidenColumnsToRow(platform::FlexGrid& grid, int row, int first, int last,
+                       const QWidget& window) {
+    for (int c = first; c <= last; ++c) {
+        const int wanted = grid.TextWidth(grid.TextMatrix(row, c), window.font()) + kColumnPadding;
+        if (wanted > grid.ColWidth(c)) {
+            grid.setColWidth(c, wanted);
         }
     }
 }

@@ -37,7 +37,6 @@ constexpr int kDialogHeight = 4020;
 constexpr int kLabelLeft = 120;
 constexpr int kBoxLeft = 2160;
 constexpr int kStatusBarHeight = 300;
-constexpr int kCellMargins = 60;
 // Sheet rows (0-based) of the title block and of the grid's first row.
 constexpr int kTitleRow = 0;
 constexpr int kTagRow = 1;
@@ -192,11 +191,6 @@ void frmToExcel::Config(FlexGrid& MGrid, const QString& TableName, const QString
         }
         AutoColWidth(*Grid1, *this);
         for (int c = 0; c < Grid1->Cols(); ++c) {
-            // Our grid's cells keep a few pixels more margin than AutoColWidth allows for: without
-            // them the widest title would show cut short.
-            if (Grid1->FixedAlignment(c) != FlexGrid::flexAlignGeneral) {
-                Grid1->setColWidth(c, Grid1->ColWidth(c) + kCellMargins);
-            }
             if (Grid1->TextMatrix(0, c).isEmpty()) {
                 Grid1->setColWidth(c, 0);
                 Grid1->setTextMatrix(1, c, QString());

@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <functional>
 #include <stdexcept>
@@ -392,6 +393,31 @@ private slots:
         QVERIFY(grid.ColWidth(1) > grid.ColWidth(2));
         QCOMPARE(grid.model()->data(grid.model()->index(0, 0), Qt::TextAlignmentRole).toInt(),
                  int(Qt::AlignCenter));
+    }
+
+    void textWidthShowsTheTextWhole_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("latin") << QStringLiteral("12345678901234");
+        QTest::newRow("chinese") << QStringLiteral("名称很长很长的一列");
+        QTest::newRow("mixed with blanks") << QStringLiteral("100201 工商银行 基本户");
+    }
+
+    void textWidthShowsTheTextWhole() {
+        QFETCH(QString, text);
+        FlexGrid grid;
+        grid.setRows(2);
+        grid.setCols(2);
+        grid.setTextMatrix(1, 1, text);
+        grid.setColWidth(1, grid.TextWidth(text, grid.font()));
+        // What the cell's painter asks for to show the text without eliding it.
+        QStyleOptionViewItem option;
+        option.initFrom(&grid);
+        option.font = grid.font();
+        option.fontMetrics = QFontMetrics(grid.font());
+        const QSize needed = grid.itemDelegate()->sizeHint(option, grid.model()->index(1, 1));
+        QVERIFY2(
+            needed.width() <= grid.columnWidth(1),
+            qPrintable(QStringLiteral("%1 > %2").arg(needed.width()).arg(grid.columnWidth(1))));
     }
 
     void whatTheUserSees() {

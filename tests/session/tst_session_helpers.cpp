@@ -124,9 +124,11 @@ private slots:
         grid.setTextMatrix(1, 1, "名称很长很长的一列");
         grid.setTextMatrix(0, 2, "这一列不变的宽度很宽");
         AutoColWidth(grid, window);
+        // The text shows whole (its advance and the cell's margins) with 90 twips to spare.
         const QFontMetrics m(window.font());
         const auto expect = [&](const QString& t) {
-            return platform::pixelsToTwips(m.horizontalAdvance(t)) + 90;
+            const int width = grid.TextWidth(t, window.font()) + 90;
+            return width > platform::pixelsToTwips(m.horizontalAdvance(t)) + 90 ? width : -1;
         };
         QCOMPARE(grid.ColWidth(0), expect("12345678901234"));
         QCOMPARE(grid.ColWidth(1), expect("名称很长很长的一列"));
