@@ -70,10 +70,7 @@ bool confirm(const QString& text) {
 // The headings, padded with blanks to the widths of their columns, show trimmed and centred.
 void setHeadings(FlexGrid* grid, const QString& format) {
     grid->setFormatString(format);
-    for (int c = 0; c < grid->Cols(); ++c) {
-        grid->setTextMatrix(0, c, grid->TextMatrix(0, c).trimmed());
-        grid->setFixedAlignment(c, FlexGrid::flexAlignCenterCenter);
-    }
+    grid->centreHeadings();
 }
 
 int gridWidth(const FlexGrid* grid) {

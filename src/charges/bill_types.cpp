@@ -193,10 +193,7 @@ void frm票据类型设置::Form_Load() {
         ->setText(platform::now().toString(QStringLiteral("HH:mm")));
     MSFlexGrid1->setColWidth(kIdColumn, 0);
     MSFlexGrid1->setRows(1);
-    for (int c = 0; c < MSFlexGrid1->Cols(); ++c) {
-        MSFlexGrid1->setTextMatrix(0, c, MSFlexGrid1->TextMatrix(0, c).trimmed());
-        MSFlexGrid1->setFixedAlignment(c, platform::FlexGrid::flexAlignCenterCenter);
-    }
+    MSFlexGrid1->centreHeadings();
     Trap(errorBox(), [this] { FillBillTypeGrid(); });
 }
 

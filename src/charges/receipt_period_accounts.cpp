@@ -162,10 +162,7 @@ void frm收款年月性质对应科目设置::Form_Load() {
     CenterForm(*this);
     MSFlexGrid1->setColWidth(kIdColumn, 0);
     MSFlexGrid1->setColWidth(kItemCodeColumn, 0);
-    for (int c = 0; c < MSFlexGrid1->Cols(); ++c) {
-        MSFlexGrid1->setTextMatrix(0, c, MSFlexGrid1->TextMatrix(0, c).trimmed());
-        MSFlexGrid1->setFixedAlignment(c, platform::FlexGrid::flexAlignCenterCenter);
-    }
+    MSFlexGrid1->centreHeadings();
     MSFlexGrid1->setRows(2);
     // Opens in add mode with 删除 enabled; it has no action.
     mode_.set(Mode::Add);

@@ -6,11 +6,7 @@
 void prepareGrid(platform::FlexGrid& grid, const QString& name, const QString& format) {
     grid.setObjectName(name);
     grid.setFormatString(format);
-    // The blanks of the format set the widths; the headings show without them, centred.
-    for (int c = 0; c < grid.Cols(); ++c) {
-        grid.setTextMatrix(0, c, grid.TextMatrix(0, c).trimmed());
-        grid.setFixedAlignment(c, platform::FlexGrid::flexAlignCenterCenter);
-    }
+    grid.centreHeadings();
     grid.setColWidth(grid.Cols() - 1, 0);
     // The grids take the room the window leaves them; a few rows show at the least.
     grid.setMinimumHeight(platform::twipsToPixels(1200));

@@ -181,6 +181,13 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
     }
 }
 
+void FlexGrid::centreHeadings() {
+    for (int c = 0; c < Cols(); ++c) {
+        setTextMatrix(0, c, TextMatrix(0, c).trimmed());
+        setFixedAlignment(c, flexAlignCenterCenter);
+    }
+}
+
 int FlexGrid::TextWidth(const QString& text, const QFont& font) const {
     // The item view keeps this margin on both sides of a cell's text.
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;

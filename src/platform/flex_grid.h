@@ -94,6 +94,8 @@ public:
     // Headings, alignments and widths in one string: "<left|^centre|>right", one entry a
     // column; the blanks after a heading widen its column. Sets Cols and row 0.
     void setFormatString(const QString& format);
+    // Row 0 without the blanks a format string pads its headings with, each heading centred.
+    void centreHeadings();
 
     // The current cell and the selection running from it to (RowSel, ColSel). Setting Row
     // or Col collapses the selection onto the current cell.

@@ -130,11 +130,7 @@ void frm印章设置::buildFilterStrip() {
         QStringLiteral("序|<印章名称                          |>高度(cm)     |>宽度(cm)    "
                        "|<印章管理部门                  |<印章管理岗位                    "
                        "|<印章管理人|"));
-    // The blanks of the format set the widths; the headings show without them, centred.
-    for (int c = 0; c < MSFlexGrid1->Cols(); ++c) {
-        MSFlexGrid1->setTextMatrix(0, c, MSFlexGrid1->TextMatrix(0, c).trimmed());
-        MSFlexGrid1->setFixedAlignment(c, platform::FlexGrid::flexAlignCenterCenter);
-    }
+    MSFlexGrid1->centreHeadings();
     MSFlexGrid1->setColWidth(MSFlexGrid1->Cols() - 1, 0);
     place(MSFlexGrid1, kGridLeft, kGridTop, 15240, 3800);
 }

@@ -393,6 +393,13 @@ private slots:
         QVERIFY(grid.ColWidth(1) > grid.ColWidth(2));
         QCOMPARE(grid.model()->data(grid.model()->index(0, 0), Qt::TextAlignmentRole).toInt(),
                  int(Qt::AlignCenter));
+
+        // Shown without the padding blanks, centred, the widths kept.
+        const int width = grid.ColWidth(1);
+        grid.centreHeadings();
+        QCOMPARE(rowTexts(grid, 0), (QStringList{"序", "部门", "金额", ""}));
+        QCOMPARE(grid.FixedAlignment(1), 4);
+        QCOMPARE(grid.ColWidth(1), width);
     }
 
     void textWidthShowsTheTextWhole_data() {
