@@ -99,6 +99,8 @@ protected:
     void Form_Load() override;
 
 private:
+    // Sets the document's level and rewrites its route's step numbers, in one transaction.
+    bool convertLevel(const QString& level, const std::function<void(const QString&)>& route);
     void buildTypes();
     void buildNames();
     void buildAttachments();

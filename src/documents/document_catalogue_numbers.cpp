@@ -132,42 +132,15 @@ void FrmXZ文件类型及名称设置::setLevelColumn(const QString& level) {
 }
 
 bool FrmXZ文件类型及名称设置::多级改单级() {
-    const qint64 id = currentDocumentId();
-    const QString number = Trim(Text3->text());
-    bool gone = false;
-    const bool done = trap([&] {
-        db::Transaction t(gConn);
-        if (!gConn.execOne(QStringLiteral("UPDATE XZ文件名称 SET 流程类型 = ? WHERE ID = ?"),
-                           {QStringLiteral("单级"), id})) {
-            gone = true;
-            return;
-        }
+    return convertLevel(QStringLiteral("单级"), [](const QString& number) {
         gConn.exec(
             QStringLiteral("UPDATE XZ文件默认流转路径设置 SET 环节序号 = 0 WHERE 文件编号 = ?"),
             {number});
-        t.commit();
     });
-    if (gone) {
-        documentGone();
-        return false;
-    }
-    if (done) {
-        setLevelColumn(QStringLiteral("单级"));
-    }
-    return done;
 }
 
 bool FrmXZ文件类型及名称设置::单级改多级() {
-    const qint64 id = currentDocumentId();
-    const QString number = Trim(Text3->text());
-    bool gone = false;
-    const bool done = trap([&] {
-        db::Transaction t(gConn);
-        if (!gConn.execOne(QStringLiteral("UPDATE XZ文件名称 SET 流程类型 = ? WHERE ID = ?"),
-                           {QStringLiteral("多级"), id})) {
-            gone = true;
-            return;
-        }
+    return convertLevel(QStringLiteral("多级"), [](const QString& number) {
         QList<qint64> steps;
         for (const db::Row& r : gConn.query(
                  QStringLiteral(
@@ -178,6 +151,22 @@ bool FrmXZ文件类型及名称设置::单级改多级() {
         if (!session::RewriteStepOrder(gConn, routeSteps(number), steps)) {
             throw std::runtime_error("流转环节已被他人修改，请重新选择流程类型");
         }
+    });
+}
+
+bool FrmXZ文件类型及名称设置::convertLevel(const QString& level,
+                                           const std::function<void(const QString&)>& route) {
+    const qint64 id = currentDocumentId();
+    const QString number = Trim(Text3->text());
+    bool gone = false;
+    const bool done = trap([&] {
+        db::Transaction t(gConn);
+        if (!gConn.execOne(QStringLiteral("UPDATE XZ文件名称 SET 流程类型 = ? WHERE ID = ?"),
+                           {level, id})) {
+            gone = true;
+            return;
+        }
+        route(number);
         t.commit();
     });
     if (gone) {
@@ -185,7 +174,7 @@ bool FrmXZ文件类型及名称设置::单级改多级() {
         return false;
     }
     if (done) {
-        setLevelColumn(QStringLiteral("多级"));
+        setLevelColumn(level);
     }
     return done;
 }
