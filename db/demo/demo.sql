@@ -237,7 +237,6 @@ INSERT INTO 票据科目转换 (发票科目代号, 发票科目名称, 会计�
 INSERT INTO 票据科目转换 (发票科目代号, 发票科目名称, 会计科目代号, 会计科目名称, 备注, CzyDH, updatedate) VALUES ('11', '餐饮服务', '660203', '业务招待费', '须附招待清单', '1001', '2026/01/05 09:00:00');
 INSERT INTO 票据科目转换 (发票科目代号, 发票科目名称, 会计科目代号, 会计科目名称, 备注, CzyDH, updatedate) VALUES ('101', '车辆维修', '660205', '车辆使用费', '', '1001', '2026/01/05 09:00:00');
 
-
 -- Document catalogue (文件类型及名称设置): two types, documents of both route levels with their
 -- number rules, a multi-level and a single-level route, and a small text attachment.
 INSERT INTO XZ文件类型 (类型编号, 类型名称) VALUES ('01', '行政公文');
@@ -263,6 +262,23 @@ INSERT INTO 文件使用部门设置 (文件编号, 部门) VALUES ('XZ002', '01
 INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES ('XZ001', '需法务审核');
 INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES ('XZ001', '抄送总经理');
 INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES ('XZ001', '加急');
+
+-- Bill types, charge items with receipt-nature accounts, housing natures.
+INSERT INTO 票据类型 (票据类型代号, 票据类型, 定额, 面值, 份数, 最大额, 类别, 说明, 行数, 无票据编号) VALUES ('01', '增值税普通发票', 0, 0, 50, 100000, '发票', '物业费开票', 8, 0);
+INSERT INTO 票据类型 (票据类型代号, 票据类型, 定额, 面值, 份数, 最大额, 类别, 说明, 行数, 无票据编号) VALUES ('02', '停车定额收据', 1, 10, 100, 10, '收据', NULL, 0, 1);
+INSERT INTO SetupSFXM (DH, XM, 显示名称, 收费类别, 对应科目, 票据类型, 税率, 应税科目, bz, 终止日期) VALUES ('1', '物业管理费', '物业费', '日常收费', '600101', '发票', 6, '22210102', NULL, NULL);
+INSERT INTO SetupSFXM (DH, XM, 显示名称, 收费类别, 对应科目, 票据类型, 税率, 应税科目, bz, 终止日期) VALUES ('2', '公共能耗费', '能耗费', '日常收费', '600101', '发票', 6, NULL, NULL, NULL);
+INSERT INTO SetupSFXM (DH, XM, 显示名称, 收费类别, 对应科目, 票据类型, 税率, 应税科目, bz, 终止日期) VALUES ('10', '月租停车费', '停车费', '停车收费', '600102', '收据', 0, NULL, NULL, NULL);
+INSERT INTO SetupSFXM (DH, XM, 显示名称, 收费类别, 对应科目, 票据类型, 税率, 应税科目, bz, 终止日期) VALUES ('11', '代收水电费', '水电费', '代收费', '224101', '收据', 0, NULL, NULL, NULL);
+INSERT INTO 收款年月性质对应科目设置 (收费项目代号, 收费项目名称, 性质, 对应科目代号) VALUES ('1', '物业管理费', '收历年', '112201');
+INSERT INTO 收款年月性质对应科目设置 (收费项目代号, 收费项目名称, 性质, 对应科目代号) VALUES ('1', '物业管理费', '收当年', '600101');
+INSERT INTO 收款年月性质对应科目设置 (收费项目代号, 收费项目名称, 性质, 对应科目代号) VALUES ('1', '物业管理费', '预收当年', '2241');
+INSERT INTO 收款年月性质对应科目设置 (收费项目代号, 收费项目名称, 性质, 对应科目代号) VALUES ('1', '物业管理费', '预收明年', '224101');
+INSERT INTO FWXZK (FWXZ_DH, FWXZ_XZ) VALUES ('01', '住宅');
+INSERT INTO FWXZK (FWXZ_DH, FWXZ_XZ) VALUES ('02', '商铺');
+INSERT INTO FWXZK (FWXZ_DH, FWXZ_XZ) VALUES ('03', '写字楼');
+INSERT INTO FWXZK (FWXZ_DH, FWXZ_XZ) VALUES ('04', '车位');
+INSERT INTO FWXZK (FWXZ_DH, FWXZ_XZ) VALUES ('05', '仓库');
 
 -- Management projects (管理项目设置): one project of each type; 东湖花园 is locked against
 -- property edits and allows interface calls.

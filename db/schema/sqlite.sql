@@ -431,6 +431,54 @@ CREATE TABLE XZ文件默认流转路径设置 (
 );
 CREATE INDEX ix_XZ文件默认流转路径设置_文件编号 ON XZ文件默认流转路径设置 (文件编号);
 
+-- Bill types, receipt-nature accounts, housing natures, and the charge items they read.
+CREATE TABLE 票据类型 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    票据类型代号 TEXT COLLATE TSQL,
+    票据类型 TEXT COLLATE TSQL,
+    定额 INTEGER NOT NULL DEFAULT 0,
+    面值 NUMERIC,
+    份数 NUMERIC,
+    最大额 NUMERIC,
+    类别 TEXT COLLATE TSQL,
+    说明 TEXT COLLATE TSQL,
+    行数 NUMERIC,
+    无票据编号 INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX ix_票据类型_票据类型代号 ON 票据类型 (票据类型代号);
+
+CREATE TABLE SetupSFXM (
+    DH TEXT COLLATE TSQL NOT NULL PRIMARY KEY,
+    XM TEXT COLLATE TSQL,
+    显示名称 TEXT COLLATE TSQL,
+    收费类别 TEXT COLLATE TSQL,
+    对应科目 TEXT COLLATE TSQL,
+    票据类型 TEXT COLLATE TSQL,
+    税率 NUMERIC NOT NULL DEFAULT 0,
+    应税科目 TEXT COLLATE TSQL,
+    bz TEXT COLLATE TSQL,
+    终止日期 TEXT
+);
+
+CREATE TABLE 收款年月性质对应科目设置 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    收费项目代号 TEXT COLLATE TSQL,
+    收费项目名称 TEXT COLLATE TSQL,
+    性质 TEXT COLLATE TSQL,
+    对应科目代号 TEXT COLLATE TSQL,
+    收历年 NUMERIC NOT NULL DEFAULT 0,
+    收当年 NUMERIC NOT NULL DEFAULT 0,
+    预收当年 NUMERIC NOT NULL DEFAULT 0,
+    预收明年 NUMERIC NOT NULL DEFAULT 0
+);
+CREATE INDEX ix_收款年月性质对应科目设置_收费项目代号 ON 收款年月性质对应科目设置 (收费项目代号);
+
+CREATE TABLE FWXZK (
+    FWXZ_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    FWXZ_DH TEXT COLLATE TSQL,
+    FWXZ_XZ TEXT COLLATE TSQL
+);
+
 -- Management projects (管理项目设置): the projects with their interface flag, and the
 -- property-edit lock of each project code, which outlives the project.
 CREATE TABLE 设置管理处 (

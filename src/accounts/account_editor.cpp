@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -118,14 +117,8 @@ frm会计科目设置::frm会计科目设置() : Form(Kind::MdiChild) {
     body->addWidget(Frame1, 1);
     body->addLayout(right, 0);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    for (int i = 1; i <= 4; ++i) {
-        auto* p = new QLabel(StatusBar1);
-        p->setObjectName(QStringLiteral("Panels(%1)").arg(i));
-        StatusBar1->addWidget(p, 1);
-    }
+    StatusBar1 =
+        platform::newStatusBar(this, QStringLiteral("StatusBar1"), QStringList(4, QString()), 0);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(6, 6, 6, 0);
     outer->addLayout(body, 1);
@@ -232,25 +225,12 @@ QWidget* frm会计科目设置::buildButtons() {
     return row;
 }
 
-QLabel* frm会计科目设置::panel(int number) const {
-    return StatusBar1->findChild<QLabel*>(QStringLiteral("Panels(%1)").arg(number));
-}
-
-// A fixed single border with the close box only.
-void frm会计科目设置::showAsDesigned() {
-    setFixedSize(platform::twipsToPixels(kWindowWidth), platform::twipsToPixels(kWindowHeight));
-    if (QMdiSubWindow* frame = subWindow()) {
-        frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-        frame->adjustSize();
-    }
-}
-
 void frm会计科目设置::Form_Load() {
-    showAsDesigned();
+    resize(platform::twipsToPixels(kWindowWidth), platform::twipsToPixels(kWindowHeight));
+    FixBorder();
     CenterForm(*this);
-    panel(2)->setText(QLatin1Char(' ') + gDeptName);
-    panel(4)->setText(QLatin1Char(' ') + gPostName);
+    platform::statusPanel(StatusBar1, 2)->setText(QLatin1Char(' ') + gDeptName);
+    platform::statusPanel(StatusBar1, 4)->setText(QLatin1Char(' ') + gPostName);
     Text3[0]->clear();
     Text3[1]->clear();
     Frame2->setEnabled(false);

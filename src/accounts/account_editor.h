@@ -70,8 +70,6 @@ private:
     QWidget* buildRecordArea();
     QWidget* buildCategoryArea();
     QWidget* buildButtons();
-    void showAsDesigned();
-    QLabel* panel(int number) const;
 
     void setMode(platform::Mode mode);
     void LoadAccounts();

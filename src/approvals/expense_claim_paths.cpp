@@ -125,21 +125,10 @@ frm报销审批路径设置::frm报销审批路径设置() : Form(Kind::MdiChild
     buildPathEditor();
     buildStepArea();
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    const QStringList panels{QStringLiteral("部门"),
-                             QString(),
-                             QStringLiteral("岗位"),
-                             QString(),
-                             QString(),
-                             QString(),
-                             QString()};
-    for (int i = 0; i < panels.size(); ++i) {
-        auto* p = new QLabel(panels[i], StatusBar1);
-        p->setObjectName(QStringLiteral("Panels(%1)").arg(i + 1));
-        StatusBar1->addWidget(p, i == 4 ? 1 : 0);
-    }
+    StatusBar1 = platform::newStatusBar(this, QStringLiteral("StatusBar1"),
+                                        {QStringLiteral("部门"), QString(), QStringLiteral("岗位"),
+                                         QString(), QString(), QString(), QString()},
+                                        5);
     place(StatusBar1, 0, kHeight - kStatusBarHeight, kWidth, kStatusBarHeight);
 
     deptTree_ = std::make_unique<DeptTree>(
@@ -315,11 +304,11 @@ void frm报销审批路径设置::Form_Load() {
              platform::pixelsToTwips(style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border));
     CenterForm(*this);
     trap([] { ReopenConnection(); });
-    StatusBar1->findChild<QLabel*>(QStringLiteral("Panels(2)"))->setText(" " + gDeptName);
-    StatusBar1->findChild<QLabel*>(QStringLiteral("Panels(4)"))->setText(" " + gPostName);
-    StatusBar1->findChild<QLabel*>(QStringLiteral("Panels(6)"))
+    platform::statusPanel(StatusBar1, 2)->setText(" " + gDeptName);
+    platform::statusPanel(StatusBar1, 4)->setText(" " + gPostName);
+    platform::statusPanel(StatusBar1, 6)
         ->setText(platform::today().toString(QStringLiteral("yyyy-MM-dd")));
-    StatusBar1->findChild<QLabel*>(QStringLiteral("Panels(7)"))
+    platform::statusPanel(StatusBar1, 7)
         ->setText(platform::now().toString(QStringLiteral("HH:mm")));
     LoadDeptCategories();
     LoadReimbursementTypes();

@@ -1,7 +1,382 @@
 #include "charges/receipt_period_accounts.h"
 
-frm收款年月性质对应科目设置::frm收款年月性质对应科目设置() : Form(Kind::MdiChild) {
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "db/connection.h"
+#include "platform/controls.h"
+#include "platform/flex_grid.h"
+#include "platform/interaction.h"
+#include "platform/list_helpers.h"
+#include "platform/twips.h"
+#include "session/db_utility.h"
+#include "session/shared_connection.h"
+#include "session/trap.h"
+
+namespace {
+
+using platform::Mode;
+
+constexpr int kItemCodeColumn = 5;
+constexpr int kIdColumn = 6;
+const QStringList kClasses{QStringLiteral("日常收费"), QStringLiteral("停车收费"),
+                           QStringLiteral("装修收费"), QStringLiteral("进户收费"),
+                           QStringLiteral("代收费"),   QStringLiteral("其它"),
+                           QStringLiteral("分等收费"), QStringLiteral("押金")};
+const QStringList kNatures{QStringLiteral("收历年"), QStringLiteral("收当年"),
+                           QStringLiteral("预收当年"), QStringLiteral("预收明年")};
+const QString kDuplicate = QStringLiteral("已经设置相应数据，不需新增！");
+
+ErrorBox errorBox() {
+    return ErrorBox::NumberText();
+}
+
+// The setting pair (item, nature) taken by a row other than `exceptId`; an empty nature
+// matches the rows stored without one (bound as an empty text, not as NULL).
+bool pairTaken(const QString& code, const QString& nature, qint64 exceptId) {
+    return !gConn
+                .query(
+                    QStringLiteral("Select ID From 收款年月性质对应科目设置 Where 收费项目代号=? "
+                                   "AND COALESCE(性质, '')=? AND ID<>?"),
+                    {code, nature.isEmpty() ? QStringLiteral("") : nature, exceptId})
+                .empty();
+}
+
+}  // namespace
+
+frm收款年月性质对应科目设置::frm收款年月性质对应科目设置()
+    : Form(Kind::MdiChild), mode_(Mode::Add) {
     setObjectName(QStringLiteral("frm收款年月性质对应科目设置"));
     setCaption(QStringLiteral("收款年月性质对应科目设置"));
-    resize(640, 480);
+
+    auto* classLabel = new QLabel(QStringLiteral("费用类别"), this);
+    Combo2 = new QComboBox(this);
+    Combo2->setObjectName(QStringLiteral("Combo2"));
+    Combo2->addItems(kClasses);
+    Combo2->setCurrentIndex(-1);
+    platform::labelFor(classLabel, Combo2);
+    auto* top = new QHBoxLayout;
+    top->addWidget(classLabel);
+    top->addWidget(Combo2);
+    top->addStretch(1);
+
+    MSFlexGrid1 = new platform::FlexGrid(this);
+    MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
+    MSFlexGrid1->setFormatString(QStringLiteral(
+        "序  |<日常收费项目                |<年月性质  |<对应科目代号             |<对应科目名称   "
+        "                           ||"));
+    MSFlexGrid1->setFixedCols(1);
+    MSFlexGrid1->setSelectionMode(platform::FlexGrid::flexSelectionByRow);
+
+    auto* itemLabel = new QLabel(QStringLiteral("日常收费项目"), this);
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setMinimumContentsLength(16);
+    platform::labelFor(itemLabel, Combo1);
+
+    Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    auto* natures = new QHBoxLayout(Frame1);
+    for (int i = 0; i < 4; ++i) {
+        Option1[i] = new QRadioButton(kNatures[i], Frame1);
+        Option1[i]->setObjectName(QStringLiteral("Option1(%1)").arg(i));
+        natures->addWidget(Option1[i]);
+    }
+
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(itemLabel);
+    middle->addWidget(Combo1, 1);
+    middle->addWidget(Frame1, 1);
+
+    auto* accounts = new QGridLayout;
+    const QStringList captions{QStringLiteral("对应科目代号"), QStringLiteral("对应科目名称")};
+    for (int i = 0; i < 2; ++i) {
+        auto* label = new QLabel(captions[i], this);
+        Text1[i] = new QLineEdit(this);
+        Text1[i]->setObjectName(QStringLiteral("Text1(%1)").arg(i));
+        platform::labelFor(label, Text1[i]);
+        accounts->addWidget(label, 0, 2 * i);
+        accounts->addWidget(Text1[i], 0, 2 * i + 1);
+    }
+    Command5 = new QPushButton(QStringLiteral("检索财务科目"), this);
+    Command5->setObjectName(QStringLiteral("Command5"));
+    accounts->addWidget(Command5, 1, 1, Qt::AlignLeft);
+    accounts->setColumnStretch(1, 1);
+    accounts->setColumnStretch(3, 2);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    const QStringList names{QStringLiteral("Command1"), QStringLiteral("Command2"),
+                            QStringLiteral("Command3"), QStringLiteral("Command4")};
+    const QStringList texts{QStringLiteral("取消"), QStringLiteral("确定"), QStringLiteral("删除"),
+                            QStringLiteral("退出")};
+    std::array<QPushButton*, 4> row{};
+    for (int i = 0; i < 4; ++i) {
+        row[i] = new QPushButton(texts[i], this);
+        row[i]->setObjectName(names[i]);
+        row[i]->setAutoDefault(true);
+        buttons->addWidget(row[i]);
+    }
+    Command1 = row[0];
+    Command2 = row[1];
+    Command3 = row[2];
+    Command4 = row[3];
+    Command5->setAutoDefault(true);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(top);
+    outer->addWidget(MSFlexGrid1, 1);
+    outer->addLayout(middle);
+    outer->addLayout(accounts);
+    outer->addLayout(buttons);
+
+    mode_
+        .captions(Command1,
+                  {{Mode::Add, QStringLiteral("取消")}, {Mode::Edit, QStringLiteral("新增")}})
+        .enabledIn(Command3, {Mode::Edit});
+
+    connect(Combo2, &QComboBox::activated, this,
+            [this] { Trap(errorBox(), [this] { Combo2_Click(); }); });
+    connect(MSFlexGrid1, &platform::FlexGrid::Click, this,
+            [this] { Trap(errorBox(), [this] { MSFlexGrid1_Click(); }); });
+    connect(Command1, &QPushButton::clicked, this,
+            [this] { Trap(errorBox(), [this] { Command1_Click(); }); });
+    connect(Command2, &QPushButton::clicked, this,
+            [this] { Trap(errorBox(), [this] { Command2_Click(); }); });
+    connect(Command5, &QPushButton::clicked, this,
+            [this] { Trap(errorBox(), [this] { Command5_Click(); }); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Unload(); });
+}
+
+void frm收款年月性质对应科目设置::Form_Load() {
+    resize(platform::twipsToPixels(8865), platform::twipsToPixels(5790));
+    FixBorder();
+    CenterForm(*this);
+    MSFlexGrid1->setColWidth(kIdColumn, 0);
+    MSFlexGrid1->setColWidth(kItemCodeColumn, 0);
+    for (int c = 0; c < MSFlexGrid1->Cols(); ++c) {
+        MSFlexGrid1->setTextMatrix(0, c, MSFlexGrid1->TextMatrix(0, c).trimmed());
+        MSFlexGrid1->setFixedAlignment(c, platform::FlexGrid::flexAlignCenterCenter);
+    }
+    MSFlexGrid1->setRows(2);
+    // Opens in add mode with 删除 enabled; it has no action.
+    mode_.set(Mode::Add);
+    Command3->setEnabled(true);
+}
+
+void frm收款年月性质对应科目设置::Combo2_Click() {
+    // A class choice ends edit mode: the last listed row is no setting the user chose.
+    mode_.set(Mode::Add);
+    loadClass(Combo2->currentText());
+}
+
+void frm收款年月性质对应科目设置::loadClass(const QString& chargeClass) {
+    platform::Clear(Combo1);
+    gConn.forEach(QStringLiteral("Select DH, XM From SetupSFXM Where 收费类别=? Order By "
+                                 "len(DH),DH"),
+                  {chargeClass}, [this](const db::CurrentRow& r) {
+                      platform::AddItem(Combo1, r.text(0) + QLatin1Char(' ') + r.text(1));
+                      platform::setItemValue(Combo1, platform::NewIndex(Combo1), r.text(0));
+                  });
+    Combo1->setCurrentIndex(-1);
+
+    // An account missing from the chart still lists its setting, with an empty name.
+    const db::Rows rows = gConn.query(
+        QStringLiteral("Select 收款年月性质对应科目设置.ID, 收费项目代号, 性质, 对应科目代号, XM, "
+                       "科目名称 From 收款年月性质对应科目设置 Inner Join SetupSFXM ON "
+                       "收款年月性质对应科目设置.收费项目代号=SetupSFXM.DH Left Join 财务科目 On "
+                       "收款年月性质对应科目设置.对应科目代号=财务科目.科目代号 Where "
+                       "SetupSFXM.收费类别=? Order By 收费项目代号"),
+        {chargeClass});
+    MSFlexGrid1->hide();
+    MSFlexGrid1->setRows(1);
+    for (const db::Row& r : rows) {
+        MSFlexGrid1->setRows(MSFlexGrid1->Rows() + 1);
+        const int row = MSFlexGrid1->Rows() - 1;
+        MSFlexGrid1->setRow(row);
+        MSFlexGrid1->setTextMatrix(row, 0, QString::number(row));
+        writeRow(row, r.text(QStringLiteral("XM")), r.value(QStringLiteral("性质")),
+                 r.text(QStringLiteral("对应科目代号")), r.text(QStringLiteral("科目名称")),
+                 r.text(QStringLiteral("收费项目代号")));
+        MSFlexGrid1->setTextMatrix(row, kIdColumn, r.text(QStringLiteral("ID")));
+    }
+    MSFlexGrid1->show();
+}
+
+void frm收款年月性质对应科目设置::writeRow(int row, const QString& itemName, const QVariant& nature,
+                                           const QString& account, const QString& accountName,
+                                           const QString& itemCode) {
+    MSFlexGrid1->setTextMatrix(row, 1, itemName);
+    MSFlexGrid1->setTextMatrix(row, 2, nature.toString());
+    MSFlexGrid1->setTextMatrix(row, 3, account);
+    MSFlexGrid1->setTextMatrix(row, 4, accountName);
+    MSFlexGrid1->setTextMatrix(row, kItemCodeColumn, itemCode);
+    widenToRow(row);
+}
+
+void frm收款年月性质对应科目设置::widenToRow(int row) {
+    const QFontMetrics metrics(font());
+    for (int c = 0; c <= 4; ++c) {
+        const int wanted =
+            platform::pixelsToTwips(metrics.horizontalAdvance(MSFlexGrid1->TextMatrix(row, c))) +
+            90;
+        if (wanted > MSFlexGrid1->ColWidth(c)) {
+            MSFlexGrid1->setColWidth(c, wanted);
+        }
+    }
+}
+
+void frm收款年月性质对应科目设置::MSFlexGrid1_Click() {
+    const int row = MSFlexGrid1->Row();
+    if (MSFlexGrid1->Rows() <= 1 || row < 1) {
+        return;
+    }
+    mode_.set(Mode::Edit);
+    // The item by its code: two items of the class may share a name.
+    const QString code = MSFlexGrid1->TextMatrix(row, kItemCodeColumn);
+    for (int i = 0; i < platform::ListCount(Combo1); ++i) {
+        if (platform::ItemValue<QString>(Combo1, i) == code) {
+            Combo1->setCurrentIndex(i);
+            break;
+        }
+    }
+    const QString nature = MSFlexGrid1->TextMatrix(row, 2);
+    for (QRadioButton* option : Option1) {
+        if (option->text() == nature) {
+            option->setChecked(true);
+            break;
+        }
+    }
+    Text1[0]->setText(MSFlexGrid1->TextMatrix(row, 3));
+    Text1[1]->setText(MSFlexGrid1->TextMatrix(row, 4));
+    MSFlexGrid1->setCol(0);
+    MSFlexGrid1->setColSel(MSFlexGrid1->Cols() - 1);
+}
+
+void frm收款年月性质对应科目设置::Command1_Click() {
+    if (mode_.is(Mode::Edit)) {
+        mode_.set(Mode::Add);
+        Text1[0]->clear();
+        Text1[1]->clear();
+        Option1[0]->setFocus();
+        return;
+    }
+    MSFlexGrid1_Click();
+}
+
+QString frm收款年月性质对应科目设置::chosenNature() const {
+    for (const QRadioButton* option : Option1) {
+        if (option->isChecked()) {
+            return option->text();
+        }
+    }
+    return {};
+}
+
+QVariant frm收款年月性质对应科目设置::storedNature(const QString& nature) {
+    return nature.isEmpty() ? QVariant() : QVariant(nature);
+}
+
+void frm收款年月性质对应科目设置::Command2_Click() {
+    if (Text1[0]->text().isEmpty() || Text1[1]->text().isEmpty()) {
+        ui::MsgBox(QStringLiteral("请确定对应财务科目"));
+        return;
+    }
+    const int index = Combo1->currentIndex();
+    if (index < 0) {
+        ui::MsgBox(QStringLiteral("请确定日常收费项目"));
+        return;
+    }
+    const QString code = platform::ItemValue<QString>(Combo1, index);
+    const QString name = Combo1->itemText(index).mid(code.size()).trimmed();
+    if (mode_.is(Mode::Add)) {
+        addSetting(code, name, chosenNature(), Text1[0]->text());
+    } else {
+        editSetting(code, name, chosenNature(), Text1[0]->text());
+    }
+}
+
+void frm收款年月性质对应科目设置::addSetting(const QString& code, const QString& name,
+                                             const QString& nature, const QString& account) {
+    qint64 id = 0;
+    {
+        db::Transaction t(gConn);
+        if (!pairTaken(code, nature, 0)) {
+            id = gConn.insert(
+                QStringLiteral("Insert Into 收款年月性质对应科目设置 (收费项目代号, "
+                               "收费项目名称, 性质, 对应科目代号) Values (?, ?, ?, ?)"),
+                {code, name, storedNature(nature), account});
+            t.commit();
+        }
+    }
+    if (id == 0) {
+        ui::MsgBox(kDuplicate);
+        return;
+    }
+    if (MSFlexGrid1->Rows() == 2 && MSFlexGrid1->TextMatrix(1, kIdColumn).isEmpty()) {
+        // The empty row shown before any class was chosen.
+        MSFlexGrid1->setRows(1);
+    }
+    MSFlexGrid1->setRows(MSFlexGrid1->Rows() + 1);
+    const int row = MSFlexGrid1->Rows() - 1;
+    MSFlexGrid1->setRow(row);
+    MSFlexGrid1->setTextMatrix(row, 0, QString::number(row));
+    MSFlexGrid1->setTextMatrix(row, kIdColumn, QString::number(id));
+    writeRow(row, name, storedNature(nature), account, Text1[1]->text(), code);
+}
+
+void frm收款年月性质对应科目设置::editSetting(const QString& code, const QString& name,
+                                              const QString& nature, const QString& account) {
+    const int row = MSFlexGrid1->Row();
+    const qint64 id = MSFlexGrid1->TextMatrix(row, kIdColumn).toLongLong();
+    if (id == 0) {
+        return;
+    }
+    bool taken = false;
+    bool written = false;
+    {
+        db::Transaction t(gConn);
+        taken = pairTaken(code, nature, id);
+        if (!taken) {
+            written = gConn.execOne(
+                QStringLiteral("Update 收款年月性质对应科目设置 Set 收费项目代号=?, 性质=?, "
+                               "对应科目代号=?, 收费项目名称=?, 收历年=0, 收当年=0, 预收当年=0, "
+                               "预收明年=0 Where ID=?"),
+                {code, storedNature(nature), account, name, id});
+            t.commit();
+        }
+    }
+    if (taken) {
+        ui::MsgBox(kDuplicate);
+        return;
+    }
+    if (!written) {
+        ui::MsgBox(QStringLiteral("该设置已不存在，列表将重新读取"));
+        loadClass(Combo2->currentText());
+        mode_.set(Mode::Add);
+        return;
+    }
+    writeRow(row, name, storedNature(nature), account, Text1[1]->text(), code);
+}
+
+void frm收款年月性质对应科目设置::Command5_Click() {
+    frm会计科目浏览::Open(accounts::kReceiptNatureWord, this, true);
+}
+
+void frm收款年月性质对应科目设置::receiveAccount(const QString& word, const QString& code,
+                                                 const QString& name) {
+    if (word != accounts::kReceiptNatureWord) {
+        return;
+    }
+    Text1[0]->setText(code);
+    Text1[1]->setText(name);
 }

@@ -1,9 +1,66 @@
 #pragma once
 
-#include "platform/form.h"
+#include <array>
 
-// The window "收款年月性质对应科目设置"; its contents are not built yet.
-class frm收款年月性质对应科目设置 : public platform::Form {
+#include "accounts/account_picker.h"
+#include "platform/form.h"
+#include "platform/window_mode.h"
+
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace platform {
+class FlexGrid;
+}  // namespace platform
+
+// The window "收款年月性质对应科目设置": for each charge item and year-month nature of a
+// receipt, the account the receipt is posted to.
+class frm收款年月性质对应科目设置 : public platform::Form, public AccountReceiver {
 public:
     frm收款年月性质对应科目设置();
+
+    void receiveAccount(const QString& word, const QString& code, const QString& name) override;
+
+    QComboBox* Combo2;
+    platform::FlexGrid* MSFlexGrid1;
+    QComboBox* Combo1;
+    QGroupBox* Frame1;
+    std::array<QRadioButton*, 4> Option1{};
+    std::array<QLineEdit*, 2> Text1{};
+    QPushButton* Command5;
+    QPushButton* Command1;
+    QPushButton* Command2;
+    QPushButton* Command3;
+    QPushButton* Command4;
+
+protected:
+    void Form_Load() override;
+
+private:
+    void Combo2_Click();
+    void MSFlexGrid1_Click();
+    void Command1_Click();
+    void Command2_Click();
+    void Command5_Click();
+
+    // Reads the class's items and settings again.
+    void loadClass(const QString& chargeClass);
+    // Columns 0 to 4 grow to the current row's texts.
+    void widenToRow(int row);
+    // The chosen nature's caption, empty when none is chosen.
+    QString chosenNature() const;
+    // Writes a stored setting into grid row `row`, cells 1 to 5 (the name as shown).
+    void writeRow(int row, const QString& itemName, const QVariant& nature, const QString& account,
+                  const QString& accountName, const QString& itemCode);
+    void addSetting(const QString& code, const QString& name, const QString& nature,
+                    const QString& account);
+    void editSetting(const QString& code, const QString& name, const QString& nature,
+                     const QString& account);
+    // A nature nobody chose is stored as NULL.
+    static QVariant storedNature(const QString& nature);
+
+    platform::WindowMode mode_;
 };

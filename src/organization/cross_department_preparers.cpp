@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <functional>
@@ -157,18 +156,8 @@ Frm非本部门制单人设置::Frm非本部门制单人设置() : Form(Kind::Md
 
 Frm非本部门制单人设置::~Frm非本部门制单人设置() = default;
 
-// A fixed dialog border: no minimise or maximise button, no resizing.
-void Frm非本部门制单人设置::showAsDesigned() {
-    if (QMdiSubWindow* frame = subWindow()) {
-        frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-        frame->adjustSize();
-        frame->setFixedSize(frame->size());
-    }
-}
-
 void Frm非本部门制单人设置::Form_Load() {
-    showAsDesigned();
+    FixBorder();
     CenterForm(*this);
     trapped([this] {
         deptTree_->RefreshDeptTree();

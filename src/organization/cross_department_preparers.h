@@ -46,7 +46,6 @@ protected:
     void Form_Load() override;
 
 private:
-    void showAsDesigned();
     void Combo1_Click();
     void Command3_Click();
     void Command4_Click();

@@ -156,14 +156,8 @@ frmRole::frmRole() : Form(Kind::MdiChild) {
     buildModuleArea();
     buildPostArea();
 
-    StatusBar2 = new QStatusBar(this);
-    StatusBar2->setObjectName(QStringLiteral("StatusBar2"));
-    StatusBar2->setSizeGripEnabled(false);
-    for (int i = 1; i <= 4; ++i) {
-        auto* p = new QLabel(StatusBar2);
-        p->setObjectName(QStringLiteral("Panels(%1)").arg(i));
-        StatusBar2->addWidget(p, 1);
-    }
+    StatusBar2 =
+        platform::newStatusBar(this, QStringLiteral("StatusBar2"), QStringList(4, QString()), 0);
     place(StatusBar2, 0, 9000 - kStatusBarHeight, 15360, kStatusBarHeight);
 
     deptTree_ = std::make_unique<DeptTree>(
@@ -300,10 +294,6 @@ void frmRole::buildPostArea() {
     connect(Text5, &QLineEdit::returnPressed, this, [this] { 定位(); });
 }
 
-QLabel* frmRole::panel(int number) const {
-    return StatusBar2->findChild<QLabel*>(QStringLiteral("Panels(%1)").arg(number));
-}
-
 // Maximised, without minimise button or control box: 退出 is the only way out.
 void frmRole::showAsDesigned() {
     if (QMdiSubWindow* frame = subWindow()) {
@@ -317,8 +307,8 @@ void frmRole::Form_Load() {
         CenterForm(*this);
         showAsDesigned();
         LoadModuleTree();
-        panel(2)->setText(QLatin1Char(' ') + gDeptName);
-        panel(4)->setText(QLatin1Char(' ') + gPostName);
+        platform::statusPanel(StatusBar2, 2)->setText(QLatin1Char(' ') + gDeptName);
+        platform::statusPanel(StatusBar2, 4)->setText(QLatin1Char(' ') + gPostName);
         LoadGroups();
         deptTree_->RefreshDeptTree();
     });

@@ -74,7 +74,6 @@ private:
     void buildModuleArea();
     void buildPostArea();
     void showAsDesigned();
-    QLabel* panel(int number) const;
 
     int selectedIndex() const;
     bool savedGroupSelected() const;

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 
 #include "platform/placement.h"
 
@@ -54,6 +55,23 @@ QGroupBox* newFrame(QWidget* parent, const QString& name, const QString& caption
 void labelFor(QLabel* label, QWidget* control) {
     label->setBuddy(control);
     control->setAccessibleName(label->text());
+}
+
+QStatusBar* newStatusBar(QWidget* parent, const QString& name, const QStringList& panels,
+                         int spring) {
+    auto* bar = new QStatusBar(parent);
+    bar->setObjectName(name);
+    bar->setSizeGripEnabled(false);
+    for (int i = 0; i < panels.size(); ++i) {
+        auto* p = new QLabel(panels[i], bar);
+        p->setObjectName(QStringLiteral("Panels(%1)").arg(i + 1));
+        bar->addWidget(p, spring <= 0 || i + 1 == spring ? 1 : 0);
+    }
+    return bar;
+}
+
+QLabel* statusPanel(QStatusBar* bar, int number) {
+    return bar->findChild<QLabel*>(QStringLiteral("Panels(%1)").arg(number));
 }
 
 }  // namespace platform

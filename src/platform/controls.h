@@ -7,6 +7,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStatusBar;
 class QWidget;
 
 // The common controls of a window, built the one way every window wants them: named as the
@@ -30,5 +31,11 @@ QGroupBox* newFrame(QWidget* parent, const QString& name, const QString& caption
 // The label before a text box is the box's name for the keyboard (its buddy) and for
 // assistive tools.
 void labelFor(QLabel* label, QWidget* control);
+// A status bar of text panels named "Panels(1)", "Panels(2)", …; the panel numbered
+// `spring` takes the room the others leave; with spring 0 they share it.
+QStatusBar* newStatusBar(QWidget* parent, const QString& name, const QStringList& panels,
+                         int spring);
+// A panel of a status bar made by newStatusBar, by its number.
+QLabel* statusPanel(QStatusBar* bar, int number);
 
 }  // namespace platform

@@ -140,6 +140,16 @@ void Form::resizeEvent(QResizeEvent* event) {
     }
 }
 
+void Form::FixBorder() {
+    setFixedSize(size());
+    if (subWindow_ != nullptr) {
+        subWindow_->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        // The frame fits the window; its own size hint would follow the layout's wishes.
+        subWindow_->setFixedSize(size().grownBy(subWindow_->contentsMargins()));
+    }
+}
+
 void Form::ZOrder() {
     QWidget* f = frame();
     f->raise();

@@ -39,6 +39,9 @@ public:
     // Returns false when the window refused.
     bool Unload();
     void ZOrder();
+    // A fixed single border with the close box only: no minimise or maximise button, and
+    // the window keeps the size it has now.
+    void FixBorder();
 
     // Geometry in twips; for a child window, within the main window's client area.
     int Left() const;

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QApplication>
+#include <QTest>
+
+#include "fixture_db.h"
+#include "platform/flex_grid.h"
+#include "platform/form.h"
+#include "shell/main_window.h"
+
+// What the charge-window tests share.
+namespace charges {
+
+// Opens a window through its menu item, as the user does.
+template <class W>
+W* openFromMenu(const QString& item) {
+    MDIForm1& main = MDIForm1::instance();
+    main.show();
+    main.resize(1280, 960);
+    QApplication::setActiveWindow(&main);
+    main.menuItem(item)->trigger();
+    return platform::forms::existing<W>();
+}
+
+// Every row of a statement, its values joined by "|", NULL written as "NULL".
+inline QStringList table(testsupport::FixtureDb& db, const QString& sql,
+                         const QVariantList& params = {}) {
+    QStringList out;
+    for (const db::Row& r : db.conn().query(sql, params)) {
+        QStringList values;
+        for (int c = 0; c < r.columnCount(); ++c) {
+            values << (r.isNull(c) ? QStringLiteral("NULL") : r.text(c));
+        }
+        out << values.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+// The grid's data rows, cells from..to joined by "|".
+inline QStringList gridRows(const platform::FlexGrid* grid, int from, int to) {
+    QStringList out;
+    for (int r = 1; r < grid->Rows(); ++r) {
+        QStringList cells;
+        for (int c = from; c <= to; ++c) {
+            cells << grid->TextMatrix(r, c);
+        }
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+// Clicks a data row of the grid as the user does.
+inline void clickRow(platform::FlexGrid* grid, int row) {
+    grid->setTopRow(row);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(row, 1).center());
+}
+
+}  // namespace charges

@@ -1,0 +1,296 @@
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "suite.h"
+
+#include "accounts/account_picker.h"
+#include "charges/receipt_period_accounts.h"
+#include "charges_fixture.h"
+#include "fixture_db.h"
+#include "interaction_script.h"
+#include "modal.h"
+#include "open_windows.h"
+#include "platform/list_helpers.h"
+#include "platform/tree_view.h"
+#include "session/session.h"
+
+using charges::clickRow;
+using charges::gridRows;
+using testsupport::FixtureDb;
+using testsupport::InteractionScript;
+using W = frm收款年月性质对应科目设置;
+
+namespace {
+
+const QString kDuplicate = QStringLiteral("已经设置相应数据，不需新增！");
+const QString kSettings = QStringLiteral(
+    "SELECT 收费项目代号, 收费项目名称, 性质, 对应科目代号, 收历年, 收当年, 预收当年, 预收明年 "
+    "FROM 收款年月性质对应科目设置 ORDER BY ID");
+
+void addItem(FixtureDb& db, const QString& code, const QString& name, const QString& cls) {
+    db.exec(QStringLiteral("INSERT INTO SetupSFXM (DH, XM, 收费类别) VALUES (?, ?, ?)"),
+            {code, name, cls});
+}
+
+void addSetting(FixtureDb& db, const QString& item, const QVariant& nature,
+                const QString& account) {
+    db.exec(
+        QStringLiteral("INSERT INTO 收款年月性质对应科目设置 (收费项目代号, 收费项目名称, 性质, "
+                       "对应科目代号) VALUES (?, '', ?, ?)"),
+        {item, nature, account});
+}
+
+// Two classes: items "2" and "10" of 日常收费 (10 has a blank in its name), "7" of 停车收费
+// sharing a name with "2"; three accounts.
+void addCharges(FixtureDb& db) {
+    addItem(db, QStringLiteral("2"), QStringLiteral("物业费"), QStringLiteral("日常收费"));
+    addItem(db, QStringLiteral("10"), QStringLiteral("公共 能耗"), QStringLiteral("日常收费"));
+    addItem(db, QStringLiteral("12"), QStringLiteral("物业费"), QStringLiteral("日常收费"));
+    addItem(db, QStringLiteral("7"), QStringLiteral("停车费"), QStringLiteral("停车收费"));
+    for (const auto& [code, name] :
+         {std::pair{"1122", "应收账款"}, {"6001", "主营业务收入"}, {"2241", "其他应付款"}}) {
+        db.exec(QStringLiteral("INSERT INTO 财务科目 (科目代号, 科目名称) VALUES (?, ?)"),
+                {QString::fromUtf8(code), QString::fromUtf8(name)});
+    }
+}
+
+W* openAccounts() {
+    return charges::openFromMenu<W>(QStringLiteral("收费年月性质对应科目设置"));
+}
+
+void chooseClass(W* w, const QString& cls) {
+    w->Combo2->setFocus();
+    const int index = w->Combo2->findText(cls);
+    QVERIFY(index >= 0);
+    w->Combo2->setCurrentIndex(index);
+    emit w->Combo2->activated(index);
+}
+
+void click(QAbstractButton* b) {
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+QStringList items(const W* w) {
+    QStringList out;
+    for (int i = 0; i < w->Combo1->count(); ++i) {
+        out << w->Combo1->itemText(i);
+    }
+    return out;
+}
+
+// Chooses the item, the nature and the account, as a user does.
+void fill(W* w, int item, int nature, const QString& account, const QString& name) {
+    w->Combo1->setCurrentIndex(item);
+    if (nature >= 0) {
+        click(w->Option1[nature]);
+    }
+    w->Text1[0]->setText(account);
+    w->Text1[1]->setText(name);
+}
+
+}  // namespace
+
+class TestReceiptPeriodAccounts : public QObject {
+    Q_OBJECT
+    std::unique_ptr<FixtureDb> db_;
+
+private slots:
+    void init() {
+        db_ = std::make_unique<FixtureDb>();
+        addCharges(*db_);
+        SetSession(
+            {"1001", "张三", "01", "总公司", "P01", "总经理", "01", "管理部门", "A", "管理岗"});
+    }
+
+    void cleanup() {
+        testsupport::closeAllWindows();
+        db_.reset();
+        ClearSession();
+    }
+
+    void beforeAnyClassNothingCanBeSaved() {
+        InteractionScript script;
+        W* w = openAccounts();
+        QVERIFY(w != nullptr);
+        QCOMPARE(w->caption(), QStringLiteral("收款年月性质对应科目设置"));
+        QCOMPARE(w->Combo1->count(), 0);
+        QCOMPARE(w->MSFlexGrid1->Rows(), 2);
+        QCOMPARE(w->Command1->text(), QStringLiteral("取消"));
+        QVERIFY(w->Command3->isEnabled());
+        QCOMPARE(w->MSFlexGrid1->ColWidth(5), 0);
+        QCOMPARE(w->MSFlexGrid1->ColWidth(6), 0);
+
+        clickRow(w->MSFlexGrid1, 1);
+        QCOMPARE(w->Command1->text(), QStringLiteral("新增"));
+        script.expectMessage(QStringLiteral("请确定对应财务科目"));
+        click(w->Command2);
+        w->Text1[0]->setText(QStringLiteral("1122"));
+        w->Text1[1]->setText(QStringLiteral("应收账款"));
+        script.expectMessage(QStringLiteral("请确定日常收费项目"));
+        click(w->Command2);
+        QCOMPARE(script.messages().back().icon, ui::Icon::None);
+        QCOMPARE(script.messages().back().title, QString());
+        QVERIFY(charges::table(*db_, kSettings).isEmpty());
+    }
+
+    void classListsItemsByLengthAndSettingsByCode() {
+        addSetting(*db_, QStringLiteral("2"), QStringLiteral("收当年"), QStringLiteral("6001"));
+        addSetting(*db_, QStringLiteral("10"), QStringLiteral("收历年"), QStringLiteral("1122"));
+        addSetting(*db_, QStringLiteral("2"), QVariant(), QStringLiteral("9999"));
+        addSetting(*db_, QStringLiteral("7"), QStringLiteral("收当年"), QStringLiteral("6001"));
+        InteractionScript script;
+        W* w = openAccounts();
+        chooseClass(w, QStringLiteral("日常收费"));
+        QCOMPARE(items(w), (QStringList{"2 物业费", "10 公共 能耗", "12 物业费"}));
+        QCOMPARE(w->Combo1->currentIndex(), -1);
+        // Text order of the item code; an unknown account is listed with an empty name.
+        QCOMPARE(gridRows(w->MSFlexGrid1, 0, 5),
+                 (QStringList{"1|公共 能耗|收历年|1122|应收账款|10",
+                              "2|物业费|收当年|6001|主营业务收入|2", "3|物业费||9999||2"}));
+        QCOMPARE(w->MSFlexGrid1->Row(), 3);
+
+        chooseClass(w, QStringLiteral("停车收费"));
+        QCOMPARE(items(w), QStringList{"7 停车费"});
+        QCOMPARE(gridRows(w->MSFlexGrid1, 1, 2), QStringList{"停车费|收当年"});
+
+        chooseClass(w, QStringLiteral("押金"));
+        QCOMPARE(w->Combo1->count(), 0);
+        QCOMPARE(w->MSFlexGrid1->Rows(), 1);
+        click(w->Command1);
+        QCOMPARE(w->Command1->text(), QStringLiteral("取消"));
+        QVERIFY(script.messages().isEmpty());
+    }
+
+    void fourNaturesThenDuplicates() {
+        addSetting(*db_, QStringLiteral("10"), QStringLiteral("收当年"), QStringLiteral("ZZZ"));
+        InteractionScript script;
+        W* w = openAccounts();
+        chooseClass(w, QStringLiteral("日常收费"));
+        QCOMPARE(w->MSFlexGrid1->Rows(), 2);
+        for (int n = 0; n < 4; ++n) {
+            fill(w, 0, n, QStringLiteral("1122"), QStringLiteral("应收账款"));
+            click(w->Command2);
+        }
+        QCOMPARE(gridRows(w->MSFlexGrid1, 1, 3).mid(1),
+                 (QStringList{"物业费|收历年|1122", "物业费|收当年|1122", "物业费|预收当年|1122",
+                              "物业费|预收明年|1122"}));
+        QCOMPARE(w->Command1->text(), QStringLiteral("取消"));
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(5, 0), QStringLiteral("5"));
+
+        // The same pair again, also against a row whose account is unknown.
+        script.expectMessage(kDuplicate);
+        click(w->Command2);
+        fill(w, 1, 1, QStringLiteral("1122"), QStringLiteral("应收账款"));
+        script.expectMessage(kDuplicate);
+        click(w->Command2);
+        QCOMPARE(script.messages().size(), 2);
+        QCOMPARE(charges::table(*db_, kSettings),
+                 (QStringList{"10||收当年|ZZZ|0|0|0|0", "2|物业费|收历年|1122|0|0|0|0",
+                              "2|物业费|收当年|1122|0|0|0|0", "2|物业费|预收当年|1122|0|0|0|0",
+                              "2|物业费|预收明年|1122|0|0|0|0"}));
+    }
+
+    void noNatureIsStoredAsNull() {
+        InteractionScript script;
+        W* w = openAccounts();
+        chooseClass(w, QStringLiteral("日常收费"));
+        fill(w, 1, -1, QStringLiteral("9999"), QStringLiteral("手填"));
+        click(w->Command2);
+        QCOMPARE(charges::table(*db_, kSettings), QStringList{"10|公共 能耗|NULL|9999|0|0|0|0"});
+        // Shown with the typed name until the class is read again.
+        QCOMPARE(gridRows(w->MSFlexGrid1, 1, 5), QStringList{"公共 能耗||9999|手填|10"});
+        script.expectMessage(kDuplicate);
+        click(w->Command2);
+        chooseClass(w, QStringLiteral("日常收费"));
+        QCOMPARE(gridRows(w->MSFlexGrid1, 1, 4), QStringList{"公共 能耗||9999|"});
+    }
+
+    void rowSelectionAndEdits() {
+        addSetting(*db_, QStringLiteral("2"), QStringLiteral("收当年"), QStringLiteral("6001"));
+        addSetting(*db_, QStringLiteral("12"), QStringLiteral("收历年"), QStringLiteral("1122"));
+        addSetting(*db_, QStringLiteral("12"), QStringLiteral("收当年"), QStringLiteral("1122"));
+        InteractionScript script;
+        W* w = openAccounts();
+        chooseClass(w, QStringLiteral("日常收费"));
+        QCOMPARE(gridRows(w->MSFlexGrid1, 5, 5), (QStringList{"12", "12", "2"}));
+        // Item 12 shares its name with item 2: chosen by its code.
+        clickRow(w->MSFlexGrid1, 1);
+        QCOMPARE(w->Command1->text(), QStringLiteral("新增"));
+        QCOMPARE(w->Combo1->currentText(), QStringLiteral("12 物业费"));
+        QVERIFY(w->Option1[0]->isChecked());
+        QCOMPARE(w->Text1[0]->text(), QStringLiteral("1122"));
+        QCOMPARE(w->Text1[1]->text(), QStringLiteral("应收账款"));
+
+        // A nature another row of the item has is refused.
+        click(w->Option1[1]);
+        script.expectMessage(kDuplicate);
+        click(w->Command2);
+
+        click(w->Option1[3]);
+        w->Text1[0]->setText(QStringLiteral("2241"));
+        w->Text1[1]->setText(QStringLiteral("其他应付款"));
+        click(w->Command2);
+        QCOMPARE(gridRows(w->MSFlexGrid1, 0, 4).front(),
+                 QStringLiteral("1|物业费|预收明年|2241|其他应付款"));
+        QCOMPARE(charges::table(*db_, kSettings),
+                 (QStringList{"2||收当年|6001|0|0|0|0", "12|物业费|预收明年|2241|0|0|0|0",
+                              "12||收当年|1122|0|0|0|0"}));
+        QCOMPARE(w->Command1->text(), QStringLiteral("新增"));
+
+        // 新增 empties the account boxes, keeps item and nature.
+        click(w->Command1);
+        QCOMPARE(w->Command1->text(), QStringLiteral("取消"));
+        QVERIFY(!w->Command3->isEnabled());
+        QVERIFY(w->Text1[0]->text().isEmpty() && w->Text1[1]->text().isEmpty());
+        QCOMPARE(w->Combo1->currentText(), QStringLiteral("12 物业费"));
+        // 取消 shows the current row again.
+        click(w->Command1);
+        QCOMPARE(w->Text1[0]->text(), QStringLiteral("2241"));
+
+        // A class choice ends edit mode and keeps the boxes.
+        chooseClass(w, QStringLiteral("日常收费"));
+        QCOMPARE(w->Command1->text(), QStringLiteral("取消"));
+        QVERIFY(!w->Command3->isEnabled());
+        QCOMPARE(w->Text1[0]->text(), QStringLiteral("2241"));
+        QVERIFY(w->Option1[3]->isChecked());
+    }
+
+    void editOfADeletedRowSaysSo() {
+        addSetting(*db_, QStringLiteral("2"), QStringLiteral("收当年"), QStringLiteral("6001"));
+        InteractionScript script;
+        W* w = openAccounts();
+        chooseClass(w, QStringLiteral("日常收费"));
+        clickRow(w->MSFlexGrid1, 1);
+        db_->exec(QStringLiteral("DELETE FROM 收款年月性质对应科目设置"));
+        script.expectMessage(QStringLiteral("已不存在"));
+        click(w->Command2);
+        QCOMPARE(w->MSFlexGrid1->Rows(), 1);
+        QVERIFY(charges::table(*db_, kSettings).isEmpty());
+    }
+
+    void pickerFillsBothBoxes() {
+        InteractionScript script;
+        W* w = openAccounts();
+        const bool picked = testsupport::whileModal<frm会计科目浏览>(
+            [&] { click(w->Command5); },
+            [](frm会计科目浏览& picker) {
+                QCOMPARE(picker.Tag, QStringLiteral("年月性质"));
+                platform::TreeView* tree = picker.TreeView1;
+                platform::TreeNode* node = tree->Node(QStringLiteral("$2241"));
+                QVERIFY(node != nullptr);
+                node->EnsureVisible();
+                QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                                  tree->visualItemRect(node).center());
+                QTest::mouseClick(picker.Command1, Qt::LeftButton);
+            });
+        QVERIFY(picked);
+        QCOMPARE(w->Text1[0]->text(), QStringLiteral("2241"));
+        QCOMPARE(w->Text1[1]->text(), QStringLiteral("其他应付款"));
+    }
+};
+
+QELMORA_TEST_SUITE(TestReceiptPeriodAccounts)
+#include "tst_receipt_period_accounts.moc"
