@@ -50,13 +50,16 @@ const QString kSheet = QStringLiteral("管理处信息列表");
 
 // The columns a save writes besides the code, in the order of the editor's values.
 const QStringList kWrittenColumns = {
-    QStringLiteral("GYD_Name"),       QStringLiteral("GYD_Name_eng"), QStringLiteral("GYD_fzrName"),
-    QStringLiteral("GYD_tel"),        QStringLiteral("GYD_wxtel"),    QStringLiteral("对应部门代号"),
-    QStringLiteral("传真"),           QStringLiteral("联系电话1"),    QStringLiteral("联系电话2"),
-    QStringLiteral("管理处基本情况"), QStringLiteral("开始日期"),     QStringLiteral("办公地址"),
-    QStringLiteral("办公地址_eng"),   QStringLiteral("结帐差额基数"), QStringLiteral("单位名称"),
-    QStringLiteral("开户银行"),       QStringLiteral("银行账号"),     QStringLiteral("czydh"),
-    QStringLiteral("Updatedate"),     QStringLiteral("商用物业")};
+    QStringLiteral("GYD_Name"),     QStringLiteral("GYD_Name_eng"),
+    QStringLiteral("GYD_fzrName"),  QStringLiteral("GYD_tel"),
+    QStringLiteral("GYD_wxtel"),    QStringLiteral("对应部门代号"),
+    QStringLiteral("传真"),         QStringLiteral("联系电话1"),
+    QStringLiteral("联系电话2"),    QStringLiteral("管理处基本情况"),
+    QStringLiteral("开始日期"),     QStringLiteral("办公地址"),
+    QStringLiteral("办公地址_eng"), QStringLiteral("结帐差额基数"),
+    QStringLiteral("单位名称"),     QStringLiteral("开户银行"),
+    QStringLiteral("银行账号"),     QStringLiteral("czydh"),
+    QStringLiteral("Updatedate"),   QStringLiteral("商用物业")};
 
 // The failures of showing a row, of the export and of what else the window traps itself:
 // number, blank and description, titled with the program.
@@ -113,10 +116,10 @@ frm管理处设置::frm管理处设置() : Form(Kind::MdiChild), mode_(Mode::Bro
 
     QHBoxLayout* bottom = buildBottomRow();
 
-    StatusBar1 = platform::newStatusBar(
-        this, QStringLiteral("StatusBar1"),
-        {QStringLiteral("部门"), QString(), QStringLiteral("岗位"), QString(), QString(), QString()},
-        4);
+    StatusBar1 = platform::newStatusBar(this, QStringLiteral("StatusBar1"),
+                                        {QStringLiteral("部门"), QString(), QStringLiteral("岗位"),
+                                         QString(), QString(), QString()},
+                                        4);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(6, 6, 6, 0);
@@ -139,9 +142,9 @@ frm管理处设置::frm管理处设置() : Form(Kind::MdiChild), mode_(Mode::Bro
                    {{Mode::Browse, QStringLiteral("新增")}, {Mode::Add, QStringLiteral("取消")}});
 
     const std::array<QWidget*, 18> order = {
-        Text9Box(0),  Text9Box(1),  Combo1,       Text9Box(11), Text9Box(3),  Text9Box(2),
-        Text9Box(6),  Text9Box(12), Text9Box(7),  Text9Box(10), Text9Box(4),  Text9Box(5),
-        Text9Box(8),  Text9Box(17), Text9Box(9),  Text9Box(14), Text9Box(15), Text9Box(16)};
+        Text9Box(0), Text9Box(1),  Combo1,      Text9Box(11), Text9Box(3),  Text9Box(2),
+        Text9Box(6), Text9Box(12), Text9Box(7), Text9Box(10), Text9Box(4),  Text9Box(5),
+        Text9Box(8), Text9Box(17), Text9Box(9), Text9Box(14), Text9Box(15), Text9Box(16)};
     for (size_t i = 1; i < order.size(); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
@@ -403,8 +406,9 @@ QString frm管理处设置::GetDeptName(const QString& code) {
 
 int frm管理处设置::锁定设置(const QString& code, qint64& id) {
     const db::Rows rows = gConn.query(
-        QStringLiteral("SELECT ID, 管理处, 锁定, 日期, 设置人, CzyDH, UpdateDate From 房产信息编辑设定 "
-                       "Where 管理处 = ?"),
+        QStringLiteral(
+            "SELECT ID, 管理处, 锁定, 日期, 设置人, CzyDH, UpdateDate From 房产信息编辑设定 "
+            "Where 管理处 = ?"),
         {code});
     if (rows.empty()) {
         id = 0;
@@ -415,11 +419,11 @@ int frm管理处设置::锁定设置(const QString& code, qint64& id) {
 }
 
 void frm管理处设置::writeGridRow(int row, const db::Row& project, const QString& deptName) {
-    const QStringList columns = {QStringLiteral("GYD_DH"),    QStringLiteral("GYD_Name"),
-                                 QStringLiteral("办公地址"),  QString(),
+    const QStringList columns = {QStringLiteral("GYD_DH"),      QStringLiteral("GYD_Name"),
+                                 QStringLiteral("办公地址"),    QString(),
                                  QStringLiteral("GYD_fzrName"), QStringLiteral("GYD_TEL"),
-                                 QStringLiteral("GYD_WXTEL"), QStringLiteral("传真"),
-                                 QStringLiteral("联系电话1"), QStringLiteral("联系电话2"),
+                                 QStringLiteral("GYD_WXTEL"),   QStringLiteral("传真"),
+                                 QStringLiteral("联系电话1"),   QStringLiteral("联系电话2"),
                                  QStringLiteral("GYD_ID")};
     for (int c = 1; c <= kIdColumn; ++c) {
         const QString& column = columns.at(c - 1);
@@ -626,26 +630,14 @@ QVariantList frm管理处设置::editorValues(const QVariant& balanceBase) const
     };
     const QString dept = Text9(kDeptBox);
     const qsizetype blank = dept.indexOf(QLatin1Char(' '));
-    return {Trim(Text9(1)),
-            optional(11),
-            Trim(Text9(3)),
-            optional(4),
-            optional(5),
-            blank < 0 ? QString() : Trim(dept.left(blank)),
-            optional(7),
-            optional(8),
-            optional(9),
-            optional(kNotesBox),
-            platform::today(),
-            Trim(Text9(2)),
-            optional(12),
-            balanceBase,
-            optional(14),
-            optional(15),
-            optional(16),
-            gUserID,
-            platform::now(),
-            Combo1->currentIndex()};
+    return {
+        Trim(Text9(1)),      optional(11),          Trim(Text9(3)),
+        optional(4),         optional(5),           blank < 0 ? QString() : Trim(dept.left(blank)),
+        optional(7),         optional(8),           optional(9),
+        optional(kNotesBox), platform::today(),     Trim(Text9(2)),
+        optional(12),        balanceBase,           optional(14),
+        optional(15),        optional(16),          gUserID,
+        platform::now(),     Combo1->currentIndex()};
 }
 
 void frm管理处设置::Command3D20_Click() {
@@ -711,8 +703,7 @@ void frm管理处设置::updateProject(const QVariant& balanceBase) {
     for (const QString& column : kWrittenColumns) {
         sets << column + QStringLiteral("=?");
     }
-    if (!gConn.execOne(QStringLiteral("UPDATE 设置管理处 SET ") +
-                           sets.join(QStringLiteral(", ")) +
+    if (!gConn.execOne(QStringLiteral("UPDATE 设置管理处 SET ") + sets.join(QStringLiteral(", ")) +
                            QStringLiteral(", 终止日期=NULL WHERE GYD_ID=?"),
                        editorValues(balanceBase) << shownId_)) {
         projectGone();
@@ -741,8 +732,7 @@ void frm管理处设置::Command3D22_Click() {
     const int row = gridRowOf(shownId_);
     const QString code = row > 0 ? Grid6->TextMatrix(row, 1) : shownCode_;
     if (ui::MsgBox(QStringLiteral("确信要删除") + code + QStringLiteral("管理处?"),
-                   ui::Buttons::YesNo, ui::Icon::None,
-                   platform::exeName()) != ui::Answer::Yes) {
+                   ui::Buttons::YesNo, ui::Icon::None, platform::exeName()) != ui::Answer::Yes) {
         return;
     }
     // The project's lock row stays: a later project with the same code finds it again.
