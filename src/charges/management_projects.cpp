@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -433,12 +434,16 @@ void frm管理处设置::writeGridRow(int row, const db::Row& project, const QSt
 
 void frm管理处设置::widenColumnsTo(int row) {
     const QFontMetrics metrics(font());
+    // The grid draws its text inside a margin on each side and a grid line.
+    const int margins = platform::pixelsToTwips(
+        2 * (Grid6->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Grid6) + 1) + 1);
     for (int c = 0; c < Grid6->Cols(); ++c) {
         if (c == kIdColumn) {
             continue;
         }
         const int wanted =
-            platform::pixelsToTwips(metrics.horizontalAdvance(Grid6->TextMatrix(row, c))) + 90;
+            platform::pixelsToTwips(metrics.horizontalAdvance(Grid6->TextMatrix(row, c))) + 90 +
+            margins;
         if (Grid6->ColWidth(c) < wanted) {
             Grid6->setColWidth(c, wanted);
         }

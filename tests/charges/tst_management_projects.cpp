@@ -435,6 +435,42 @@ private slots:
         QCOMPARE(charges::table(*db_, kProjects), before);
     }
 
+    void aProjectGoneMeanwhileIsListedAgain_data() {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("show") << "show";
+        QTest::newRow("edit") << "edit";
+        QTest::newRow("delete") << "delete";
+        QTest::newRow("interface box") << "interface";
+    }
+    void aProjectGoneMeanwhileIsListedAgain() {
+        QFETCH(QString, action);
+        InteractionScript script;
+        W* w = openProjects();
+        if (action != "show") {
+            charges::clickRow(w->Grid6, 2);
+        }
+        db_->exec(QStringLiteral("DELETE FROM 设置管理处 WHERE GYD_DH = 'GL02'"));
+        if (action == "delete") {
+            script.expectMessage(QStringLiteral("确信要删除"), ui::Answer::Yes);
+        }
+        script.expectMessage(QStringLiteral("该项目已不存在"));
+        if (action == "show") {
+            charges::clickRow(w->Grid6, 2);
+        } else if (action == "edit") {
+            click(w->Command3D20);
+        } else if (action == "delete") {
+            click(w->Command3D22);
+        } else {
+            w->Check2->click();
+        }
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(charges::gridRows(w->Grid6, 0, 1), (QStringList{"1|GL01", "2|GL04", "3|GL05"}));
+        QCOMPARE(w->Text9(0), QString());
+        QVERIFY(!w->Check1->isEnabled() && !w->Check2->isEnabled());
+        QCOMPARE(charges::table(*db_, QStringLiteral("SELECT count(*) FROM 设置管理处")),
+                 QStringList{"4"});
+    }
+
     void theLockBoxCreatesItsRowOnce() {
         InteractionScript script;
         W* w = openProjects();
