@@ -286,6 +286,38 @@ private slots:
         QVERIFY(script.messages().isEmpty());
     }
 
+    void quotesAreStoredAsTyped() {
+        InteractionScript script;
+        W* w = openProjects();
+        click(w->Command1);
+        fillEditor(w, QStringLiteral("' OR '1'='1"));
+        const QList<int> boxes = {1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 14, 15, 16};
+        for (int box : boxes) {
+            w->setText9(box, QStringLiteral("%1'); DROP TABLE 设置管理处; --").arg(box));
+        }
+        click(w->Command3D20);
+        click(w->Command1);
+        charges::clickRow(w->Grid6, 5);
+        QCOMPARE(w->Text9(0), QStringLiteral("' OR '1'='1"));
+        for (int box : boxes) {
+            QCOMPARE(w->Text9(box), QStringLiteral("%1'); DROP TABLE 设置管理处; --").arg(box));
+        }
+        // The two settings act on that code alone.
+        w->Check1->click();
+        w->Check2->click();
+        QCOMPARE(charges::table(*db_, QStringLiteral("SELECT 管理处, 锁定 FROM 房产信息编辑设定")),
+                 (QStringList{"GL02|0", "' OR '1'='1|1"}));
+        QCOMPARE(charges::table(*db_, QStringLiteral("SELECT GYD_DH FROM 设置管理处 "
+                                                     "WHERE 接口调用 = 1")),
+                 (QStringList{"GL01", "GL01", "' OR '1'='1"}));
+        click(w->Command1);
+        fillEditor(w, QStringLiteral("' OR '1'='1"));
+        script.expectMessage(QStringLiteral("项目代号重复"));
+        click(w->Command3D20);
+        QCOMPARE(charges::table(*db_, QStringLiteral("SELECT count(*) FROM 设置管理处")),
+                 QStringList{"6"});
+    }
+
     void duplicateCodesAreRefused_data() {
         QTest::addColumn<QString>("code");
         QTest::newRow("same") << "GL02";
@@ -556,6 +588,13 @@ private slots:
         QVERIFY(!w->TreeView1->isVisible());
         QCOMPARE(w->Text9(6), QStringLiteral("0101 财务部"));
         QVERIFY(w->Command3D20->isEnabled());
+
+        click(w->Command5);
+        platform::TreeNode* finance = w->TreeView1->Node(QStringLiteral("$0101"));
+        QTest::mouseDClick(w->TreeView1->viewport(), Qt::LeftButton, {},
+                           w->TreeView1->visualItemRect(finance).center());
+        QVERIFY(!w->TreeView1->isVisible());
+        QCOMPARE(w->Text9(6), QStringLiteral("0101 财务部"));
 
         click(w->Command5);
         w->TreeView1->setSelectedItem(w->TreeView1->Node(QStringLiteral("$0102")));
