@@ -94,6 +94,17 @@ QVariant balanceBaseOf(const QString& text, bool& ok) {
     return value;
 }
 
+// The lock box: a click checks or clears it, never grays it; from gray it checks.
+class LockBox : public QCheckBox {
+public:
+    LockBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent) {}
+
+protected:
+    void nextCheckState() override {
+        setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
+};
+
 QLabel* labelled(QWidget* parent, const QString& caption, QWidget* box) {
     auto* label = new QLabel(caption, parent);
     platform::labelFor(label, box);
@@ -159,21 +170,6 @@ frm管理处设置::frm管理处设置() : Form(Kind::MdiChild), mode_(Mode::Bro
 }
 
 frm管理处设置::~frm管理处设置() = default;
-
-namespace {
-
-// The lock box: a click checks or clears it, never grays it; from gray it checks.
-class LockBox : public QCheckBox {
-public:
-    LockBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent) {}
-
-protected:
-    void nextCheckState() override {
-        setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-    }
-};
-
-}  // namespace
 
 void frm管理处设置::buildEditor() {
     Frame1 = new QGroupBox(this);

@@ -83,8 +83,8 @@ private:
 
     void ClearFields();
     QString GetDeptName(const QString& code);
-    // The project of the grid row in the editor, with its two settings; false when the row
-    // holds no project.
+    // The project of the grid row in the editor, with its two settings; false when the
+    // project is gone.
     bool showProject(int row);
     // The checks of a save, in their order; false after the first that fails.
     bool checkEditor(QVariant& balanceBase);
@@ -100,7 +100,7 @@ private:
     qint64 gridId(int row) const;
     // The project was deleted meanwhile: say so and list the projects again.
     void projectGone();
-    // Nothing shown: the editor empty and the two settings out of reach.
+    // No project shown any more: the two settings are out of reach.
     void forgetShownProject();
     void enableSettings();
     void setTreeButtonsEnabled(bool enabled);
