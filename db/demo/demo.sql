@@ -297,3 +297,10 @@ INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, 岗位
 INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, 岗位编号, 环节序号, 单级流转, 需要回复) VALUES ('TZ101', '0101', 'P003', 0, 1, 0);
 INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, 岗位编号, 环节序号, 单级流转, 需要回复) VALUES ('TZ101', '010401', 'P008', 0, 1, 0);
 INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, 岗位编号, 环节序号, 单级流转, 需要回复) VALUES ('TZ101', '0106', 'P010', 0, 1, 0);
+
+-- Management projects (管理项目设置): one project of each type; 东湖花园 is locked against
+-- property edits and allows interface calls.
+INSERT INTO 设置管理处 (GYD_DH, GYD_Name, GYD_Name_eng, GYD_fzrName, GYD_tel, GYD_wxtel, 对应部门代号, 传真, 联系电话1, 联系电话2, 管理处基本情况, 开始日期, 终止日期, 办公地址, 办公地址_eng, 结帐差额基数, 单位名称, 开户银行, 银行账号, czydh, Updatedate, 商用物业, 接口调用) VALUES ('GL01', '东湖花园', 'Donghu Garden', '周明', '0571-86001001', '0571-86001002', '0103', '0571-86001003', '13800000001', NULL, '住宅小区，共12栋', '2026-01-05', NULL, '东湖路88号', '88 Donghu Road', 1000, '嘉物物业东湖花园管理处', '工商银行东湖支行', '0012020304050607', '1001', '2026-01-05 09:00:00', 0, 1);
+INSERT INTO 设置管理处 (GYD_DH, GYD_Name, GYD_Name_eng, GYD_fzrName, GYD_tel, GYD_wxtel, 对应部门代号, 传真, 联系电话1, 联系电话2, 管理处基本情况, 开始日期, 终止日期, 办公地址, 办公地址_eng, 结帐差额基数, 单位名称, 开户银行, 银行账号, czydh, Updatedate, 商用物业, 接口调用) VALUES ('GL02', '滨江大厦', NULL, '陈静', '0571-86002001', NULL, '0104', NULL, NULL, NULL, '写字楼', '2026-01-05', NULL, '滨江大道1号', NULL, 12.5, NULL, NULL, NULL, '1001', '2026-01-05 09:00:00', 1, 0);
+INSERT INTO 设置管理处 (GYD_DH, GYD_Name, GYD_Name_eng, GYD_fzrName, GYD_tel, GYD_wxtel, 对应部门代号, 传真, 联系电话1, 联系电话2, 管理处基本情况, 开始日期, 终止日期, 办公地址, 办公地址_eng, 结帐差额基数, 单位名称, 开户银行, 银行账号, czydh, Updatedate, 商用物业, 接口调用) VALUES ('GL03', '城南公租房', NULL, '刘洋', '0571-86003001', '0571-86003002', '0106', NULL, NULL, NULL, NULL, '2026-01-05', NULL, '城南路20号', NULL, NULL, NULL, NULL, NULL, '1001', '2026-01-05 09:00:00', 2, NULL);
+INSERT INTO 房产信息编辑设定 (管理处, 锁定, 日期, 设置人, CzyDH, UpdateDate) VALUES ('GL01', 1, '2026/01/05 09:00:00', '张三', '1001', '2026/01/05 09:00:00');

@@ -500,3 +500,46 @@ CREATE TABLE XZ文件模板图片 (
     Image BLOB
 );
 CREATE INDEX ix_XZ文件模板图片_TemplatID ON XZ文件模板图片 (TemplatID);
+
+-- Management projects (管理项目设置): the projects with their interface flag, and the
+-- property-edit lock of each project code, which outlives the project.
+CREATE TABLE 设置管理处 (
+    GYD_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    GYD_DH TEXT COLLATE TSQL,
+    GYD_Name TEXT COLLATE TSQL,
+    GYD_Name_eng TEXT COLLATE TSQL,
+    GYD_fzrName TEXT COLLATE TSQL,
+    GYD_tel TEXT COLLATE TSQL,
+    GYD_wxtel TEXT COLLATE TSQL,
+    对应部门代号 TEXT COLLATE TSQL,
+    传真 TEXT COLLATE TSQL,
+    联系电话1 TEXT COLLATE TSQL,
+    联系电话2 TEXT COLLATE TSQL,
+    管理处基本情况 TEXT COLLATE TSQL,
+    开始日期 TEXT,
+    终止日期 TEXT,
+    办公地址 TEXT COLLATE TSQL,
+    办公地址_eng TEXT COLLATE TSQL,
+    结帐差额基数 NUMERIC,
+    单位名称 TEXT COLLATE TSQL,
+    开户银行 TEXT COLLATE TSQL,
+    银行账号 TEXT COLLATE TSQL,
+    czydh TEXT COLLATE TSQL,
+    Updatedate TEXT,
+    商用物业 INTEGER,
+    编号字 NUMERIC,
+    起始编号 NUMERIC,
+    接口调用 INTEGER
+);
+CREATE INDEX ix_设置管理处_GYD_DH ON 设置管理处 (GYD_DH);
+
+CREATE TABLE 房产信息编辑设定 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    管理处 TEXT COLLATE TSQL,
+    锁定 INTEGER,
+    日期 TEXT,
+    设置人 TEXT COLLATE TSQL,
+    CzyDH TEXT COLLATE TSQL,
+    UpdateDate TEXT
+);
+CREATE INDEX ix_房产信息编辑设定_管理处 ON 房产信息编辑设定 (管理处);

@@ -1,7 +1,840 @@
 #include "charges/management_projects.h"
 
-frm管理处设置::frm管理处设置() : Form(Kind::MdiChild) {
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "db/connection.h"
+#include "organization/department_tree.h"
+#include "platform/app_info.h"
+#include "platform/clock.h"
+#include "platform/controls.h"
+#include "platform/flex_grid.h"
+#include "platform/images.h"
+#include "platform/interaction.h"
+#include "platform/text.h"
+#include "platform/tree_view.h"
+#include "platform/twips.h"
+#include "session/audit_stamp.h"
+#include "session/db_utility.h"
+#include "session/error_boxes.h"
+#include "session/grid_export.h"
+#include "session/session.h"
+#include "session/shared_connection.h"
+#include "session/trap.h"
+
+namespace {
+
+using platform::Mode;
+using platform::Trim;
+
+constexpr int kIdColumn = 11;
+constexpr int kCodeBox = 0;
+constexpr int kDeptBox = 6;
+constexpr int kNotesBox = 10;
+constexpr int kBalanceBox = 13;
+const QString kSheet = QStringLiteral("管理处信息列表");
+
+// The columns a save writes besides the code, in the order of the editor's values.
+const QStringList kWrittenColumns = {
+    QStringLiteral("GYD_Name"),     QStringLiteral("GYD_Name_eng"),
+    QStringLiteral("GYD_fzrName"),  QStringLiteral("GYD_tel"),
+    QStringLiteral("GYD_wxtel"),    QStringLiteral("对应部门代号"),
+    QStringLiteral("传真"),         QStringLiteral("联系电话1"),
+    QStringLiteral("联系电话2"),    QStringLiteral("管理处基本情况"),
+    QStringLiteral("开始日期"),     QStringLiteral("办公地址"),
+    QStringLiteral("办公地址_eng"), QStringLiteral("结帐差额基数"),
+    QStringLiteral("单位名称"),     QStringLiteral("开户银行"),
+    QStringLiteral("银行账号"),     QStringLiteral("czydh"),
+    QStringLiteral("Updatedate"),   QStringLiteral("商用物业")};
+
+// The failures of showing a row, of the export and of what else the window traps itself:
+// number, blank and description, titled with the program.
+ErrorBox windowBox() {
+    return ErrorBox::NumberText();
+}
+
+QVariant nullText() {
+    return QVariant(QMetaType::fromType<QString>());
+}
+
+// A department code as the database compares codes: Latin letters in any case, trailing blanks
+// ignored.
+QString codeKey(const QString& code) {
+    return platform::RTrim(code).toCaseFolded();
+}
+
+// The number in 结帐差额基数: blanks anywhere are ignored and a point separates the decimals.
+// An empty box gives NULL; ok is false for any other text that is not a number.
+QVariant balanceBaseOf(const QString& text, bool& ok) {
+    QString digits = text;
+    digits.remove(QLatin1Char(' '));
+    ok = true;
+    if (digits.isEmpty()) {
+        return QVariant(QMetaType::fromType<double>());
+    }
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    const double value = digits.toDouble(&ok);
+    ok = ok && number.match(digits).hasMatch() && std::isfinite(value);
+    return value;
+}
+
+// The lock box: a click checks or clears it, never grays it; from gray it checks.
+class LockBox : public QCheckBox {
+public:
+    LockBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent) {}
+
+protected:
+    void nextCheckState() override {
+        setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
+};
+
+QLabel* labelled(QWidget* parent, const QString& caption, QWidget* box) {
+    auto* label = new QLabel(caption, parent);
+    platform::labelFor(label, box);
+    return label;
+}
+
+}  // namespace
+
+frm管理处设置::frm管理处设置() : Form(Kind::MdiChild), mode_(Mode::Browse) {
     setObjectName(QStringLiteral("frm管理处设置"));
     setCaption(QStringLiteral("管理项目设置"));
-    resize(640, 480);
+
+    buildEditor();
+
+    Grid6 = new platform::FlexGrid(this);
+    Grid6->setObjectName(QStringLiteral("Grid6"));
+    Grid6->setAccessibleName(QStringLiteral("管理项目"));
+    Grid6->setFormatString(
+        QStringLiteral("序|代号|名称|地址|对应部门|负责人|业务电话|维修电话|传真|联系电话一|"
+                       "联系电话二|"));
+
+    QHBoxLayout* bottom = buildBottomRow();
+
+    StatusBar1 = platform::newStatusBar(this, QStringLiteral("StatusBar1"),
+                                        {QStringLiteral("部门"), QString(), QStringLiteral("岗位"),
+                                         QString(), QString(), QString()},
+                                        4);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(6, 6, 6, 0);
+    outer->addWidget(Frame1);
+    outer->addWidget(Grid6, 1);
+    outer->addLayout(bottom);
+    outer->addWidget(StatusBar1);
+
+    TreeView1 = new platform::TreeView(this);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setAccessibleName(QStringLiteral("对应部门"));
+    TreeView1->setImageList(platform::standardImageList());
+    TreeView1->hide();
+    TreeView1->installEventFilter(this);
+    deptTree_ = std::make_unique<DeptTree>(
+        *TreeView1, DeptTree::Options{DeptTree::Order::Code, 1, DeptTree::Posts::None,
+                                      DeptTree::PostText::NameAndHolder, false});
+
+    mode_.captions(Command1,
+                   {{Mode::Browse, QStringLiteral("新增")}, {Mode::Add, QStringLiteral("取消")}});
+
+    const std::array<QWidget*, 18> order = {
+        Text9Box(0), Text9Box(1),  Combo1,      Text9Box(11), Text9Box(3),  Text9Box(2),
+        Text9Box(6), Text9Box(12), Text9Box(7), Text9Box(10), Text9Box(4),  Text9Box(5),
+        Text9Box(8), Text9Box(17), Text9Box(9), Text9Box(14), Text9Box(15), Text9Box(16)};
+    for (size_t i = 1; i < order.size(); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
+    const std::array<QWidget*, 11> rest = {Text9Box(16), Command3D20, Command1, Command3D22,
+                                           Command3D8,   Grid6,       Command5, TreeView1,
+                                           Text9Box(13), Check1,      Check2};
+    for (size_t i = 1; i < rest.size(); ++i) {
+        setTabOrder(rest[i - 1], rest[i]);
+    }
+    connectHandlers();
+}
+
+frm管理处设置::~frm管理处设置() = default;
+
+void frm管理处设置::buildEditor() {
+    Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    for (int i = 0; i < static_cast<int>(Text9_.size()); ++i) {
+        QWidget* box = nullptr;
+        if (i == kNotesBox) {
+            Text9_10 = new QPlainTextEdit(Frame1);
+            Text9_10->setTabChangesFocus(true);
+            Text9_10->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            box = Text9_10;
+        } else {
+            box = new QLineEdit(Frame1);
+        }
+        box->setObjectName(QStringLiteral("Text9(%1)").arg(i));
+        Text9_[static_cast<size_t>(i)] = box;
+    }
+    line(kDeptBox)->setReadOnly(true);
+    line(kBalanceBox)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    Combo1 = new QComboBox(Frame1);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->addItems(
+        {QStringLiteral("居住物业"), QStringLiteral("商用物业"), QStringLiteral("公租物业")});
+    Combo1->setCurrentIndex(-1);
+
+    Command5 = new QPushButton(QStringLiteral("…"), Frame1);
+    Command5->setObjectName(QStringLiteral("Command5"));
+    Command5->setAccessibleName(QStringLiteral("选择对应部门"));
+    Command5->setToolTip(Command5->accessibleName());
+    Command5->setAutoDefault(true);
+    Command5->setFixedWidth(platform::twipsToPixels(375));
+
+    Check2 = new QCheckBox(QStringLiteral("允许接口调用"), Frame1);
+    Check2->setObjectName(QStringLiteral("Check2"));
+
+    auto* g = new QGridLayout(Frame1);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+    const auto pair = [&](int row, int col, const QString& caption, QWidget* box) {
+        g->addWidget(labelled(Frame1, caption, box), row, col);
+        g->addWidget(box, row, col + 1);
+    };
+
+    auto* codeAndName = new QHBoxLayout;
+    Text9Box(0)->setFixedWidth(platform::twipsToPixels(1200));
+    codeAndName->addWidget(Text9Box(0));
+    codeAndName->addWidget(labelled(Frame1, QStringLiteral("名称"), Text9Box(1)));
+    codeAndName->addWidget(Text9Box(1), 1);
+    g->addWidget(labelled(Frame1, QStringLiteral("项目代号"), Text9Box(0)), 0, 0);
+    g->addLayout(codeAndName, 0, 1);
+    pair(0, 2, QStringLiteral("项目类型"), Combo1);
+
+    pair(1, 0, QStringLiteral("英文名称"), Text9Box(11));
+    pair(1, 2, QStringLiteral("负 责 人"), Text9Box(3));
+
+    pair(2, 0, QStringLiteral("中心地址"), Text9Box(2));
+    auto* dept = new QHBoxLayout;
+    dept->setSpacing(0);
+    dept->addWidget(Text9Box(kDeptBox), 1);
+    dept->addWidget(Command5);
+    g->addWidget(labelled(Frame1, QStringLiteral("对应部门"), Text9Box(kDeptBox)), 2, 2);
+    g->addLayout(dept, 2, 3);
+
+    pair(3, 0, QStringLiteral("英文地址"), Text9Box(12));
+    pair(3, 2, QStringLiteral("传    真"), Text9Box(7));
+
+    QLabel* notes = labelled(Frame1, QStringLiteral("基本情况"), Text9_10);
+    g->addWidget(notes, 4, 0, Qt::AlignTop);
+    g->addWidget(Text9_10, 4, 1, 3, 1);
+    Text9_10->setFixedHeight(3 * Text9Box(0)->sizeHint().height() + 2 * g->verticalSpacing());
+    pair(4, 2, QStringLiteral("业务电话"), Text9Box(4));
+    pair(5, 2, QStringLiteral("维修电话"), Text9Box(5));
+    pair(6, 2, QStringLiteral("联系电话(一)"), Text9Box(8));
+
+    pair(7, 0, QStringLiteral("开发商"), Text9Box(17));
+    pair(7, 2, QStringLiteral("联系电话(二)"), Text9Box(9));
+    pair(8, 0, QStringLiteral("银行户名"), Text9Box(14));
+    pair(8, 2, QStringLiteral("开户银行"), Text9Box(15));
+    pair(9, 0, QStringLiteral("银行账号"), Text9Box(16));
+    g->addWidget(Check2, 9, 3);
+}
+
+QHBoxLayout* frm管理处设置::buildBottomRow() {
+    auto* row = new QHBoxLayout;
+    row->addWidget(labelled(this, QStringLiteral("结帐差额基数"), Text9Box(kBalanceBox)));
+    Text9Box(kBalanceBox)->setParent(this);
+    Text9Box(kBalanceBox)->setFixedWidth(platform::twipsToPixels(1500));
+    row->addWidget(Text9Box(kBalanceBox));
+    Check1 = new LockBox(QStringLiteral("产业信息锁定"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    row->addWidget(Check1);
+    row->addStretch(1);
+    Command1 = new QPushButton(QStringLiteral("新增"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command3D20 = new QPushButton(QStringLiteral("确定"), this);
+    Command3D20->setObjectName(QStringLiteral("Command3D20"));
+    Command3D22 = new QPushButton(QStringLiteral("删除"), this);
+    Command3D22->setObjectName(QStringLiteral("Command3D22"));
+    Command3D8 = new QPushButton(QStringLiteral("输出至Excel"), this);
+    Command3D8->setObjectName(QStringLiteral("Command3D8"));
+    for (QPushButton* b : {Command1, Command3D20, Command3D22, Command3D8}) {
+        b->setAutoDefault(true);
+        row->addWidget(b);
+    }
+    return row;
+}
+
+void frm管理处设置::connectHandlers() {
+    connect(Grid6, &platform::FlexGrid::Click, this,
+            [this] { Trap(windowBox(), [this] { Grid6_Click(); }); });
+    connect(Command1, &QPushButton::clicked, this,
+            [this] { Trap(windowBox(), [this] { Command1_Click(); }); });
+    connect(Command3D20, &QPushButton::clicked, this, [this] {
+        Trap(ErrorBox::ErrMsg(QStringLiteral("Command3d20_Click")),
+             [this] { Command3D20_Click(); });
+    });
+    connect(Command3D22, &QPushButton::clicked, this, [this] {
+        Trap(ErrorBox::ErrMsg(QStringLiteral("Command3d22_Click")),
+             [this] { Command3D22_Click(); });
+    });
+    connect(Command3D8, &QPushButton::clicked, this,
+            [this] { Trap(windowBox(), [this] { Command3D8_Click(); }); });
+    connect(Command5, &QPushButton::clicked, this,
+            [this] { Trap(windowBox(), [this] { Command5_Click(); }); });
+    connect(TreeView1, &platform::TreeView::DblClick, this,
+            [this] { Trap(windowBox(), [this] { TreeView1_DblClick(); }); });
+    // Only the user's clicks write; showing a project sets the boxes without a click.
+    connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
+    connect(Check2, &QCheckBox::clicked, this, [this] { Check2_Click(); });
+}
+
+QLineEdit* frm管理处设置::line(int index) const {
+    return static_cast<QLineEdit*>(Text9_.at(static_cast<size_t>(index)));
+}
+
+QString frm管理处设置::Text9(int index) const {
+    return index == kNotesBox ? Text9_10->toPlainText() : line(index)->text();
+}
+
+void frm管理处设置::setText9(int index, const QString& text) {
+    if (index == kNotesBox) {
+        Text9_10->setPlainText(text);
+    } else {
+        line(index)->setText(text);
+    }
+}
+
+bool frm管理处设置::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == TreeView1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        // Enter picks the selected department, as a double click does.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Trap(windowBox(), [this] { TreeView1_DblClick(); });
+            return true;
+        }
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void frm管理处设置::Form_Load() {
+    resize(platform::twipsToPixels(11400), platform::twipsToPixels(8400));
+    FixBorder();
+    CenterForm(*this);
+    platform::statusPanel(StatusBar1, 2)->setText(QLatin1Char(' ') + gDeptName);
+    platform::statusPanel(StatusBar1, 4)->setText(QLatin1Char(' ') + gPostName);
+    platform::statusPanel(StatusBar1, 5)
+        ->setText(platform::today().toString(QStringLiteral("yyyy-MM-dd")));
+    platform::statusPanel(StatusBar1, 6)
+        ->setText(platform::now().toString(QStringLiteral("HH:mm")));
+    Check1->setCheckState(Qt::PartiallyChecked);
+    forgetShownProject();
+    BMSZCL();
+    Trap(windowBox(), [this] {
+        TreeView1->Clear();
+        deptTree_->LoadDeptTree();
+    });
+    Grid6->setColWidth(kIdColumn, 0);
+    for (int c = 0; c < Grid6->Cols(); ++c) {
+        Grid6->setFixedAlignment(c, platform::FlexGrid::flexAlignCenterCenter);
+    }
+}
+
+void frm管理处设置::BMSZCL() {
+    db::Rows rows;
+    Trap(windowBox(), [&] {
+        rows = gConn.query(
+            QStringLiteral("Select * From 设置管理处  Where 终止日期 is null order by GYD_DH"));
+    });
+    ClearGrid(*Grid6);
+    Grid6->setRows(1);
+    if (rows.empty()) {
+        ClearFields();
+        return;
+    }
+    // Every department's name in one read; the list names each project's department.
+    QHash<QString, QString> names;
+    Trap(ErrorBox::Numbered(QStringLiteral("提示")), [&] {
+        gConn.forEach(QStringLiteral("Select 职能部门编号, 职能部门名称 From 职能部门new"), {},
+                      [&](const db::CurrentRow& r) {
+                          const QString key = codeKey(r.text(0));
+                          if (!names.contains(key)) {
+                              names.insert(key, r.text(1));
+                          }
+                      });
+    });
+    for (const db::Row& r : rows) {
+        const int row = Grid6->Rows();
+        Grid6->setRows(row + 1);
+        Grid6->setTextMatrix(row, 0, QString::number(row));
+        const QString deptName =
+            r.isNull(QStringLiteral("对应部门代号"))
+                ? QString()
+                : names.value(codeKey(Trim(r.text(QStringLiteral("对应部门代号")))));
+        writeGridRow(row, r, deptName);
+        widenColumnsTo(row);
+    }
+}
+
+QString frm管理处设置::GetDeptName(const QString& code) {
+    QString name;
+    Trap(ErrorBox::Numbered(QStringLiteral("提示")), [&] {
+        const db::Rows rows =
+            gConn.query(QStringLiteral("Select * From 职能部门new Where 职能部门编号=?"), {code});
+        if (!rows.empty()) {
+            name = rows.front().text(QStringLiteral("职能部门名称"));
+        }
+    });
+    return name;
+}
+
+int frm管理处设置::锁定设置(const QString& code, qint64& id) {
+    const db::Rows rows = gConn.query(
+        QStringLiteral(
+            "SELECT ID, 管理处, 锁定, 日期, 设置人, CzyDH, UpdateDate From 房产信息编辑设定 "
+            "Where 管理处 = ?"),
+        {code});
+    if (rows.empty()) {
+        id = 0;
+        return 2;
+    }
+    id = rows.front().toInt(QStringLiteral("ID"));
+    return rows.front().toInt(QStringLiteral("锁定")) != 0 ? 1 : 0;
+}
+
+void frm管理处设置::writeGridRow(int row, const db::Row& project, const QString& deptName) {
+    const QStringList columns = {QStringLiteral("GYD_DH"),      QStringLiteral("GYD_Name"),
+                                 QStringLiteral("办公地址"),    QString(),
+                                 QStringLiteral("GYD_fzrName"), QStringLiteral("GYD_TEL"),
+                                 QStringLiteral("GYD_WXTEL"),   QStringLiteral("传真"),
+                                 QStringLiteral("联系电话1"),   QStringLiteral("联系电话2"),
+                                 QStringLiteral("GYD_ID")};
+    for (int c = 1; c <= kIdColumn; ++c) {
+        const QString& column = columns.at(c - 1);
+        Grid6->setTextMatrix(row, c, column.isEmpty() ? deptName : project.text(column));
+    }
+}
+
+void frm管理处设置::widenColumnsTo(int row) {
+    const QFontMetrics metrics(font());
+    // The grid draws its text inside a margin on each side and a grid line.
+    const int margins = platform::pixelsToTwips(
+        2 * (Grid6->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Grid6) + 1) + 1);
+    for (int c = 0; c < Grid6->Cols(); ++c) {
+        if (c == kIdColumn) {
+            continue;
+        }
+        const int wanted =
+            platform::pixelsToTwips(metrics.horizontalAdvance(Grid6->TextMatrix(row, c))) + 90 +
+            margins;
+        if (Grid6->ColWidth(c) < wanted) {
+            Grid6->setColWidth(c, wanted);
+        }
+    }
+}
+
+void frm管理处设置::highlightRow(int row) {
+    if (row < Grid6->FixedRows() || row >= Grid6->Rows()) {
+        return;
+    }
+    Grid6->setRow(row);
+    Grid6->setCol(0);
+    Grid6->setRowSel(row);
+    Grid6->setColSel(Grid6->Cols() - 1);
+}
+
+qint64 frm管理处设置::gridId(int row) const {
+    return Grid6->TextMatrix(row, kIdColumn).toLongLong();
+}
+
+int frm管理处设置::gridRowOf(qint64 id) const {
+    for (int r = Grid6->FixedRows(); r < Grid6->Rows(); ++r) {
+        if (gridId(r) == id) {
+            return r;
+        }
+    }
+    return 0;
+}
+
+void frm管理处设置::ClearFields() {
+    for (int i = 0; i < static_cast<int>(Text9_.size()); ++i) {
+        setText9(i, QString());
+    }
+}
+
+void frm管理处设置::forgetShownProject() {
+    shownId_ = 0;
+    shownCode_.clear();
+    Check1->setEnabled(false);
+    Check2->setEnabled(false);
+}
+
+void frm管理处设置::enableSettings() {
+    Check1->setEnabled(true);
+    Check2->setEnabled(true);
+}
+
+void frm管理处设置::setTreeButtonsEnabled(bool enabled) {
+    for (QPushButton* b : {Command1, Command3D20, Command3D22, Command3D8}) {
+        b->setEnabled(enabled);
+    }
+}
+
+void frm管理处设置::projectGone() {
+    ui::MsgBox(QStringLiteral("该项目已不存在，列表将重新读取。"), ui::Buttons::Ok,
+               ui::Icon::Information, platform::exeName());
+    ClearFields();
+    forgetShownProject();
+    mode_.set(Mode::Browse);
+    line(kCodeBox)->setReadOnly(true);
+    BMSZCL();
+}
+
+void frm管理处设置::Grid6_Click() {
+    const int row = Grid6->Row();
+    highlightRow(row);
+    if (Grid6->Rows() <= Grid6->FixedRows() || Grid6->TextMatrix(row, 1).isEmpty()) {
+        ui::MsgBox(QStringLiteral("没有可以显示的信息,请重新选择或新增项目!"), ui::Buttons::Ok,
+                   ui::Icon::Information);
+        return;
+    }
+    showProject(row);
+}
+
+bool frm管理处设置::showProject(int row) {
+    // Until the project is read whole, the two settings act on nothing.
+    forgetShownProject();
+    const qint64 id = gridId(row);
+    const db::Rows rows =
+        gConn.query(QStringLiteral("Select * From 设置管理处 Where GYD_ID=?"), {id});
+    if (rows.empty()) {
+        projectGone();
+        return false;
+    }
+    const db::Row& r = rows.front();
+    const auto text = [&r](const char* column) { return r.text(QString::fromUtf8(column)); };
+    setText9(0, text("GYD_DH"));
+    setText9(1, text("GYD_Name"));
+    setText9(2, text("办公地址"));
+    setText9(3, text("GYD_fzrName"));
+    setText9(4, text("GYD_tel"));
+    setText9(5, text("GYD_wxtel"));
+    const QString deptColumn = QStringLiteral("对应部门代号");
+    setText9(kDeptBox, r.isNull(deptColumn) ? QString()
+                                            : r.text(deptColumn) + QLatin1Char(' ') +
+                                                  GetDeptName(Trim(r.text(deptColumn))));
+    setText9(7, text("传真"));
+    setText9(8, text("联系电话1"));
+    setText9(9, text("联系电话2"));
+    setText9(kNotesBox, text("管理处基本情况"));
+    setText9(11, text("GYD_Name_eng"));
+    setText9(12, text("办公地址_eng"));
+    setText9(14, text("单位名称"));
+    setText9(15, text("开户银行"));
+    setText9(16, text("银行账号"));
+    const QVariant type = r.value(QStringLiteral("商用物业"));
+    const qint64 index = type.isNull() ? -1 : type.toLongLong();
+    Combo1->setCurrentIndex(index >= 0 && index < Combo1->count() ? static_cast<int>(index) : -1);
+    setText9(kBalanceBox, text("结帐差额基数"));
+    Check2->setChecked(r.toInt(QStringLiteral("接口调用")) != 0);
+
+    highlightRow(row);
+    Command3D22->setEnabled(true);
+    line(kCodeBox)->setReadOnly(true);
+    mode_.set(Mode::Browse);
+    const QString code = text("GYD_DH");
+    qint64 lockRow = 0;
+    const int lock = 锁定设置(code, lockRow);
+    Check1->setCheckState(lock == 1   ? Qt::Checked
+                          : lock == 0 ? Qt::Unchecked
+                                      : Qt::PartiallyChecked);
+    LockRowID = lockRow;
+    shownId_ = id;
+    shownCode_ = code;
+    enableSettings();
+    return true;
+}
+
+void frm管理处设置::Command1_Click() {
+    if (mode_.is(Mode::Browse)) {
+        mode_.set(Mode::Add);
+        forgetShownProject();
+        ClearFields();
+        Combo1->setCurrentIndex(-1);
+        line(kCodeBox)->setReadOnly(false);
+        line(kCodeBox)->setFocus();
+        return;
+    }
+    mode_.set(Mode::Browse);
+    line(kCodeBox)->setReadOnly(true);
+    // The project of the current row comes back into the editor.
+    const int row = Grid6->Row();
+    if (row >= Grid6->FixedRows() && row < Grid6->Rows() && gridId(row) != 0) {
+        showProject(row);
+    } else {
+        ClearFields();
+    }
+}
+
+bool frm管理处设置::checkEditor(QVariant& balanceBase) {
+    struct Required {
+        int box;
+        const char* message;
+    };
+    static constexpr std::array<Required, 4> required = {{{0, "项目代号不能为空!"},
+                                                          {1, "项目名称不能为空!。"},
+                                                          {2, "项目地址不能为空!。"},
+                                                          {3, "项目负责人不能为空!。"}}};
+    for (const Required& r : required) {
+        if (Trim(Text9(r.box)).isEmpty()) {
+            ui::MsgBox(QString::fromUtf8(r.message));
+            Text9Box(kCodeBox)->setFocus();
+            return false;
+        }
+    }
+    if (Text9(kDeptBox).isEmpty()) {
+        ui::MsgBox(QStringLiteral("对应部门不能为空！"), ui::Buttons::Ok, ui::Icon::None,
+                   platform::exeName());
+        return false;
+    }
+    if (Combo1->currentIndex() < 0) {
+        ui::MsgBox(QStringLiteral("请选择项目类别"));
+        return false;
+    }
+    bool number = false;
+    balanceBase = balanceBaseOf(Text9(kBalanceBox), number);
+    if (!number) {
+        ui::MsgBox(QStringLiteral("请输入数字"));
+        Text9Box(kBalanceBox)->setFocus();
+        return false;
+    }
+    return true;
+}
+
+QVariantList frm管理处设置::editorValues(const QVariant& balanceBase) const {
+    // An empty box stores NULL; one holding blanks only an empty text.
+    const auto optional = [this](int box) {
+        return Text9(box).isEmpty() ? nullText() : QVariant(Trim(Text9(box)));
+    };
+    const QString dept = Text9(kDeptBox);
+    const qsizetype blank = dept.indexOf(QLatin1Char(' '));
+    return {
+        Trim(Text9(1)),      optional(11),          Trim(Text9(3)),
+        optional(4),         optional(5),           blank < 0 ? QString() : Trim(dept.left(blank)),
+        optional(7),         optional(8),           optional(9),
+        optional(kNotesBox), platform::today(),     Trim(Text9(2)),
+        optional(12),        balanceBase,           optional(14),
+        optional(15),        optional(16),          gUserID,
+        platform::now(),     Combo1->currentIndex()};
+}
+
+void frm管理处设置::Command3D20_Click() {
+    QVariant balanceBase;
+    if (!checkEditor(balanceBase)) {
+        return;
+    }
+    if (mode_.is(Mode::Add)) {
+        addProject(balanceBase);
+    } else {
+        updateProject(balanceBase);
+    }
+}
+
+void frm管理处设置::addProject(const QVariant& balanceBase) {
+    const QString code = Trim(Text9(kCodeBox));
+    qint64 id = 0;
+    {
+        db::Transaction t(gConn);
+        if (gConn.query(QStringLiteral("Select GYD_ID From 设置管理处 Where GYD_DH=?"), {code})
+                .empty()) {
+            QStringList marks(kWrittenColumns.size() + 1, QStringLiteral("?"));
+            id = gConn.insert(QStringLiteral("INSERT INTO 设置管理处 (GYD_DH, ") +
+                                  kWrittenColumns.join(QStringLiteral(", ")) +
+                                  QStringLiteral(", 终止日期) VALUES (") +
+                                  marks.join(QStringLiteral(", ")) + QStringLiteral(", NULL)"),
+                              QVariantList{code} + editorValues(balanceBase));
+            t.commit();
+        }
+    }
+    if (id == 0) {
+        ui::MsgBox(QStringLiteral("项目代号重复,请重新填写！"), ui::Buttons::Ok, ui::Icon::None,
+                   platform::exeName());
+        return;
+    }
+    // The new project goes to the end of the list, or into the one empty row.
+    int row = Grid6->Row();
+    if (!(Grid6->Rows() == Grid6->FixedRows() + 1 && Grid6->TextMatrix(row, 1).isEmpty())) {
+        row = Grid6->Rows();
+        Grid6->setRows(row + 1);
+    }
+    Grid6->setRow(row);
+    Grid6->setTextMatrix(row, 0, QString::number(row));
+    const db::Rows stored =
+        gConn.query(QStringLiteral("Select * From 设置管理处 Where GYD_ID=?"), {id});
+    if (!stored.empty()) {
+        const db::Row& r = stored.front();
+        writeGridRow(row, r, GetDeptName(Trim(r.text(QStringLiteral("对应部门代号")))));
+    }
+    widenColumnsTo(row);
+    ClearFields();
+    highlightRow(row);
+}
+
+void frm管理处设置::updateProject(const QVariant& balanceBase) {
+    if (shownId_ == 0) {
+        ui::MsgBox(QStringLiteral("没有可以修改的信息,请重新选择!"), ui::Buttons::Ok,
+                   ui::Icon::Information);
+        return;
+    }
+    // The code stays the one stored: the code box only shows it.
+    QStringList sets;
+    for (const QString& column : kWrittenColumns) {
+        sets << column + QStringLiteral("=?");
+    }
+    if (!gConn.execOne(QStringLiteral("UPDATE 设置管理处 SET ") + sets.join(QStringLiteral(", ")) +
+                           QStringLiteral(", 终止日期=NULL WHERE GYD_ID=?"),
+                       editorValues(balanceBase) << shownId_)) {
+        projectGone();
+        return;
+    }
+    const int row = gridRowOf(shownId_);
+    const db::Rows stored =
+        gConn.query(QStringLiteral("Select * From 设置管理处 Where GYD_ID=?"), {shownId_});
+    if (row > 0 && !stored.empty()) {
+        const db::Row& r = stored.front();
+        writeGridRow(row, r, GetDeptName(Trim(r.text(QStringLiteral("对应部门代号")))));
+        widenColumnsTo(row);
+        highlightRow(row);
+    }
+    mode_.set(Mode::Browse);
+}
+
+void frm管理处设置::Command3D22_Click() {
+    if (mode_.is(Mode::Add)) {
+        ui::MsgBox(QStringLiteral("新增状态时不能删除!。"));
+        return;
+    }
+    if (shownId_ == 0) {
+        return;
+    }
+    const int row = gridRowOf(shownId_);
+    const QString code = row > 0 ? Grid6->TextMatrix(row, 1) : shownCode_;
+    if (ui::MsgBox(QStringLiteral("确信要删除") + code + QStringLiteral("管理处?"),
+                   ui::Buttons::YesNo, ui::Icon::None, platform::exeName()) != ui::Answer::Yes) {
+        return;
+    }
+    // The project's lock row stays: a later project with the same code finds it again.
+    if (!gConn.execOne(QStringLiteral("delete From 设置管理处 Where GYD_ID=?"), {shownId_})) {
+        projectGone();
+        return;
+    }
+    if (row > 0) {
+        if (Grid6->Rows() - Grid6->FixedRows() > 1) {
+            Grid6->RemoveItem(row);
+            for (int r = Grid6->FixedRows(); r < Grid6->Rows(); ++r) {
+                Grid6->setTextMatrix(r, 0, QString::number(r));
+            }
+        } else {
+            ClearGrid(*Grid6);
+            Grid6->setRow(1);
+            Grid6->setCol(1);
+        }
+    }
+    ClearFields();
+    forgetShownProject();
+    mode_.set(Mode::Browse);
+}
+
+void frm管理处设置::Command3D8_Click() {
+    auto& dialog = platform::forms::instance<frmToExcel>();
+    dialog.Config(*Grid6, kSheet, kSheet);
+    dialog.Show();
+}
+
+void frm管理处设置::Command5_Click() {
+    if (TreeView1->isVisible()) {
+        TreeView1->hide();
+        setTreeButtonsEnabled(true);
+        return;
+    }
+    TreeView1->setGeometry(Frame1->geometry());
+    TreeView1->show();
+    TreeView1->raise();
+    for (int i = 1; i <= TreeView1->Count(); ++i) {
+        platform::TreeNode* node = TreeView1->NodeAt(i);
+        if (node->Text() == Text9(kDeptBox)) {
+            TreeView1->setSelectedItem(node);
+            node->EnsureVisible();
+            TreeView1->setFocus();
+            break;
+        }
+    }
+    setTreeButtonsEnabled(false);
+}
+
+void frm管理处设置::TreeView1_DblClick() {
+    if (TreeView1->Count() > 0 && TreeView1->SelectedItem() != nullptr) {
+        setText9(kDeptBox, TreeView1->SelectedItem()->Text());
+    }
+    TreeView1->hide();
+    setTreeButtonsEnabled(true);
+    Command5->setFocus();
+}
+
+void frm管理处设置::Check1_Click() {
+    // A click from gray checks the box; from a state of a lock row it turns that state over.
+    const Qt::CheckState before =
+        LockRowID == 0 ? Qt::PartiallyChecked
+                       : (Check1->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    const int locked = Check1->checkState() == Qt::Checked ? 1 : 0;
+    const bool written = Trap(windowBox(), [&] {
+        const QString stamp = AuditTimeText();
+        db::Transaction t(gConn);
+        qint64 id = 0;
+        if (锁定设置(shownCode_, id) == 2) {
+            id = gConn.insert(QStringLiteral("Insert Into 房产信息编辑设定(管理处, 锁定, 日期, "
+                                             "设置人, CzyDH, UpdateDate) Values(?, ?, ?, ?, ?, ?)"),
+                              {shownCode_, locked, stamp, gUserName, gUserID, stamp});
+        } else {
+            gConn.exec(QStringLiteral(" Update 房产信息编辑设定 Set 锁定 = ?, CzyDH = ?, "
+                                      "UpdateDate = ? Where ID = ?"),
+                       {locked, gUserID, stamp, id});
+        }
+        t.commit();
+        LockRowID = id;
+    });
+    if (!written) {
+        Check1->setCheckState(before);
+    }
+}
+
+void frm管理处设置::Check2_Click() {
+    const bool allowed = Check2->isChecked();
+    qint64 written = 0;
+    try {
+        written = gConn.exec(QStringLiteral("Update 设置管理处 Set 接口调用 = ? Where GYD_DH = ?"),
+                             {allowed ? 1 : 0, shownCode_});
+    } catch (const std::exception& e) {
+        Check2->setChecked(!allowed);
+        const Failure f = FailureOf(e);
+        ui::MsgBox(QString::number(f.number) + QLatin1Char(' ') + f.description);
+        return;
+    }
+    if (written == 0) {
+        Check2->setChecked(!allowed);
+        projectGone();
+    }
 }
