@@ -7,6 +7,7 @@
 #include "platform/flex_grid.h"
 #include "platform/form.h"
 #include "shell/main_window.h"
+#include "window_test.h"
 
 // What the charge-window tests share.
 namespace charges {
@@ -22,19 +23,7 @@ W* openFromMenu(const QString& item) {
     return platform::forms::existing<W>();
 }
 
-// Every row of a statement, its values joined by "|", NULL written as "NULL".
-inline QStringList table(testsupport::FixtureDb& db, const QString& sql,
-                         const QVariantList& params = {}) {
-    QStringList out;
-    for (const db::Row& r : db.conn().query(sql, params)) {
-        QStringList values;
-        for (int c = 0; c < r.columnCount(); ++c) {
-            values << (r.isNull(c) ? QStringLiteral("NULL") : r.text(c));
-        }
-        out << values.join(QLatin1Char('|'));
-    }
-    return out;
-}
+using testsupport::table;
 
 // The grid's data rows, cells from..to joined by "|".
 inline QStringList gridRows(const platform::FlexGrid* grid, int from, int to) {

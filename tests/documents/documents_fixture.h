@@ -7,22 +7,12 @@
 #include <QVariantList>
 
 #include "session/shared_connection.h"
+#include "window_test.h"
 
 // What the document dialogs' tests share.
 namespace documents {
 
-// Every row of a statement, its values joined by "|", NULL written as "NULL".
-inline QStringList table(const QString& sql, const QVariantList& params = {}) {
-    QStringList out;
-    for (const db::Row& row : gConn.query(sql, params)) {
-        QStringList values;
-        for (int i = 0; i < row.columnCount(); ++i) {
-            values << (row.isNull(i) ? QStringLiteral("NULL") : row.text(i));
-        }
-        out << values.join(QLatin1Char('|'));
-    }
-    return out;
-}
+using testsupport::table;
 
 inline void addDocument(const QString& number, const QString& name, const QVariant& seal = {}) {
     gConn.exec(QStringLiteral("INSERT INTO XZ文件名称 (文件编号, 文件名称, 公用, 印章名称) "

@@ -31,6 +31,7 @@
 #include "platform/template_pages.h"
 #include "platform/twips.h"
 #include "session/shared_connection.h"
+#include "window_test.h"
 
 using testsupport::FixtureDb;
 using testsupport::InteractionScript;
@@ -85,18 +86,7 @@ void addPicture(qint64 templateId, const QString& name, const QVariant& image) {
                  {templateId, name, image});
 }
 
-// Every row of a statement, its values joined by "|", NULL written as "NULL".
-QStringList table(const QString& sql, const QVariantList& params = {}) {
-    QStringList out;
-    for (const auto& r : gConn.query(sql, params)) {
-        QStringList values;
-        for (int i = 0; i < r.columnCount(); ++i) {
-            values << (r.isNull(i) ? QStringLiteral("NULL") : r.text(i));
-        }
-        out << values.join(u'|');
-    }
-    return out;
-}
+using testsupport::table;
 
 // 模板标题|模板文件类型|the stored text of each template row of the document.
 QStringList templates(qint64 doc = kDoc) {

@@ -28,6 +28,7 @@
 #include "session/shared_connection.h"
 #include "shell/login.h"
 #include "shell/main_window.h"
+#include "window_test.h"
 
 using platform::TreeNode;
 using platform::TreeView;
@@ -75,18 +76,7 @@ void addPost(const QString& code, const QString& name, const QString& dept, cons
                {code, name, dept, holder});
 }
 
-// Every row of a statement, its values joined by "|", NULL written as "NULL".
-QStringList table(const QString& sql, const QVariantList& params = {}) {
-    QStringList out;
-    for (const db::Row& row : gConn.query(sql, params)) {
-        QStringList values;
-        for (int i = 0; i < row.columnCount(); ++i) {
-            values << (row.isNull(i) ? QStringLiteral("NULL") : row.text(i));
-        }
-        out << values.join(QLatin1Char('|'));
-    }
-    return out;
-}
+using testsupport::table;
 
 QStringList modules() {
     return table(

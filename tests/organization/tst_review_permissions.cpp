@@ -25,6 +25,7 @@
 #include "session/session.h"
 #include "session/shared_connection.h"
 #include "shell/main_window.h"
+#include "window_test.h"
 
 using platform::TreeNode;
 using testsupport::FixtureDb;
@@ -37,18 +38,7 @@ const QString kNotFound = QStringLiteral("未找到对应的[");
 const QString kDeptGone = QStringLiteral("部门也被撤消，请删除本权限");
 const QString kApostrophe = QStringLiteral("O'Brien 专项");
 
-// Every row of a statement, its values joined by "|", NULL written as "NULL".
-QStringList table(const QString& sql, const QVariantList& params = {}) {
-    QStringList out;
-    for (const db::Row& row : gConn.query(sql, params)) {
-        QStringList values;
-        for (int i = 0; i < row.columnCount(); ++i) {
-            values << (row.isNull(i) ? QStringLiteral("NULL") : row.text(i));
-        }
-        out << values.join(QLatin1Char('|'));
-    }
-    return out;
-}
+using testsupport::table;
 
 QStringList grants() {
     return table(QStringLiteral("SELECT 类型, 部门代号, 岗位代号 FROM 专项审核权限表 ORDER BY ID"));

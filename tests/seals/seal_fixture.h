@@ -18,6 +18,7 @@
 #include "seals/seal_register.h"
 #include "session/shared_connection.h"
 #include "shell/main_window.h"
+#include "window_test.h"
 
 // What the seal tests share: the organization, seals with pictures, and the window.
 namespace seals {
@@ -76,18 +77,7 @@ inline void addSealOrganization(testsupport::FixtureDb& db) {
     db.exec(QStringLiteral("INSERT INTO 员工档案 (工号, 姓名) VALUES ('1004', 'O''Neil')"));
 }
 
-// Every row of a statement, its values joined by "|", NULL written as "NULL".
-inline QStringList table(const QString& sql, const QVariantList& params = {}) {
-    QStringList out;
-    for (const db::Row& row : gConn.query(sql, params)) {
-        QStringList values;
-        for (int i = 0; i < row.columnCount(); ++i) {
-            values << (row.isNull(i) ? QStringLiteral("NULL") : row.text(i));
-        }
-        out << values.join(QLatin1Char('|'));
-    }
-    return out;
-}
+using testsupport::table;
 
 // The window as the menu item 印章设置 opens it.
 inline frm印章设置* openSeals() {

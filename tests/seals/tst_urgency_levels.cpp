@@ -16,6 +16,7 @@
 #include "seals/urgency_levels.h"
 #include "session/shared_connection.h"
 #include "shell/main_window.h"
+#include "window_test.h"
 
 using testsupport::FixtureDb;
 using testsupport::InteractionScript;
@@ -37,16 +38,8 @@ qint64 addLevel(const QVariant& number, const QVariant& name, const QVariant& li
 
 // The levels as stored, by ID: "序|紧急程度|时限|岗位|岗位编号", NULL written as "NULL".
 QStringList stored() {
-    QStringList out;
-    for (const db::Row& row : gConn.query(QStringLiteral(
-             "SELECT 序, 紧急程度, 时限, 岗位, 岗位编号 FROM XZ紧急程度 ORDER BY ID"))) {
-        QStringList values;
-        for (int i = 0; i < row.columnCount(); ++i) {
-            values << (row.isNull(i) ? QStringLiteral("NULL") : row.text(i));
-        }
-        out << values.join(QLatin1Char('|'));
-    }
-    return out;
+    return testsupport::table(
+        QStringLiteral("SELECT 序, 紧急程度, 时限, 岗位, 岗位编号 FROM XZ紧急程度 ORDER BY ID"));
 }
 
 // The grid's rows below the header, every column joined by "|".

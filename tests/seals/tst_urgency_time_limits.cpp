@@ -13,6 +13,7 @@
 #include "seals/urgency_time_limits.h"
 #include "session/shared_connection.h"
 #include "shell/main_window.h"
+#include "window_test.h"
 
 using testsupport::FixtureDb;
 using testsupport::InteractionScript;
@@ -28,16 +29,8 @@ void addRow(const QVariant& name, const QVariant& hours, const QVariant& post = 
 
 // The rows as stored, in the order they were added: "名称|时间长度|岗位", NULL as "NULL".
 QStringList stored() {
-    QStringList out;
-    for (const db::Row& row : gConn.query(QStringLiteral(
-             "SELECT 名称, 时间长度, 岗位 FROM 紧急程度时间段设置 ORDER BY rowid"))) {
-        QStringList values;
-        for (int i = 0; i < row.columnCount(); ++i) {
-            values << (row.isNull(i) ? QStringLiteral("NULL") : row.text(i));
-        }
-        out << values.join(QLatin1Char('|'));
-    }
-    return out;
+    return testsupport::table(
+        QStringLiteral("SELECT 名称, 时间长度, 岗位 FROM 紧急程度时间段设置 ORDER BY rowid"));
 }
 
 // The window as an opening procedure would show it: nothing in the menus opens it.
