@@ -18,6 +18,7 @@
 #include "session/session.h"
 #include "session/shared_connection.h"
 #include "shell/main_window.h"
+#include "window_test.h"
 
 using testsupport::FixtureDb;
 using testsupport::InteractionScript;
@@ -60,12 +61,8 @@ qint64 count(FixtureDb& fx, const QString& table) {
 }
 
 frm奖金类审批流程设置* openFlows() {
-    MDIForm1& main = MDIForm1::instance();
-    main.show();
-    main.resize(1400, 1000);
-    QApplication::setActiveWindow(&main);
-    main.menuItem(QStringLiteral("奖金类审批流程设置"))->trigger();
-    return platform::forms::existing<frm奖金类审批流程设置>();
+    return testsupport::openFromMenu<frm奖金类审批流程设置>(QStringLiteral("奖金类审批流程设置"),
+                                                            {1400, 1000});
 }
 
 void click(QPushButton* b) {

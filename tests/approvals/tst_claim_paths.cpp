@@ -21,6 +21,7 @@
 #include "session/session.h"
 #include "session/shared_connection.h"
 #include "shell/main_window.h"
+#include "window_test.h"
 
 using testsupport::FixtureDb;
 using testsupport::InteractionScript;
@@ -59,12 +60,7 @@ QString stepNumbers(FixtureDb& fx, qint64 pathId) {
 }
 
 frm报销审批路径设置* openPaths() {
-    MDIForm1& main = MDIForm1::instance();
-    main.show();
-    main.resize(1280, 960);
-    QApplication::setActiveWindow(&main);
-    main.menuItem(QStringLiteral("报销审批路径设置"))->trigger();
-    return platform::forms::existing<frm报销审批路径设置>();
+    return testsupport::openFromMenu<frm报销审批路径设置>(QStringLiteral("报销审批路径设置"));
 }
 
 // Fills the editor as a user does.

@@ -21,6 +21,7 @@
 #include "session/session.h"
 #include "session/shared_connection.h"
 #include "shell/main_window.h"
+#include "window_test.h"
 
 using testsupport::FixtureDb;
 using testsupport::InteractionScript;
@@ -66,12 +67,7 @@ qint64 count(FixtureDb& fx, const QString& table, const QString& where = QString
 }
 
 frm签报流程设置* openFlows() {
-    MDIForm1& main = MDIForm1::instance();
-    main.show();
-    main.resize(1280, 960);
-    QApplication::setActiveWindow(&main);
-    main.menuItem(QStringLiteral("签报流程设置"))->trigger();
-    return platform::forms::existing<frm签报流程设置>();
+    return testsupport::openFromMenu<frm签报流程设置>(QStringLiteral("签报流程设置"));
 }
 
 void chooseType(frm签报流程设置* w, const QString& type) {

@@ -12,16 +12,7 @@
 // What the charge-window tests share.
 namespace charges {
 
-// Opens a window through its menu item, as the user does.
-template <class W>
-W* openFromMenu(const QString& item) {
-    MDIForm1& main = MDIForm1::instance();
-    main.show();
-    main.resize(1280, 960);
-    QApplication::setActiveWindow(&main);
-    main.menuItem(item)->trigger();
-    return platform::forms::existing<W>();
-}
+using testsupport::openFromMenu;
 
 using testsupport::table;
 

@@ -20,6 +20,7 @@
 #include "session/session.h"
 #include "session/shared_connection.h"
 #include "shell/main_window.h"
+#include "window_test.h"
 
 // What the catalogue tests share: types, documents, rules and route steps, and the window.
 namespace catalogue {
@@ -88,12 +89,7 @@ inline QVariant value(FixtureDb& fx, const QString& sql, const QVariantList& par
 }
 
 inline Window* openCatalogue() {
-    MDIForm1& main = MDIForm1::instance();
-    main.show();
-    main.resize(1280, 960);
-    QApplication::setActiveWindow(&main);
-    main.menuItem(QStringLiteral("文件类型及名称设置"))->trigger();
-    return platform::forms::existing<Window>();
+    return testsupport::openFromMenu<Window>(QStringLiteral("文件类型及名称设置"));
 }
 
 inline void click(QPushButton* b) {

@@ -18,6 +18,7 @@
 #include "session/session.h"
 #include "session/shared_connection.h"
 #include "shell/main_window.h"
+#include "window_test.h"
 
 using platform::TreeNode;
 using testsupport::FixtureDb;
@@ -103,10 +104,7 @@ void failFrom(FixtureDb& fx, const QString& kind, const QString& table,
 }
 
 Route* open(const QString& number, bool multiLevel) {
-    MDIForm1& main = MDIForm1::instance();
-    main.show();
-    main.resize(1280, 960);
-    QApplication::setActiveWindow(&main);
+    testsupport::showMainWindow();
     Route::Open(number, QStringLiteral("发文"), multiLevel);
     return platform::forms::existing<Route>();
 }

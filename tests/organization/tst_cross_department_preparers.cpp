@@ -16,6 +16,7 @@
 #include "platform/tree_view.h"
 #include "session/shared_connection.h"
 #include "shell/main_window.h"
+#include "window_test.h"
 
 using platform::TreeNode;
 using testsupport::FixtureDb;
@@ -91,12 +92,8 @@ class TestCrossDepartmentPreparers : public QObject {
 
     // The window as the menu item 非本部门制单人设置 opens it.
     Frm非本部门制单人设置* open() {
-        MDIForm1& main = MDIForm1::instance();
-        main.show();
-        main.resize(1280, 960);
-        QApplication::setActiveWindow(&main);
-        main.menuItem(QStringLiteral("非本部门制单人设置"))->trigger();
-        return platform::forms::existing<Frm非本部门制单人设置>();
+        return testsupport::openFromMenu<Frm非本部门制单人设置>(
+            QStringLiteral("非本部门制单人设置"));
     }
 
     // Clicks a node of the tree; a department's posts are read by its first click.

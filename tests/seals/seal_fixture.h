@@ -81,12 +81,7 @@ using testsupport::table;
 
 // The window as the menu item 印章设置 opens it.
 inline frm印章设置* openSeals() {
-    MDIForm1& main = MDIForm1::instance();
-    main.show();
-    main.resize(1280, 960);
-    QApplication::setActiveWindow(&main);
-    main.menuItem(QStringLiteral("印章设置"))->trigger();
-    return platform::forms::existing<frm印章设置>();
+    return testsupport::openFromMenu<frm印章设置>(QStringLiteral("印章设置"));
 }
 
 // The grid's rows below the header, columns 1 to 6 joined by "|".

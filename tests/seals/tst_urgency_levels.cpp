@@ -64,12 +64,7 @@ QStringList column(const Window* w, int col) {
 }
 
 Window* openLevels() {
-    MDIForm1& main = MDIForm1::instance();
-    main.show();
-    main.resize(1280, 960);
-    QApplication::setActiveWindow(&main);
-    main.menuItem(QStringLiteral("文件紧急程度及处理时限设置"))->trigger();
-    return platform::forms::existing<Window>();
+    return testsupport::openFromMenu<Window>(QStringLiteral("文件紧急程度及处理时限设置"));
 }
 
 // A user's click on a cell.

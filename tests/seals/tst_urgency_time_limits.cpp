@@ -35,10 +35,7 @@ QStringList stored() {
 
 // The window as an opening procedure would show it: nothing in the menus opens it.
 Window* openLimits() {
-    MDIForm1& main = MDIForm1::instance();
-    main.show();
-    main.resize(1280, 960);
-    QApplication::setActiveWindow(&main);
+    testsupport::showMainWindow();
     Window& w = platform::forms::instance<Window>();
     w.Show();
     return &w;

@@ -1,14 +1,34 @@
 #pragma once
 
+#include <QApplication>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 
 #include "fixture_db.h"
+#include "platform/form.h"
 #include "session/shared_connection.h"
+#include "shell/main_window.h"
 
 // What the window tests share.
 namespace testsupport {
+
+// Shows the main window at the size and makes it the active one, as the user has it.
+inline void showMainWindow(QSize size = {1280, 960}) {
+    MDIForm1& main = MDIForm1::instance();
+    main.show();
+    main.resize(size);
+    QApplication::setActiveWindow(&main);
+}
+
+// Opens a window through its menu item, as the user does.
+template <class W>
+W* openFromMenu(const QString& item, QSize mainSize = {1280, 960}) {
+    showMainWindow(mainSize);
+    MDIForm1::instance().menuItem(item)->trigger();
+    return platform::forms::existing<W>();
+}
 
 // Every row of a statement, its values joined by "|", NULL written as "NULL".
 inline QStringList table(db::Connection& conn, const QString& sql,
