@@ -28,7 +28,7 @@ const QString kNull = QStringLiteral("NULL");
 
 void addSeal(const QString& name, const QVariant& height = 4.2, const QVariant& width = 4.2,
              const QVariant& stopped = {},
-             const QVariant& picture = documents::pictureBytes({60, 60})) {
+             const QVariant& picture = testsupport::pictureBytes({60, 60}, "JPG")) {
     gConn.exec(QStringLiteral("INSERT INTO XZ印章设置 (编号, 名称, 文件, 高度, 宽度, 作废日期) "
                               "VALUES (?, ?, ?, ?, ?, ?)"),
                {QStringLiteral("S") + name, name, picture, height, width,

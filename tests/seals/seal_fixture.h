@@ -1,13 +1,9 @@
 #pragma once
 
 #include <QApplication>
-#include <QBuffer>
-#include <QColor>
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QListWidget>
-#include <QPainter>
 #include <QTest>
 
 #include "fixture_db.h"
@@ -23,21 +19,6 @@
 // What the seal tests share: the organization, seals with pictures, and the window.
 namespace seals {
 
-// A picture of the given size, encoded in a format Qt writes ("JPG", "BMP", "PNG").
-inline QByteArray pictureBytes(QSize size, const char* format = "BMP") {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    p.setPen(QPen(QColor(208, 16, 24), 3));
-    p.drawEllipse(QRect(QPoint(2, 2), size - QSize(4, 4)));
-    p.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
 inline QString writeFile(const QString& folder, const QString& name, const QByteArray& bytes) {
     const QString path = QDir(folder).filePath(name);
     QFile f(path);
@@ -52,7 +33,7 @@ struct Seal {
     QString dept;
     QString post;
     QVariant stopped = {};
-    QVariant picture = pictureBytes({40, 30});
+    QVariant picture = testsupport::pictureBytes({40, 30}, "BMP");
     double height = 4;
     double width = 4;
     QString code = QStringLiteral("AAAAAAAAAAAAAAA");

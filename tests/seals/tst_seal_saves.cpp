@@ -83,7 +83,7 @@ private slots:
             {"1001", "张三", "01", "总公司", "P01", "总经理", "01", "管理部门", "A", "管理岗"});
         platform::setClock([] { return QDateTime(QDate(2026, 3, 9), QTime(7, 5, 1)); });
         dir_ = std::make_unique<QTemporaryDir>();
-        picture_ = seals::pictureBytes({64, 48}, "JPG");
+        picture_ = testsupport::pictureBytes({64, 48}, "JPG");
         picturePath_ = seals::writeFile(dir_->path(), QStringLiteral("seal.jpg"), picture_);
     }
 
@@ -295,7 +295,7 @@ private slots:
     }
 
     void bmpPictureRoundTrips() {
-        const QByteArray bmp = seals::pictureBytes({33, 17}, "BMP");
+        const QByteArray bmp = testsupport::pictureBytes({33, 17}, "BMP");
         picturePath_ = seals::writeFile(dir_->path(), QStringLiteral("seal.bmp"), bmp);
         InteractionScript script;
         frm印章设置* w = seals::openSeals();
@@ -395,7 +395,7 @@ private slots:
         frm印章设置* w = seals::openSeals();
         clickSeal(w, "财务章");
         gConn.exec(QStringLiteral("DELETE FROM XZ印章设置 WHERE ID = ?"), {id});
-        addSeal({"财务章", "01", "P01", {}, seals::pictureBytes({10, 10}), 7, 7});
+        addSeal({"财务章", "01", "P01", {}, testsupport::pictureBytes({10, 10}, "BMP"), 7, 7});
         w->Text3->setText(QStringLiteral("1"));
         script.expectMessage(QStringLiteral("该印章已不存在，列表将重新读取"));
         w->Command6->click();
