@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include "pictures.h"
 #include "session/shared_connection.h"
 #include "window_test.h"
 

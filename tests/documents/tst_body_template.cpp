@@ -1,10 +1,8 @@
 #include <QApplication>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +22,7 @@
 #include "interaction_script.h"
 #include "modal.h"
 #include "open_windows.h"
+#include "pictures.h"
 #include "platform/folders.h"
 #include "platform/page_view.h"
 #include "platform/placement.h"
@@ -50,16 +49,6 @@ void type(QWidget* w, const QString& text) {
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(w, &release);
     }
-}
-
-QByteArray pictureBytes(QColor colour) {
-    QImage image(12, 9, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
@@ -168,8 +157,8 @@ private slots:
         db_ = std::make_unique<FixtureDb>();
         dir_ = std::make_unique<QTemporaryDir>();
         QDir(platform::templateFolder()).removeRecursively();
-        red_ = pictureBytes(Qt::red);
-        blue_ = pictureBytes(Qt::blue);
+        red_ = testsupport::plainPicture({12, 9}, Qt::red);
+        blue_ = testsupport::plainPicture({12, 9}, Qt::blue);
     }
 
     void cleanup() {

@@ -8,6 +8,7 @@
 
 #include "fixture_db.h"
 #include "interaction_script.h"
+#include "pictures.h"
 #include "platform/flex_grid.h"
 #include "platform/form.h"
 #include "platform/tree_view.h"

@@ -1,10 +1,6 @@
 #pragma once
 
 #include <QApplication>
-#include <QBuffer>
-#include <QColor>
-#include <QImage>
-#include <QPainter>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -54,22 +50,6 @@ inline QStringList table(const QString& sql, const QVariantList& params = {}) {
 
 inline QStringList table(FixtureDb& db, const QString& sql, const QVariantList& params = {}) {
     return table(db.conn(), sql, params);
-}
-
-// A seal-like picture of the given size: a red ring on white, encoded in the format ("JPG",
-// "BMP", "PNG").
-inline QByteArray pictureBytes(QSize size, const char* format) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    p.setPen(QPen(QColor(208, 16, 24), 3));
-    p.drawEllipse(QRect(QPoint(2, 2), size - QSize(4, 4)));
-    p.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
 }
 
 }  // namespace testsupport
