@@ -29,10 +29,6 @@ inline QStringList gridRows(const platform::FlexGrid* grid, int from, int to) {
     return out;
 }
 
-// Clicks a data row of the grid as the user does.
-inline void clickRow(platform::FlexGrid* grid, int row) {
-    grid->setTopRow(row);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(row, 1).center());
-}
+using testsupport::clickRow;
 
 }  // namespace charges

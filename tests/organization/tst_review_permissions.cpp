@@ -153,9 +153,7 @@ class TestReviewPermissions : public QObject {
     }
 
     static void clickCell(frm专项权限设置* w, int row, int col) {
-        w->MSFlexGrid1->setTopRow(row);
-        QTest::mouseClick(w->MSFlexGrid1->viewport(), Qt::LeftButton, {},
-                          w->MSFlexGrid1->cellRect(row, col).center());
+        testsupport::clickCell(w->MSFlexGrid1, row, col);
     }
 
     // Chooses a department for the current row: its drop button, then a double-click on it.

@@ -93,9 +93,7 @@ inline int rowOf(const frm印章设置* w, const QString& name) {
 inline void clickSeal(frm印章设置* w, const QString& name) {
     const int row = rowOf(w, name);
     QVERIFY2(row > 0, qPrintable(name));
-    w->MSFlexGrid1->setTopRow(row);
-    QTest::mouseClick(w->MSFlexGrid1->viewport(), Qt::LeftButton, {},
-                      w->MSFlexGrid1->cellRect(row, 1).center());
+    testsupport::clickRow(w->MSFlexGrid1, row);
 }
 
 // Chooses a department in the chooser the button opens: select the node, then 确定.

@@ -69,9 +69,7 @@ Window* openLevels() {
 
 // A user's click on a cell.
 void clickCell(Window* w, int row, int col) {
-    w->MSFlexGrid1->setTopRow(row);
-    QTest::mouseClick(w->MSFlexGrid1->viewport(), Qt::LeftButton, {},
-                      w->MSFlexGrid1->cellRect(row, col).center());
+    testsupport::clickCell(w->MSFlexGrid1, row, col);
 }
 
 void click(QPushButton* b) {

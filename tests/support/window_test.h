@@ -4,9 +4,11 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QVariantList>
 
 #include "fixture_db.h"
+#include "platform/flex_grid.h"
 #include "platform/form.h"
 #include "session/shared_connection.h"
 #include "shell/main_window.h"
@@ -50,6 +52,17 @@ inline QStringList table(const QString& sql, const QVariantList& params = {}) {
 
 inline QStringList table(FixtureDb& db, const QString& sql, const QVariantList& params = {}) {
     return table(db.conn(), sql, params);
+}
+
+// Clicks a cell of the grid as the user does: its row scrolled into view, then the cell.
+inline void clickCell(platform::FlexGrid* grid, int row, int col) {
+    grid->setTopRow(row);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(row, col).center());
+}
+
+// Clicks a data row of the grid as the user does, on its first column.
+inline void clickRow(platform::FlexGrid* grid, int row) {
+    clickCell(grid, row, 1);
 }
 
 }  // namespace testsupport
