@@ -24,6 +24,7 @@
 #include "session/session.h"
 #include "session/shared_connection.h"
 #include "shell/main_window.h"
+#include "window_test.h"
 
 using testaccounts::addAccount;
 using testaccounts::table;
@@ -102,19 +103,13 @@ class TestAccountConversion : public QObject {
 private slots:
     void init() {
         db_ = std::make_unique<FixtureDb>();
-        SetSession(
-            {"1001", "张三", "01", "总公司", "P01", "总经理", "01", "管理部门", "A", "管理岗"});
-        platform::setClock([] { return QDateTime(QDate(2026, 3, 9), QTime(7, 5, 1)); });
+        testsupport::signIn();
+        testsupport::fixClock();
         addAccount(QStringLiteral("5502"), QStringLiteral("管理费用"));
         addAccount(QStringLiteral("550201"), QStringLiteral("办公费"), QStringLiteral("5502"));
     }
 
-    void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
-        ClearSession();
-        platform::setClock({});
-    }
+    void cleanup() { testsupport::endWindowTest(db_); }
 
     void opensWithTheFirstEntryShown() {
         InteractionScript script;

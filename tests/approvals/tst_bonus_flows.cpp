@@ -116,15 +116,10 @@ private slots:
         db_ = std::make_unique<FixtureDb>();
         db_->addOrganization();
         gConnString = db_->connectionString();
-        SetSession(
-            {"1001", "张三", "01", "总公司", "P01", "总经理", "01", "管理部门", "A", "管理岗"});
+        testsupport::signIn();
     }
 
-    void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
-        ClearSession();
-    }
+    void cleanup() { testsupport::endWindowTest(db_); }
 
     void numbering_data() {
         QTest::addColumn<QStringList>("fixture");

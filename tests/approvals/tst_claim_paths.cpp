@@ -109,18 +109,10 @@ private slots:
         db_ = std::make_unique<FixtureDb>();
         db_->addOrganization();
         db_->exec(QStringLiteral("INSERT INTO 科目类别 (类别) VALUES ('办公费用'), ('差旅费用')"));
-        gConnString = db_->connectionString();
-        SetSession(
-            {"1001", "张三", "01", "总公司", "P01", "总经理", "01", "管理部门", "A", "管理岗"});
-        platform::setClock([] { return QDateTime(QDate(2026, 3, 9), QTime(7, 5, 1)); });
+        testsupport::startWindowTest(*db_);
     }
 
-    void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
-        ClearSession();
-        platform::setClock({});
-    }
+    void cleanup() { testsupport::endWindowTest(db_); }
 
     void listIsBandedByCategory() {
         addPath(*db_, 1, "A1", "01");

@@ -132,18 +132,10 @@ private slots:
     void init() {
         db_ = std::make_unique<FixtureDb>();
         db_->addOrganization();
-        gConnString = db_->connectionString();
-        SetSession(
-            {"1001", "张三", "01", "总公司", "P01", "总经理", "01", "管理部门", "A", "管理岗"});
-        platform::setClock([] { return QDateTime(kToday, QTime(7, 5, 1)); });
+        testsupport::startWindowTest(*db_, kToday);
     }
 
-    void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
-        ClearSession();
-        platform::setClock({});
-    }
+    void cleanup() { testsupport::endWindowTest(db_); }
 
     void opensWithNothingToSave() {
         db_->exec(
@@ -425,14 +417,10 @@ private slots:
         db_ = std::make_unique<FixtureDb>();
         db_->addOrganization();
         gConnString = db_->connectionString();
-        platform::setClock([] { return QDateTime(kToday, QTime(7, 5, 1)); });
+        testsupport::fixClock(kToday);
     }
 
-    void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
-        platform::setClock({});
-    }
+    void cleanup() { testsupport::endWindowTest(db_); }
 
     // Stopped flows and flows of other types do not count.
     void typeWithoutLiveFlowsEntersAddMode() {
@@ -566,14 +554,10 @@ private slots:
         db_->addOrganization();
         addFlow(*db_, 1, QStringLiteral("F"));
         gConnString = db_->connectionString();
-        platform::setClock([] { return QDateTime(kToday, QTime(7, 5, 1)); });
+        testsupport::fixClock(kToday);
     }
 
-    void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
-        platform::setClock({});
-    }
+    void cleanup() { testsupport::endWindowTest(db_); }
 
     void addTwiceOnOnePost() {
         db_->exec(

@@ -19,6 +19,7 @@
 #include "platform/controls.h"
 #include "session/session.h"
 #include "session/shared_connection.h"
+#include "window_test.h"
 
 using charges::clickRow;
 using charges::gridRows;
@@ -69,17 +70,11 @@ class TestBillTypes : public QObject {
 private slots:
     void init() {
         db_ = std::make_unique<FixtureDb>();
-        SetSession(
-            {"1001", "张三", "01", "总公司", "P01", "总经理", "01", "管理部门", "A", "管理岗"});
-        platform::setClock([] { return QDateTime(QDate(2026, 3, 9), QTime(7, 5, 1)); });
+        testsupport::signIn();
+        testsupport::fixClock();
     }
 
-    void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
-        ClearSession();
-        platform::setClock({});
-    }
+    void cleanup() { testsupport::endWindowTest(db_); }
 
     void listsTypesAndShowsTheFirst() {
         addTypes(*db_);

@@ -14,6 +14,7 @@
 #include "platform/app_info.h"
 #include "session/session.h"
 #include "session/shared_connection.h"
+#include "window_test.h"
 
 using testsupport::FixtureDb;
 using testsupport::InteractionScript;
@@ -67,15 +68,10 @@ private slots:
         addNature(*db_, QStringLiteral("02"), QStringLiteral("商铺"));
         addNature(*db_, QStringLiteral("01"), QStringLiteral("住宅"));
         addNature(*db_, QStringLiteral("03"), QStringLiteral("住宅"));
-        SetSession(
-            {"1001", "张三", "01", "总公司", "P01", "总经理", "01", "管理部门", "A", "管理岗"});
+        testsupport::signIn();
     }
 
-    void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
-        ClearSession();
-    }
+    void cleanup() { testsupport::endWindowTest(db_); }
 
     void opensOnTheFirstEntryInCodeOrder() {
         InteractionScript script;

@@ -16,6 +16,7 @@
 #include "platform/list_helpers.h"
 #include "platform/tree_view.h"
 #include "session/session.h"
+#include "window_test.h"
 
 using charges::clickRow;
 using charges::gridRows;
@@ -101,15 +102,10 @@ private slots:
     void init() {
         db_ = std::make_unique<FixtureDb>();
         addCharges(*db_);
-        SetSession(
-            {"1001", "张三", "01", "总公司", "P01", "总经理", "01", "管理部门", "A", "管理岗"});
+        testsupport::signIn();
     }
 
-    void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
-        ClearSession();
-    }
+    void cleanup() { testsupport::endWindowTest(db_); }
 
     void beforeAnyClassNothingCanBeSaved() {
         InteractionScript script;

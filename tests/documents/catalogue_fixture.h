@@ -131,17 +131,9 @@ class Fixture {
 public:
     Fixture() : db_(std::make_unique<FixtureDb>()) {
         db_->addOrganization();
-        gConnString = db_->connectionString();
-        SetSession(
-            {"1001", "张三", "01", "总公司", "P01", "总经理", "01", "管理部门", "A", "管理岗"});
-        platform::setClock([] { return QDateTime(QDate(2026, 3, 9), QTime(7, 5, 1)); });
+        testsupport::startWindowTest(*db_);
     }
-    ~Fixture() {
-        testsupport::closeAllWindows();
-        db_.reset();
-        ClearSession();
-        platform::setClock({});
-    }
+    ~Fixture() { testsupport::endWindowTest(db_); }
     FixtureDb& db() { return *db_; }
 
 private:

@@ -12,6 +12,7 @@
 #include "interaction_script.h"
 #include "modal.h"
 #include "open_windows.h"
+#include "window_test.h"
 
 using documents::table;
 using testsupport::FixtureDb;
@@ -73,10 +74,7 @@ class TestAuxiliaryOptions : public QObject {
 private slots:
     void init() { db_ = std::make_unique<FixtureDb>(); }
 
-    void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
-    }
+    void cleanup() { testsupport::endWindowTest(db_); }
 
     void opensInBrowseMode() {
         addOption(QStringLiteral("XZ01"), QStringLiteral("需法务审核"));

@@ -199,15 +199,10 @@ private slots:
         db_->addOrganization();
         addPosts(*db_);
         gConnString = db_->connectionString();
-        SetSession(
-            {"1001", "张三", "01", "总公司", "P01", "总经理", "01", "管理部门", "A", "管理岗"});
+        testsupport::signIn();
     }
 
-    void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
-        ClearSession();
-    }
+    void cleanup() { testsupport::endWindowTest(db_); }
 
     void opensOnTheRoute() {
         addDocument(*db_, QStringLiteral("D1"), QStringLiteral("多级"), 1, 1);

@@ -14,6 +14,7 @@
 #include "interaction_script.h"
 #include "modal.h"
 #include "open_windows.h"
+#include "window_test.h"
 
 using documents::table;
 using testsupport::FixtureDb;
@@ -86,10 +87,7 @@ private slots:
                            "BEGIN INSERT INTO 写入 VALUES (1); END"));
     }
 
-    void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
-    }
+    void cleanup() { testsupport::endWindowTest(db_); }
 
     void opensAsFixedDialog() {
         addSeal(QStringLiteral("公章"));

@@ -142,10 +142,7 @@ private slots:
                            "('0''9', '01', '2020-01-01')"));
     }
 
-    void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
-    }
+    void cleanup() { testsupport::endWindowTest(db_); }
 
     void opensEmptyAndAdds_data() { instances(); }
     void opensEmptyAndAdds() {

@@ -152,10 +152,7 @@ private slots:
         addPair("0050", "0199");
     }
 
-    void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
-    }
+    void cleanup() { testsupport::endWindowTest(db_); }
 
     void opensWithTheMarkedPosts() {
         InteractionScript script;

@@ -250,18 +250,14 @@ private slots:
     void init() {
         db_ = std::make_unique<FixtureDb>();
         db_->addOrganization();
-        SetSession(
-            {"1001", "张三", "01", "总公司", "P01", "总经理", "01", "管理部门", "A", "管理岗"});
-        platform::setClock([] { return QDateTime(QDate(2026, 3, 9), QTime(7, 5, 1)); });
+        testsupport::signIn();
+        testsupport::fixClock();
     }
 
     void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
+        testsupport::endWindowTest(db_);
         gConn.close();
         QFile::remove(EmbeddedDatabaseFile());
-        ClearSession();
-        platform::setClock({});
     }
 
     void opensAsDesigned() {

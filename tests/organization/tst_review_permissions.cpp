@@ -194,14 +194,10 @@ private slots:
     void init() {
         db_ = std::make_unique<FixtureDb>();
         addOrganization();
-        platform::setClock([] { return QDateTime(QDate(2026, 3, 9), QTime(7, 5, 1)); });
+        testsupport::fixClock();
     }
 
-    void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
-        platform::setClock({});
-    }
+    void cleanup() { testsupport::endWindowTest(db_); }
 
     void opensAsAFixedDialogOnTheScreen() {
         grant("乙类", "0101", "P02");

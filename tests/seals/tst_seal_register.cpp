@@ -21,6 +21,7 @@
 #include "platform/twips.h"
 #include "seal_fixture.h"
 #include "session/session.h"
+#include "window_test.h"
 
 using seals::addSeal;
 using seals::clickSeal;
@@ -51,17 +52,11 @@ private slots:
     void init() {
         db_ = std::make_unique<FixtureDb>();
         seals::addSealOrganization(*db_);
-        SetSession(
-            {"1001", "张三", "01", "总公司", "P01", "总经理", "01", "管理部门", "A", "管理岗"});
-        platform::setClock([] { return QDateTime(QDate(2026, 3, 9), QTime(7, 5, 1)); });
+        testsupport::signIn();
+        testsupport::fixClock();
     }
 
-    void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
-        ClearSession();
-        platform::setClock({});
-    }
+    void cleanup() { testsupport::endWindowTest(db_); }
 
     void opensInBrowseMode() {
         addRegister();

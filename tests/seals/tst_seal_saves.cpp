@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "seal_fixture.h"
 #include "session/session.h"
+#include "window_test.h"
 
 using seals::addSeal;
 using seals::clickSeal;
@@ -79,20 +80,16 @@ private slots:
     void init() {
         db_ = std::make_unique<FixtureDb>();
         seals::addSealOrganization(*db_);
-        SetSession(
-            {"1001", "张三", "01", "总公司", "P01", "总经理", "01", "管理部门", "A", "管理岗"});
-        platform::setClock([] { return QDateTime(QDate(2026, 3, 9), QTime(7, 5, 1)); });
+        testsupport::signIn();
+        testsupport::fixClock();
         dir_ = std::make_unique<QTemporaryDir>();
         picture_ = testsupport::pictureBytes({64, 48}, "JPG");
         picturePath_ = seals::writeFile(dir_->path(), QStringLiteral("seal.jpg"), picture_);
     }
 
     void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
+        testsupport::endWindowTest(db_);
         dir_.reset();
-        ClearSession();
-        platform::setClock({});
     }
 
     void codesKeepTheirAlphabet() {

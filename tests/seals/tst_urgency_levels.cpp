@@ -135,10 +135,7 @@ private slots:
             "('P09', '已撤岗', '0101', 'B', '2024-01-01')"));
     }
 
-    void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
-    }
+    void cleanup() { testsupport::endWindowTest(db_); }
 
     void listingInOrder() {
         addLevel(3, QStringLiteral("普通"), 72.5);

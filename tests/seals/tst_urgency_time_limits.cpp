@@ -89,10 +89,7 @@ private slots:
             "'2024-01-01')"));
     }
 
-    void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
-    }
+    void cleanup() { testsupport::endWindowTest(db_); }
 
     void noMenuItemOpensIt() {
         InteractionScript script;

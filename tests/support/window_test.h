@@ -1,20 +1,51 @@
 #pragma once
 
 #include <QApplication>
+#include <QDate>
+#include <QDateTime>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTest>
 #include <QVariantList>
+#include <memory>
 
 #include "fixture_db.h"
+#include "open_windows.h"
+#include "platform/clock.h"
 #include "platform/flex_grid.h"
 #include "platform/form.h"
+#include "session/session.h"
 #include "session/shared_connection.h"
 #include "shell/main_window.h"
 
 // What the window tests share.
 namespace testsupport {
+
+// Signs in as 张三, general manager of the head office.
+inline void signIn() {
+    SetSession({"1001", "张三", "01", "总公司", "P01", "总经理", "01", "管理部门", "A", "管理岗"});
+}
+
+// Stops the clock at 07:05:01 of the day.
+inline void fixClock(const QDate& today = QDate(2026, 3, 9)) {
+    platform::setClock([today] { return QDateTime(today, QTime(7, 5, 1)); });
+}
+
+// The usual start of a window test on the fixture: its connection, the user and the clock.
+inline void startWindowTest(FixtureDb& db, const QDate& today = QDate(2026, 3, 9)) {
+    gConnString = db.connectionString();
+    signIn();
+    fixClock(today);
+}
+
+// The usual end of a window test: every window closed, the fixture gone, session and clock reset.
+inline void endWindowTest(std::unique_ptr<FixtureDb>& db) {
+    closeAllWindows();
+    db.reset();
+    ClearSession();
+    platform::setClock({});
+}
 
 // Shows the main window at the size and makes it the active one, as the user has it.
 inline void showMainWindow(QSize size = {1280, 960}) {
