@@ -15,6 +15,7 @@
 
 #include "suite.h"
 
+#include "files.h"
 #include "interaction_script.h"
 #include "platform/clock.h"
 #include "platform/flex_grid.h"
@@ -25,6 +26,8 @@ using platform::FlexGrid;
 using testsupport::InteractionScript;
 
 namespace {
+
+using testsupport::readFile;
 
 const QString kFailed = QStringLiteral("输出到Execl失败: ");
 
@@ -65,11 +68,6 @@ Book readBack(const QString& path) {
     book.rows = o.value("rows").toObject();
     book.cells = o.value("cells").toObject();
     return book;
-}
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // A project list as a charges window shows it: row number, name, kind, area, remark and the

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QString>
 #include <QTest>
 #include <QWidget>
@@ -21,6 +23,16 @@ T* control(QWidget* window, const QString& name) {
 // A menu action by its item name.
 inline QAction* action(QWidget* window, const QString& name) {
     return control<QAction>(window, name);
+}
+
+// Types text into the widget as the keyboard does, Chinese included.
+inline void typeText(QWidget* w, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
 }
 
 }  // namespace testsupport
