@@ -42,13 +42,9 @@ void addStep(FixtureDb& fx, qint64 id, const QString& flow, int number,
 
 // "ID:序" of every step of the flow, by ID.
 QString stepNumbers(FixtureDb& fx, const QString& flow) {
-    QStringList out;
-    for (const auto& r : fx.conn().query(
-             QStringLiteral("SELECT ID, 序 FROM 奖金类审批流程详细 WHERE 编号 = ? ORDER BY ID"),
-             {flow})) {
-        out << QStringLiteral("%1:%2").arg(r.value(0).toLongLong()).arg(r.value(1).toLongLong());
-    }
-    return out.join(' ');
+    return testsupport::numberPairs(
+        fx.conn(),
+        QStringLiteral("SELECT ID, 序 FROM 奖金类审批流程详细 WHERE 编号 = ? ORDER BY ID"), {flow});
 }
 
 QVariant departmentsOf(FixtureDb& fx, const QString& flow) {
@@ -65,9 +61,7 @@ frm奖金类审批流程设置* openFlows() {
                                                             {1400, 1000});
 }
 
-void click(QPushButton* b) {
-    QTest::mouseClick(b, Qt::LeftButton);
-}
+using testsupport::click;
 
 void clickFlow(frm奖金类审批流程设置* w, int row) {
     w->MSFlexGrid1->setRow(row);
@@ -79,13 +73,7 @@ void clickStep(frm奖金类审批流程设置* w, int row) {
     emit w->MSFlexGrid2->Click();
 }
 
-QStringList column(platform::FlexGrid* g, int col) {
-    QStringList out;
-    for (int r = 1; r < g->Rows(); ++r) {
-        out << g->TextMatrix(r, col);
-    }
-    return out;
-}
+using testsupport::column;
 
 // The user ticks or unticks a department of the panel.
 void tick(frm奖金类审批流程设置* w, const QString& code) {

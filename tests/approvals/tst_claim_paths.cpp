@@ -49,14 +49,11 @@ void addStep(FixtureDb& fx, qint64 pathId, int number, const QVariant& stopped =
 
 // "ID:number" of every step of the path, by ID.
 QString stepNumbers(FixtureDb& fx, qint64 pathId) {
-    QStringList out;
-    for (const auto& r : fx.conn().query(
-             QStringLiteral(
-                 "SELECT ID, 审批环节序号 FROM 报销审批路径 WHERE 报销审批ID = ? ORDER BY ID"),
-             {pathId})) {
-        out << QStringLiteral("%1:%2").arg(r.value(0).toLongLong()).arg(r.value(1).toLongLong());
-    }
-    return out.join(' ');
+    return testsupport::numberPairs(
+        fx.conn(),
+        QStringLiteral(
+            "SELECT ID, 审批环节序号 FROM 报销审批路径 WHERE 报销审批ID = ? ORDER BY ID"),
+        {pathId});
 }
 
 frm报销审批路径设置* openPaths() {
@@ -74,16 +71,10 @@ void fill(frm报销审批路径设置* w, const QString& code, const QString& lo
     w->cobBX->setCurrentIndex(0);
 }
 
-void click(QPushButton* b) {
-    QTest::mouseClick(b, Qt::LeftButton);
-}
+using testsupport::click;
 
 QStringList column(const frm报销审批路径设置* w, int col) {
-    QStringList out;
-    for (int r = 1; r < w->MSFlexGrid1->Rows(); ++r) {
-        out << w->MSFlexGrid1->TextMatrix(r, col);
-    }
-    return out;
+    return testsupport::column(w->MSFlexGrid1, col);
 }
 
 QColor cellColour(platform::FlexGrid* g, int row, int col) {

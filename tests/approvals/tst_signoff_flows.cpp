@@ -50,13 +50,9 @@ void addNode(FixtureDb& fx, qint64 id, const QString& flow, int order,
 
 // "ID:顺序" of every node of the flow, by ID.
 QString nodeOrders(FixtureDb& fx, const QString& flow) {
-    QStringList out;
-    for (const auto& r : fx.conn().query(
-             QStringLiteral("SELECT ID, 顺序 FROM 签报流程设置 WHERE 流程代号 = ? ORDER BY ID"),
-             {flow})) {
-        out << QStringLiteral("%1:%2").arg(r.value(0).toLongLong()).arg(r.value(1).toLongLong());
-    }
-    return out.join(' ');
+    return testsupport::numberPairs(
+        fx.conn(),
+        QStringLiteral("SELECT ID, 顺序 FROM 签报流程设置 WHERE 流程代号 = ? ORDER BY ID"), {flow});
 }
 
 qint64 count(FixtureDb& fx, const QString& table, const QString& where = QStringLiteral("1 = 1"),
@@ -81,16 +77,10 @@ void clickRow(frm签报流程设置* w, int row) {
     emit w->MSFlexGrid1->Click();
 }
 
-void click(QPushButton* b) {
-    QTest::mouseClick(b, Qt::LeftButton);
-}
+using testsupport::click;
 
 QStringList column(const frm签报流程设置* w, int col) {
-    QStringList out;
-    for (int r = 1; r < w->MSFlexGrid1->Rows(); ++r) {
-        out << w->MSFlexGrid1->TextMatrix(r, col);
-    }
-    return out;
+    return testsupport::column(w->MSFlexGrid1, col);
 }
 
 QStringList texts(const QListWidget* list) {

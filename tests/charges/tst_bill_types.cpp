@@ -50,9 +50,7 @@ frm票据类型设置* openTypes() {
     return charges::openFromMenu<frm票据类型设置>(QStringLiteral("票据类型设置"));
 }
 
-void click(QPushButton* b) {
-    QTest::mouseClick(b, Qt::LeftButton);
-}
+using testsupport::click;
 
 // The boxes of a new type, as a user fills them.
 void fill(frm票据类型设置* w, const QString& code, const QString& count = QStringLiteral("50")) {

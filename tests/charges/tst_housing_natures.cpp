@@ -47,9 +47,7 @@ void clickEntry(W* w, int index) {
                       w->List9->visualItemRect(item).center());
 }
 
-void click(QPushButton* b) {
-    QTest::mouseClick(b, Qt::LeftButton);
-}
+using testsupport::click;
 
 void type(W* w, const QString& code, const QString& nature) {
     w->Text7[0]->setText(code);

@@ -74,14 +74,11 @@ inline qint64 addStep(FixtureDb& fx, const QString& number, int step) {
 
 // "ID:number" of every step of the document's route, by ID.
 inline QString stepNumbers(FixtureDb& fx, const QString& number) {
-    QStringList out;
-    for (const auto& r : fx.conn().query(QStringLiteral("SELECT ID, 环节序号 FROM "
-                                                        "XZ文件默认流转路径设置 WHERE 文件编号 = ? "
-                                                        "ORDER BY ID"),
-                                         {number})) {
-        out << QStringLiteral("%1:%2").arg(r.toInt(0)).arg(r.toInt(1));
-    }
-    return out.join(' ');
+    return testsupport::numberPairs(
+        fx.conn(),
+        QStringLiteral(
+            "SELECT ID, 环节序号 FROM XZ文件默认流转路径设置 WHERE 文件编号 = ? ORDER BY ID"),
+        {number});
 }
 
 inline QVariant value(FixtureDb& fx, const QString& sql, const QVariantList& params = {}) {
@@ -92,32 +89,16 @@ inline Window* openCatalogue() {
     return testsupport::openFromMenu<Window>(QStringLiteral("文件类型及名称设置"));
 }
 
-inline void click(QPushButton* b) {
-    QTest::mouseClick(b, Qt::LeftButton);
-}
+using testsupport::click;
 
 inline void clickRow(platform::FlexGrid* g, int row) {
     g->setRow(row);
     emit g->Click();
 }
 
-inline QStringList column(const platform::FlexGrid* g, int col) {
-    QStringList out;
-    for (int r = 1; r < g->Rows(); ++r) {
-        out << g->TextMatrix(r, col);
-    }
-    return out;
-}
+using testsupport::column;
 
-// The row of the grid whose column holds the text; -1 when none does.
-inline int rowOf(const platform::FlexGrid* g, int col, const QString& text) {
-    for (int r = 1; r < g->Rows(); ++r) {
-        if (g->TextMatrix(r, col) == text) {
-            return r;
-        }
-    }
-    return -1;
-}
+using testsupport::rowOf;
 
 // Makes the next statement of the kind on the table fail, as a dropped connection does.
 inline void failNext(FixtureDb& fx, const QString& kind, const QString& table) {

@@ -109,9 +109,7 @@ Route* open(const QString& number, bool multiLevel) {
     return platform::forms::existing<Route>();
 }
 
-void click(QPushButton* b) {
-    QTest::mouseClick(b, Qt::LeftButton);
-}
+using testsupport::click;
 
 void clickRow(Route* w, int row) {
     w->MSFlexGrid2->setTopRow(row);

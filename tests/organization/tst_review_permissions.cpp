@@ -60,15 +60,7 @@ void addPost(const QString& code, const QString& name, const QString& dept, cons
 
 // The grid's data rows, every column joined by "|".
 QStringList gridRows(const frm专项权限设置* w) {
-    QStringList out;
-    for (int r = 1; r < w->MSFlexGrid1->Rows(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < w->MSFlexGrid1->Cols(); ++c) {
-            cells << w->MSFlexGrid1->TextMatrix(r, c);
-        }
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out;
+    return testsupport::gridRows(w->MSFlexGrid1);
 }
 
 // Text typed through the input method, as Chinese is typed. The input method serves only

@@ -68,25 +68,12 @@ inline frm印章设置* openSeals() {
 
 // The grid's rows below the header, columns 1 to 6 joined by "|".
 inline QStringList gridRows(const frm印章设置* w) {
-    QStringList out;
-    for (int r = 1; r < w->MSFlexGrid1->Rows(); ++r) {
-        QStringList cells;
-        for (int c = 1; c <= 6; ++c) {
-            cells << w->MSFlexGrid1->TextMatrix(r, c);
-        }
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out;
+    return testsupport::gridRows(w->MSFlexGrid1, 1, 6);
 }
 
 // The grid row showing the seal of that name, -1 when none does.
 inline int rowOf(const frm印章设置* w, const QString& name) {
-    for (int r = 1; r < w->MSFlexGrid1->Rows(); ++r) {
-        if (w->MSFlexGrid1->TextMatrix(r, 1) == name) {
-            return r;
-        }
-    }
-    return -1;
+    return testsupport::rowOf(w->MSFlexGrid1, 1, name);
 }
 
 // A user's click on the seal's row.

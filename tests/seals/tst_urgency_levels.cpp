@@ -44,23 +44,11 @@ QStringList stored() {
 
 // The grid's rows below the header, every column joined by "|".
 QStringList gridRows(const Window* w) {
-    QStringList out;
-    for (int r = 1; r < w->MSFlexGrid1->Rows(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < w->MSFlexGrid1->Cols(); ++c) {
-            cells << w->MSFlexGrid1->TextMatrix(r, c);
-        }
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out;
+    return testsupport::gridRows(w->MSFlexGrid1);
 }
 
 QStringList column(const Window* w, int col) {
-    QStringList out;
-    for (int r = 1; r < w->MSFlexGrid1->Rows(); ++r) {
-        out << w->MSFlexGrid1->TextMatrix(r, col);
-    }
-    return out;
+    return testsupport::column(w->MSFlexGrid1, col);
 }
 
 Window* openLevels() {
@@ -72,9 +60,7 @@ void clickCell(Window* w, int row, int col) {
     testsupport::clickCell(w->MSFlexGrid1, row, col);
 }
 
-void click(QPushButton* b) {
-    QTest::mouseClick(b, Qt::LeftButton);
-}
+using testsupport::click;
 
 // Where the editor stands: row, column and whether it can be typed into.
 QString editor(const Window* w) {

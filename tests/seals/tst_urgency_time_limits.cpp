@@ -46,9 +46,7 @@ QStringList boxes(const Window* w) {
     return {w->Text1->text(), w->Text3->text(), w->Text2->text(), w->Text4->text()};
 }
 
-void click(QPushButton* b) {
-    QTest::mouseClick(b, Qt::LeftButton);
-}
+using testsupport::click;
 
 QPoint centreOf(const platform::TreeView* tree, const QString& key) {
     return tree->visualItemRect(tree->Node(key)).center();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDate>
 #include <QDateTime>
@@ -83,6 +84,58 @@ inline QStringList table(const QString& sql, const QVariantList& params = {}) {
 
 inline QStringList table(FixtureDb& db, const QString& sql, const QVariantList& params = {}) {
     return table(db.conn(), sql, params);
+}
+
+// "first:second" of every row of a statement, joined by blanks: the "ID:number" of steps.
+inline QString numberPairs(db::Connection& conn, const QString& sql,
+                           const QVariantList& params = {}) {
+    QStringList out;
+    for (const db::Row& r : conn.query(sql, params)) {
+        out << QStringLiteral("%1:%2").arg(r.value(0).toLongLong()).arg(r.value(1).toLongLong());
+    }
+    return out.join(QLatin1Char(' '));
+}
+
+// The grid's data rows, cells from..to joined by "|".
+inline QStringList gridRows(const platform::FlexGrid* grid, int from, int to) {
+    QStringList out;
+    for (int r = 1; r < grid->Rows(); ++r) {
+        QStringList cells;
+        for (int c = from; c <= to; ++c) {
+            cells << grid->TextMatrix(r, c);
+        }
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+// The grid's data rows, every column joined by "|".
+inline QStringList gridRows(const platform::FlexGrid* grid) {
+    return gridRows(grid, 0, grid->Cols() - 1);
+}
+
+// The texts of a column in the grid's data rows.
+inline QStringList column(const platform::FlexGrid* grid, int col) {
+    QStringList out;
+    for (int r = 1; r < grid->Rows(); ++r) {
+        out << grid->TextMatrix(r, col);
+    }
+    return out;
+}
+
+// The row of the grid whose column holds the text; -1 when none does.
+inline int rowOf(const platform::FlexGrid* grid, int col, const QString& text) {
+    for (int r = 1; r < grid->Rows(); ++r) {
+        if (grid->TextMatrix(r, col) == text) {
+            return r;
+        }
+    }
+    return -1;
+}
+
+// A user's click on the button.
+inline void click(QAbstractButton* b) {
+    QTest::mouseClick(b, Qt::LeftButton);
 }
 
 // Clicks a cell of the grid as the user does: its row scrolled into view, then the cell.
