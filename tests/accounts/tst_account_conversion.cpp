@@ -13,6 +13,7 @@
 #include "accounts/account_conversion.h"
 #include "accounts/account_picker.h"
 #include "accounts_fixture.h"
+#include "controls.h"
 #include "fixture_db.h"
 #include "interaction_script.h"
 #include "open_windows.h"
@@ -60,13 +61,7 @@ QStringList entries() {
                        "备注, CzyDH, updatedate FROM 票据科目转换 ORDER BY 发票科目代号"));
 }
 
-QStringList items(const QListWidget* list) {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i) {
-        out << list->item(i)->text();
-    }
-    return out;
-}
+using testsupport::items;
 
 // Code, name, account and remark boxes.
 QStringList boxes(const Window* w) {

@@ -45,13 +45,7 @@ using Editor = frm会计科目设置;
 
 const QString kNow = QStringLiteral("2026/03/09 07:05:01");
 
-QStringList items(const QListWidget* list) {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i) {
-        out << list->item(i)->text();
-    }
-    return out;
-}
+using testsupport::items;
 
 // What the record area shows: code, name, parent, remark, the three flags, 是/否.
 QStringList record(const Editor* w) {

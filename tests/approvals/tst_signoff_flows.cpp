@@ -11,6 +11,7 @@
 #include "suite.h"
 
 #include "approvals/signoff_flows.h"
+#include "controls.h"
 #include "fixture_db.h"
 #include "interaction_script.h"
 #include "open_windows.h"
@@ -83,13 +84,7 @@ QStringList column(const frm签报流程设置* w, int col) {
     return testsupport::column(w->MSFlexGrid1, col);
 }
 
-QStringList texts(const QListWidget* list) {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i) {
-        out << list->item(i)->text();
-    }
-    return out;
-}
+using testsupport::items;
 
 void clickDepartment(frm签报流程设置* w, const QString& code) {
     platform::TreeNode* node = w->TreeView1->Node(QLatin1Char('$') + code);
@@ -304,7 +299,7 @@ private slots:
         clickRow(w, 2);
         QCOMPARE(w->Text1->text(), QStringLiteral("A B"));
         QCOMPARE(w->Text2->text(), QStringLiteral("流程A B"));
-        QCOMPARE(texts(w->List2), QStringList{"财务部 出纳 [李四]"});
+        QCOMPARE(items(w->List2), QStringList{"财务部 出纳 [李四]"});
         // The grid's cursor moving on does not change the flow acted on.
         w->MSFlexGrid1->setRow(1);
         w->DTPicker2->setDate(QDate(2026, 4, 1));
@@ -560,7 +555,7 @@ private slots:
         QCOMPARE(count(*db_, QStringLiteral("签报流程设置")), 0);
         clickDepartment(w, QStringLiteral("0101"));
         // Shorter codes first; a post without holder ends in a blank.
-        QCOMPARE(texts(w->List1),
+        QCOMPARE(items(w->List1),
                  (QStringList{"财务部 复核 ", "财务部 会计 [李四]", "财务部 出纳 [李四]"}));
         w->List1->setCurrentRow(1);
         click(w->Command1);
@@ -578,7 +573,7 @@ private slots:
         QCOMPARE(rows[2].value(3).toInt(), 3);
         QCOMPARE(rows[2].value(0).toString(), QStringLiteral("F"));
         QCOMPARE(rows[2].value(4).toString(), kRelief);
-        QCOMPARE(texts(w->List2),
+        QCOMPARE(items(w->List2),
                  (QStringList{"财务部 会计 [李四]", "财务部 会计 [李四]", "财务部 复核 "}));
         // Each item carries its node's identity.
         QCOMPARE(
@@ -636,7 +631,7 @@ private slots:
         click(w->Command2);
         QCOMPARE(nodeOrders(*db_, QStringLiteral("F")), QStringLiteral("12:1 13:2"));
         // The reload drops the pending move.
-        QCOMPARE(texts(w->List2), (QStringList{"财务部 出纳 [李四]", "总公司 总经理 [张三]"}));
+        QCOMPARE(items(w->List2), (QStringList{"财务部 出纳 [李四]", "总公司 总经理 [张三]"}));
         QVERIFY(script.unexpected().isEmpty());
     }
 
@@ -656,7 +651,7 @@ private slots:
         click(w->Command3);
         click(w->Command3);
         QCOMPARE(w->List2->currentRow(), 0);
-        QCOMPARE(texts(w->List2),
+        QCOMPARE(items(w->List2),
                  (QStringList{"总公司 总经理 [张三]", "财务部 会计 [李四]", "财务部 出纳 [李四]"}));
         // Nothing is written before "OK".
         QCOMPARE(nodeOrders(*db_, QStringLiteral("F")), QStringLiteral("11:2 12:5 13:9 14:7"));
@@ -706,7 +701,7 @@ private slots:
         script.expectMessage(QStringLiteral("不许加"));
         click(w->Command1);
         checkErrorBox(script);
-        QCOMPARE(texts(w->List2), QStringList{"财务部 会计 [李四]"});
+        QCOMPARE(items(w->List2), QStringList{"财务部 会计 [李四]"});
         QCOMPARE(nodeOrders(*db_, QStringLiteral("F")), QStringLiteral("11:1"));
     }
 

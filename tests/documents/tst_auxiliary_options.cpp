@@ -6,6 +6,7 @@
 
 #include "suite.h"
 
+#include "controls.h"
 #include "documents/auxiliary_options.h"
 #include "documents_fixture.h"
 #include "fixture_db.h"
@@ -33,13 +34,7 @@ QStringList options(const QString& number) {
                  {number});
 }
 
-QStringList items(const QListWidget* list) {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i) {
-        out << list->item(i)->text();
-    }
-    return out;
-}
+using testsupport::items;
 
 // Nothing opens the dialog: a caller would give it the document's number and name, then show it.
 void open(const QString& number, const std::function<void(Dialog&)>& steps) {

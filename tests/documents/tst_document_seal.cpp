@@ -8,6 +8,7 @@
 
 #include "suite.h"
 
+#include "controls.h"
 #include "documents/document_seal.h"
 #include "documents_fixture.h"
 #include "fixture_db.h"
@@ -36,13 +37,7 @@ void addSeal(const QString& name, const QVariant& height = 4.2, const QVariant& 
                 stopped.isValid() ? stopped : QVariant(QMetaType::fromType<QString>())});
 }
 
-QStringList items(const QListWidget* list) {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i) {
-        out << list->item(i)->text();
-    }
-    return out;
-}
+using testsupport::items;
 
 // A user's click on the list item with that text.
 void pick(frm用印设置& w, const QString& text) {

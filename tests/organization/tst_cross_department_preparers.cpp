@@ -8,6 +8,7 @@
 
 #include "suite.h"
 
+#include "controls.h"
 #include "fixture_db.h"
 #include "interaction_script.h"
 #include "open_windows.h"
@@ -59,21 +60,7 @@ void addPair(const QString& post, const QString& dept) {
                {post, dept});
 }
 
-QStringList items(const QComboBox* combo) {
-    QStringList out;
-    for (int i = 0; i < combo->count(); ++i) {
-        out << combo->itemText(i);
-    }
-    return out;
-}
-
-QStringList items(const QListWidget* list) {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i) {
-        out << list->item(i)->text();
-    }
-    return out;
-}
+using testsupport::items;
 
 QStringList childTexts(const TreeNode* node) {
     QStringList out;

@@ -139,25 +139,13 @@ void tick(TreeNode* node, bool checked) {
     node->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
 }
 
-QStringList items(const QListWidget* list) {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i) {
-        out << list->item(i)->text();
-    }
-    return out;
-}
+using testsupport::items;
 
 QString blanks(int n) {
     return QString(n, QLatin1Char(' '));
 }
 
-// Box i of those shown (-1 the last); an empty call when there is none, so that a missing
-// box fails the comparison instead of the run.
-ui::MessageCall shown(const InteractionScript& script, int i = -1) {
-    const QList<ui::MessageCall>& all = script.messages();
-    const int at = i < 0 ? all.size() + i : i;
-    return at >= 0 && at < all.size() ? all.at(at) : ui::MessageCall{};
-}
+using testsupport::shown;
 
 // Answers the boxes of a right-click or rename: "?text|Yes" or "?text|No" for a question,
 // "!text" for a refusal, ">answer" for the input box.

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QTest>
 
+#include "controls.h"
 #include "fixture_db.h"
 #include "interaction_script.h"
 #include "pictures.h"
@@ -108,19 +109,8 @@ inline void choosePost(frm印章设置* w, const QString& code) {
     QFAIL(qPrintable(QStringLiteral("no post %1").arg(code)));
 }
 
-inline QStringList items(const QListWidget* list) {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i) {
-        out << list->item(i)->text();
-    }
-    return out;
-}
+using testsupport::items;
 
-// Box i of those shown (-1 the last); an empty call when there is none.
-inline ui::MessageCall shown(const testsupport::InteractionScript& script, int i = -1) {
-    const QList<ui::MessageCall>& all = script.messages();
-    const int at = i < 0 ? all.size() + i : i;
-    return at >= 0 && at < all.size() ? all.at(at) : ui::MessageCall{};
-}
+using testsupport::shown;
 
 }  // namespace seals

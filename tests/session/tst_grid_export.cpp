@@ -456,11 +456,7 @@ private slots:
         QFETCH(bool, replace);
         InteractionScript script;
         const QString path = pathOf(QStringLiteral("导出.xlsx"));
-        {
-            QFile old(path);
-            QVERIFY(old.open(QIODevice::WriteOnly));
-            old.write("old workbook");
-        }
+        QVERIFY(testsupport::writeFile(path, "old workbook"));
         auto grid = projectGrid();
         auto& dialog = open(*grid);
         QPointer<frmToExcel> alive(&dialog);
@@ -481,11 +477,7 @@ private slots:
     void failedExportKeepsTheOldWorkbook() {
         InteractionScript script;
         const QString path = pathOf(QStringLiteral("导出.xlsx"));
-        {
-            QFile old(path);
-            QVERIFY(old.open(QIODevice::WriteOnly));
-            old.write("old workbook");
-        }
+        QVERIFY(testsupport::writeFile(path, "old workbook"));
         auto grid = projectGrid();
         grid->setTextMatrix(3, 1, QString(40000, QChar(u'长')));
         auto& dialog = open(*grid);
