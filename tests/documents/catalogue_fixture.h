@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
