@@ -6,6 +6,7 @@
 
 #include "platform/tree_view.h"
 #include "session/shared_connection.h"
+#include "window_test.h"
 
 // Rows of the chart of accounts and the shape of account trees, for the accounts tests.
 namespace testaccounts {
@@ -64,17 +65,6 @@ inline QString outline(const platform::TreeView& tree) {
     return roots.join(QLatin1Char(' '));
 }
 
-// Every row of a statement, its values joined by "|", NULL written as "NULL".
-inline QStringList table(const QString& sql, const QVariantList& params = {}) {
-    QStringList out;
-    for (const db::Row& row : gConn.query(sql, params)) {
-        QStringList values;
-        for (int i = 0; i < row.columnCount(); ++i) {
-            values << (row.isNull(i) ? QStringLiteral("NULL") : row.text(i));
-        }
-        out << values.join(QLatin1Char('|'));
-    }
-    return out;
-}
+using testsupport::table;
 
 }  // namespace testaccounts

@@ -13,6 +13,7 @@
 #include "accounts/account_conversion.h"
 #include "accounts/account_picker.h"
 #include "accounts_fixture.h"
+#include "controls.h"
 #include "fixture_db.h"
 #include "interaction_script.h"
 #include "open_windows.h"
@@ -24,6 +25,7 @@
 #include "session/session.h"
 #include "session/shared_connection.h"
 #include "shell/main_window.h"
+#include "window_test.h"
 
 using testaccounts::addAccount;
 using testaccounts::table;
@@ -59,13 +61,7 @@ QStringList entries() {
                        "备注, CzyDH, updatedate FROM 票据科目转换 ORDER BY 发票科目代号"));
 }
 
-QStringList items(const QListWidget* list) {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i) {
-        out << list->item(i)->text();
-    }
-    return out;
-}
+using testsupport::items;
 
 // Code, name, account and remark boxes.
 QStringList boxes(const Window* w) {
@@ -102,19 +98,13 @@ class TestAccountConversion : public QObject {
 private slots:
     void init() {
         db_ = std::make_unique<FixtureDb>();
-        SetSession(
-            {"1001", "张三", "01", "总公司", "P01", "总经理", "01", "管理部门", "A", "管理岗"});
-        platform::setClock([] { return QDateTime(QDate(2026, 3, 9), QTime(7, 5, 1)); });
+        testsupport::signIn();
+        testsupport::fixClock();
         addAccount(QStringLiteral("5502"), QStringLiteral("管理费用"));
         addAccount(QStringLiteral("550201"), QStringLiteral("办公费"), QStringLiteral("5502"));
     }
 
-    void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
-        ClearSession();
-        platform::setClock({});
-    }
+    void cleanup() { testsupport::endWindowTest(db_); }
 
     void opensWithTheFirstEntryShown() {
         InteractionScript script;

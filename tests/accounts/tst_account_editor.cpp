@@ -27,6 +27,7 @@
 #include "session/session.h"
 #include "session/shared_connection.h"
 #include "shell/main_window.h"
+#include "window_test.h"
 
 using platform::TreeNode;
 using platform::TreeView;
@@ -44,13 +45,7 @@ using Editor = frm会计科目设置;
 
 const QString kNow = QStringLiteral("2026/03/09 07:05:01");
 
-QStringList items(const QListWidget* list) {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i) {
-        out << list->item(i)->text();
-    }
-    return out;
-}
+using testsupport::items;
 
 // What the record area shows: code, name, parent, remark, the three flags, 是/否.
 QStringList record(const Editor* w) {
@@ -149,18 +144,14 @@ private slots:
     void init() {
         db_ = std::make_unique<FixtureDb>();
         db_->addOrganization();
-        SetSession(
-            {"1001", "张三", "01", "总公司", "P01", "总经理", "01", "管理部门", "A", "管理岗"});
-        platform::setClock([] { return QDateTime(QDate(2026, 3, 9), QTime(7, 5, 1)); });
+        testsupport::signIn();
+        testsupport::fixClock();
     }
 
     void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
+        testsupport::endWindowTest(db_);
         gConn.close();
         QFile::remove(EmbeddedDatabaseFile());
-        ClearSession();
-        platform::setClock({});
     }
 
     void opensAsDesigned() {

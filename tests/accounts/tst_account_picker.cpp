@@ -18,6 +18,7 @@
 #include "platform/tree_view.h"
 #include "platform/twips.h"
 #include "session/shared_connection.h"
+#include "window_test.h"
 
 using platform::TreeNode;
 using testaccounts::addAccount;
@@ -123,10 +124,7 @@ private slots:
         addAccount(QStringLiteral("222101"), QStringLiteral("进项税额"), QStringLiteral("2221"));
     }
 
-    void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
-    }
+    void cleanup() { testsupport::endWindowTest(db_); }
 
     void opensAsAFixedDialog() {
         InteractionScript script;

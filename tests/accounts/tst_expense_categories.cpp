@@ -20,6 +20,7 @@
 #include "platform/tree_view.h"
 #include "session/shared_connection.h"
 #include "shell/main_window.h"
+#include "window_test.h"
 
 using platform::FlexGrid;
 using testaccounts::addAccount;
@@ -127,10 +128,7 @@ private slots:
         addAccount(QStringLiteral("66020301"), QStringLiteral("招待费"), QStringLiteral("6602"));
     }
 
-    void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
-    }
+    void cleanup() { testsupport::endWindowTest(db_); }
 
     void emptyTableOpensWithTheEmptyRow() {
         InteractionScript script;

@@ -18,6 +18,7 @@
 #include "session/session.h"
 #include "session/shared_connection.h"
 #include "shell/main_window.h"
+#include "window_test.h"
 
 using testsupport::FixtureDb;
 using testsupport::InteractionScript;
@@ -41,13 +42,9 @@ void addStep(FixtureDb& fx, qint64 id, const QString& flow, int number,
 
 // "ID:序" of every step of the flow, by ID.
 QString stepNumbers(FixtureDb& fx, const QString& flow) {
-    QStringList out;
-    for (const auto& r : fx.conn().query(
-             QStringLiteral("SELECT ID, 序 FROM 奖金类审批流程详细 WHERE 编号 = ? ORDER BY ID"),
-             {flow})) {
-        out << QStringLiteral("%1:%2").arg(r.value(0).toLongLong()).arg(r.value(1).toLongLong());
-    }
-    return out.join(' ');
+    return testsupport::numberPairs(
+        fx.conn(),
+        QStringLiteral("SELECT ID, 序 FROM 奖金类审批流程详细 WHERE 编号 = ? ORDER BY ID"), {flow});
 }
 
 QVariant departmentsOf(FixtureDb& fx, const QString& flow) {
@@ -60,17 +57,11 @@ qint64 count(FixtureDb& fx, const QString& table) {
 }
 
 frm奖金类审批流程设置* openFlows() {
-    MDIForm1& main = MDIForm1::instance();
-    main.show();
-    main.resize(1400, 1000);
-    QApplication::setActiveWindow(&main);
-    main.menuItem(QStringLiteral("奖金类审批流程设置"))->trigger();
-    return platform::forms::existing<frm奖金类审批流程设置>();
+    return testsupport::openFromMenu<frm奖金类审批流程设置>(QStringLiteral("奖金类审批流程设置"),
+                                                            {1400, 1000});
 }
 
-void click(QPushButton* b) {
-    QTest::mouseClick(b, Qt::LeftButton);
-}
+using testsupport::click;
 
 void clickFlow(frm奖金类审批流程设置* w, int row) {
     w->MSFlexGrid1->setRow(row);
@@ -82,13 +73,7 @@ void clickStep(frm奖金类审批流程设置* w, int row) {
     emit w->MSFlexGrid2->Click();
 }
 
-QStringList column(platform::FlexGrid* g, int col) {
-    QStringList out;
-    for (int r = 1; r < g->Rows(); ++r) {
-        out << g->TextMatrix(r, col);
-    }
-    return out;
-}
+using testsupport::column;
 
 // The user ticks or unticks a department of the panel.
 void tick(frm奖金类审批流程设置* w, const QString& code) {
@@ -119,15 +104,10 @@ private slots:
         db_ = std::make_unique<FixtureDb>();
         db_->addOrganization();
         gConnString = db_->connectionString();
-        SetSession(
-            {"1001", "张三", "01", "总公司", "P01", "总经理", "01", "管理部门", "A", "管理岗"});
+        testsupport::signIn();
     }
 
-    void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
-        ClearSession();
-    }
+    void cleanup() { testsupport::endWindowTest(db_); }
 
     void numbering_data() {
         QTest::addColumn<QStringList>("fixture");

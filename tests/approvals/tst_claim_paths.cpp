@@ -21,6 +21,7 @@
 #include "session/session.h"
 #include "session/shared_connection.h"
 #include "shell/main_window.h"
+#include "window_test.h"
 
 using testsupport::FixtureDb;
 using testsupport::InteractionScript;
@@ -48,23 +49,15 @@ void addStep(FixtureDb& fx, qint64 pathId, int number, const QVariant& stopped =
 
 // "ID:number" of every step of the path, by ID.
 QString stepNumbers(FixtureDb& fx, qint64 pathId) {
-    QStringList out;
-    for (const auto& r : fx.conn().query(
-             QStringLiteral(
-                 "SELECT ID, 审批环节序号 FROM 报销审批路径 WHERE 报销审批ID = ? ORDER BY ID"),
-             {pathId})) {
-        out << QStringLiteral("%1:%2").arg(r.value(0).toLongLong()).arg(r.value(1).toLongLong());
-    }
-    return out.join(' ');
+    return testsupport::numberPairs(
+        fx.conn(),
+        QStringLiteral(
+            "SELECT ID, 审批环节序号 FROM 报销审批路径 WHERE 报销审批ID = ? ORDER BY ID"),
+        {pathId});
 }
 
 frm报销审批路径设置* openPaths() {
-    MDIForm1& main = MDIForm1::instance();
-    main.show();
-    main.resize(1280, 960);
-    QApplication::setActiveWindow(&main);
-    main.menuItem(QStringLiteral("报销审批路径设置"))->trigger();
-    return platform::forms::existing<frm报销审批路径设置>();
+    return testsupport::openFromMenu<frm报销审批路径设置>(QStringLiteral("报销审批路径设置"));
 }
 
 // Fills the editor as a user does.
@@ -78,16 +71,10 @@ void fill(frm报销审批路径设置* w, const QString& code, const QString& lo
     w->cobBX->setCurrentIndex(0);
 }
 
-void click(QPushButton* b) {
-    QTest::mouseClick(b, Qt::LeftButton);
-}
+using testsupport::click;
 
 QStringList column(const frm报销审批路径设置* w, int col) {
-    QStringList out;
-    for (int r = 1; r < w->MSFlexGrid1->Rows(); ++r) {
-        out << w->MSFlexGrid1->TextMatrix(r, col);
-    }
-    return out;
+    return testsupport::column(w->MSFlexGrid1, col);
 }
 
 QColor cellColour(platform::FlexGrid* g, int row, int col) {
@@ -113,18 +100,10 @@ private slots:
         db_ = std::make_unique<FixtureDb>();
         db_->addOrganization();
         db_->exec(QStringLiteral("INSERT INTO 科目类别 (类别) VALUES ('办公费用'), ('差旅费用')"));
-        gConnString = db_->connectionString();
-        SetSession(
-            {"1001", "张三", "01", "总公司", "P01", "总经理", "01", "管理部门", "A", "管理岗"});
-        platform::setClock([] { return QDateTime(QDate(2026, 3, 9), QTime(7, 5, 1)); });
+        testsupport::startWindowTest(*db_);
     }
 
-    void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
-        ClearSession();
-        platform::setClock({});
-    }
+    void cleanup() { testsupport::endWindowTest(db_); }
 
     void listIsBandedByCategory() {
         addPath(*db_, 1, "A1", "01");

@@ -11,6 +11,7 @@
 #include "suite.h"
 
 #include "approvals/signoff_flows.h"
+#include "controls.h"
 #include "fixture_db.h"
 #include "interaction_script.h"
 #include "open_windows.h"
@@ -21,6 +22,7 @@
 #include "session/session.h"
 #include "session/shared_connection.h"
 #include "shell/main_window.h"
+#include "window_test.h"
 
 using testsupport::FixtureDb;
 using testsupport::InteractionScript;
@@ -49,13 +51,9 @@ void addNode(FixtureDb& fx, qint64 id, const QString& flow, int order,
 
 // "ID:顺序" of every node of the flow, by ID.
 QString nodeOrders(FixtureDb& fx, const QString& flow) {
-    QStringList out;
-    for (const auto& r : fx.conn().query(
-             QStringLiteral("SELECT ID, 顺序 FROM 签报流程设置 WHERE 流程代号 = ? ORDER BY ID"),
-             {flow})) {
-        out << QStringLiteral("%1:%2").arg(r.value(0).toLongLong()).arg(r.value(1).toLongLong());
-    }
-    return out.join(' ');
+    return testsupport::numberPairs(
+        fx.conn(),
+        QStringLiteral("SELECT ID, 顺序 FROM 签报流程设置 WHERE 流程代号 = ? ORDER BY ID"), {flow});
 }
 
 qint64 count(FixtureDb& fx, const QString& table, const QString& where = QStringLiteral("1 = 1"),
@@ -66,12 +64,7 @@ qint64 count(FixtureDb& fx, const QString& table, const QString& where = QString
 }
 
 frm签报流程设置* openFlows() {
-    MDIForm1& main = MDIForm1::instance();
-    main.show();
-    main.resize(1280, 960);
-    QApplication::setActiveWindow(&main);
-    main.menuItem(QStringLiteral("签报流程设置"))->trigger();
-    return platform::forms::existing<frm签报流程设置>();
+    return testsupport::openFromMenu<frm签报流程设置>(QStringLiteral("签报流程设置"));
 }
 
 void chooseType(frm签报流程设置* w, const QString& type) {
@@ -85,25 +78,13 @@ void clickRow(frm签报流程设置* w, int row) {
     emit w->MSFlexGrid1->Click();
 }
 
-void click(QPushButton* b) {
-    QTest::mouseClick(b, Qt::LeftButton);
-}
+using testsupport::click;
 
 QStringList column(const frm签报流程设置* w, int col) {
-    QStringList out;
-    for (int r = 1; r < w->MSFlexGrid1->Rows(); ++r) {
-        out << w->MSFlexGrid1->TextMatrix(r, col);
-    }
-    return out;
+    return testsupport::column(w->MSFlexGrid1, col);
 }
 
-QStringList texts(const QListWidget* list) {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i) {
-        out << list->item(i)->text();
-    }
-    return out;
-}
+using testsupport::items;
 
 void clickDepartment(frm签报流程设置* w, const QString& code) {
     platform::TreeNode* node = w->TreeView1->Node(QLatin1Char('$') + code);
@@ -136,18 +117,10 @@ private slots:
     void init() {
         db_ = std::make_unique<FixtureDb>();
         db_->addOrganization();
-        gConnString = db_->connectionString();
-        SetSession(
-            {"1001", "张三", "01", "总公司", "P01", "总经理", "01", "管理部门", "A", "管理岗"});
-        platform::setClock([] { return QDateTime(kToday, QTime(7, 5, 1)); });
+        testsupport::startWindowTest(*db_, kToday);
     }
 
-    void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
-        ClearSession();
-        platform::setClock({});
-    }
+    void cleanup() { testsupport::endWindowTest(db_); }
 
     void opensWithNothingToSave() {
         db_->exec(
@@ -326,7 +299,7 @@ private slots:
         clickRow(w, 2);
         QCOMPARE(w->Text1->text(), QStringLiteral("A B"));
         QCOMPARE(w->Text2->text(), QStringLiteral("流程A B"));
-        QCOMPARE(texts(w->List2), QStringList{"财务部 出纳 [李四]"});
+        QCOMPARE(items(w->List2), QStringList{"财务部 出纳 [李四]"});
         // The grid's cursor moving on does not change the flow acted on.
         w->MSFlexGrid1->setRow(1);
         w->DTPicker2->setDate(QDate(2026, 4, 1));
@@ -429,14 +402,10 @@ private slots:
         db_ = std::make_unique<FixtureDb>();
         db_->addOrganization();
         gConnString = db_->connectionString();
-        platform::setClock([] { return QDateTime(kToday, QTime(7, 5, 1)); });
+        testsupport::fixClock(kToday);
     }
 
-    void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
-        platform::setClock({});
-    }
+    void cleanup() { testsupport::endWindowTest(db_); }
 
     // Stopped flows and flows of other types do not count.
     void typeWithoutLiveFlowsEntersAddMode() {
@@ -570,14 +539,10 @@ private slots:
         db_->addOrganization();
         addFlow(*db_, 1, QStringLiteral("F"));
         gConnString = db_->connectionString();
-        platform::setClock([] { return QDateTime(kToday, QTime(7, 5, 1)); });
+        testsupport::fixClock(kToday);
     }
 
-    void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
-        platform::setClock({});
-    }
+    void cleanup() { testsupport::endWindowTest(db_); }
 
     void addTwiceOnOnePost() {
         db_->exec(
@@ -590,7 +555,7 @@ private slots:
         QCOMPARE(count(*db_, QStringLiteral("签报流程设置")), 0);
         clickDepartment(w, QStringLiteral("0101"));
         // Shorter codes first; a post without holder ends in a blank.
-        QCOMPARE(texts(w->List1),
+        QCOMPARE(items(w->List1),
                  (QStringList{"财务部 复核 ", "财务部 会计 [李四]", "财务部 出纳 [李四]"}));
         w->List1->setCurrentRow(1);
         click(w->Command1);
@@ -608,7 +573,7 @@ private slots:
         QCOMPARE(rows[2].value(3).toInt(), 3);
         QCOMPARE(rows[2].value(0).toString(), QStringLiteral("F"));
         QCOMPARE(rows[2].value(4).toString(), kRelief);
-        QCOMPARE(texts(w->List2),
+        QCOMPARE(items(w->List2),
                  (QStringList{"财务部 会计 [李四]", "财务部 会计 [李四]", "财务部 复核 "}));
         // Each item carries its node's identity.
         QCOMPARE(
@@ -666,7 +631,7 @@ private slots:
         click(w->Command2);
         QCOMPARE(nodeOrders(*db_, QStringLiteral("F")), QStringLiteral("12:1 13:2"));
         // The reload drops the pending move.
-        QCOMPARE(texts(w->List2), (QStringList{"财务部 出纳 [李四]", "总公司 总经理 [张三]"}));
+        QCOMPARE(items(w->List2), (QStringList{"财务部 出纳 [李四]", "总公司 总经理 [张三]"}));
         QVERIFY(script.unexpected().isEmpty());
     }
 
@@ -686,7 +651,7 @@ private slots:
         click(w->Command3);
         click(w->Command3);
         QCOMPARE(w->List2->currentRow(), 0);
-        QCOMPARE(texts(w->List2),
+        QCOMPARE(items(w->List2),
                  (QStringList{"总公司 总经理 [张三]", "财务部 会计 [李四]", "财务部 出纳 [李四]"}));
         // Nothing is written before "OK".
         QCOMPARE(nodeOrders(*db_, QStringLiteral("F")), QStringLiteral("11:2 12:5 13:9 14:7"));
@@ -736,7 +701,7 @@ private slots:
         script.expectMessage(QStringLiteral("不许加"));
         click(w->Command1);
         checkErrorBox(script);
-        QCOMPARE(texts(w->List2), QStringList{"财务部 会计 [李四]"});
+        QCOMPARE(items(w->List2), QStringList{"财务部 会计 [李四]"});
         QCOMPARE(nodeOrders(*db_, QStringLiteral("F")), QStringLiteral("11:1"));
     }
 

@@ -10,7 +10,6 @@
 #include "suite.h"
 
 #include "charges/bill_types.h"
-#include "charges_fixture.h"
 #include "fixture_db.h"
 #include "interaction_script.h"
 #include "open_windows.h"
@@ -19,10 +18,11 @@
 #include "platform/controls.h"
 #include "session/session.h"
 #include "session/shared_connection.h"
+#include "window_test.h"
 
-using charges::clickRow;
-using charges::gridRows;
+using testsupport::clickRow;
 using testsupport::FixtureDb;
+using testsupport::gridRows;
 using testsupport::InteractionScript;
 
 namespace {
@@ -46,12 +46,10 @@ void addTypes(FixtureDb& db) {
 }
 
 frm票据类型设置* openTypes() {
-    return charges::openFromMenu<frm票据类型设置>(QStringLiteral("票据类型设置"));
+    return testsupport::openFromMenu<frm票据类型设置>(QStringLiteral("票据类型设置"));
 }
 
-void click(QPushButton* b) {
-    QTest::mouseClick(b, Qt::LeftButton);
-}
+using testsupport::click;
 
 // The boxes of a new type, as a user fills them.
 void fill(frm票据类型设置* w, const QString& code, const QString& count = QStringLiteral("50")) {
@@ -69,17 +67,11 @@ class TestBillTypes : public QObject {
 private slots:
     void init() {
         db_ = std::make_unique<FixtureDb>();
-        SetSession(
-            {"1001", "张三", "01", "总公司", "P01", "总经理", "01", "管理部门", "A", "管理岗"});
-        platform::setClock([] { return QDateTime(QDate(2026, 3, 9), QTime(7, 5, 1)); });
+        testsupport::signIn();
+        testsupport::fixClock();
     }
 
-    void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
-        ClearSession();
-        platform::setClock({});
-    }
+    void cleanup() { testsupport::endWindowTest(db_); }
 
     void listsTypesAndShowsTheFirst() {
         addTypes(*db_);
@@ -127,7 +119,7 @@ private slots:
         fill(w, QStringLiteral(" X1 "));
         click(w->Command2);
         // Stored as typed, blanks around the code included; empty numbers as 0, no purpose NULL.
-        QCOMPARE(charges::table(*db_, kStored),
+        QCOMPARE(testsupport::table(*db_, kStored),
                  QStringList{" X1 |类型 X1 |0|0|50|0|发票|NULL|0|0"});
         QCOMPARE(gridRows(w->MSFlexGrid1, 0, 2), QStringList{"1| X1 |类型 X1 "});
         QCOMPARE(w->Command1->text(), QStringLiteral("新增"));
@@ -233,8 +225,9 @@ private slots:
         QCOMPARE(w->Text3->text(), QStringLiteral("2"));
         QTest::keyClick(w->Text3, Qt::Key_5);
         click(w->Command2);
-        QCOMPARE(charges::table(*db_, QStringLiteral("SELECT 定额, 面值, 最大额 FROM 票据类型")),
-                 QStringList{"1|25|25"});
+        QCOMPARE(
+            testsupport::table(*db_, QStringLiteral("SELECT 定额, 面值, 最大额 FROM 票据类型")),
+            QStringList{"1|25|25"});
         QVERIFY(script.messages().isEmpty());
     }
 
@@ -278,7 +271,7 @@ private slots:
         // The new row is shown: a second 确定 edits it instead of adding another.
         w->Text2->setText(QStringLiteral("改名"));
         click(w->Command2);
-        QCOMPARE(charges::table(
+        QCOMPARE(testsupport::table(
                      *db_, QStringLiteral("SELECT 票据类型 FROM 票据类型 WHERE 票据类型代号='00'")),
                  QStringList{"改名"});
         QCOMPARE(w->MSFlexGrid1->TextMatrix(4, 2), QStringLiteral("改名"));
@@ -295,9 +288,10 @@ private slots:
         w->Text2->setText(QStringLiteral("改过"));
         w->Text6->clear();
         click(w->Command2);
-        QCOMPARE(charges::table(*db_, QStringLiteral("SELECT 票据类型, 说明 FROM 票据类型 ORDER "
-                                                     "BY ID")),
-                 (QStringList{"普通发票|物业费", "定额收据|停车", "旧票|NULL", "改过|NULL"}));
+        QCOMPARE(
+            testsupport::table(*db_, QStringLiteral("SELECT 票据类型, 说明 FROM 票据类型 ORDER "
+                                                    "BY ID")),
+            (QStringList{"普通发票|物业费", "定额收据|停车", "旧票|NULL", "改过|NULL"}));
         QCOMPARE(w->MSFlexGrid1->TextMatrix(4, 2), QStringLiteral("改过"));
         QVERIFY(script.messages().isEmpty());
     }
@@ -328,7 +322,7 @@ private slots:
         QCOMPARE(script.messages().back().buttons, ui::Buttons::YesNo);
         QCOMPARE(gridRows(w->MSFlexGrid1, 0, 1), (QStringList{"1|01", "2|03"}));
         QCOMPARE(w->Text1->text(), QStringLiteral("03"));
-        QCOMPARE(charges::table(*db_, QStringLiteral("SELECT 票据类型代号 FROM 票据类型")),
+        QCOMPARE(testsupport::table(*db_, QStringLiteral("SELECT 票据类型代号 FROM 票据类型")),
                  (QStringList{"01", "03"}));
         // In add mode 删除 does nothing.
         click(w->Command1);
@@ -349,7 +343,7 @@ private slots:
         QVERIFY(!w->Text1->isReadOnly());
         // 确定 adds it again.
         click(w->Command2);
-        QCOMPARE(charges::table(*db_, kStored),
+        QCOMPARE(testsupport::table(*db_, kStored),
                  QStringList{"01|普通发票|0|0|50|1000|发票|物业费|8|0"});
         QCOMPARE(w->MSFlexGrid1->Rows(), 2);
     }

@@ -7,13 +7,13 @@
 #include "suite.h"
 
 #include "charges/housing_natures.h"
-#include "charges_fixture.h"
 #include "fixture_db.h"
 #include "interaction_script.h"
 #include "open_windows.h"
 #include "platform/app_info.h"
 #include "session/session.h"
 #include "session/shared_connection.h"
+#include "window_test.h"
 
 using testsupport::FixtureDb;
 using testsupport::InteractionScript;
@@ -28,7 +28,7 @@ void addNature(FixtureDb& db, const QString& code, const QString& nature) {
 }
 
 W* openNatures() {
-    return charges::openFromMenu<W>(QStringLiteral("房屋性质设置"));
+    return testsupport::openFromMenu<W>(QStringLiteral("房屋性质设置"));
 }
 
 QStringList entries(const W* w) {
@@ -46,9 +46,7 @@ void clickEntry(W* w, int index) {
                       w->List9->visualItemRect(item).center());
 }
 
-void click(QPushButton* b) {
-    QTest::mouseClick(b, Qt::LeftButton);
-}
+using testsupport::click;
 
 void type(W* w, const QString& code, const QString& nature) {
     w->Text7[0]->setText(code);
@@ -67,15 +65,10 @@ private slots:
         addNature(*db_, QStringLiteral("02"), QStringLiteral("商铺"));
         addNature(*db_, QStringLiteral("01"), QStringLiteral("住宅"));
         addNature(*db_, QStringLiteral("03"), QStringLiteral("住宅"));
-        SetSession(
-            {"1001", "张三", "01", "总公司", "P01", "总经理", "01", "管理部门", "A", "管理岗"});
+        testsupport::signIn();
     }
 
-    void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
-        ClearSession();
-    }
+    void cleanup() { testsupport::endWindowTest(db_); }
 
     void opensOnTheFirstEntryInCodeOrder() {
         InteractionScript script;
@@ -107,7 +100,7 @@ private slots:
         QCOMPARE(entries(w), (QStringList{"01 住宅", "02 商铺", "03 住宅", "00 商铺"}));
         QCOMPARE(w->List9->currentRow(), 3);
         QCOMPARE(w->Command3D16->text(), QStringLiteral("新增"));
-        QCOMPARE(charges::table(*db_, kStored).back(), QStringLiteral("00|商铺"));
+        QCOMPARE(testsupport::table(*db_, kStored).back(), QStringLiteral("00|商铺"));
 
         // 取消 brings the selected entry back.
         click(w->Command3D16);
@@ -158,7 +151,7 @@ private slots:
         QCOMPARE(script.messages().front().title, QStringLiteral("警告"));
         QCOMPARE(script.messages().front().icon, ui::Icon::None);
         QCOMPARE(w->Command3D16->text(), adding ? QStringLiteral("取消") : QStringLiteral("新增"));
-        QCOMPARE(charges::table(*db_, kStored), (QStringList{"02|商铺", "01|住宅", "03|住宅"}));
+        QCOMPARE(testsupport::table(*db_, kStored), (QStringList{"02|商铺", "01|住宅", "03|住宅"}));
     }
 
     void editChangesOnlyItsOwnRow() {
@@ -176,7 +169,7 @@ private slots:
         type(w, QStringLiteral("A 2"), QStringLiteral("改名"));
         click(w->SSCommand2);
         QVERIFY(entries(w).contains(QStringLiteral("A 2 改名")));
-        QCOMPARE(charges::table(*db_, kStored),
+        QCOMPARE(testsupport::table(*db_, kStored),
                  (QStringList{"02|商铺", "01|住宅", "03|住宅", "A 2|改名", "' OR '1'='1|注入改"}));
         QVERIFY(script.messages().isEmpty());
     }
@@ -195,12 +188,12 @@ private slots:
         QCOMPARE(entries(w), (QStringList{"01 住宅", "03 住宅"}));
         QVERIFY(w->Text7[0]->text().isEmpty() && w->Text7[1]->text().isEmpty());
         QVERIFY(w->List9->selectedItems().isEmpty());
-        QCOMPARE(charges::table(*db_, kStored), (QStringList{"01|住宅", "03|住宅"}));
+        QCOMPARE(testsupport::table(*db_, kStored), (QStringList{"01|住宅", "03|住宅"}));
         // With no entry selected 确定 does nothing.
         type(w, QStringLiteral("08"), QStringLiteral("厂房"));
         click(w->SSCommand2);
         QCOMPARE(script.messages().size(), 2);
-        QCOMPARE(charges::table(*db_, kStored).size(), 2);
+        QCOMPARE(testsupport::table(*db_, kStored).size(), 2);
     }
 
     void editOfADeletedRowSaysSoAndReloads() {
@@ -212,7 +205,7 @@ private slots:
         script.expectMessage(QStringLiteral("已不存在"));
         click(w->SSCommand2);
         QCOMPARE(entries(w), (QStringList{"01 住宅", "03 住宅"}));
-        QCOMPARE(charges::table(*db_, kStored), (QStringList{"01|住宅", "03|住宅"}));
+        QCOMPARE(testsupport::table(*db_, kStored), (QStringList{"01|住宅", "03|住宅"}));
     }
 
     void failuresNameTheirProcedure() {

@@ -8,7 +8,6 @@
 
 #include "accounts/account_picker.h"
 #include "charges/receipt_period_accounts.h"
-#include "charges_fixture.h"
 #include "fixture_db.h"
 #include "interaction_script.h"
 #include "modal.h"
@@ -16,10 +15,11 @@
 #include "platform/list_helpers.h"
 #include "platform/tree_view.h"
 #include "session/session.h"
+#include "window_test.h"
 
-using charges::clickRow;
-using charges::gridRows;
+using testsupport::clickRow;
 using testsupport::FixtureDb;
+using testsupport::gridRows;
 using testsupport::InteractionScript;
 using W = frm收款年月性质对应科目设置;
 
@@ -58,7 +58,7 @@ void addCharges(FixtureDb& db) {
 }
 
 W* openAccounts() {
-    return charges::openFromMenu<W>(QStringLiteral("收费年月性质对应科目设置"));
+    return testsupport::openFromMenu<W>(QStringLiteral("收费年月性质对应科目设置"));
 }
 
 void chooseClass(W* w, const QString& cls) {
@@ -101,15 +101,10 @@ private slots:
     void init() {
         db_ = std::make_unique<FixtureDb>();
         addCharges(*db_);
-        SetSession(
-            {"1001", "张三", "01", "总公司", "P01", "总经理", "01", "管理部门", "A", "管理岗"});
+        testsupport::signIn();
     }
 
-    void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
-        ClearSession();
-    }
+    void cleanup() { testsupport::endWindowTest(db_); }
 
     void beforeAnyClassNothingCanBeSaved() {
         InteractionScript script;
@@ -133,7 +128,7 @@ private slots:
         click(w->Command2);
         QCOMPARE(script.messages().back().icon, ui::Icon::None);
         QCOMPARE(script.messages().back().title, QString());
-        QVERIFY(charges::table(*db_, kSettings).isEmpty());
+        QVERIFY(testsupport::table(*db_, kSettings).isEmpty());
     }
 
     void classListsItemsByLengthAndSettingsByCode() {
@@ -187,7 +182,7 @@ private slots:
         script.expectMessage(kDuplicate);
         click(w->Command2);
         QCOMPARE(script.messages().size(), 2);
-        QCOMPARE(charges::table(*db_, kSettings),
+        QCOMPARE(testsupport::table(*db_, kSettings),
                  (QStringList{"10||收当年|ZZZ|0|0|0|0", "2|物业费|收历年|1122|0|0|0|0",
                               "2|物业费|收当年|1122|0|0|0|0", "2|物业费|预收当年|1122|0|0|0|0",
                               "2|物业费|预收明年|1122|0|0|0|0"}));
@@ -199,7 +194,8 @@ private slots:
         chooseClass(w, QStringLiteral("日常收费"));
         fill(w, 1, -1, QStringLiteral("9999"), QStringLiteral("手填"));
         click(w->Command2);
-        QCOMPARE(charges::table(*db_, kSettings), QStringList{"10|公共 能耗|NULL|9999|0|0|0|0"});
+        QCOMPARE(testsupport::table(*db_, kSettings),
+                 QStringList{"10|公共 能耗|NULL|9999|0|0|0|0"});
         // Shown with the typed name until the class is read again.
         QCOMPARE(gridRows(w->MSFlexGrid1, 1, 5), QStringList{"公共 能耗||9999|手填|10"});
         script.expectMessage(kDuplicate);
@@ -235,7 +231,7 @@ private slots:
         click(w->Command2);
         QCOMPARE(gridRows(w->MSFlexGrid1, 0, 4).front(),
                  QStringLiteral("1|物业费|预收明年|2241|其他应付款"));
-        QCOMPARE(charges::table(*db_, kSettings),
+        QCOMPARE(testsupport::table(*db_, kSettings),
                  (QStringList{"2||收当年|6001|0|0|0|0", "12|物业费|预收明年|2241|0|0|0|0",
                               "12||收当年|1122|0|0|0|0"}));
         QCOMPARE(w->Command1->text(), QStringLiteral("新增"));
@@ -268,7 +264,7 @@ private slots:
         script.expectMessage(QStringLiteral("已不存在"));
         click(w->Command2);
         QCOMPARE(w->MSFlexGrid1->Rows(), 1);
-        QVERIFY(charges::table(*db_, kSettings).isEmpty());
+        QVERIFY(testsupport::table(*db_, kSettings).isEmpty());
     }
 
     void pickerFillsBothBoxes() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -20,6 +19,7 @@
 #include "session/session.h"
 #include "session/shared_connection.h"
 #include "shell/main_window.h"
+#include "window_test.h"
 
 // What the catalogue tests share: types, documents, rules and route steps, and the window.
 namespace catalogue {
@@ -73,14 +73,11 @@ inline qint64 addStep(FixtureDb& fx, const QString& number, int step) {
 
 // "ID:number" of every step of the document's route, by ID.
 inline QString stepNumbers(FixtureDb& fx, const QString& number) {
-    QStringList out;
-    for (const auto& r : fx.conn().query(QStringLiteral("SELECT ID, 环节序号 FROM "
-                                                        "XZ文件默认流转路径设置 WHERE 文件编号 = ? "
-                                                        "ORDER BY ID"),
-                                         {number})) {
-        out << QStringLiteral("%1:%2").arg(r.toInt(0)).arg(r.toInt(1));
-    }
-    return out.join(' ');
+    return testsupport::numberPairs(
+        fx.conn(),
+        QStringLiteral(
+            "SELECT ID, 环节序号 FROM XZ文件默认流转路径设置 WHERE 文件编号 = ? ORDER BY ID"),
+        {number});
 }
 
 inline QVariant value(FixtureDb& fx, const QString& sql, const QVariantList& params = {}) {
@@ -88,40 +85,19 @@ inline QVariant value(FixtureDb& fx, const QString& sql, const QVariantList& par
 }
 
 inline Window* openCatalogue() {
-    MDIForm1& main = MDIForm1::instance();
-    main.show();
-    main.resize(1280, 960);
-    QApplication::setActiveWindow(&main);
-    main.menuItem(QStringLiteral("文件类型及名称设置"))->trigger();
-    return platform::forms::existing<Window>();
+    return testsupport::openFromMenu<Window>(QStringLiteral("文件类型及名称设置"));
 }
 
-inline void click(QPushButton* b) {
-    QTest::mouseClick(b, Qt::LeftButton);
-}
+using testsupport::click;
 
 inline void clickRow(platform::FlexGrid* g, int row) {
     g->setRow(row);
     emit g->Click();
 }
 
-inline QStringList column(const platform::FlexGrid* g, int col) {
-    QStringList out;
-    for (int r = 1; r < g->Rows(); ++r) {
-        out << g->TextMatrix(r, col);
-    }
-    return out;
-}
+using testsupport::column;
 
-// The row of the grid whose column holds the text; -1 when none does.
-inline int rowOf(const platform::FlexGrid* g, int col, const QString& text) {
-    for (int r = 1; r < g->Rows(); ++r) {
-        if (g->TextMatrix(r, col) == text) {
-            return r;
-        }
-    }
-    return -1;
-}
+using testsupport::rowOf;
 
 // Makes the next statement of the kind on the table fail, as a dropped connection does.
 inline void failNext(FixtureDb& fx, const QString& kind, const QString& table) {
@@ -135,17 +111,9 @@ class Fixture {
 public:
     Fixture() : db_(std::make_unique<FixtureDb>()) {
         db_->addOrganization();
-        gConnString = db_->connectionString();
-        SetSession(
-            {"1001", "张三", "01", "总公司", "P01", "总经理", "01", "管理部门", "A", "管理岗"});
-        platform::setClock([] { return QDateTime(QDate(2026, 3, 9), QTime(7, 5, 1)); });
+        testsupport::startWindowTest(*db_);
     }
-    ~Fixture() {
-        testsupport::closeAllWindows();
-        db_.reset();
-        ClearSession();
-        platform::setClock({});
-    }
+    ~Fixture() { testsupport::endWindowTest(db_); }
     FixtureDb& db() { return *db_; }
 
 private:

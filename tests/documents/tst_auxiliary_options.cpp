@@ -6,12 +6,14 @@
 
 #include "suite.h"
 
+#include "controls.h"
 #include "documents/auxiliary_options.h"
 #include "documents_fixture.h"
 #include "fixture_db.h"
 #include "interaction_script.h"
 #include "modal.h"
 #include "open_windows.h"
+#include "window_test.h"
 
 using documents::table;
 using testsupport::FixtureDb;
@@ -32,13 +34,7 @@ QStringList options(const QString& number) {
                  {number});
 }
 
-QStringList items(const QListWidget* list) {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i) {
-        out << list->item(i)->text();
-    }
-    return out;
-}
+using testsupport::items;
 
 // Nothing opens the dialog: a caller would give it the document's number and name, then show it.
 void open(const QString& number, const std::function<void(Dialog&)>& steps) {
@@ -73,10 +69,7 @@ class TestAuxiliaryOptions : public QObject {
 private slots:
     void init() { db_ = std::make_unique<FixtureDb>(); }
 
-    void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
-    }
+    void cleanup() { testsupport::endWindowTest(db_); }
 
     void opensInBrowseMode() {
         addOption(QStringLiteral("XZ01"), QStringLiteral("需法务审核"));

@@ -1,10 +1,8 @@
 #include <QApplication>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,11 +17,15 @@
 
 #include "suite.h"
 
+#include "body_template_fixture.h"
+#include "controls.h"
 #include "documents/body_template.h"
+#include "files.h"
 #include "fixture_db.h"
 #include "interaction_script.h"
 #include "modal.h"
 #include "open_windows.h"
+#include "pictures.h"
 #include "platform/folders.h"
 #include "platform/page_view.h"
 #include "platform/placement.h"
@@ -31,6 +33,7 @@
 #include "platform/template_pages.h"
 #include "platform/twips.h"
 #include "session/shared_connection.h"
+#include "window_test.h"
 
 using testsupport::FixtureDb;
 using testsupport::InteractionScript;
@@ -39,38 +42,11 @@ namespace pages = platform::pages;
 
 namespace {
 
-constexpr qint64 kDoc = 7;
-
-// Types text as the keyboard does, Chinese included.
-void type(QWidget* w, const QString& text) {
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &release);
-    }
-}
-
-QByteArray pictureBytes(QColor colour) {
-    QImage image(12, 9, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using bodytemplate::kDoc;
+using bodytemplate::select;
+using testsupport::readFile;
+using testsupport::typeText;
+using testsupport::writeFile;
 
 qint64 addTemplate(qint64 doc, const QVariant& title, const QString& kind, const QString& text) {
     return gConn.insert(
@@ -85,18 +61,7 @@ void addPicture(qint64 templateId, const QString& name, const QVariant& image) {
                  {templateId, name, image});
 }
 
-// Every row of a statement, its values joined by "|", NULL written as "NULL".
-QStringList table(const QString& sql, const QVariantList& params = {}) {
-    QStringList out;
-    for (const auto& r : gConn.query(sql, params)) {
-        QStringList values;
-        for (int i = 0; i < r.columnCount(); ++i) {
-            values << (r.isNull(i) ? QStringLiteral("NULL") : r.text(i));
-        }
-        out << values.join(u'|');
-    }
-    return out;
-}
+using testsupport::table;
 
 // 模板标题|模板文件类型|the stored text of each template row of the document.
 QStringList templates(qint64 doc = kDoc) {
@@ -126,13 +91,6 @@ QStringList pictureRows(qint64 templateId) {
 bool openDialog(const std::function<void(Dialog&)>& steps, qint64 doc = kDoc,
                 const QString& name = QStringLiteral("发文通知")) {
     return testsupport::whileModal<Dialog>([&] { Dialog::Open(doc, name); }, steps);
-}
-
-void select(platform::RichTextBox* box, int from, int to) {
-    QTextCursor c(box->document());
-    c.setPosition(from);
-    c.setPosition(to, QTextCursor::KeepAnchor);
-    box->setTextCursor(c);
 }
 
 const QString kPage = QStringLiteral(
@@ -178,8 +136,8 @@ private slots:
         db_ = std::make_unique<FixtureDb>();
         dir_ = std::make_unique<QTemporaryDir>();
         QDir(platform::templateFolder()).removeRecursively();
-        red_ = pictureBytes(Qt::red);
-        blue_ = pictureBytes(Qt::blue);
+        red_ = testsupport::plainPicture({12, 9}, Qt::red);
+        blue_ = testsupport::plainPicture({12, 9}, Qt::blue);
     }
 
     void cleanup() {
@@ -469,7 +427,7 @@ private slots:
         InteractionScript script;
         QVERIFY(openDialog([&](Dialog& d) {
             d.Check1->setChecked(false);
-            type(d.Text3, QStringLiteral("正文"));
+            typeText(d.Text3, QStringLiteral("正文"));
             d.Command1->click();
         }));
         const QStringList stored = templates();
@@ -512,11 +470,11 @@ private slots:
         InteractionScript script;
         QString written;
         QVERIFY(openDialog([&](Dialog& d) {
-            type(d.Text3, QStringLiteral("关于{会议}的通知"));
+            typeText(d.Text3, QStringLiteral("关于{会议}的通知"));
             QTest::keyClick(d.Text3, Qt::Key_Return);
-            type(d.Text3, QStringLiteral("各部门：\\请准时参加。"));
+            typeText(d.Text3, QStringLiteral("各部门：\\请准时参加。"));
             QTest::keyClick(d.Text3, Qt::Key_Return);
-            type(d.Text3, QStringLiteral("办公室"));
+            typeText(d.Text3, QStringLiteral("办公室"));
             select(d.Text3, 0, 8);
             d.Check3[0]->click();
             QTest::mouseClick(d.Label20, Qt::LeftButton);

@@ -17,7 +17,10 @@
 
 #include "suite.h"
 
+#include "body_template_fixture.h"
+#include "controls.h"
 #include "documents/body_template.h"
+#include "files.h"
 #include "fixture_db.h"
 #include "interaction_script.h"
 #include "modal.h"
@@ -35,28 +38,15 @@ namespace pages = platform::pages;
 
 namespace {
 
-constexpr qint64 kDoc = 7;
-
-// Types text as the keyboard does, Chinese included.
-void type(QWidget* w, const QString& text) {
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &release);
-    }
-}
+using bodytemplate::kDoc;
+using bodytemplate::select;
+using testsupport::readFile;
+using testsupport::typeText;
+using testsupport::writeFile;
 
 bool openDialog(const std::function<void(Dialog&)>& steps) {
     return testsupport::whileModal<Dialog>([] { Dialog::Open(kDoc, QStringLiteral("通知")); },
                                            steps);
-}
-
-void select(platform::RichTextBox* box, int from, int to) {
-    QTextCursor c(box->document());
-    c.setPosition(from);
-    c.setPosition(to, QTextCursor::KeepAnchor);
-    box->setTextCursor(c);
 }
 
 void placeCursor(platform::RichTextBox* box, int at) {
@@ -81,21 +71,10 @@ QString protectedView(const platform::RichTextBox* box) {
 
 // "甲乙[丙丁]戊" with 丙丁 protected.
 void fillWithProtectedText(Dialog& d) {
-    type(d.Text3, QStringLiteral("甲乙丙丁戊"));
+    typeText(d.Text3, QStringLiteral("甲乙丙丁戊"));
     select(d.Text3, 2, 4);
     d.Check3[3]->click();
     QCOMPARE(protectedView(d.Text3), QStringLiteral("甲乙[丙丁]戊"));
-}
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 }  // namespace
@@ -126,7 +105,7 @@ private slots:
     void fontBoxSetsExactlyTheChosenAttributes() {
         InteractionScript script;
         QVERIFY(openDialog([&](Dialog& d) {
-            type(d.Text3, QStringLiteral("正文"));
+            typeText(d.Text3, QStringLiteral("正文"));
             select(d.Text3, 0, 2);
             d.Check3[1]->click();  // italic before the font box
             QFont chosen(QStringLiteral("宋体"));
@@ -157,7 +136,7 @@ private slots:
     void mixedSelectionShowsReleasedButtons() {
         InteractionScript script;
         QVERIFY(openDialog([&](Dialog& d) {
-            type(d.Text3, QStringLiteral("粗体正文"));
+            typeText(d.Text3, QStringLiteral("粗体正文"));
             select(d.Text3, 0, 2);
             d.Check3[0]->click();
             d.Check3[3]->click();
@@ -189,7 +168,7 @@ private slots:
     void typedFontNameWaitsForTheFontButton() {
         InteractionScript script;
         QVERIFY(openDialog([&](Dialog& d) {
-            type(d.Text3, QStringLiteral("正文"));
+            typeText(d.Text3, QStringLiteral("正文"));
             select(d.Text3, 0, 2);
             d.Text8->setText(QStringLiteral("宋体"));
             d.Text9->setText(QStringLiteral("18"));
@@ -272,7 +251,7 @@ private slots:
             select(d.Text3, from, to);
             d.Text3->setFocus();
             if (action == QLatin1String("type")) {
-                type(d.Text3, QStringLiteral("x"));
+                typeText(d.Text3, QStringLiteral("x"));
             } else if (action == QLatin1String("backspace")) {
                 QTest::keyClick(d.Text3, Qt::Key_Backspace);
             } else if (action == QLatin1String("delete")) {
@@ -298,7 +277,7 @@ private slots:
             QCOMPARE(protectedView(d.Text3), QStringLiteral("甲乙丙丁戊"));
             QVERIFY(!d.Text3->TextRTF().contains(QStringLiteral("\\protect")));
             placeCursor(d.Text3, 3);
-            type(d.Text3, QStringLiteral("x"));
+            typeText(d.Text3, QStringLiteral("x"));
             QCOMPARE(protectedView(d.Text3), QStringLiteral("甲乙丙x丁戊"));
         }));
     }
@@ -306,7 +285,7 @@ private slots:
     void paletteShowsHidesAndColours() {
         InteractionScript script;
         QVERIFY(openDialog([&](Dialog& d) {
-            type(d.Text3, QStringLiteral("彩色"));
+            typeText(d.Text3, QStringLiteral("彩色"));
             select(d.Text3, 0, 1);
             QTest::mouseClick(d.Label20, Qt::LeftButton);
             QVERIFY(d.Picture5->isVisible());
@@ -472,7 +451,7 @@ private slots:
     void exitDropsUnsavedChanges() {
         InteractionScript script;
         QVERIFY(openDialog([&](Dialog& d) {
-            type(d.Text3, QStringLiteral("未保存"));
+            typeText(d.Text3, QStringLiteral("未保存"));
             d.Command3->click();
         }));
         QVERIFY(platform::forms::existing<Dialog>() == nullptr);

@@ -18,6 +18,7 @@
 #include "session/session.h"
 #include "session/shared_connection.h"
 #include "shell/main_window.h"
+#include "window_test.h"
 
 using platform::TreeNode;
 using testsupport::FixtureDb;
@@ -103,17 +104,12 @@ void failFrom(FixtureDb& fx, const QString& kind, const QString& table,
 }
 
 Route* open(const QString& number, bool multiLevel) {
-    MDIForm1& main = MDIForm1::instance();
-    main.show();
-    main.resize(1280, 960);
-    QApplication::setActiveWindow(&main);
+    testsupport::showMainWindow();
     Route::Open(number, QStringLiteral("发文"), multiLevel);
     return platform::forms::existing<Route>();
 }
 
-void click(QPushButton* b) {
-    QTest::mouseClick(b, Qt::LeftButton);
-}
+using testsupport::click;
 
 void clickRow(Route* w, int row) {
     w->MSFlexGrid2->setTopRow(row);
@@ -201,15 +197,10 @@ private slots:
         db_->addOrganization();
         addPosts(*db_);
         gConnString = db_->connectionString();
-        SetSession(
-            {"1001", "张三", "01", "总公司", "P01", "总经理", "01", "管理部门", "A", "管理岗"});
+        testsupport::signIn();
     }
 
-    void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
-        ClearSession();
-    }
+    void cleanup() { testsupport::endWindowTest(db_); }
 
     void opensOnTheRoute() {
         addDocument(*db_, QStringLiteral("D1"), QStringLiteral("多级"), 1, 1);

@@ -8,12 +8,14 @@
 
 #include "suite.h"
 
+#include "controls.h"
 #include "documents/document_seal.h"
 #include "documents_fixture.h"
 #include "fixture_db.h"
 #include "interaction_script.h"
 #include "modal.h"
 #include "open_windows.h"
+#include "window_test.h"
 
 using documents::table;
 using testsupport::FixtureDb;
@@ -28,20 +30,14 @@ const QString kNull = QStringLiteral("NULL");
 
 void addSeal(const QString& name, const QVariant& height = 4.2, const QVariant& width = 4.2,
              const QVariant& stopped = {},
-             const QVariant& picture = documents::pictureBytes({60, 60})) {
+             const QVariant& picture = testsupport::pictureBytes({60, 60}, "JPG")) {
     gConn.exec(QStringLiteral("INSERT INTO XZ印章设置 (编号, 名称, 文件, 高度, 宽度, 作废日期) "
                               "VALUES (?, ?, ?, ?, ?, ?)"),
                {QStringLiteral("S") + name, name, picture, height, width,
                 stopped.isValid() ? stopped : QVariant(QMetaType::fromType<QString>())});
 }
 
-QStringList items(const QListWidget* list) {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i) {
-        out << list->item(i)->text();
-    }
-    return out;
-}
+using testsupport::items;
 
 // A user's click on the list item with that text.
 void pick(frm用印设置& w, const QString& text) {
@@ -86,10 +82,7 @@ private slots:
                            "BEGIN INSERT INTO 写入 VALUES (1); END"));
     }
 
-    void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
-    }
+    void cleanup() { testsupport::endWindowTest(db_); }
 
     void opensAsFixedDialog() {
         addSeal(QStringLiteral("公章"));

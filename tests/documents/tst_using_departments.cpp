@@ -13,6 +13,7 @@
 #include "platform/flex_grid.h"
 #include "platform/placement.h"
 #include "platform/tree_view.h"
+#include "window_test.h"
 
 using documents::table;
 using platform::TreeNode;
@@ -109,9 +110,7 @@ void add(UsingDeptDialog& w, const QString& code = {}) {
 }
 
 void clickRow(UsingDeptDialog& w, int row) {
-    w.MSFlexGrid1->setTopRow(row);
-    QTest::mouseClick(w.MSFlexGrid1->viewport(), Qt::LeftButton, {},
-                      w.MSFlexGrid1->cellRect(row, 1).center());
+    testsupport::clickRow(w.MSFlexGrid1, row);
     QCOMPARE(w.MSFlexGrid1->Row(), row);
 }
 
@@ -143,10 +142,7 @@ private slots:
                            "('0''9', '01', '2020-01-01')"));
     }
 
-    void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
-    }
+    void cleanup() { testsupport::endWindowTest(db_); }
 
     void opensEmptyAndAdds_data() { instances(); }
     void opensEmptyAndAdds() {

@@ -8,6 +8,7 @@
 
 #include "suite.h"
 
+#include "controls.h"
 #include "fixture_db.h"
 #include "interaction_script.h"
 #include "open_windows.h"
@@ -16,6 +17,7 @@
 #include "platform/tree_view.h"
 #include "session/shared_connection.h"
 #include "shell/main_window.h"
+#include "window_test.h"
 
 using platform::TreeNode;
 using testsupport::FixtureDb;
@@ -58,21 +60,7 @@ void addPair(const QString& post, const QString& dept) {
                {post, dept});
 }
 
-QStringList items(const QComboBox* combo) {
-    QStringList out;
-    for (int i = 0; i < combo->count(); ++i) {
-        out << combo->itemText(i);
-    }
-    return out;
-}
-
-QStringList items(const QListWidget* list) {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i) {
-        out << list->item(i)->text();
-    }
-    return out;
-}
+using testsupport::items;
 
 QStringList childTexts(const TreeNode* node) {
     QStringList out;
@@ -91,12 +79,8 @@ class TestCrossDepartmentPreparers : public QObject {
 
     // The window as the menu item 非本部门制单人设置 opens it.
     Frm非本部门制单人设置* open() {
-        MDIForm1& main = MDIForm1::instance();
-        main.show();
-        main.resize(1280, 960);
-        QApplication::setActiveWindow(&main);
-        main.menuItem(QStringLiteral("非本部门制单人设置"))->trigger();
-        return platform::forms::existing<Frm非本部门制单人设置>();
+        return testsupport::openFromMenu<Frm非本部门制单人设置>(
+            QStringLiteral("非本部门制单人设置"));
     }
 
     // Clicks a node of the tree; a department's posts are read by its first click.
@@ -155,10 +139,7 @@ private slots:
         addPair("0050", "0199");
     }
 
-    void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
-    }
+    void cleanup() { testsupport::endWindowTest(db_); }
 
     void opensWithTheMarkedPosts() {
         InteractionScript script;

@@ -10,6 +10,7 @@
 #include "organization/employee_archive.h"
 #include "platform/clock.h"
 #include "session/shared_connection.h"
+#include "window_test.h"
 
 using testsupport::FixtureDb;
 using testsupport::InteractionScript;
@@ -20,18 +21,7 @@ const QDateTime kNow(QDate(2026, 3, 9), QTime(7, 5, 1));
 const QString kStamp = QStringLiteral("2026/03/09 07:05:01");
 const QString kOld = QStringLiteral("2020/01/01 00:00:00");
 
-// Every row of a statement, its values joined by "|", NULL written as "NULL".
-QStringList table(const QString& sql, const QVariantList& params = {}) {
-    QStringList out;
-    for (const db::Row& row : gConn.query(sql, params)) {
-        QStringList values;
-        for (int i = 0; i < row.columnCount(); ++i) {
-            values << (row.isNull(i) ? QStringLiteral("NULL") : row.text(i));
-        }
-        out << values.join(QLatin1Char('|'));
-    }
-    return out;
-}
+using testsupport::table;
 
 QStringList numbers(const std::optional<db::Rows>& rows) {
     QStringList out;

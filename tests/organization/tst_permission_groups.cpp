@@ -28,6 +28,7 @@
 #include "session/shared_connection.h"
 #include "shell/login.h"
 #include "shell/main_window.h"
+#include "window_test.h"
 
 using platform::TreeNode;
 using platform::TreeView;
@@ -75,18 +76,7 @@ void addPost(const QString& code, const QString& name, const QString& dept, cons
                {code, name, dept, holder});
 }
 
-// Every row of a statement, its values joined by "|", NULL written as "NULL".
-QStringList table(const QString& sql, const QVariantList& params = {}) {
-    QStringList out;
-    for (const db::Row& row : gConn.query(sql, params)) {
-        QStringList values;
-        for (int i = 0; i < row.columnCount(); ++i) {
-            values << (row.isNull(i) ? QStringLiteral("NULL") : row.text(i));
-        }
-        out << values.join(QLatin1Char('|'));
-    }
-    return out;
-}
+using testsupport::table;
 
 QStringList modules() {
     return table(
@@ -149,25 +139,13 @@ void tick(TreeNode* node, bool checked) {
     node->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
 }
 
-QStringList items(const QListWidget* list) {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i) {
-        out << list->item(i)->text();
-    }
-    return out;
-}
+using testsupport::items;
 
 QString blanks(int n) {
     return QString(n, QLatin1Char(' '));
 }
 
-// Box i of those shown (-1 the last); an empty call when there is none, so that a missing
-// box fails the comparison instead of the run.
-ui::MessageCall shown(const InteractionScript& script, int i = -1) {
-    const QList<ui::MessageCall>& all = script.messages();
-    const int at = i < 0 ? all.size() + i : i;
-    return at >= 0 && at < all.size() ? all.at(at) : ui::MessageCall{};
-}
+using testsupport::shown;
 
 // Answers the boxes of a right-click or rename: "?text|Yes" or "?text|No" for a question,
 // "!text" for a refusal, ">answer" for the input box.
@@ -260,18 +238,14 @@ private slots:
     void init() {
         db_ = std::make_unique<FixtureDb>();
         db_->addOrganization();
-        SetSession(
-            {"1001", "张三", "01", "总公司", "P01", "总经理", "01", "管理部门", "A", "管理岗"});
-        platform::setClock([] { return QDateTime(QDate(2026, 3, 9), QTime(7, 5, 1)); });
+        testsupport::signIn();
+        testsupport::fixClock();
     }
 
     void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
+        testsupport::endWindowTest(db_);
         gConn.close();
         QFile::remove(EmbeddedDatabaseFile());
-        ClearSession();
-        platform::setClock({});
     }
 
     void opensAsDesigned() {

@@ -12,6 +12,7 @@
 
 #include "suite.h"
 
+#include "controls.h"
 #include "fixture_db.h"
 #include "interaction_script.h"
 #include "open_windows.h"
@@ -25,6 +26,7 @@
 #include "session/session.h"
 #include "session/shared_connection.h"
 #include "shell/main_window.h"
+#include "window_test.h"
 
 using platform::TreeNode;
 using testsupport::FixtureDb;
@@ -37,18 +39,7 @@ const QString kNotFound = QStringLiteral("未找到对应的[");
 const QString kDeptGone = QStringLiteral("部门也被撤消，请删除本权限");
 const QString kApostrophe = QStringLiteral("O'Brien 专项");
 
-// Every row of a statement, its values joined by "|", NULL written as "NULL".
-QStringList table(const QString& sql, const QVariantList& params = {}) {
-    QStringList out;
-    for (const db::Row& row : gConn.query(sql, params)) {
-        QStringList values;
-        for (int i = 0; i < row.columnCount(); ++i) {
-            values << (row.isNull(i) ? QStringLiteral("NULL") : row.text(i));
-        }
-        out << values.join(QLatin1Char('|'));
-    }
-    return out;
-}
+using testsupport::table;
 
 QStringList grants() {
     return table(QStringLiteral("SELECT 类型, 部门代号, 岗位代号 FROM 专项审核权限表 ORDER BY ID"));
@@ -70,15 +61,7 @@ void addPost(const QString& code, const QString& name, const QString& dept, cons
 
 // The grid's data rows, every column joined by "|".
 QStringList gridRows(const frm专项权限设置* w) {
-    QStringList out;
-    for (int r = 1; r < w->MSFlexGrid1->Rows(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < w->MSFlexGrid1->Cols(); ++c) {
-            cells << w->MSFlexGrid1->TextMatrix(r, c);
-        }
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out;
+    return testsupport::gridRows(w->MSFlexGrid1);
 }
 
 // Text typed through the input method, as Chinese is typed. The input method serves only
@@ -92,21 +75,7 @@ void typeText(QWidget* control, const QString& text) {
     QApplication::sendEvent(control, &typing);
 }
 
-QStringList items(const QListWidget* list) {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i) {
-        out << list->item(i)->text();
-    }
-    return out;
-}
-
-QStringList items(const QComboBox* combo) {
-    QStringList out;
-    for (int i = 0; i < combo->count(); ++i) {
-        out << combo->itemText(i);
-    }
-    return out;
-}
+using testsupport::items;
 
 }  // namespace
 
@@ -163,9 +132,7 @@ class TestReviewPermissions : public QObject {
     }
 
     static void clickCell(frm专项权限设置* w, int row, int col) {
-        w->MSFlexGrid1->setTopRow(row);
-        QTest::mouseClick(w->MSFlexGrid1->viewport(), Qt::LeftButton, {},
-                          w->MSFlexGrid1->cellRect(row, col).center());
+        testsupport::clickCell(w->MSFlexGrid1, row, col);
     }
 
     // Chooses a department for the current row: its drop button, then a double-click on it.
@@ -206,14 +173,10 @@ private slots:
     void init() {
         db_ = std::make_unique<FixtureDb>();
         addOrganization();
-        platform::setClock([] { return QDateTime(QDate(2026, 3, 9), QTime(7, 5, 1)); });
+        testsupport::fixClock();
     }
 
-    void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
-        platform::setClock({});
-    }
+    void cleanup() { testsupport::endWindowTest(db_); }
 
     void opensAsAFixedDialogOnTheScreen() {
         grant("乙类", "0101", "P02");

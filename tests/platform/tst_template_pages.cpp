@@ -1,4 +1,3 @@
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -9,6 +8,7 @@
 #include <QTextDocument>
 #include <QTextImageFormat>
 
+#include "pictures.h"
 #include "platform/page_view.h"
 #include "platform/template_pages.h"
 #include "suite.h"
@@ -28,16 +28,6 @@ QString names(const QList<PictureRef>& refs) {
 bool writeBytes(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray pngBytes(QColor colour) {
-    QImage image(8, 6, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 // The size of each picture the view's document holds, in order.
@@ -305,9 +295,12 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("pages/fileimg")));
         const QString folder = dir.filePath(QStringLiteral("pages"));
-        QVERIFY(writeBytes(folder + QStringLiteral("/fileimg/in.png"), pngBytes(Qt::red)));
-        QVERIFY(writeBytes(dir.filePath(QStringLiteral("up.png")), pngBytes(Qt::blue)));
-        QVERIFY(writeBytes(outside.filePath(QStringLiteral("abs.png")), pngBytes(Qt::green)));
+        QVERIFY(writeBytes(folder + QStringLiteral("/fileimg/in.png"),
+                           testsupport::plainPicture({8, 6}, Qt::red)));
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("up.png")),
+                           testsupport::plainPicture({8, 6}, Qt::blue)));
+        QVERIFY(writeBytes(outside.filePath(QStringLiteral("abs.png")),
+                           testsupport::plainPicture({8, 6}, Qt::green)));
         const QString page = QStringLiteral(
                                  "<html><body><p>页</p><img src=\"fileimg/in.png\"><img "
                                  "src=\"../up.png\"><img src=\"%1\"><img src=\"file://%1\"><img "

@@ -1,41 +1,24 @@
 #pragma once
 
-#include <QApplication>
-#include <QBuffer>
-#include <QColor>
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QListWidget>
-#include <QPainter>
 #include <QTest>
 
+#include "controls.h"
 #include "fixture_db.h"
 #include "interaction_script.h"
+#include "pictures.h"
 #include "platform/flex_grid.h"
 #include "platform/form.h"
 #include "platform/tree_view.h"
 #include "seals/seal_register.h"
 #include "session/shared_connection.h"
 #include "shell/main_window.h"
+#include "window_test.h"
 
 // What the seal tests share: the organization, seals with pictures, and the window.
 namespace seals {
-
-// A picture of the given size, encoded in a format Qt writes ("JPG", "BMP", "PNG").
-inline QByteArray pictureBytes(QSize size, const char* format = "BMP") {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    p.setPen(QPen(QColor(208, 16, 24), 3));
-    p.drawEllipse(QRect(QPoint(2, 2), size - QSize(4, 4)));
-    p.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
 
 inline QString writeFile(const QString& folder, const QString& name, const QByteArray& bytes) {
     const QString path = QDir(folder).filePath(name);
@@ -51,7 +34,7 @@ struct Seal {
     QString dept;
     QString post;
     QVariant stopped = {};
-    QVariant picture = pictureBytes({40, 30});
+    QVariant picture = testsupport::pictureBytes({40, 30}, "BMP");
     double height = 4;
     double width = 4;
     QString code = QStringLiteral("AAAAAAAAAAAAAAA");
@@ -76,59 +59,28 @@ inline void addSealOrganization(testsupport::FixtureDb& db) {
     db.exec(QStringLiteral("INSERT INTO 员工档案 (工号, 姓名) VALUES ('1004', 'O''Neil')"));
 }
 
-// Every row of a statement, its values joined by "|", NULL written as "NULL".
-inline QStringList table(const QString& sql, const QVariantList& params = {}) {
-    QStringList out;
-    for (const db::Row& row : gConn.query(sql, params)) {
-        QStringList values;
-        for (int i = 0; i < row.columnCount(); ++i) {
-            values << (row.isNull(i) ? QStringLiteral("NULL") : row.text(i));
-        }
-        out << values.join(QLatin1Char('|'));
-    }
-    return out;
-}
+using testsupport::table;
 
 // The window as the menu item 印章设置 opens it.
 inline frm印章设置* openSeals() {
-    MDIForm1& main = MDIForm1::instance();
-    main.show();
-    main.resize(1280, 960);
-    QApplication::setActiveWindow(&main);
-    main.menuItem(QStringLiteral("印章设置"))->trigger();
-    return platform::forms::existing<frm印章设置>();
+    return testsupport::openFromMenu<frm印章设置>(QStringLiteral("印章设置"));
 }
 
 // The grid's rows below the header, columns 1 to 6 joined by "|".
 inline QStringList gridRows(const frm印章设置* w) {
-    QStringList out;
-    for (int r = 1; r < w->MSFlexGrid1->Rows(); ++r) {
-        QStringList cells;
-        for (int c = 1; c <= 6; ++c) {
-            cells << w->MSFlexGrid1->TextMatrix(r, c);
-        }
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out;
+    return testsupport::gridRows(w->MSFlexGrid1, 1, 6);
 }
 
 // The grid row showing the seal of that name, -1 when none does.
 inline int rowOf(const frm印章设置* w, const QString& name) {
-    for (int r = 1; r < w->MSFlexGrid1->Rows(); ++r) {
-        if (w->MSFlexGrid1->TextMatrix(r, 1) == name) {
-            return r;
-        }
-    }
-    return -1;
+    return testsupport::rowOf(w->MSFlexGrid1, 1, name);
 }
 
 // A user's click on the seal's row.
 inline void clickSeal(frm印章设置* w, const QString& name) {
     const int row = rowOf(w, name);
     QVERIFY2(row > 0, qPrintable(name));
-    w->MSFlexGrid1->setTopRow(row);
-    QTest::mouseClick(w->MSFlexGrid1->viewport(), Qt::LeftButton, {},
-                      w->MSFlexGrid1->cellRect(row, 1).center());
+    testsupport::clickRow(w->MSFlexGrid1, row);
 }
 
 // Chooses a department in the chooser the button opens: select the node, then 确定.
@@ -156,19 +108,8 @@ inline void choosePost(frm印章设置* w, const QString& code) {
     QFAIL(qPrintable(QStringLiteral("no post %1").arg(code)));
 }
 
-inline QStringList items(const QListWidget* list) {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i) {
-        out << list->item(i)->text();
-    }
-    return out;
-}
+using testsupport::items;
 
-// Box i of those shown (-1 the last); an empty call when there is none.
-inline ui::MessageCall shown(const testsupport::InteractionScript& script, int i = -1) {
-    const QList<ui::MessageCall>& all = script.messages();
-    const int at = i < 0 ? all.size() + i : i;
-    return at >= 0 && at < all.size() ? all.at(at) : ui::MessageCall{};
-}
+using testsupport::shown;
 
 }  // namespace seals

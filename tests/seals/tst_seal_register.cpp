@@ -21,6 +21,7 @@
 #include "platform/twips.h"
 #include "seal_fixture.h"
 #include "session/session.h"
+#include "window_test.h"
 
 using seals::addSeal;
 using seals::clickSeal;
@@ -39,7 +40,7 @@ class TestSealRegister : public QObject {
     // department row is gone, one whose post row is gone.
     void addRegister() {
         addSeal({"公章", "01", "P01"});
-        addSeal({"财务章", "0101", "P02", {}, seals::pictureBytes({40, 30}), 3.5, 4});
+        addSeal({"财务章", "0101", "P02", {}, testsupport::pictureBytes({40, 30}, "BMP"), 3.5, 4});
         addSeal({"旧财务章", "0101", "P03", "2025-01-31"});
         addSeal({"物业章", "0102", "P04"});
         addSeal({"档案章", "0102", "P05", "2025-02-28"});
@@ -51,17 +52,11 @@ private slots:
     void init() {
         db_ = std::make_unique<FixtureDb>();
         seals::addSealOrganization(*db_);
-        SetSession(
-            {"1001", "张三", "01", "总公司", "P01", "总经理", "01", "管理部门", "A", "管理岗"});
-        platform::setClock([] { return QDateTime(QDate(2026, 3, 9), QTime(7, 5, 1)); });
+        testsupport::signIn();
+        testsupport::fixClock();
     }
 
-    void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
-        ClearSession();
-        platform::setClock({});
-    }
+    void cleanup() { testsupport::endWindowTest(db_); }
 
     void opensInBrowseMode() {
         addRegister();
@@ -293,12 +288,12 @@ private slots:
         QTest::newRow("empty") << QVariant(QByteArray(""));
         QTest::newRow("short") << QVariant(QByteArray("BM\x01\x02", 4));
         QTest::newRow("no picture") << QVariant(QByteArray("this is no picture at all"));
-        QTest::newRow("cut short") << QVariant(seals::pictureBytes({80, 80}, "JPG").left(30));
+        QTest::newRow("cut short") << QVariant(testsupport::pictureBytes({80, 80}, "JPG").left(30));
     }
 
     void badPictureBytesLeaveTheAreaEmpty() {
         QFETCH(QVariant, bytes);
-        addSeal({"好章", "01", "P01", {}, seals::pictureBytes({300, 200})});
+        addSeal({"好章", "01", "P01", {}, testsupport::pictureBytes({300, 200}, "BMP")});
         addSeal({"坏章", "0101", "P02", {}, bytes});
         InteractionScript script;
         frm印章设置* w = seals::openSeals();
@@ -314,7 +309,7 @@ private slots:
 
     // The picture's bytes are read only for the seal shown, and no file is written for it.
     void listingLeavesThePicturesAlone() {
-        addSeal({"公章", "01", "P01", {}, seals::pictureBytes({40, 30})});
+        addSeal({"公章", "01", "P01", {}, testsupport::pictureBytes({40, 30}, "BMP")});
         InteractionScript script;
         frm印章设置* w = seals::openSeals();
         const QStringList before = QDir(platform::tempFolder()).entryList({"*.HRE"});
@@ -354,8 +349,8 @@ private slots:
         QFETCH(QSize, second);
         QFETCH(bool, horizontal);
         QFETCH(bool, vertical);
-        addSeal({"一号章", "01", "P01", {}, seals::pictureBytes(first)});
-        addSeal({"二号章", "0101", "P02", {}, seals::pictureBytes(second)});
+        addSeal({"一号章", "01", "P01", {}, testsupport::pictureBytes(first, "BMP")});
+        addSeal({"二号章", "0101", "P02", {}, testsupport::pictureBytes(second, "BMP")});
         InteractionScript script;
         frm印章设置* w = seals::openSeals();
         clickSeal(w, "一号章");
@@ -482,7 +477,7 @@ private slots:
     void choosingThePicture() {
         QTemporaryDir dir;
         const QString jpg =
-            seals::writeFile(dir.path(), "seal.jpg", seals::pictureBytes({70, 50}, "JPG"));
+            seals::writeFile(dir.path(), "seal.jpg", testsupport::pictureBytes({70, 50}, "JPG"));
         const QString bad = seals::writeFile(dir.path(), "bad.jpg", "no picture in here");
         InteractionScript script;
         frm印章设置* w = seals::openSeals();

@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "seal_fixture.h"
 #include "session/session.h"
+#include "window_test.h"
 
 using seals::addSeal;
 using seals::clickSeal;
@@ -79,20 +80,16 @@ private slots:
     void init() {
         db_ = std::make_unique<FixtureDb>();
         seals::addSealOrganization(*db_);
-        SetSession(
-            {"1001", "张三", "01", "总公司", "P01", "总经理", "01", "管理部门", "A", "管理岗"});
-        platform::setClock([] { return QDateTime(QDate(2026, 3, 9), QTime(7, 5, 1)); });
+        testsupport::signIn();
+        testsupport::fixClock();
         dir_ = std::make_unique<QTemporaryDir>();
-        picture_ = seals::pictureBytes({64, 48}, "JPG");
+        picture_ = testsupport::pictureBytes({64, 48}, "JPG");
         picturePath_ = seals::writeFile(dir_->path(), QStringLiteral("seal.jpg"), picture_);
     }
 
     void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
+        testsupport::endWindowTest(db_);
         dir_.reset();
-        ClearSession();
-        platform::setClock({});
     }
 
     void codesKeepTheirAlphabet() {
@@ -295,7 +292,7 @@ private slots:
     }
 
     void bmpPictureRoundTrips() {
-        const QByteArray bmp = seals::pictureBytes({33, 17}, "BMP");
+        const QByteArray bmp = testsupport::pictureBytes({33, 17}, "BMP");
         picturePath_ = seals::writeFile(dir_->path(), QStringLiteral("seal.bmp"), bmp);
         InteractionScript script;
         frm印章设置* w = seals::openSeals();
@@ -395,7 +392,7 @@ private slots:
         frm印章设置* w = seals::openSeals();
         clickSeal(w, "财务章");
         gConn.exec(QStringLiteral("DELETE FROM XZ印章设置 WHERE ID = ?"), {id});
-        addSeal({"财务章", "01", "P01", {}, seals::pictureBytes({10, 10}), 7, 7});
+        addSeal({"财务章", "01", "P01", {}, testsupport::pictureBytes({10, 10}, "BMP"), 7, 7});
         w->Text3->setText(QStringLiteral("1"));
         script.expectMessage(QStringLiteral("该印章已不存在，列表将重新读取"));
         w->Command6->click();

@@ -16,6 +16,7 @@
 #include "seals/urgency_levels.h"
 #include "session/shared_connection.h"
 #include "shell/main_window.h"
+#include "window_test.h"
 
 using testsupport::FixtureDb;
 using testsupport::InteractionScript;
@@ -37,58 +38,29 @@ qint64 addLevel(const QVariant& number, const QVariant& name, const QVariant& li
 
 // The levels as stored, by ID: "序|紧急程度|时限|岗位|岗位编号", NULL written as "NULL".
 QStringList stored() {
-    QStringList out;
-    for (const db::Row& row : gConn.query(QStringLiteral(
-             "SELECT 序, 紧急程度, 时限, 岗位, 岗位编号 FROM XZ紧急程度 ORDER BY ID"))) {
-        QStringList values;
-        for (int i = 0; i < row.columnCount(); ++i) {
-            values << (row.isNull(i) ? QStringLiteral("NULL") : row.text(i));
-        }
-        out << values.join(QLatin1Char('|'));
-    }
-    return out;
+    return testsupport::table(
+        QStringLiteral("SELECT 序, 紧急程度, 时限, 岗位, 岗位编号 FROM XZ紧急程度 ORDER BY ID"));
 }
 
 // The grid's rows below the header, every column joined by "|".
 QStringList gridRows(const Window* w) {
-    QStringList out;
-    for (int r = 1; r < w->MSFlexGrid1->Rows(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < w->MSFlexGrid1->Cols(); ++c) {
-            cells << w->MSFlexGrid1->TextMatrix(r, c);
-        }
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out;
+    return testsupport::gridRows(w->MSFlexGrid1);
 }
 
 QStringList column(const Window* w, int col) {
-    QStringList out;
-    for (int r = 1; r < w->MSFlexGrid1->Rows(); ++r) {
-        out << w->MSFlexGrid1->TextMatrix(r, col);
-    }
-    return out;
+    return testsupport::column(w->MSFlexGrid1, col);
 }
 
 Window* openLevels() {
-    MDIForm1& main = MDIForm1::instance();
-    main.show();
-    main.resize(1280, 960);
-    QApplication::setActiveWindow(&main);
-    main.menuItem(QStringLiteral("文件紧急程度及处理时限设置"))->trigger();
-    return platform::forms::existing<Window>();
+    return testsupport::openFromMenu<Window>(QStringLiteral("文件紧急程度及处理时限设置"));
 }
 
 // A user's click on a cell.
 void clickCell(Window* w, int row, int col) {
-    w->MSFlexGrid1->setTopRow(row);
-    QTest::mouseClick(w->MSFlexGrid1->viewport(), Qt::LeftButton, {},
-                      w->MSFlexGrid1->cellRect(row, col).center());
+    testsupport::clickCell(w->MSFlexGrid1, row, col);
 }
 
-void click(QPushButton* b) {
-    QTest::mouseClick(b, Qt::LeftButton);
-}
+using testsupport::click;
 
 // Where the editor stands: row, column and whether it can be typed into.
 QString editor(const Window* w) {
@@ -149,10 +121,7 @@ private slots:
             "('P09', '已撤岗', '0101', 'B', '2024-01-01')"));
     }
 
-    void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
-    }
+    void cleanup() { testsupport::endWindowTest(db_); }
 
     void listingInOrder() {
         addLevel(3, QStringLiteral("普通"), 72.5);

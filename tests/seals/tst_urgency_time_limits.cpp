@@ -13,6 +13,7 @@
 #include "seals/urgency_time_limits.h"
 #include "session/shared_connection.h"
 #include "shell/main_window.h"
+#include "window_test.h"
 
 using testsupport::FixtureDb;
 using testsupport::InteractionScript;
@@ -28,24 +29,13 @@ void addRow(const QVariant& name, const QVariant& hours, const QVariant& post = 
 
 // The rows as stored, in the order they were added: "名称|时间长度|岗位", NULL as "NULL".
 QStringList stored() {
-    QStringList out;
-    for (const db::Row& row : gConn.query(QStringLiteral(
-             "SELECT 名称, 时间长度, 岗位 FROM 紧急程度时间段设置 ORDER BY rowid"))) {
-        QStringList values;
-        for (int i = 0; i < row.columnCount(); ++i) {
-            values << (row.isNull(i) ? QStringLiteral("NULL") : row.text(i));
-        }
-        out << values.join(QLatin1Char('|'));
-    }
-    return out;
+    return testsupport::table(
+        QStringLiteral("SELECT 名称, 时间长度, 岗位 FROM 紧急程度时间段设置 ORDER BY rowid"));
 }
 
 // The window as an opening procedure would show it: nothing in the menus opens it.
 Window* openLimits() {
-    MDIForm1& main = MDIForm1::instance();
-    main.show();
-    main.resize(1280, 960);
-    QApplication::setActiveWindow(&main);
+    testsupport::showMainWindow();
     Window& w = platform::forms::instance<Window>();
     w.Show();
     return &w;
@@ -56,9 +46,7 @@ QStringList boxes(const Window* w) {
     return {w->Text1->text(), w->Text3->text(), w->Text2->text(), w->Text4->text()};
 }
 
-void click(QPushButton* b) {
-    QTest::mouseClick(b, Qt::LeftButton);
-}
+using testsupport::click;
 
 QPoint centreOf(const platform::TreeView* tree, const QString& key) {
     return tree->visualItemRect(tree->Node(key)).center();
@@ -99,10 +87,7 @@ private slots:
             "'2024-01-01')"));
     }
 
-    void cleanup() {
-        testsupport::closeAllWindows();
-        db_.reset();
-    }
+    void cleanup() { testsupport::endWindowTest(db_); }
 
     void noMenuItemOpensIt() {
         InteractionScript script;

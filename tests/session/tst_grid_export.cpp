@@ -15,6 +15,7 @@
 
 #include "suite.h"
 
+#include "files.h"
 #include "interaction_script.h"
 #include "platform/clock.h"
 #include "platform/flex_grid.h"
@@ -25,6 +26,8 @@ using platform::FlexGrid;
 using testsupport::InteractionScript;
 
 namespace {
+
+using testsupport::readFile;
 
 const QString kFailed = QStringLiteral("输出到Execl失败: ");
 
@@ -65,11 +68,6 @@ Book readBack(const QString& path) {
     book.rows = o.value("rows").toObject();
     book.cells = o.value("cells").toObject();
     return book;
-}
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // A project list as a charges window shows it: row number, name, kind, area, remark and the
@@ -458,11 +456,7 @@ private slots:
         QFETCH(bool, replace);
         InteractionScript script;
         const QString path = pathOf(QStringLiteral("导出.xlsx"));
-        {
-            QFile old(path);
-            QVERIFY(old.open(QIODevice::WriteOnly));
-            old.write("old workbook");
-        }
+        QVERIFY(testsupport::writeFile(path, "old workbook"));
         auto grid = projectGrid();
         auto& dialog = open(*grid);
         QPointer<frmToExcel> alive(&dialog);
@@ -483,11 +477,7 @@ private slots:
     void failedExportKeepsTheOldWorkbook() {
         InteractionScript script;
         const QString path = pathOf(QStringLiteral("导出.xlsx"));
-        {
-            QFile old(path);
-            QVERIFY(old.open(QIODevice::WriteOnly));
-            old.write("old workbook");
-        }
+        QVERIFY(testsupport::writeFile(path, "old workbook"));
         auto grid = projectGrid();
         grid->setTextMatrix(3, 1, QString(40000, QChar(u'长')));
         auto& dialog = open(*grid);

@@ -12,6 +12,7 @@
 
 #include "suite.h"
 
+#include "files.h"
 #include "fixture_db.h"
 #include "interaction_script.h"
 #include "platform/app_info.h"
@@ -31,6 +32,8 @@ using testsupport::InteractionScript;
 
 namespace {
 
+using testsupport::readFile;
+
 QByteArray pattern(int size) {
     QByteArray b(size, Qt::Uninitialized);
     for (int i = 0; i < size; ++i) {
@@ -43,11 +46,6 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 class WideForm : public platform::Form {};

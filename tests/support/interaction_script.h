@@ -85,4 +85,12 @@ private:
     bool failOnUnexpected_ = true;
 };
 
+// Box i of those the script has seen (-1 the last); an empty call when there is none, so that
+// a missing box fails the comparison instead of the run.
+inline ui::MessageCall shown(const InteractionScript& script, int i = -1) {
+    const QList<ui::MessageCall>& all = script.messages();
+    const int at = i < 0 ? all.size() + i : i;
+    return at >= 0 && at < all.size() ? all.at(at) : ui::MessageCall{};
+}
+
 }  // namespace testsupport

@@ -1,0 +1,152 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <QVariantList>
+#include <memory>
+
+#include "fixture_db.h"
+#include "open_windows.h"
+#include "platform/clock.h"
+#include "platform/flex_grid.h"
+#include "platform/form.h"
+#include "session/session.h"
+#include "session/shared_connection.h"
+#include "shell/main_window.h"
+
+// What the window tests share.
+namespace testsupport {
+
+// Signs in as 张三, general manager of the head office.
+inline void signIn() {
+    SetSession({"1001", "张三", "01", "总公司", "P01", "总经理", "01", "管理部门", "A", "管理岗"});
+}
+
+// Stops the clock at 07:05:01 of the day.
+inline void fixClock(const QDate& today = QDate(2026, 3, 9)) {
+    platform::setClock([today] { return QDateTime(today, QTime(7, 5, 1)); });
+}
+
+// The usual start of a window test on the fixture: its connection, the user and the clock.
+inline void startWindowTest(FixtureDb& db, const QDate& today = QDate(2026, 3, 9)) {
+    gConnString = db.connectionString();
+    signIn();
+    fixClock(today);
+}
+
+// The usual end of a window test: every window closed, the fixture gone, session and clock reset.
+inline void endWindowTest(std::unique_ptr<FixtureDb>& db) {
+    closeAllWindows();
+    db.reset();
+    ClearSession();
+    platform::setClock({});
+}
+
+// Shows the main window at the size and makes it the active one, as the user has it.
+inline void showMainWindow(QSize size = {1280, 960}) {
+    MDIForm1& main = MDIForm1::instance();
+    main.show();
+    main.resize(size);
+    QApplication::setActiveWindow(&main);
+}
+
+// Opens a window through its menu item, as the user does.
+template <class W>
+W* openFromMenu(const QString& item, QSize mainSize = {1280, 960}) {
+    showMainWindow(mainSize);
+    MDIForm1::instance().menuItem(item)->trigger();
+    return platform::forms::existing<W>();
+}
+
+// Every row of a statement, its values joined by "|", NULL written as "NULL".
+inline QStringList table(db::Connection& conn, const QString& sql,
+                         const QVariantList& params = {}) {
+    QStringList out;
+    for (const db::Row& row : conn.query(sql, params)) {
+        QStringList values;
+        for (int i = 0; i < row.columnCount(); ++i) {
+            values << (row.isNull(i) ? QStringLiteral("NULL") : row.text(i));
+        }
+        out << values.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+inline QStringList table(const QString& sql, const QVariantList& params = {}) {
+    return table(gConn, sql, params);
+}
+
+inline QStringList table(FixtureDb& db, const QString& sql, const QVariantList& params = {}) {
+    return table(db.conn(), sql, params);
+}
+
+// "first:second" of every row of a statement, joined by blanks: the "ID:number" of steps.
+inline QString numberPairs(db::Connection& conn, const QString& sql,
+                           const QVariantList& params = {}) {
+    QStringList out;
+    for (const db::Row& r : conn.query(sql, params)) {
+        out << QStringLiteral("%1:%2").arg(r.value(0).toLongLong()).arg(r.value(1).toLongLong());
+    }
+    return out.join(QLatin1Char(' '));
+}
+
+// The grid's data rows, cells from..to joined by "|".
+inline QStringList gridRows(const platform::FlexGrid* grid, int from, int to) {
+    QStringList out;
+    for (int r = 1; r < grid->Rows(); ++r) {
+        QStringList cells;
+        for (int c = from; c <= to; ++c) {
+            cells << grid->TextMatrix(r, c);
+        }
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+// The grid's data rows, every column joined by "|".
+inline QStringList gridRows(const platform::FlexGrid* grid) {
+    return gridRows(grid, 0, grid->Cols() - 1);
+}
+
+// The texts of a column in the grid's data rows.
+inline QStringList column(const platform::FlexGrid* grid, int col) {
+    QStringList out;
+    for (int r = 1; r < grid->Rows(); ++r) {
+        out << grid->TextMatrix(r, col);
+    }
+    return out;
+}
+
+// The row of the grid whose column holds the text; -1 when none does.
+inline int rowOf(const platform::FlexGrid* grid, int col, const QString& text) {
+    for (int r = 1; r < grid->Rows(); ++r) {
+        if (grid->TextMatrix(r, col) == text) {
+            return r;
+        }
+    }
+    return -1;
+}
+
+// A user's click on the button.
+inline void click(QAbstractButton* b) {
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Clicks a cell of the grid as the user does: its row scrolled into view, then the cell.
+inline void clickCell(platform::FlexGrid* grid, int row, int col) {
+    grid->setTopRow(row);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(row, col).center());
+}
+
+// Clicks a data row of the grid as the user does, on its first column.
+inline void clickRow(platform::FlexGrid* grid, int row) {
+    clickCell(grid, row, 1);
+}
+
+}  // namespace testsupport
