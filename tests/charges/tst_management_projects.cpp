@@ -15,7 +15,6 @@
 #include "suite.h"
 
 #include "charges/management_projects.h"
-#include "charges_fixture.h"
 #include "fixture_db.h"
 #include "interaction_script.h"
 #include "open_windows.h"
@@ -27,6 +26,7 @@
 #include "session/grid_export.h"
 #include "session/session.h"
 #include "session/shared_connection.h"
+#include "window_test.h"
 
 using testsupport::FixtureDb;
 using testsupport::InteractionScript;
@@ -53,7 +53,7 @@ void addProject(FixtureDb& db, const QString& code, const QString& name, const Q
 }
 
 W* openProjects() {
-    return charges::openFromMenu<W>(QStringLiteral("管理项目设置"));
+    return testsupport::openFromMenu<W>(QStringLiteral("管理项目设置"));
 }
 
 void click(QPushButton* b) {
@@ -112,7 +112,7 @@ private slots:
         W* w = openProjects();
         QVERIFY(w != nullptr);
         QCOMPARE(w->caption(), QStringLiteral("管理项目设置"));
-        QCOMPARE(charges::gridRows(w->Grid6, 0, 5),
+        QCOMPARE(testsupport::gridRows(w->Grid6, 0, 5),
                  (QStringList{"1|GL01|东湖花园|地址|物业一部|负责人",
                               "2|GL02|滨江大厦|地址|财务部|负责人", "3|GL04|无部门|地址||负责人",
                               "4|GL05|空部门|地址||负责人"}));
@@ -157,8 +157,9 @@ private slots:
         QFETCH(int, lock);
         InteractionScript script;
         W* w = openProjects();
-        const QStringList before = charges::table(*db_, kProjects) + charges::table(*db_, kLocks);
-        charges::clickRow(w->Grid6, row);
+        const QStringList before =
+            testsupport::table(*db_, kProjects) + testsupport::table(*db_, kLocks);
+        testsupport::clickRow(w->Grid6, row);
         QCOMPARE(w->Text9(0), w->Grid6->TextMatrix(row, 1));
         QCOMPARE(w->Text9(6), dept);
         QCOMPARE(w->Text9(13), QStringLiteral("1000"));
@@ -168,9 +169,9 @@ private slots:
         QVERIFY(w->Check1->isEnabled() && w->Check2->isEnabled());
         QVERIFY(static_cast<QLineEdit*>(w->Text9Box(0))->isReadOnly());
         // Showing projects one after another writes nothing.
-        charges::clickRow(w->Grid6, row == 1 ? 2 : 1);
-        charges::clickRow(w->Grid6, row);
-        QCOMPARE(charges::table(*db_, kProjects) + charges::table(*db_, kLocks), before);
+        testsupport::clickRow(w->Grid6, row == 1 ? 2 : 1);
+        testsupport::clickRow(w->Grid6, row);
+        QCOMPARE(testsupport::table(*db_, kProjects) + testsupport::table(*db_, kLocks), before);
         QVERIFY(script.messages().isEmpty());
     }
 
@@ -222,13 +223,13 @@ private slots:
         }
         w->Command3D8->setFocus();
         script.expectMessage(message);
-        const QStringList before = charges::table(*db_, kProjects);
+        const QStringList before = testsupport::table(*db_, kProjects);
         click(w->Command3D20);
         QCOMPARE(script.messages().size(), 1);
         QCOMPARE(script.messages()[0].text, message);
         QCOMPARE(script.messages()[0].icon, ui::Icon::None);
         QCOMPARE(script.messages()[0].title, titled ? platform::exeName() : QString());
-        QCOMPARE(charges::table(*db_, kProjects), before);
+        QCOMPARE(testsupport::table(*db_, kProjects), before);
         QCOMPARE(w->Command1->text(), QStringLiteral("取消"));
         if (focus >= 0) {
             QCOMPARE(QApplication::focusWidget(), w->Text9Box(focus));
@@ -267,12 +268,12 @@ private slots:
         w->setText9(13, base);
         click(w->Command3D20);
         QVERIFY(script.messages().isEmpty());
-        QCOMPARE(charges::table(*db_, kProjects).back(),
+        QCOMPARE(testsupport::table(*db_, kProjects).back(),
                  QStringLiteral("gl09|O'Brien|NULL|赵六|' OR '1'='1|NULL|0101||NULL|NULL|第一行\n"
                                 "第二行|2026-03-09|NULL|新路1号|NULL|%1|NULL|NULL|0012345678901234|"
                                 "1001|2026-03-09 08:05:07|2|NULL")
                      .arg(stored));
-        QCOMPARE(charges::gridRows(w->Grid6, 0, 5).back(),
+        QCOMPARE(testsupport::gridRows(w->Grid6, 0, 5).back(),
                  QStringLiteral("5|gl09|O'Brien|新路1号|财务部|赵六"));
         QCOMPARE(w->Grid6->Row(), 5);
         // Still adding: the editor empty, the type kept.
@@ -297,7 +298,7 @@ private slots:
         }
         click(w->Command3D20);
         click(w->Command1);
-        charges::clickRow(w->Grid6, 5);
+        testsupport::clickRow(w->Grid6, 5);
         QCOMPARE(w->Text9(0), QStringLiteral("' OR '1'='1"));
         for (int box : boxes) {
             QCOMPARE(w->Text9(box), QStringLiteral("%1'); DROP TABLE 设置管理处; --").arg(box));
@@ -305,16 +306,17 @@ private slots:
         // The two settings act on that code alone.
         w->Check1->click();
         w->Check2->click();
-        QCOMPARE(charges::table(*db_, QStringLiteral("SELECT 管理处, 锁定 FROM 房产信息编辑设定")),
-                 (QStringList{"GL02|0", "' OR '1'='1|1"}));
-        QCOMPARE(charges::table(*db_, QStringLiteral("SELECT GYD_DH FROM 设置管理处 "
-                                                     "WHERE 接口调用 = 1")),
+        QCOMPARE(
+            testsupport::table(*db_, QStringLiteral("SELECT 管理处, 锁定 FROM 房产信息编辑设定")),
+            (QStringList{"GL02|0", "' OR '1'='1|1"}));
+        QCOMPARE(testsupport::table(*db_, QStringLiteral("SELECT GYD_DH FROM 设置管理处 "
+                                                         "WHERE 接口调用 = 1")),
                  (QStringList{"GL01", "GL01", "' OR '1'='1"}));
         click(w->Command1);
         fillEditor(w, QStringLiteral("' OR '1'='1"));
         script.expectMessage(QStringLiteral("项目代号重复"));
         click(w->Command3D20);
-        QCOMPARE(charges::table(*db_, QStringLiteral("SELECT count(*) FROM 设置管理处")),
+        QCOMPARE(testsupport::table(*db_, QStringLiteral("SELECT count(*) FROM 设置管理处")),
                  QStringList{"6"});
     }
 
@@ -329,11 +331,11 @@ private slots:
         W* w = openProjects();
         click(w->Command1);
         fillEditor(w, code);
-        const QStringList before = charges::table(*db_, kProjects);
+        const QStringList before = testsupport::table(*db_, kProjects);
         script.expectMessage(QStringLiteral("项目代号重复,请重新填写！"));
         click(w->Command3D20);
         QCOMPARE(script.messages()[0].title, platform::exeName());
-        QCOMPARE(charges::table(*db_, kProjects), before);
+        QCOMPARE(testsupport::table(*db_, kProjects), before);
         QCOMPARE(w->Command1->text(), QStringLiteral("取消"));
         QCOMPARE(w->Text9(0), code);
     }
@@ -341,7 +343,7 @@ private slots:
     void anEditKeepsTheStoredCode() {
         InteractionScript script;
         W* w = openProjects();
-        charges::clickRow(w->Grid6, 2);
+        testsupport::clickRow(w->Grid6, 2);
         w->setText9(0, QStringLiteral("GL99"));
         w->setText9(1, QStringLiteral("滨江大厦二期"));
         w->setText9(13, QString());
@@ -351,13 +353,13 @@ private slots:
         QCOMPARE(stored(*db_, "开始日期", "GL02"), QStringLiteral("2026-03-09"));
         QCOMPARE(stored(*db_, "结帐差额基数", "GL02"), QStringLiteral("NULL"));
         QCOMPARE(stored(*db_, "count(*)", "GL99"), QStringLiteral("0"));
-        QCOMPARE(charges::gridRows(w->Grid6, 0, 2)[1], QStringLiteral("2|GL02|滨江大厦二期"));
+        QCOMPARE(testsupport::gridRows(w->Grid6, 0, 2)[1], QStringLiteral("2|GL02|滨江大厦二期"));
     }
 
     void cancelShowsTheCurrentProjectAgain() {
         InteractionScript script;
         W* w = openProjects();
-        charges::clickRow(w->Grid6, 2);
+        testsupport::clickRow(w->Grid6, 2);
         click(w->Command1);
         QCOMPARE(w->Text9(0), QString());
         w->setText9(0, QStringLiteral("GL77"));
@@ -373,13 +375,13 @@ private slots:
     void editAndDeleteBeforeAnyProjectIsShown() {
         InteractionScript script;
         W* w = openProjects();
-        const QStringList before = charges::table(*db_, kProjects);
+        const QStringList before = testsupport::table(*db_, kProjects);
         fillEditor(w, QStringLiteral("GL02"));
         script.expectMessage(QStringLiteral("没有可以修改的信息,请重新选择!"));
         click(w->Command3D20);
         click(w->Command3D22);
         QCOMPARE(script.messages().size(), 1);
-        QCOMPARE(charges::table(*db_, kProjects), before);
+        QCOMPARE(testsupport::table(*db_, kProjects), before);
         QCOMPARE(w->Grid6->Rows(), 5);
     }
 
@@ -391,7 +393,7 @@ private slots:
         click(w->Command3D22);
         click(w->Command1);
 
-        charges::clickRow(w->Grid6, 2);
+        testsupport::clickRow(w->Grid6, 2);
         script.expectMessage(QStringLiteral("确信要删除GL02管理处?"), ui::Answer::No);
         click(w->Command3D22);
         QCOMPARE(stored(*db_, "count(*)", "GL02"), QStringLiteral("1"));
@@ -399,17 +401,18 @@ private slots:
         click(w->Command3D22);
         QCOMPARE(script.messages()[2].title, platform::exeName());
         QCOMPARE(stored(*db_, "count(*)", "GL02"), QStringLiteral("0"));
-        QCOMPARE(charges::gridRows(w->Grid6, 0, 1), (QStringList{"1|GL01", "2|GL04", "3|GL05"}));
+        QCOMPARE(testsupport::gridRows(w->Grid6, 0, 1),
+                 (QStringList{"1|GL01", "2|GL04", "3|GL05"}));
         QCOMPARE(w->Text9(0), QString());
         QVERIFY(!w->Check1->isEnabled() && !w->Check2->isEnabled());
-        QCOMPARE(charges::table(*db_, kLocks).size(), 1);
+        QCOMPARE(testsupport::table(*db_, kLocks).size(), 1);
 
         // A new project with the code finds the old lock.
         click(w->Command1);
         fillEditor(w, QStringLiteral("GL02"));
         click(w->Command3D20);
         click(w->Command1);
-        charges::clickRow(w->Grid6, 4);
+        testsupport::clickRow(w->Grid6, 4);
         QCOMPARE(w->Text9(0), QStringLiteral("GL02"));
         QCOMPARE(w->Check1->checkState(), Qt::Unchecked);
         QVERIFY(script.pending() == 0);
@@ -419,7 +422,7 @@ private slots:
         db_->exec(QStringLiteral("DELETE FROM 设置管理处 WHERE GYD_DH <> 'GL05'"));
         InteractionScript script;
         W* w = openProjects();
-        charges::clickRow(w->Grid6, 1);
+        testsupport::clickRow(w->Grid6, 1);
         script.expectMessage(QStringLiteral("确信要删除"), ui::Answer::Yes);
         click(w->Command3D22);
         QCOMPARE(w->Grid6->Rows(), 2);
@@ -428,7 +431,7 @@ private slots:
         click(w->Command1);
         fillEditor(w, QStringLiteral("GL06"));
         click(w->Command3D20);
-        QCOMPARE(charges::gridRows(w->Grid6, 0, 1), QStringList{"1|GL06"});
+        QCOMPARE(testsupport::gridRows(w->Grid6, 0, 1), QStringList{"1|GL06"});
     }
 
     void aDroppedConnectionWritesNothing_data() {
@@ -446,12 +449,12 @@ private slots:
         QFETCH(QString, procedure);
         InteractionScript script;
         W* w = openProjects();
-        const QStringList before = charges::table(*db_, kProjects);
+        const QStringList before = testsupport::table(*db_, kProjects);
         if (button == "add") {
             click(w->Command1);
             fillEditor(w, QStringLiteral("GL09"));
         } else {
-            charges::clickRow(w->Grid6, 2);
+            testsupport::clickRow(w->Grid6, 2);
         }
         gConn.close();
         if (button == "delete") {
@@ -464,7 +467,7 @@ private slots:
         QCOMPARE(box.title, QString());
         QCOMPARE(box.icon, ui::Icon::None);
         gConn.open(gConnString);
-        QCOMPARE(charges::table(*db_, kProjects), before);
+        QCOMPARE(testsupport::table(*db_, kProjects), before);
     }
 
     void aProjectGoneMeanwhileIsListedAgain_data() {
@@ -479,7 +482,7 @@ private slots:
         InteractionScript script;
         W* w = openProjects();
         if (action != "show") {
-            charges::clickRow(w->Grid6, 2);
+            testsupport::clickRow(w->Grid6, 2);
         }
         db_->exec(QStringLiteral("DELETE FROM 设置管理处 WHERE GYD_DH = 'GL02'"));
         if (action == "delete") {
@@ -487,7 +490,7 @@ private slots:
         }
         script.expectMessage(QStringLiteral("该项目已不存在"));
         if (action == "show") {
-            charges::clickRow(w->Grid6, 2);
+            testsupport::clickRow(w->Grid6, 2);
         } else if (action == "edit") {
             click(w->Command3D20);
         } else if (action == "delete") {
@@ -496,23 +499,24 @@ private slots:
             w->Check2->click();
         }
         QCOMPARE(script.pending(), 0);
-        QCOMPARE(charges::gridRows(w->Grid6, 0, 1), (QStringList{"1|GL01", "2|GL04", "3|GL05"}));
+        QCOMPARE(testsupport::gridRows(w->Grid6, 0, 1),
+                 (QStringList{"1|GL01", "2|GL04", "3|GL05"}));
         QCOMPARE(w->Text9(0), QString());
         QVERIFY(!w->Check1->isEnabled() && !w->Check2->isEnabled());
-        QCOMPARE(charges::table(*db_, QStringLiteral("SELECT count(*) FROM 设置管理处")),
+        QCOMPARE(testsupport::table(*db_, QStringLiteral("SELECT count(*) FROM 设置管理处")),
                  QStringList{"4"});
     }
 
     void theLockBoxCreatesItsRowOnce() {
         InteractionScript script;
         W* w = openProjects();
-        charges::clickRow(w->Grid6, 1);
+        testsupport::clickRow(w->Grid6, 1);
         QCOMPARE(w->Check1->checkState(), Qt::PartiallyChecked);
         QCOMPARE(w->LockRowID, qint64(0));
         w->Check1->click();
         QCOMPARE(w->Check1->checkState(), Qt::Checked);
         const QString created = QStringLiteral("GL01|1|%1|张三|1001|%1").arg(kStamp);
-        QCOMPARE(charges::table(*db_, kLocks).back(), created);
+        QCOMPARE(testsupport::table(*db_, kLocks).back(), created);
         QVERIFY(w->LockRowID > 0);
 
         // Later clicks change the lock, the operator and the time only.
@@ -520,18 +524,18 @@ private slots:
         SetSession({"1002", "李四"});
         w->Check1->click();
         QCOMPARE(w->Check1->checkState(), Qt::Unchecked);
-        QCOMPARE(charges::table(*db_, kLocks).back(),
+        QCOMPARE(testsupport::table(*db_, kLocks).back(),
                  QStringLiteral("GL01|0|%1|张三|1002|2026/03/10 08:05:07").arg(kStamp));
-        QCOMPARE(charges::table(*db_, kLocks).size(), 2);
+        QCOMPARE(testsupport::table(*db_, kLocks).size(), 2);
 
         // The row gone meanwhile: the next click creates it anew, with the box's value.
         for (const QString& lock : {QStringLiteral("1"), QStringLiteral("0")}) {
             db_->exec(QStringLiteral("DELETE FROM 房产信息编辑设定 WHERE 管理处 = 'GL01'"));
             w->Check1->click();
-            QCOMPARE(charges::table(*db_, kLocks).back(),
+            QCOMPARE(testsupport::table(*db_, kLocks).back(),
                      QStringLiteral("GL01|%1|2026/03/10 08:05:07|李四|1002|2026/03/10 08:05:07")
                          .arg(lock));
-            QCOMPARE(charges::table(*db_, kLocks).size(), 2);
+            QCOMPARE(testsupport::table(*db_, kLocks).size(), 2);
         }
         QVERIFY(script.messages().isEmpty());
     }
@@ -539,13 +543,13 @@ private slots:
     void theInterfaceBoxWritesEveryRowOfTheCode() {
         InteractionScript script;
         W* w = openProjects();
-        charges::clickRow(w->Grid6, 1);
+        testsupport::clickRow(w->Grid6, 1);
         QVERIFY(w->Check2->isChecked());
         w->Check2->click();
-        QCOMPARE(charges::table(*db_, QStringLiteral("SELECT GYD_DH, 接口调用 FROM 设置管理处 "
-                                                     "ORDER BY GYD_ID")),
+        QCOMPARE(testsupport::table(*db_, QStringLiteral("SELECT GYD_DH, 接口调用 FROM 设置管理处 "
+                                                         "ORDER BY GYD_ID")),
                  (QStringList{"GL02|0", "GL01|0", "GL01|0", "GL04|NULL", "GL05|0"}));
-        charges::clickRow(w->Grid6, 3);
+        testsupport::clickRow(w->Grid6, 3);
         QVERIFY(!w->Check2->isChecked());
         w->Check2->click();
         QCOMPARE(stored(*db_, "接口调用", "GL04"), QStringLiteral("1"));
@@ -555,7 +559,7 @@ private slots:
     void aFailedBoxWriteTurnsTheBoxBack() {
         InteractionScript script;
         W* w = openProjects();
-        charges::clickRow(w->Grid6, 1);
+        testsupport::clickRow(w->Grid6, 1);
         gConn.close();
         script.expectMessage(QString()).expectMessage(QString());
         w->Check1->click();
@@ -568,14 +572,14 @@ private slots:
         QCOMPARE(script.messages()[1].title, QString());
         QCOMPARE(script.messages()[1].icon, ui::Icon::None);
         gConn.open(gConnString);
-        QVERIFY(charges::table(*db_, kLocks).size() == 1);
+        QVERIFY(testsupport::table(*db_, kLocks).size() == 1);
         QCOMPARE(stored(*db_, "max(接口调用)", "GL01"), QStringLiteral("1"));
     }
 
     void theTreePicksTheDepartment() {
         InteractionScript script;
         W* w = openProjects();
-        charges::clickRow(w->Grid6, 2);
+        testsupport::clickRow(w->Grid6, 2);
         click(w->Command5);
         QVERIFY(w->TreeView1->isVisible());
         QCOMPARE(w->TreeView1->SelectedItem()->Text(), QStringLiteral("0101 财务部"));
