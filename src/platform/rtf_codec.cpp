@@ -28,6 +28,9 @@ constexpr int kWrittenCharset = 134;
 // A parameter longer than this is cut: RTF parameters are 16- or 32-bit numbers.
 constexpr int kMaxParamDigits = 10;
 constexpr QChar kLineBreak = QChar(QChar::LineSeparator);
+// The marks a document puts at the edges of a frame.
+constexpr QChar kFrameStart = QChar(0xFDD0);
+constexpr QChar kFrameEnd = QChar(0xFDD1);
 
 // Where the text of a group goes.
 enum class Dest { Text, Skip, FontTable, ColorTable };
@@ -42,6 +45,15 @@ struct CharState {
     bool protect = false;
 
     bool operator==(const CharState&) const = default;
+};
+
+struct CharStateHash {
+    size_t operator()(const CharState& s) const {
+        const auto flags = static_cast<size_t>(s.bold) | static_cast<size_t>(s.italic) << 1 |
+                           static_cast<size_t>(s.underline) << 2 |
+                           static_cast<size_t>(s.protect) << 3;
+        return qHashMulti(0, s.font, s.halfPoints, s.colour, flags);
+    }
 };
 
 struct GroupState {
@@ -212,9 +224,11 @@ private:
     QStringDecoder& decoder(int codePage);
     bool awaitingTrailByte();
     void flushBytes();
-    void emitText(const QString& text);
+    void emitText(QStringView text);
     void emitChar(QChar c);
+    qsizetype runStart() const;
     void flushRun();
+    void putParagraph(Qt::Alignment align);
     void paragraph();
     void finishFont();
     void finishColour();
@@ -222,7 +236,11 @@ private:
     void controlSymbol(QChar c);
     qsizetype parseControl(qsizetype i);
     QTextCharFormat formatOf(const CharState& s) const;
+    const QTextCharFormat& formatFor(const CharState& s);
     bool skipFallback();
+    qsizetype plainTextEnd(qsizetype i) const;
+    // A character of a file's bytes that stands for a byte of the code page.
+    bool isRawByte(char16_t u) const { return rawBytes_ && u >= 0x80 && u <= 0xFF; }
 
     const QString& text_;
     const bool rawBytes_;
@@ -242,8 +260,20 @@ private:
 
     QByteArray bytes_;
     int skip_ = 0;
-    QString run_;
+    // A paragraph goes into the document at its end, once its alignment is known: its text,
+    // and where each run of one format ends.
+    struct Run {
+        qsizetype end;
+        QTextCharFormat format;
+    };
+    QString paragraphText_;
+    std::vector<Run> paragraphRuns_;
     CharState runState_;
+    bool firstParagraph_ = true;
+    // The character format of the paragraph mark that opens the next paragraph.
+    QTextCharFormat markFormat_;
+    // Formats made so far, kept while the font and colour tables stay the same.
+    std::unordered_map<CharState, QTextCharFormat, CharStateHash> formats_;
     bool endsWithPar_ = false;
     // The alignment in force at the last paragraph's text, for a text that ends without \par.
     Qt::Alignment paragraphAlign_ = Qt::AlignLeft;
@@ -296,17 +326,17 @@ void Reader::flushBytes() {
         return;
     }
     const QByteArray bytes = std::exchange(bytes_, {});
-    emitText(decoder(codePageForText()).decode(bytes));
+    emitText(QString(decoder(codePageForText()).decode(bytes)));
 }
 
-void Reader::emitText(const QString& text) {
+void Reader::emitText(QStringView text) {
     switch (state().dest) {
         case Dest::Text:
-            if (!run_.isEmpty() && runState_ != state().chr) {
+            if (paragraphText_.size() > runStart() && runState_ != state().chr) {
                 flushRun();
             }
             runState_ = state().chr;
-            run_ += text;
+            paragraphText_ += text;
             paragraphAlign_ = state().align;
             endsWithPar_ = false;
             break;
@@ -331,16 +361,16 @@ void Reader::emitText(const QString& text) {
 
 void Reader::emitChar(QChar c) {
     if (state().dest == Dest::Text) {
-        if (!run_.isEmpty() && runState_ != state().chr) {
+        if (paragraphText_.size() > runStart() && runState_ != state().chr) {
             flushRun();
         }
         runState_ = state().chr;
-        run_ += c;
+        paragraphText_ += c;
         paragraphAlign_ = state().align;
         endsWithPar_ = false;
         return;
     }
-    emitText(QString(c));
+    emitText(QStringView(&c, 1));
 }
 
 QTextCharFormat Reader::formatOf(const CharState& s) const {
@@ -362,12 +392,51 @@ QTextCharFormat Reader::formatOf(const CharState& s) const {
     return f;
 }
 
-void Reader::flushRun() {
-    if (run_.isEmpty()) {
-        return;
+const QTextCharFormat& Reader::formatFor(const CharState& s) {
+    auto it = formats_.find(s);
+    if (it == formats_.end()) {
+        it = formats_.emplace(s, formatOf(s)).first;
     }
-    cursor_.insertText(run_, formatOf(runState_));
-    run_.clear();
+    return it->second;
+}
+
+qsizetype Reader::runStart() const {
+    return paragraphRuns_.empty() ? 0 : paragraphRuns_.back().end;
+}
+
+void Reader::flushRun() {
+    if (paragraphText_.size() > runStart()) {
+        paragraphRuns_.push_back({paragraphText_.size(), formatFor(runState_)});
+    }
+}
+
+void Reader::putParagraph(Qt::Alignment align) {
+    // Text with marks that split it into more paragraphs aligns only the last of them.
+    const bool splits = std::any_of(paragraphText_.cbegin(), paragraphText_.cend(), [](QChar c) {
+        return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator ||
+               c == kFrameStart || c == kFrameEnd;
+    });
+    const bool alignLast = firstParagraph_ || splits;
+    if (!firstParagraph_) {
+        QTextBlockFormat block;
+        if (!alignLast) {
+            block.setAlignment(align);
+        }
+        cursor_.insertBlock(block, markFormat_);
+    }
+    qsizetype start = 0;
+    for (const Run& r : paragraphRuns_) {
+        cursor_.insertText(paragraphText_.sliced(start, r.end - start), r.format);
+        start = r.end;
+    }
+    if (alignLast) {
+        QTextBlockFormat block = cursor_.blockFormat();
+        block.setAlignment(align);
+        cursor_.setBlockFormat(block);
+    }
+    firstParagraph_ = false;
+    paragraphRuns_.clear();
+    paragraphText_.resize(0);
 }
 
 void Reader::paragraph() {
@@ -376,16 +445,15 @@ void Reader::paragraph() {
         return;
     }
     flushRun();
-    QTextBlockFormat block = cursor_.blockFormat();
-    block.setAlignment(state().align);
-    cursor_.setBlockFormat(block);
-    cursor_.insertBlock(QTextBlockFormat(), formatOf(state().chr));
+    putParagraph(state().align);
+    markFormat_ = formatFor(state().chr);
     endsWithPar_ = true;
 }
 
 void Reader::finishFont() {
     if (fontEntry_ >= 0) {
         fonts_[fontEntry_].name = fontName_.trimmed();
+        formats_.clear();
     }
     fontName_.clear();
 }
@@ -396,6 +464,7 @@ void Reader::finishColour() {
             ? QColor()
             : QColor(qBound(0, red_, 255), qBound(0, green_, 255), qBound(0, blue_, 255)));
     red_ = green_ = blue_ = -1;
+    formats_.clear();
 }
 
 // A character that stands in for the \u before it is skipped; true when this one was.
@@ -462,6 +531,7 @@ void Reader::controlWord(Word word, bool hasParam, qint64 param) {
             break;
         case Word::Deff:
             defaultFont_ = static_cast<int>(param);
+            formats_.clear();
             break;
         case Word::Uc:
             s.uc = static_cast<int>(std::clamp<qint64>(param, 0, 16));
@@ -575,6 +645,19 @@ void Reader::controlSymbol(QChar c) {
     }
 }
 
+// The end of the text from text_[i] on that goes to the document as it stands.
+qsizetype Reader::plainTextEnd(qsizetype i) const {
+    const qsizetype n = text_.size();
+    while (i < n) {
+        const char16_t u = text_.at(i).unicode();
+        if (u == u'{' || u == u'}' || u == u'\\' || u == u'\r' || u == u'\n' || isRawByte(u)) {
+            break;
+        }
+        ++i;
+    }
+    return i;
+}
+
 // Reads the control at text_[i] (a backslash); returns the index after it.
 qsizetype Reader::parseControl(qsizetype i) {
     const qsizetype n = text_.size();
@@ -678,10 +761,15 @@ ReadResult Reader::run() {
             i = parseControl(i);
         } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
             ++i;
+        } else if (skip_ == 0 && bytes_.isEmpty() && state().dest == Dest::Text &&
+                   !isRawByte(c.unicode())) {
+            const qsizetype end = plainTextEnd(i);
+            emitText(QStringView(text_).sliced(i, end - i));
+            i = end;
         } else {
             const char16_t u = c.unicode();
             if (!skipFallback()) {
-                if ((rawBytes_ && u >= 0x80 && u <= 0xFF) || (u < 0x80 && awaitingTrailByte())) {
+                if (isRawByte(u) || (u < 0x80 && awaitingTrailByte())) {
                     bytes_.append(static_cast<char>(u));
                 } else {
                     flushBytes();
@@ -693,13 +781,9 @@ ReadResult Reader::run() {
     }
     flushBytes();
     flushRun();
-    QTextBlockFormat block = cursor_.blockFormat();
-    block.setAlignment(paragraphAlign_);
-    if (endsWithPar_ && document_.blockCount() > 1) {
-        // The last paragraph mark ends the text; it opens no paragraph of its own.
-        cursor_.deletePreviousChar();
-    } else {
-        cursor_.setBlockFormat(block);
+    // The last paragraph mark ends the text; it opens no paragraph of its own.
+    if (!endsWithPar_) {
+        putParagraph(paragraphAlign_);
     }
     cursor_.endEditBlock();
     document_.setUndoRedoEnabled(undo);
@@ -748,25 +832,52 @@ int halfPointsOf(const QTextCharFormat& f, const QFont& fallback) {
     return half > 0 ? half : kDefaultHalfPoints;
 }
 
+// Puts down the value in decimal; returns the number of characters.
+int putNumber(char16_t* out, int value) {
+    char16_t digits[10];
+    int n = 0;
+    unsigned magnitude =
+        value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    do {
+        digits[n++] = static_cast<char16_t>(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    int written = 0;
+    if (value < 0) {
+        out[written++] = u'-';
+    }
+    while (n > 0) {
+        out[written++] = digits[--n];
+    }
+    return written;
+}
+
 class Writer {
 public:
     explicit Writer(const QTextDocument& document) : document_(document) {}
     QString run();
 
 private:
-    void word(const QString& w) {
+    void word(QStringView w) {
         out_ += w;
         delimit_ = true;
     }
-    void word(const QString& w, int param) { word(w + QString::number(param)); }
+    void word(QStringView w, int param) {
+        char16_t digits[12];
+        out_ += w;
+        out_ += QStringView(digits, putNumber(digits, param));
+        delimit_ = true;
+    }
+    RunState stateOf(const QTextCharFormat& f, const QFont& fallback);
     void switchTo(const RunState& next);
-    void text(const QString& t);
-    void unicodeEscape(int value);
+    void text(QStringView t);
     QString encodedName(const QString& name) const;
 
     const QTextDocument& document_;
     QStringList fonts_;
     QList<QRgb> colours_;
+    // What each character format of the document is written as, by its index.
+    QHash<int, RunState> states_;
     QString out_;
     RunState current_;
     bool delimit_ = false;
@@ -775,73 +886,67 @@ private:
 void Writer::switchTo(const RunState& n) {
     RunState& c = current_;
     if (n.font != c.font) {
-        word(QStringLiteral("\\f"), n.font);
+        word(u"\\f", n.font);
     }
     if (n.halfPoints != c.halfPoints) {
-        word(QStringLiteral("\\fs"), n.halfPoints);
+        word(u"\\fs", n.halfPoints);
     }
     if (n.bold != c.bold) {
-        word(n.bold ? QStringLiteral("\\b") : QStringLiteral("\\b0"));
+        word(n.bold ? u"\\b" : u"\\b0");
     }
     if (n.italic != c.italic) {
-        word(n.italic ? QStringLiteral("\\i") : QStringLiteral("\\i0"));
+        word(n.italic ? u"\\i" : u"\\i0");
     }
     if (n.underline != c.underline) {
-        word(n.underline ? QStringLiteral("\\ul") : QStringLiteral("\\ulnone"));
+        word(n.underline ? u"\\ul" : u"\\ulnone");
     }
     if (n.colour != c.colour) {
-        word(QStringLiteral("\\cf"), n.colour);
+        word(u"\\cf", n.colour);
     }
     if (n.protect != c.protect) {
-        word(n.protect ? QStringLiteral("\\protect") : QStringLiteral("\\protect0"));
+        word(n.protect ? u"\\protect" : u"\\protect0");
     }
     c = n;
 }
 
-// "\\u" and the code unit as a signed 16-bit number, then the "?" a reader without Unicode
-// shows instead.
-void Writer::unicodeEscape(int value) {
-    char digits[8];
-    int n = 0;
-    unsigned magnitude = static_cast<unsigned>(value < 0 ? -value : value);
-    do {
-        digits[n++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    out_ += QLatin1String("\\u");
-    if (value < 0) {
-        out_ += QLatin1Char('-');
-    }
-    while (n > 0) {
-        out_ += QLatin1Char(digits[--n]);
-    }
-    out_ += QLatin1Char('?');
-    delimit_ = false;
-}
-
-void Writer::text(const QString& t) {
+void Writer::text(QStringView t) {
+    // The most a character takes: "\\u-32768?".
+    constexpr qsizetype kMaxWritten = 9;
+    const qsizetype start = out_.size();
+    out_.resize(start + t.size() * kMaxWritten);
+    char16_t* const begin = reinterpret_cast<char16_t*>(out_.data());
+    char16_t* d = begin + start;
+    const auto put = [&d](std::u16string_view w) { d = std::copy(w.begin(), w.end(), d); };
     for (const QChar ch : t) {
         const char16_t u = ch.unicode();
         if (u == u'\\' || u == u'{' || u == u'}') {
-            out_ += QLatin1Char('\\');
-            out_ += ch;
+            *d++ = u'\\';
+            *d++ = u;
             delimit_ = false;
         } else if (u == u'\t') {
-            word(QStringLiteral("\\tab"));
+            put(u"\\tab");
+            delimit_ = true;
         } else if (u == QChar::LineSeparator) {
-            word(QStringLiteral("\\line"));
+            put(u"\\line");
+            delimit_ = true;
         } else if (u < 0x20 || u == QChar::ObjectReplacementCharacter) {
             continue;
         } else if (u >= 0x80) {
-            unicodeEscape(static_cast<qint16>(u));
+            // The code unit as a signed 16-bit number, then the "?" a reader without Unicode
+            // shows instead.
+            put(u"\\u");
+            d += putNumber(d, static_cast<qint16>(u));
+            *d++ = u'?';
+            delimit_ = false;
         } else {
             if (delimit_) {
-                out_ += QLatin1Char(' ');
+                *d++ = u' ';
                 delimit_ = false;
             }
-            out_ += ch;
+            *d++ = u;
         }
     }
+    out_.resize(d - begin);
 }
 
 QString Writer::encodedName(const QString& name) const {
@@ -865,18 +970,38 @@ QString Writer::encodedName(const QString& name) const {
     return out;
 }
 
+// Also puts the format's font and colour into the tables.
+RunState Writer::stateOf(const QTextCharFormat& f, const QFont& fallback) {
+    RunState s;
+    const QString family = familyOf(f, fallback);
+    s.font = static_cast<int>(fonts_.indexOf(family));
+    if (s.font < 0) {
+        s.font = static_cast<int>(fonts_.size());
+        fonts_.append(family);
+    }
+    if (const QColor colour = colourOf(f); colour.isValid()) {
+        s.colour = static_cast<int>(colours_.indexOf(colour.rgb())) + 1;
+        if (s.colour == 0) {
+            colours_.append(colour.rgb());
+            s.colour = static_cast<int>(colours_.size());
+        }
+    }
+    s.halfPoints = halfPointsOf(f, fallback);
+    s.bold = f.fontWeight() > QFont::Medium;
+    s.italic = f.fontItalic();
+    s.underline = f.fontUnderline();
+    s.protect = f.boolProperty(kProtected);
+    return s;
+}
+
 QString Writer::run() {
     const QFont fallback = document_.defaultFont();
     for (QTextBlock b = document_.begin(); b.isValid(); b = b.next()) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat f = it.fragment().charFormat();
-            const QString family = familyOf(f, fallback);
-            if (!fonts_.contains(family)) {
-                fonts_.append(family);
-            }
-            const QColor colour = colourOf(f);
-            if (colour.isValid() && !colours_.contains(colour.rgb())) {
-                colours_.append(colour.rgb());
+            const QTextFragment fragment = it.fragment();
+            if (!states_.contains(fragment.charFormatIndex())) {
+                states_.insert(fragment.charFormatIndex(),
+                               stateOf(fragment.charFormat(), fallback));
             }
         }
     }
@@ -898,33 +1023,23 @@ QString Writer::run() {
             QStringLiteral("\\red%1\\green%2\\blue%3;").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c));
     }
     out_ += QStringLiteral("}\n");
+    const QString raw = document_.toRawText();
     for (QTextBlock b = document_.begin(); b.isValid(); b = b.next()) {
-        word(QStringLiteral("\\pard"));
+        word(u"\\pard");
         const Qt::Alignment align = b.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
         if (align & Qt::AlignHCenter) {
-            word(QStringLiteral("\\qc"));
+            word(u"\\qc");
         } else if (align & Qt::AlignJustify) {
-            word(QStringLiteral("\\qj"));
+            word(u"\\qj");
         } else if (align & Qt::AlignRight) {
-            word(QStringLiteral("\\qr"));
+            word(u"\\qr");
         }
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            const QTextCharFormat f = fragment.charFormat();
-            RunState next;
-            next.font = static_cast<int>(fonts_.indexOf(familyOf(f, fallback)));
-            next.halfPoints = halfPointsOf(f, fallback);
-            const QColor colour = colourOf(f);
-            next.colour =
-                colour.isValid() ? static_cast<int>(colours_.indexOf(colour.rgb())) + 1 : 0;
-            next.bold = f.fontWeight() > QFont::Medium;
-            next.italic = f.fontItalic();
-            next.underline = f.fontUnderline();
-            next.protect = f.boolProperty(kProtected);
-            switchTo(next);
-            text(fragment.text());
+            switchTo(states_.value(fragment.charFormatIndex()));
+            text(QStringView(raw).sliced(fragment.position(), fragment.length()));
         }
-        word(QStringLiteral("\\par"));
+        word(u"\\par");
         out_ += QLatin1Char('\n');
         delimit_ = false;
     }
