@@ -223,10 +223,15 @@ private:
     int codePageForText();
     QStringDecoder& decoder(int codePage);
     bool awaitingTrailByte();
-    void flushBytes();
+    void flushBytes() {
+        if (!bytes_.isEmpty()) {
+            decodeBytes();
+        }
+    }
+    void decodeBytes();
     void emitText(QStringView text);
     void emitChar(QChar c);
-    qsizetype runStart() const;
+    size_t runStart() const;
     void flushRun();
     void putParagraph(Qt::Alignment align);
     void paragraph();
@@ -263,10 +268,10 @@ private:
     // A paragraph goes into the document at its end, once its alignment is known: its text,
     // and where each run of one format ends.
     struct Run {
-        qsizetype end;
+        size_t end;
         QTextCharFormat format;
     };
-    QString paragraphText_;
+    std::u16string paragraphText_;
     std::vector<Run> paragraphRuns_;
     CharState runState_;
     bool firstParagraph_ = true;
@@ -321,10 +326,7 @@ bool Reader::awaitingTrailByte() {
     return i > bytes_.size();
 }
 
-void Reader::flushBytes() {
-    if (bytes_.isEmpty()) {
-        return;
-    }
+void Reader::decodeBytes() {
     const QByteArray bytes = std::exchange(bytes_, {});
     emitText(QString(decoder(codePageForText()).decode(bytes)));
 }
@@ -336,7 +338,7 @@ void Reader::emitText(QStringView text) {
                 flushRun();
             }
             runState_ = state().chr;
-            paragraphText_ += text;
+            paragraphText_.append(text.utf16(), static_cast<size_t>(text.size()));
             paragraphAlign_ = state().align;
             endsWithPar_ = false;
             break;
@@ -365,7 +367,7 @@ void Reader::emitChar(QChar c) {
             flushRun();
         }
         runState_ = state().chr;
-        paragraphText_ += c;
+        paragraphText_ += c.unicode();
         paragraphAlign_ = state().align;
         endsWithPar_ = false;
         return;
@@ -400,7 +402,7 @@ const QTextCharFormat& Reader::formatFor(const CharState& s) {
     return it->second;
 }
 
-qsizetype Reader::runStart() const {
+size_t Reader::runStart() const {
     return paragraphRuns_.empty() ? 0 : paragraphRuns_.back().end;
 }
 
@@ -412,9 +414,9 @@ void Reader::flushRun() {
 
 void Reader::putParagraph(Qt::Alignment align) {
     // Text with marks that split it into more paragraphs aligns only the last of them.
-    const bool splits = std::any_of(paragraphText_.cbegin(), paragraphText_.cend(), [](QChar c) {
-        return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator ||
-               c == kFrameStart || c == kFrameEnd;
+    const bool splits = std::any_of(paragraphText_.cbegin(), paragraphText_.cend(), [](char16_t c) {
+        return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator ||
+               c == kFrameStart.unicode() || c == kFrameEnd.unicode();
     });
     const bool alignLast = firstParagraph_ || splits;
     if (!firstParagraph_) {
@@ -424,9 +426,11 @@ void Reader::putParagraph(Qt::Alignment align) {
         }
         cursor_.insertBlock(block, markFormat_);
     }
-    qsizetype start = 0;
+    size_t start = 0;
     for (const Run& r : paragraphRuns_) {
-        cursor_.insertText(paragraphText_.sliced(start, r.end - start), r.format);
+        cursor_.insertText(QString::fromUtf16(paragraphText_.data() + start,
+                                              static_cast<qsizetype>(r.end - start)),
+                           r.format);
         start = r.end;
     }
     if (alignLast) {
@@ -436,7 +440,7 @@ void Reader::putParagraph(Qt::Alignment align) {
     }
     firstParagraph_ = false;
     paragraphRuns_.clear();
-    paragraphText_.resize(0);
+    paragraphText_.clear();
 }
 
 void Reader::paragraph() {
@@ -710,7 +714,8 @@ qsizetype Reader::parseControl(qsizetype i) {
         ++i;
     }
     // \u carries every non-ASCII character a box writes: it skips the table.
-    const WordInfo info = word == u"u" ? WordInfo{Word::U, false} : wordOf(word);
+    const WordInfo info =
+        word.size() == 1 && first == QLatin1Char('u') ? WordInfo{Word::U, false} : wordOf(word);
     if (info.dropped) {
         result_.dropped = true;
     }
