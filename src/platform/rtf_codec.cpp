@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -143,9 +144,45 @@ struct WordInfo {
     bool dropped = false;
 };
 
+// Control words by name, open-addressed: looking words up is much of reading.
+class WordTable {
+public:
+    void add(std::u16string_view name, WordInfo info) {
+        size_t i = slotOf(name);
+        while (!slots_[i].name.empty()) {
+            i = (i + 1) % kSlots;
+        }
+        slots_[i] = {name, info};
+    }
+    WordInfo find(std::u16string_view name) const {
+        for (size_t i = slotOf(name); !slots_[i].name.empty(); i = (i + 1) % kSlots) {
+            if (slots_[i].name == name) {
+                return slots_[i].info;
+            }
+        }
+        return {};
+    }
+
+private:
+    // More than twice the words, so that a look-up rarely takes more than one or two steps.
+    static constexpr size_t kSlots = 256;
+    struct Slot {
+        std::u16string_view name;
+        WordInfo info;
+    };
+    static size_t slotOf(std::u16string_view name) {
+        size_t h = name.size();
+        for (const char16_t c : name) {
+            h = h * 31 + c;
+        }
+        return (h ^ (h >> 8)) % kSlots;
+    }
+    std::array<Slot, kSlots> slots_{};
+};
+
 WordInfo wordOf(QStringView text) {
-    static const std::unordered_map<std::u16string_view, WordInfo> words = [] {
-        std::unordered_map<std::u16string_view, WordInfo> m;
+    static const WordTable words = [] {
+        WordTable m;
         // Destinations whose content the editor does not show.
         for (const char16_t* d :
              {u"info",       u"stylesheet",   u"header",    u"headerl",
@@ -156,13 +193,13 @@ WordInfo wordOf(QStringView text) {
               u"atnid",      u"atnauthor",    u"comment",   u"xe",
               u"tc",         u"private",      u"themedata", u"colorschememapping",
               u"datastore",  u"latentstyles", u"pgdsctbl",  u"generator"}) {
-            m[d] = {Word::SkippedDestination, false};
+            m.add(d, {Word::SkippedDestination, false});
         }
-        m[u"pict"] = {Word::SkippedDestination, true};
-        m[u"object"] = {Word::SkippedDestination, true};
-        m[u"trowd"] = {Word::Other, true};
-        m[u"pntext"] = {Word::Other, true};
-        m[u"listtext"] = {Word::Other, true};
+        m.add(u"pict", {Word::SkippedDestination, true});
+        m.add(u"object", {Word::SkippedDestination, true});
+        m.add(u"trowd", {Word::Other, true});
+        m.add(u"pntext", {Word::Other, true});
+        m.add(u"listtext", {Word::Other, true});
         const std::pair<const char16_t*, Word> plain[] = {{u"bin", Word::Bin},
                                                           {u"u", Word::U},
                                                           {u"fonttbl", Word::FontTable},
@@ -203,12 +240,11 @@ WordInfo wordOf(QStringView text) {
                                                           {u"endash", Word::EnDash},
                                                           {u"emdash", Word::EmDash}};
         for (const auto& [name, word] : plain) {
-            m[name] = {word, false};
+            m.add(name, {word, false});
         }
         return m;
     }();
-    const auto it = words.find(std::u16string_view(text.utf16(), static_cast<size_t>(text.size())));
-    return it == words.end() ? WordInfo{} : it->second;
+    return words.find(std::u16string_view(text.utf16(), static_cast<size_t>(text.size())));
 }
 
 class Reader {
@@ -247,7 +283,7 @@ private:
     // A character of a file's bytes that stands for a byte of the code page.
     bool isRawByte(char16_t u) const { return rawBytes_ && u >= 0x80 && u <= 0xFF; }
 
-    const QString& text_;
+    const QStringView text_;
     const bool rawBytes_;
     QTextDocument& document_;
     QTextCursor cursor_;
@@ -651,9 +687,10 @@ void Reader::controlSymbol(QChar c) {
 
 // The end of the text from text_[i] on that goes to the document as it stands.
 qsizetype Reader::plainTextEnd(qsizetype i) const {
-    const qsizetype n = text_.size();
+    const QStringView t = text_;
+    const qsizetype n = t.size();
     while (i < n) {
-        const char16_t u = text_.at(i).unicode();
+        const char16_t u = t[i].unicode();
         if (u == u'{' || u == u'}' || u == u'\\' || u == u'\r' || u == u'\n' || isRawByte(u)) {
             break;
         }
@@ -664,16 +701,17 @@ qsizetype Reader::plainTextEnd(qsizetype i) const {
 
 // Reads the control at text_[i] (a backslash); returns the index after it.
 qsizetype Reader::parseControl(qsizetype i) {
-    const qsizetype n = text_.size();
+    const QStringView t = text_;
+    const qsizetype n = t.size();
     ++i;
     if (i >= n) {
         return n;
     }
-    const QChar first = text_.at(i);
+    const QChar first = t.at(i);
     if (first == QLatin1Char('\'')) {
         ++i;
         bool ok = false;
-        const int value = i + 2 <= n ? QStringView(text_).mid(i, 2).toInt(&ok, 16) : 0;
+        const int value = i + 2 <= n ? t.mid(i, 2).toInt(&ok, 16) : 0;
         if (!ok) {
             // A cut escape: whatever follows is read as text.
             return i;
@@ -688,21 +726,21 @@ qsizetype Reader::parseControl(qsizetype i) {
         return i + 1;
     }
     const qsizetype start = i;
-    while (i < n && isAsciiLetter(text_.at(i))) {
+    while (i < n && isAsciiLetter(t.at(i))) {
         ++i;
     }
-    const QStringView word = QStringView(text_).mid(start, i - start);
+    const QStringView word = t.mid(start, i - start);
     bool hasParam = false;
     bool negative = false;
     qint64 param = 0;
-    if (i < n && text_.at(i) == QLatin1Char('-') && i + 1 < n && text_.at(i + 1).isDigit()) {
+    if (i < n && t.at(i) == QLatin1Char('-') && i + 1 < n && t.at(i + 1).isDigit()) {
         negative = true;
         ++i;
     }
     int digits = 0;
-    while (i < n && text_.at(i) >= QLatin1Char('0') && text_.at(i) <= QLatin1Char('9')) {
+    while (i < n && t.at(i) >= QLatin1Char('0') && t.at(i) <= QLatin1Char('9')) {
         if (digits++ < kMaxParamDigits) {
-            param = param * 10 + (text_.at(i).unicode() - u'0');
+            param = param * 10 + (t.at(i).unicode() - u'0');
         }
         hasParam = true;
         ++i;
@@ -710,7 +748,7 @@ qsizetype Reader::parseControl(qsizetype i) {
     if (negative) {
         param = -param;
     }
-    if (i < n && text_.at(i) == QLatin1Char(' ')) {
+    if (i < n && t.at(i) == QLatin1Char(' ')) {
         ++i;
     }
     // \u carries every non-ASCII character a box writes: it skips the table.
@@ -742,7 +780,7 @@ ReadResult Reader::run() {
     const qsizetype n = text_.size();
     qsizetype i = 0;
     while (i < n) {
-        const QChar c = text_.at(i);
+        const QChar c = text_[i];
         if (c == QLatin1Char('{')) {
             flushBytes();
             stack_.push_back(stack_.back());
@@ -769,7 +807,7 @@ ReadResult Reader::run() {
         } else if (skip_ == 0 && bytes_.isEmpty() && state().dest == Dest::Text &&
                    !isRawByte(c.unicode())) {
             const qsizetype end = plainTextEnd(i);
-            emitText(QStringView(text_).sliced(i, end - i));
+            emitText(text_.sliced(i, end - i));
             i = end;
         } else {
             const char16_t u = c.unicode();
