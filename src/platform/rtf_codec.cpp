@@ -12,6 +12,7 @@
 #include <QTextFragment>
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -266,8 +267,21 @@ private:
     }
     void decodeBytes();
     void emitText(QStringView text);
-    void emitChar(QChar c);
-    size_t runStart() const;
+    // Called for most characters: the common case stays inline.
+    void emitChar(QChar c) {
+        if (state().dest != Dest::Text) {
+            emitText(QStringView(&c, 1));
+            return;
+        }
+        if (paragraphText_.size() > runStart() && runState_ != state().chr) {
+            flushRun();
+        }
+        runState_ = state().chr;
+        paragraphText_ += c.unicode();
+        paragraphAlign_ = state().align;
+        endsWithPar_ = false;
+    }
+    size_t runStart() const { return paragraphRuns_.empty() ? 0 : paragraphRuns_.back().end; }
     void flushRun();
     void putParagraph(Qt::Alignment align);
     void paragraph();
@@ -277,7 +291,7 @@ private:
     void controlSymbol(QChar c);
     qsizetype parseControl(qsizetype i);
     QTextCharFormat formatOf(const CharState& s) const;
-    const QTextCharFormat& formatFor(const CharState& s);
+    const QTextCharFormat* formatFor(const CharState& s);
     bool skipFallback();
     qsizetype plainTextEnd(qsizetype i) const;
     // A character of a file's bytes that stands for a byte of the code page.
@@ -305,16 +319,19 @@ private:
     // and where each run of one format ends.
     struct Run {
         size_t end;
-        QTextCharFormat format;
+        const QTextCharFormat* format;
     };
     std::u16string paragraphText_;
     std::vector<Run> paragraphRuns_;
     CharState runState_;
     bool firstParagraph_ = true;
     // The character format of the paragraph mark that opens the next paragraph.
-    QTextCharFormat markFormat_;
-    // Formats made so far, kept while the font and colour tables stay the same.
-    std::unordered_map<CharState, QTextCharFormat, CharStateHash> formats_;
+    const QTextCharFormat* markFormat_ = nullptr;
+    // Formats made so far, looked up by state while the font and colour tables stay the same.
+    std::deque<QTextCharFormat> madeFormats_;
+    std::unordered_map<CharState, const QTextCharFormat*, CharStateHash> formats_;
+    // The text of one run, in a buffer kept from run to run.
+    QString runText_;
     bool endsWithPar_ = false;
     // The alignment in force at the last paragraph's text, for a text that ends without \par.
     Qt::Alignment paragraphAlign_ = Qt::AlignLeft;
@@ -397,20 +414,6 @@ void Reader::emitText(QStringView text) {
     }
 }
 
-void Reader::emitChar(QChar c) {
-    if (state().dest == Dest::Text) {
-        if (paragraphText_.size() > runStart() && runState_ != state().chr) {
-            flushRun();
-        }
-        runState_ = state().chr;
-        paragraphText_ += c.unicode();
-        paragraphAlign_ = state().align;
-        endsWithPar_ = false;
-        return;
-    }
-    emitText(QStringView(&c, 1));
-}
-
 QTextCharFormat Reader::formatOf(const CharState& s) const {
     QTextCharFormat f;
     auto it = fonts_.find(s.font < 0 ? defaultFont_ : s.font);
@@ -430,16 +433,12 @@ QTextCharFormat Reader::formatOf(const CharState& s) const {
     return f;
 }
 
-const QTextCharFormat& Reader::formatFor(const CharState& s) {
+const QTextCharFormat* Reader::formatFor(const CharState& s) {
     auto it = formats_.find(s);
     if (it == formats_.end()) {
-        it = formats_.emplace(s, formatOf(s)).first;
+        it = formats_.emplace(s, &madeFormats_.emplace_back(formatOf(s))).first;
     }
     return it->second;
-}
-
-size_t Reader::runStart() const {
-    return paragraphRuns_.empty() ? 0 : paragraphRuns_.back().end;
 }
 
 void Reader::flushRun() {
@@ -460,13 +459,15 @@ void Reader::putParagraph(Qt::Alignment align) {
         if (!alignLast) {
             block.setAlignment(align);
         }
-        cursor_.insertBlock(block, markFormat_);
+        cursor_.insertBlock(block, *markFormat_);
     }
     size_t start = 0;
     for (const Run& r : paragraphRuns_) {
-        cursor_.insertText(QString::fromUtf16(paragraphText_.data() + start,
-                                              static_cast<qsizetype>(r.end - start)),
-                           r.format);
+        runText_.resize(static_cast<qsizetype>(r.end - start));
+        std::copy(paragraphText_.cbegin() + static_cast<ptrdiff_t>(start),
+                  paragraphText_.cbegin() + static_cast<ptrdiff_t>(r.end),
+                  reinterpret_cast<char16_t*>(runText_.data()));
+        cursor_.insertText(runText_, *r.format);
         start = r.end;
     }
     if (alignLast) {
