@@ -12,6 +12,7 @@
 #include <QTextFragment>
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <deque>
 #include <map>
 #include <memory>
@@ -879,22 +880,10 @@ int halfPointsOf(const QTextCharFormat& f, const QFont& fallback) {
 
 // Puts down the value in decimal; returns the number of characters.
 int putNumber(char16_t* out, int value) {
-    char16_t digits[10];
-    int n = 0;
-    unsigned magnitude =
-        value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-    do {
-        digits[n++] = static_cast<char16_t>(u'0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    int written = 0;
-    if (value < 0) {
-        out[written++] = u'-';
-    }
-    while (n > 0) {
-        out[written++] = digits[--n];
-    }
-    return written;
+    char digits[12];
+    const char* const end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+    std::copy(std::cbegin(digits), end, out);
+    return static_cast<int>(end - digits);
 }
 
 class Writer {
@@ -1079,10 +1068,13 @@ QString Writer::run() {
         } else if (align & Qt::AlignRight) {
             word(u"\\qr");
         }
+        // A block's fragments follow one another from its start.
+        qsizetype position = b.position();
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             switchTo(states_.value(fragment.charFormatIndex()));
-            text(QStringView(raw).sliced(fragment.position(), fragment.length()));
+            text(QStringView(raw).sliced(position, fragment.length()));
+            position += fragment.length();
         }
         word(u"\\par");
         out_ += QLatin1Char('\n');
