@@ -11,8 +11,12 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <deque>
 #include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -28,6 +32,9 @@ constexpr int kWrittenCharset = 134;
 // A parameter longer than this is cut: RTF parameters are 16- or 32-bit numbers.
 constexpr int kMaxParamDigits = 10;
 constexpr QChar kLineBreak = QChar(QChar::LineSeparator);
+// The marks a document puts at the edges of a frame.
+constexpr QChar kFrameStart = QChar(0xFDD0);
+constexpr QChar kFrameEnd = QChar(0xFDD1);
 
 // Where the text of a group goes.
 enum class Dest { Text, Skip, FontTable, ColorTable };
@@ -42,6 +49,15 @@ struct CharState {
     bool protect = false;
 
     bool operator==(const CharState&) const = default;
+};
+
+struct CharStateHash {
+    size_t operator()(const CharState& s) const {
+        const auto flags = static_cast<size_t>(s.bold) | static_cast<size_t>(s.italic) << 1 |
+                           static_cast<size_t>(s.underline) << 2 |
+                           static_cast<size_t>(s.protect) << 3;
+        return qHashMulti(0, s.font, s.halfPoints, s.colour, flags);
+    }
 };
 
 struct GroupState {
@@ -131,9 +147,45 @@ struct WordInfo {
     bool dropped = false;
 };
 
+// Control words by name, open-addressed: looking words up is much of reading.
+class WordTable {
+public:
+    void add(std::u16string_view name, WordInfo info) {
+        size_t i = slotOf(name);
+        while (!slots_[i].name.empty()) {
+            i = (i + 1) % kSlots;
+        }
+        slots_[i] = {name, info};
+    }
+    WordInfo find(std::u16string_view name) const {
+        for (size_t i = slotOf(name); !slots_[i].name.empty(); i = (i + 1) % kSlots) {
+            if (slots_[i].name == name) {
+                return slots_[i].info;
+            }
+        }
+        return {};
+    }
+
+private:
+    // More than twice the words, so that a look-up rarely takes more than one or two steps.
+    static constexpr size_t kSlots = 256;
+    struct Slot {
+        std::u16string_view name;
+        WordInfo info;
+    };
+    static size_t slotOf(std::u16string_view name) {
+        size_t h = name.size();
+        for (const char16_t c : name) {
+            h = h * 31 + c;
+        }
+        return (h ^ (h >> 8)) % kSlots;
+    }
+    std::array<Slot, kSlots> slots_{};
+};
+
 WordInfo wordOf(QStringView text) {
-    static const std::unordered_map<std::u16string_view, WordInfo> words = [] {
-        std::unordered_map<std::u16string_view, WordInfo> m;
+    static const WordTable words = [] {
+        WordTable m;
         // Destinations whose content the editor does not show.
         for (const char16_t* d :
              {u"info",       u"stylesheet",   u"header",    u"headerl",
@@ -144,13 +196,13 @@ WordInfo wordOf(QStringView text) {
               u"atnid",      u"atnauthor",    u"comment",   u"xe",
               u"tc",         u"private",      u"themedata", u"colorschememapping",
               u"datastore",  u"latentstyles", u"pgdsctbl",  u"generator"}) {
-            m[d] = {Word::SkippedDestination, false};
+            m.add(d, {Word::SkippedDestination, false});
         }
-        m[u"pict"] = {Word::SkippedDestination, true};
-        m[u"object"] = {Word::SkippedDestination, true};
-        m[u"trowd"] = {Word::Other, true};
-        m[u"pntext"] = {Word::Other, true};
-        m[u"listtext"] = {Word::Other, true};
+        m.add(u"pict", {Word::SkippedDestination, true});
+        m.add(u"object", {Word::SkippedDestination, true});
+        m.add(u"trowd", {Word::Other, true});
+        m.add(u"pntext", {Word::Other, true});
+        m.add(u"listtext", {Word::Other, true});
         const std::pair<const char16_t*, Word> plain[] = {{u"bin", Word::Bin},
                                                           {u"u", Word::U},
                                                           {u"fonttbl", Word::FontTable},
@@ -191,12 +243,11 @@ WordInfo wordOf(QStringView text) {
                                                           {u"endash", Word::EnDash},
                                                           {u"emdash", Word::EmDash}};
         for (const auto& [name, word] : plain) {
-            m[name] = {word, false};
+            m.add(name, {word, false});
         }
         return m;
     }();
-    const auto it = words.find(std::u16string_view(text.utf16(), static_cast<size_t>(text.size())));
-    return it == words.end() ? WordInfo{} : it->second;
+    return words.find(std::u16string_view(text.utf16(), static_cast<size_t>(text.size())));
 }
 
 class Reader {
@@ -211,10 +262,30 @@ private:
     int codePageForText();
     QStringDecoder& decoder(int codePage);
     bool awaitingTrailByte();
-    void flushBytes();
-    void emitText(const QString& text);
-    void emitChar(QChar c);
+    void flushBytes() {
+        if (!bytes_.isEmpty()) {
+            decodeBytes();
+        }
+    }
+    void decodeBytes();
+    void emitText(QStringView text);
+    // Called for most characters: the common case stays inline.
+    void emitChar(QChar c) {
+        if (state().dest != Dest::Text) {
+            emitText(QStringView(&c, 1));
+            return;
+        }
+        if (paragraphText_.size() > runStart() && runState_ != state().chr) {
+            flushRun();
+        }
+        runState_ = state().chr;
+        paragraphText_ += c.unicode();
+        paragraphAlign_ = state().align;
+        endsWithPar_ = false;
+    }
+    size_t runStart() const { return paragraphRuns_.empty() ? 0 : paragraphRuns_.back().end; }
     void flushRun();
+    void putParagraph(Qt::Alignment align);
     void paragraph();
     void finishFont();
     void finishColour();
@@ -222,9 +293,13 @@ private:
     void controlSymbol(QChar c);
     qsizetype parseControl(qsizetype i);
     QTextCharFormat formatOf(const CharState& s) const;
+    const QTextCharFormat* formatFor(const CharState& s);
     bool skipFallback();
+    qsizetype plainTextEnd(qsizetype i) const;
+    // A character of a file's bytes that stands for a byte of the code page.
+    bool isRawByte(char16_t u) const { return rawBytes_ && u >= 0x80 && u <= 0xFF; }
 
-    const QString& text_;
+    const QStringView text_;
     const bool rawBytes_;
     QTextDocument& document_;
     QTextCursor cursor_;
@@ -242,8 +317,23 @@ private:
 
     QByteArray bytes_;
     int skip_ = 0;
-    QString run_;
+    // A paragraph goes into the document at its end, once its alignment is known: its text,
+    // and where each run of one format ends.
+    struct Run {
+        size_t end;
+        const QTextCharFormat* format;
+    };
+    std::u16string paragraphText_;
+    std::vector<Run> paragraphRuns_;
     CharState runState_;
+    bool firstParagraph_ = true;
+    // The character format of the paragraph mark that opens the next paragraph.
+    const QTextCharFormat* markFormat_ = nullptr;
+    // Formats made so far, looked up by state while the font and colour tables stay the same.
+    std::deque<QTextCharFormat> madeFormats_;
+    std::unordered_map<CharState, const QTextCharFormat*, CharStateHash> formats_;
+    // The text of one run, in a buffer kept from run to run.
+    QString runText_;
     bool endsWithPar_ = false;
     // The alignment in force at the last paragraph's text, for a text that ends without \par.
     Qt::Alignment paragraphAlign_ = Qt::AlignLeft;
@@ -291,22 +381,19 @@ bool Reader::awaitingTrailByte() {
     return i > bytes_.size();
 }
 
-void Reader::flushBytes() {
-    if (bytes_.isEmpty()) {
-        return;
-    }
+void Reader::decodeBytes() {
     const QByteArray bytes = std::exchange(bytes_, {});
-    emitText(decoder(codePageForText()).decode(bytes));
+    emitText(QString(decoder(codePageForText()).decode(bytes)));
 }
 
-void Reader::emitText(const QString& text) {
+void Reader::emitText(QStringView text) {
     switch (state().dest) {
         case Dest::Text:
-            if (!run_.isEmpty() && runState_ != state().chr) {
+            if (paragraphText_.size() > runStart() && runState_ != state().chr) {
                 flushRun();
             }
             runState_ = state().chr;
-            run_ += text;
+            paragraphText_.append(text.utf16(), static_cast<size_t>(text.size()));
             paragraphAlign_ = state().align;
             endsWithPar_ = false;
             break;
@@ -329,20 +416,6 @@ void Reader::emitText(const QString& text) {
     }
 }
 
-void Reader::emitChar(QChar c) {
-    if (state().dest == Dest::Text) {
-        if (!run_.isEmpty() && runState_ != state().chr) {
-            flushRun();
-        }
-        runState_ = state().chr;
-        run_ += c;
-        paragraphAlign_ = state().align;
-        endsWithPar_ = false;
-        return;
-    }
-    emitText(QString(c));
-}
-
 QTextCharFormat Reader::formatOf(const CharState& s) const {
     QTextCharFormat f;
     auto it = fonts_.find(s.font < 0 ? defaultFont_ : s.font);
@@ -362,12 +435,51 @@ QTextCharFormat Reader::formatOf(const CharState& s) const {
     return f;
 }
 
-void Reader::flushRun() {
-    if (run_.isEmpty()) {
-        return;
+const QTextCharFormat* Reader::formatFor(const CharState& s) {
+    auto it = formats_.find(s);
+    if (it == formats_.end()) {
+        it = formats_.emplace(s, &madeFormats_.emplace_back(formatOf(s))).first;
     }
-    cursor_.insertText(run_, formatOf(runState_));
-    run_.clear();
+    return it->second;
+}
+
+void Reader::flushRun() {
+    if (paragraphText_.size() > runStart()) {
+        paragraphRuns_.push_back({paragraphText_.size(), formatFor(runState_)});
+    }
+}
+
+void Reader::putParagraph(Qt::Alignment align) {
+    // Text with marks that split it into more paragraphs aligns only the last of them.
+    const bool splits = std::any_of(paragraphText_.cbegin(), paragraphText_.cend(), [](char16_t c) {
+        return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator ||
+               c == kFrameStart.unicode() || c == kFrameEnd.unicode();
+    });
+    const bool alignLast = firstParagraph_ || splits;
+    if (!firstParagraph_) {
+        QTextBlockFormat block;
+        if (!alignLast) {
+            block.setAlignment(align);
+        }
+        cursor_.insertBlock(block, *markFormat_);
+    }
+    size_t start = 0;
+    for (const Run& r : paragraphRuns_) {
+        runText_.resize(static_cast<qsizetype>(r.end - start));
+        std::copy(paragraphText_.cbegin() + static_cast<ptrdiff_t>(start),
+                  paragraphText_.cbegin() + static_cast<ptrdiff_t>(r.end),
+                  reinterpret_cast<char16_t*>(runText_.data()));
+        cursor_.insertText(runText_, *r.format);
+        start = r.end;
+    }
+    if (alignLast) {
+        QTextBlockFormat block = cursor_.blockFormat();
+        block.setAlignment(align);
+        cursor_.setBlockFormat(block);
+    }
+    firstParagraph_ = false;
+    paragraphRuns_.clear();
+    paragraphText_.clear();
 }
 
 void Reader::paragraph() {
@@ -376,16 +488,15 @@ void Reader::paragraph() {
         return;
     }
     flushRun();
-    QTextBlockFormat block = cursor_.blockFormat();
-    block.setAlignment(state().align);
-    cursor_.setBlockFormat(block);
-    cursor_.insertBlock(QTextBlockFormat(), formatOf(state().chr));
+    putParagraph(state().align);
+    markFormat_ = formatFor(state().chr);
     endsWithPar_ = true;
 }
 
 void Reader::finishFont() {
     if (fontEntry_ >= 0) {
         fonts_[fontEntry_].name = fontName_.trimmed();
+        formats_.clear();
     }
     fontName_.clear();
 }
@@ -396,6 +507,7 @@ void Reader::finishColour() {
             ? QColor()
             : QColor(qBound(0, red_, 255), qBound(0, green_, 255), qBound(0, blue_, 255)));
     red_ = green_ = blue_ = -1;
+    formats_.clear();
 }
 
 // A character that stands in for the \u before it is skipped; true when this one was.
@@ -462,6 +574,7 @@ void Reader::controlWord(Word word, bool hasParam, qint64 param) {
             break;
         case Word::Deff:
             defaultFont_ = static_cast<int>(param);
+            formats_.clear();
             break;
         case Word::Uc:
             s.uc = static_cast<int>(std::clamp<qint64>(param, 0, 16));
@@ -575,18 +688,33 @@ void Reader::controlSymbol(QChar c) {
     }
 }
 
+// The end of the text from text_[i] on that goes to the document as it stands.
+qsizetype Reader::plainTextEnd(qsizetype i) const {
+    const QStringView t = text_;
+    const qsizetype n = t.size();
+    while (i < n) {
+        const char16_t u = t[i].unicode();
+        if (u == u'{' || u == u'}' || u == u'\\' || u == u'\r' || u == u'\n' || isRawByte(u)) {
+            break;
+        }
+        ++i;
+    }
+    return i;
+}
+
 // Reads the control at text_[i] (a backslash); returns the index after it.
 qsizetype Reader::parseControl(qsizetype i) {
-    const qsizetype n = text_.size();
+    const QStringView t = text_;
+    const qsizetype n = t.size();
     ++i;
     if (i >= n) {
         return n;
     }
-    const QChar first = text_.at(i);
+    const QChar first = t.at(i);
     if (first == QLatin1Char('\'')) {
         ++i;
         bool ok = false;
-        const int value = i + 2 <= n ? QStringView(text_).mid(i, 2).toInt(&ok, 16) : 0;
+        const int value = i + 2 <= n ? t.mid(i, 2).toInt(&ok, 16) : 0;
         if (!ok) {
             // A cut escape: whatever follows is read as text.
             return i;
@@ -601,21 +729,21 @@ qsizetype Reader::parseControl(qsizetype i) {
         return i + 1;
     }
     const qsizetype start = i;
-    while (i < n && isAsciiLetter(text_.at(i))) {
+    while (i < n && isAsciiLetter(t.at(i))) {
         ++i;
     }
-    const QStringView word = QStringView(text_).mid(start, i - start);
+    const QStringView word = t.mid(start, i - start);
     bool hasParam = false;
     bool negative = false;
     qint64 param = 0;
-    if (i < n && text_.at(i) == QLatin1Char('-') && i + 1 < n && text_.at(i + 1).isDigit()) {
+    if (i < n && t.at(i) == QLatin1Char('-') && i + 1 < n && t.at(i + 1).isDigit()) {
         negative = true;
         ++i;
     }
     int digits = 0;
-    while (i < n && text_.at(i) >= QLatin1Char('0') && text_.at(i) <= QLatin1Char('9')) {
+    while (i < n && t.at(i) >= QLatin1Char('0') && t.at(i) <= QLatin1Char('9')) {
         if (digits++ < kMaxParamDigits) {
-            param = param * 10 + (text_.at(i).unicode() - u'0');
+            param = param * 10 + (t.at(i).unicode() - u'0');
         }
         hasParam = true;
         ++i;
@@ -623,11 +751,12 @@ qsizetype Reader::parseControl(qsizetype i) {
     if (negative) {
         param = -param;
     }
-    if (i < n && text_.at(i) == QLatin1Char(' ')) {
+    if (i < n && t.at(i) == QLatin1Char(' ')) {
         ++i;
     }
     // \u carries every non-ASCII character a box writes: it skips the table.
-    const WordInfo info = word == u"u" ? WordInfo{Word::U, false} : wordOf(word);
+    const WordInfo info =
+        word.size() == 1 && first == QLatin1Char('u') ? WordInfo{Word::U, false} : wordOf(word);
     if (info.dropped) {
         result_.dropped = true;
     }
@@ -654,7 +783,7 @@ ReadResult Reader::run() {
     const qsizetype n = text_.size();
     qsizetype i = 0;
     while (i < n) {
-        const QChar c = text_.at(i);
+        const QChar c = text_[i];
         if (c == QLatin1Char('{')) {
             flushBytes();
             stack_.push_back(stack_.back());
@@ -678,10 +807,15 @@ ReadResult Reader::run() {
             i = parseControl(i);
         } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
             ++i;
+        } else if (skip_ == 0 && bytes_.isEmpty() && state().dest == Dest::Text &&
+                   !isRawByte(c.unicode())) {
+            const qsizetype end = plainTextEnd(i);
+            emitText(text_.sliced(i, end - i));
+            i = end;
         } else {
             const char16_t u = c.unicode();
             if (!skipFallback()) {
-                if ((rawBytes_ && u >= 0x80 && u <= 0xFF) || (u < 0x80 && awaitingTrailByte())) {
+                if (isRawByte(u) || (u < 0x80 && awaitingTrailByte())) {
                     bytes_.append(static_cast<char>(u));
                 } else {
                     flushBytes();
@@ -693,13 +827,9 @@ ReadResult Reader::run() {
     }
     flushBytes();
     flushRun();
-    QTextBlockFormat block = cursor_.blockFormat();
-    block.setAlignment(paragraphAlign_);
-    if (endsWithPar_ && document_.blockCount() > 1) {
-        // The last paragraph mark ends the text; it opens no paragraph of its own.
-        cursor_.deletePreviousChar();
-    } else {
-        cursor_.setBlockFormat(block);
+    // The last paragraph mark ends the text; it opens no paragraph of its own.
+    if (!endsWithPar_) {
+        putParagraph(paragraphAlign_);
     }
     cursor_.endEditBlock();
     document_.setUndoRedoEnabled(undo);
@@ -748,25 +878,40 @@ int halfPointsOf(const QTextCharFormat& f, const QFont& fallback) {
     return half > 0 ? half : kDefaultHalfPoints;
 }
 
+// Puts down the value in decimal; returns the number of characters.
+int putNumber(char16_t* out, int value) {
+    char digits[12];
+    const char* const end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+    std::copy(std::cbegin(digits), end, out);
+    return static_cast<int>(end - digits);
+}
+
 class Writer {
 public:
     explicit Writer(const QTextDocument& document) : document_(document) {}
     QString run();
 
 private:
-    void word(const QString& w) {
+    void word(QStringView w) {
         out_ += w;
         delimit_ = true;
     }
-    void word(const QString& w, int param) { word(w + QString::number(param)); }
+    void word(QStringView w, int param) {
+        char16_t digits[12];
+        out_ += w;
+        out_ += QStringView(digits, putNumber(digits, param));
+        delimit_ = true;
+    }
+    RunState stateOf(const QTextCharFormat& f, const QFont& fallback);
     void switchTo(const RunState& next);
-    void text(const QString& t);
-    void unicodeEscape(int value);
+    void text(QStringView t);
     QString encodedName(const QString& name) const;
 
     const QTextDocument& document_;
     QStringList fonts_;
     QList<QRgb> colours_;
+    // What each character format of the document is written as, by its index.
+    QHash<int, RunState> states_;
     QString out_;
     RunState current_;
     bool delimit_ = false;
@@ -775,73 +920,67 @@ private:
 void Writer::switchTo(const RunState& n) {
     RunState& c = current_;
     if (n.font != c.font) {
-        word(QStringLiteral("\\f"), n.font);
+        word(u"\\f", n.font);
     }
     if (n.halfPoints != c.halfPoints) {
-        word(QStringLiteral("\\fs"), n.halfPoints);
+        word(u"\\fs", n.halfPoints);
     }
     if (n.bold != c.bold) {
-        word(n.bold ? QStringLiteral("\\b") : QStringLiteral("\\b0"));
+        word(n.bold ? u"\\b" : u"\\b0");
     }
     if (n.italic != c.italic) {
-        word(n.italic ? QStringLiteral("\\i") : QStringLiteral("\\i0"));
+        word(n.italic ? u"\\i" : u"\\i0");
     }
     if (n.underline != c.underline) {
-        word(n.underline ? QStringLiteral("\\ul") : QStringLiteral("\\ulnone"));
+        word(n.underline ? u"\\ul" : u"\\ulnone");
     }
     if (n.colour != c.colour) {
-        word(QStringLiteral("\\cf"), n.colour);
+        word(u"\\cf", n.colour);
     }
     if (n.protect != c.protect) {
-        word(n.protect ? QStringLiteral("\\protect") : QStringLiteral("\\protect0"));
+        word(n.protect ? u"\\protect" : u"\\protect0");
     }
     c = n;
 }
 
-// "\\u" and the code unit as a signed 16-bit number, then the "?" a reader without Unicode
-// shows instead.
-void Writer::unicodeEscape(int value) {
-    char digits[8];
-    int n = 0;
-    unsigned magnitude = static_cast<unsigned>(value < 0 ? -value : value);
-    do {
-        digits[n++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    out_ += QLatin1String("\\u");
-    if (value < 0) {
-        out_ += QLatin1Char('-');
-    }
-    while (n > 0) {
-        out_ += QLatin1Char(digits[--n]);
-    }
-    out_ += QLatin1Char('?');
-    delimit_ = false;
-}
-
-void Writer::text(const QString& t) {
+void Writer::text(QStringView t) {
+    // The most a character takes: "\\u-32768?".
+    constexpr qsizetype kMaxWritten = 9;
+    const qsizetype start = out_.size();
+    out_.resize(start + t.size() * kMaxWritten);
+    char16_t* const begin = reinterpret_cast<char16_t*>(out_.data());
+    char16_t* d = begin + start;
+    const auto put = [&d](std::u16string_view w) { d = std::copy(w.begin(), w.end(), d); };
     for (const QChar ch : t) {
         const char16_t u = ch.unicode();
         if (u == u'\\' || u == u'{' || u == u'}') {
-            out_ += QLatin1Char('\\');
-            out_ += ch;
+            *d++ = u'\\';
+            *d++ = u;
             delimit_ = false;
         } else if (u == u'\t') {
-            word(QStringLiteral("\\tab"));
+            put(u"\\tab");
+            delimit_ = true;
         } else if (u == QChar::LineSeparator) {
-            word(QStringLiteral("\\line"));
+            put(u"\\line");
+            delimit_ = true;
         } else if (u < 0x20 || u == QChar::ObjectReplacementCharacter) {
             continue;
         } else if (u >= 0x80) {
-            unicodeEscape(static_cast<qint16>(u));
+            // The code unit as a signed 16-bit number, then the "?" a reader without Unicode
+            // shows instead.
+            put(u"\\u");
+            d += putNumber(d, static_cast<qint16>(u));
+            *d++ = u'?';
+            delimit_ = false;
         } else {
             if (delimit_) {
-                out_ += QLatin1Char(' ');
+                *d++ = u' ';
                 delimit_ = false;
             }
-            out_ += ch;
+            *d++ = u;
         }
     }
+    out_.resize(d - begin);
 }
 
 QString Writer::encodedName(const QString& name) const {
@@ -865,18 +1004,38 @@ QString Writer::encodedName(const QString& name) const {
     return out;
 }
 
+// Also puts the format's font and colour into the tables.
+RunState Writer::stateOf(const QTextCharFormat& f, const QFont& fallback) {
+    RunState s;
+    const QString family = familyOf(f, fallback);
+    s.font = static_cast<int>(fonts_.indexOf(family));
+    if (s.font < 0) {
+        s.font = static_cast<int>(fonts_.size());
+        fonts_.append(family);
+    }
+    if (const QColor colour = colourOf(f); colour.isValid()) {
+        s.colour = static_cast<int>(colours_.indexOf(colour.rgb())) + 1;
+        if (s.colour == 0) {
+            colours_.append(colour.rgb());
+            s.colour = static_cast<int>(colours_.size());
+        }
+    }
+    s.halfPoints = halfPointsOf(f, fallback);
+    s.bold = f.fontWeight() > QFont::Medium;
+    s.italic = f.fontItalic();
+    s.underline = f.fontUnderline();
+    s.protect = f.boolProperty(kProtected);
+    return s;
+}
+
 QString Writer::run() {
     const QFont fallback = document_.defaultFont();
     for (QTextBlock b = document_.begin(); b.isValid(); b = b.next()) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat f = it.fragment().charFormat();
-            const QString family = familyOf(f, fallback);
-            if (!fonts_.contains(family)) {
-                fonts_.append(family);
-            }
-            const QColor colour = colourOf(f);
-            if (colour.isValid() && !colours_.contains(colour.rgb())) {
-                colours_.append(colour.rgb());
+            const QTextFragment fragment = it.fragment();
+            if (!states_.contains(fragment.charFormatIndex())) {
+                states_.insert(fragment.charFormatIndex(),
+                               stateOf(fragment.charFormat(), fallback));
             }
         }
     }
@@ -898,33 +1057,26 @@ QString Writer::run() {
             QStringLiteral("\\red%1\\green%2\\blue%3;").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c));
     }
     out_ += QStringLiteral("}\n");
+    const QString raw = document_.toRawText();
     for (QTextBlock b = document_.begin(); b.isValid(); b = b.next()) {
-        word(QStringLiteral("\\pard"));
+        word(u"\\pard");
         const Qt::Alignment align = b.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
         if (align & Qt::AlignHCenter) {
-            word(QStringLiteral("\\qc"));
+            word(u"\\qc");
         } else if (align & Qt::AlignJustify) {
-            word(QStringLiteral("\\qj"));
+            word(u"\\qj");
         } else if (align & Qt::AlignRight) {
-            word(QStringLiteral("\\qr"));
+            word(u"\\qr");
         }
+        // A block's fragments follow one another from its start.
+        qsizetype position = b.position();
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            const QTextCharFormat f = fragment.charFormat();
-            RunState next;
-            next.font = static_cast<int>(fonts_.indexOf(familyOf(f, fallback)));
-            next.halfPoints = halfPointsOf(f, fallback);
-            const QColor colour = colourOf(f);
-            next.colour =
-                colour.isValid() ? static_cast<int>(colours_.indexOf(colour.rgb())) + 1 : 0;
-            next.bold = f.fontWeight() > QFont::Medium;
-            next.italic = f.fontItalic();
-            next.underline = f.fontUnderline();
-            next.protect = f.boolProperty(kProtected);
-            switchTo(next);
-            text(fragment.text());
+            switchTo(states_.value(fragment.charFormatIndex()));
+            text(QStringView(raw).sliced(position, fragment.length()));
+            position += fragment.length();
         }
-        word(QStringLiteral("\\par"));
+        word(u"\\par");
         out_ += QLatin1Char('\n');
         delimit_ = false;
     }
