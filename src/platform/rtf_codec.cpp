@@ -130,21 +130,16 @@ enum class Word {
     Qr,
     Qj,
     Par,
-    Line,
-    Tab,
-    LQuote,
-    RQuote,
-    LDblQuote,
-    RDblQuote,
-    Bullet,
-    EnDash,
-    EmDash
+    // A word that stands for one character.
+    Symbol
 };
 
 struct WordInfo {
     Word word = Word::Other;
     // Marks content the editor leaves out: pictures, objects, tables, lists.
     bool dropped = false;
+    // The character of a Symbol word.
+    char16_t symbol = 0;
 };
 
 // Control words by name, open-addressed: looking words up is much of reading.
@@ -203,47 +198,53 @@ WordInfo wordOf(QStringView text) {
         m.add(u"trowd", {Word::Other, true});
         m.add(u"pntext", {Word::Other, true});
         m.add(u"listtext", {Word::Other, true});
-        const std::pair<const char16_t*, Word> plain[] = {{u"bin", Word::Bin},
-                                                          {u"u", Word::U},
-                                                          {u"fonttbl", Word::FontTable},
-                                                          {u"colortbl", Word::ColorTable},
-                                                          {u"f", Word::F},
-                                                          {u"fcharset", Word::FCharset},
-                                                          {u"red", Word::Red},
-                                                          {u"green", Word::Green},
-                                                          {u"blue", Word::Blue},
-                                                          {u"ansicpg", Word::AnsiCpg},
-                                                          {u"deff", Word::Deff},
-                                                          {u"uc", Word::Uc},
-                                                          {u"plain", Word::Plain},
-                                                          {u"fs", Word::Fs},
-                                                          {u"b", Word::B},
-                                                          {u"i", Word::I},
-                                                          {u"ul", Word::Ul},
-                                                          {u"ulnone", Word::UlNone},
-                                                          {u"cf", Word::Cf},
-                                                          {u"protect", Word::Protect},
-                                                          {u"pard", Word::Pard},
-                                                          {u"ql", Word::Ql},
-                                                          {u"qc", Word::Qc},
-                                                          {u"qr", Word::Qr},
-                                                          {u"qj", Word::Qj},
-                                                          {u"par", Word::Par},
-                                                          {u"row", Word::Par},
-                                                          {u"nestrow", Word::Par},
-                                                          {u"line", Word::Line},
-                                                          {u"tab", Word::Tab},
-                                                          {u"cell", Word::Tab},
-                                                          {u"nestcell", Word::Tab},
-                                                          {u"lquote", Word::LQuote},
-                                                          {u"rquote", Word::RQuote},
-                                                          {u"ldblquote", Word::LDblQuote},
-                                                          {u"rdblquote", Word::RDblQuote},
-                                                          {u"bullet", Word::Bullet},
-                                                          {u"endash", Word::EnDash},
-                                                          {u"emdash", Word::EmDash}};
+        const std::pair<const char16_t*, Word> plain[] = {
+            {u"bin", Word::Bin},
+            {u"u", Word::U},
+            {u"fonttbl", Word::FontTable},
+            {u"colortbl", Word::ColorTable},
+            {u"f", Word::F},
+            {u"fcharset", Word::FCharset},
+            {u"red", Word::Red},
+            {u"green", Word::Green},
+            {u"blue", Word::Blue},
+            {u"ansicpg", Word::AnsiCpg},
+            {u"deff", Word::Deff},
+            {u"uc", Word::Uc},
+            {u"plain", Word::Plain},
+            {u"fs", Word::Fs},
+            {u"b", Word::B},
+            {u"i", Word::I},
+            {u"ul", Word::Ul},
+            {u"ulnone", Word::UlNone},
+            {u"cf", Word::Cf},
+            {u"protect", Word::Protect},
+            {u"pard", Word::Pard},
+            {u"ql", Word::Ql},
+            {u"qc", Word::Qc},
+            {u"qr", Word::Qr},
+            {u"qj", Word::Qj},
+            {u"par", Word::Par},
+            {u"row", Word::Par},
+            {u"nestrow", Word::Par},
+        };
         for (const auto& [name, word] : plain) {
             m.add(name, {word, false});
+        }
+        // A table's cells end in a tab.
+        const std::pair<const char16_t*, char16_t> symbols[] = {{u"line", kLineBreak.unicode()},
+                                                                {u"tab", u'\t'},
+                                                                {u"cell", u'\t'},
+                                                                {u"nestcell", u'\t'},
+                                                                {u"lquote", 0x2018},
+                                                                {u"rquote", 0x2019},
+                                                                {u"ldblquote", 0x201C},
+                                                                {u"rdblquote", 0x201D},
+                                                                {u"bullet", 0x2022},
+                                                                {u"endash", 0x2013},
+                                                                {u"emdash", 0x2014}};
+        for (const auto& [name, symbol] : symbols) {
+            m.add(name, {Word::Symbol, false, symbol});
         }
         return m;
     }();
@@ -289,7 +290,7 @@ private:
     void paragraph();
     void finishFont();
     void finishColour();
-    void controlWord(Word word, bool hasParam, qint64 param);
+    void controlWord(Word word, bool hasParam, qint64 param, char16_t symbol);
     void controlSymbol(QChar c);
     qsizetype parseControl(qsizetype i);
     QTextCharFormat formatOf(const CharState& s) const;
@@ -519,7 +520,7 @@ bool Reader::skipFallback() {
     return false;
 }
 
-void Reader::controlWord(Word word, bool hasParam, qint64 param) {
+void Reader::controlWord(Word word, bool hasParam, qint64 param, char16_t symbol) {
     if (word == Word::Bin) {
         return;  // its bytes are skipped by the caller
     }
@@ -623,32 +624,8 @@ void Reader::controlWord(Word word, bool hasParam, qint64 param) {
         case Word::Par:
             paragraph();
             break;
-        case Word::Line:
-            emitChar(kLineBreak);
-            break;
-        case Word::Tab:
-            emitChar(QLatin1Char('\t'));
-            break;
-        case Word::LQuote:
-            emitChar(QChar(0x2018));
-            break;
-        case Word::RQuote:
-            emitChar(QChar(0x2019));
-            break;
-        case Word::LDblQuote:
-            emitChar(QChar(0x201C));
-            break;
-        case Word::RDblQuote:
-            emitChar(QChar(0x201D));
-            break;
-        case Word::Bullet:
-            emitChar(QChar(0x2022));
-            break;
-        case Word::EnDash:
-            emitChar(QChar(0x2013));
-            break;
-        case Word::EmDash:
-            emitChar(QChar(0x2014));
+        case Word::Symbol:
+            emitChar(QChar(symbol));
             break;
         default:
             break;
@@ -764,7 +741,7 @@ qsizetype Reader::parseControl(qsizetype i) {
     if (info.word != Word::Bin) {
         flushBytes();
     }
-    controlWord(info.word, hasParam, param);
+    controlWord(info.word, hasParam, param, info.symbol);
     if (info.word == Word::Bin && hasParam && param > 0) {
         i = param >= n - i ? n : i + param;
     }
