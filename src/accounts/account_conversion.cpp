@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -92,14 +91,8 @@ frm会计科目转换::frm会计科目转换() : Form(Kind::MdiChild) {
                                           1020 + 1500 * i, 4800, 1200, 375);
     }
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    for (int i = 1; i <= 4; ++i) {
-        auto* p = new QLabel(StatusBar1);
-        p->setObjectName(QStringLiteral("Panels(%1)").arg(i));
-        StatusBar1->addWidget(p, 1);
-    }
+    StatusBar1 =
+        platform::newStatusBar(this, QStringLiteral("StatusBar1"), QStringList(4, QString()), 0);
     place(StatusBar1, 0, kHeight - kStatusBarHeight, kWidth, kStatusBarHeight);
 
     mode_.captions(Command1,
@@ -114,25 +107,12 @@ frm会计科目转换::frm会计科目转换() : Form(Kind::MdiChild) {
             [this] { frm会计科目浏览::Open(accounts::kConversionWord, this, false); });
 }
 
-QLabel* frm会计科目转换::panel(int number) const {
-    return StatusBar1->findChild<QLabel*>(QStringLiteral("Panels(%1)").arg(number));
-}
-
-// A fixed single border with the close box only.
-void frm会计科目转换::showAsDesigned() {
-    setFixedSize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight));
-    if (QMdiSubWindow* frame = subWindow()) {
-        frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-        frame->adjustSize();
-    }
-}
-
 void frm会计科目转换::Form_Load() {
-    showAsDesigned();
+    resize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight));
+    FixBorder();
     CenterForm(*this);
-    panel(2)->setText(QLatin1Char(' ') + gDeptName);
-    panel(4)->setText(QLatin1Char(' ') + gPostName);
+    platform::statusPanel(StatusBar1, 2)->setText(QLatin1Char(' ') + gDeptName);
+    platform::statusPanel(StatusBar1, 4)->setText(QLatin1Char(' ') + gPostName);
     listEntries(true);
 }
 

@@ -39,8 +39,6 @@ protected:
     void Form_Load() override;
 
 private:
-    QLabel* panel(int number) const;
-    void showAsDesigned();
     // Reads the entries again; selecting the first shows it.
     void listEntries(bool selectFirst);
     void List1_Click();

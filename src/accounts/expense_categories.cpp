@@ -4,7 +4,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QStatusBar>
 #include <QToolButton>
 #include <optional>
@@ -131,9 +130,7 @@ frm会计科目类别设置::frm会计科目类别设置() : Form(Kind::MdiChild
 
     buildPanel();
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1 = platform::newStatusBar(this, QStringLiteral("StatusBar1"), {}, 0);
     const int inner = kGridTop + kGridHeight + kMargin;
     place(StatusBar1, 0, inner, width + 2 * kMargin, kStatusBarHeight);
     setFixedSize(platform::twipsToPixels(width + 2 * kMargin),
@@ -201,17 +198,8 @@ void frm会计科目类别设置::buildPanel() {
     Picture1->hide();
 }
 
-// A fixed dialog border with the close box only; the window is not centred.
-void frm会计科目类别设置::showAsDesigned() {
-    if (QMdiSubWindow* frame = subWindow()) {
-        frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-        frame->adjustSize();
-    }
-}
-
 void frm会计科目类别设置::Form_Load() {
-    showAsDesigned();
+    FixBorder();
     MSFlexGrid1->setAllowBigSelection(false);
     MSFlexGrid2->setAllowBigSelection(false);
     MSFlexGrid1->setMergeCells(FlexGrid::flexMergeFree);

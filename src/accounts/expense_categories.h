@@ -52,7 +52,6 @@ protected:
 
 private:
     void buildPanel();
-    void showAsDesigned();
 
     void appendEmptyCategoryRow(bool numbered);
     void writeState(int row, bool stopped);

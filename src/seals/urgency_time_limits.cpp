@@ -3,7 +3,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPushButton>
 
@@ -199,18 +198,8 @@ bool frm紧急程度时间段设置::trap(const std::function<void()>& body) {
     return Trap(ErrorBox::Text(platform::exeName()), body);
 }
 
-// A fixed border without minimise or maximise button.
-void frm紧急程度时间段设置::showAsDesigned() {
-    if (QMdiSubWindow* frame = subWindow()) {
-        frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-        frame->adjustSize();
-        frame->setFixedSize(frame->size());
-    }
-}
-
 void frm紧急程度时间段设置::Form_Load() {
-    showAsDesigned();
+    FixBorder();
     CenterForm(*this);
     trap([this] {
         gConn.forEach(

@@ -46,7 +46,6 @@ protected:
 private:
     // Runs a handler; a failure shows its description in the window's box. False after one.
     bool trap(const std::function<void()>& body);
-    void showAsDesigned();
     // Shows the post picker for the line a chosen post fills: "0" the first, else the second.
     void showPicker(const QString& line);
     void TreeView2_DblClick();
