@@ -92,9 +92,7 @@ frm奖金类审批流程设置::frm奖金类审批流程设置() : Form(Kind::Md
     buildStepArea();
     buildPanels();
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1 = platform::newStatusBar(this, QStringLiteral("StatusBar1"), {}, 0);
     place(StatusBar1, 0, kHeight - kStatusBarHeight, kWidth, kStatusBarHeight);
 
     const DeptTree::Options options{DeptTree::Order::DisplayPosition, 1, DeptTree::Posts::None,

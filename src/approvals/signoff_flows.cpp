@@ -241,9 +241,8 @@ void frm签报流程设置::Form_Load() {
          kHeight +
              platform::pixelsToTwips(style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border));
     CenterForm(*this);
-    StatusBar1->findChild<QLabel*>(QStringLiteral("Panels(1)"))
-        ->setText(platform::today().toString(kDateFormat));
-    StatusBar1->findChild<QLabel*>(QStringLiteral("Panels(2)"))
+    platform::statusPanel(StatusBar1, 1)->setText(platform::today().toString(kDateFormat));
+    platform::statusPanel(StatusBar1, 2)
         ->setText(platform::now().toString(QStringLiteral("HH:mm")));
     DTPicker1->setDate(platform::today());
     DTPicker2->setDate(platform::today());

@@ -58,9 +58,7 @@ frmXZ文件辅助选项设置::frmXZ文件辅助选项设置()
     Command3 = button(this, QStringLiteral("Command3"), QStringLiteral("删除"), 2700);
     Command4 = button(this, QStringLiteral("Command4"), QStringLiteral("退出"), 3900);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1 = platform::newStatusBar(this, QStringLiteral("StatusBar1"), {}, 0);
     StatusBar1->setGeometry(0, height() - StatusBar1->sizeHint().height(), width(),
                             StatusBar1->sizeHint().height());
 

@@ -293,8 +293,8 @@ void FrmXZ文件类型及名称设置::Form_Load() {
          kHeight +
              platform::pixelsToTwips(style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border));
     CenterForm(*this);
-    StatusBar1->findChild<QLabel*>(QStringLiteral("Panels(1)"))->setText(QStringLiteral("插入"));
-    StatusBar1->findChild<QLabel*>(QStringLiteral("Panels(2)"))
+    platform::statusPanel(StatusBar1, 1)->setText(QStringLiteral("插入"));
+    platform::statusPanel(StatusBar1, 2)
         ->setText(platform::today().toString(QStringLiteral("yyyy-MM-dd")));
     LoadTypes();
     typeMode_.set(Mode::Add);

@@ -88,9 +88,7 @@ frm印章设置::frm印章设置()
     buildDepartmentChooser();
     buildStopPanel();
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1 = platform::newStatusBar(this, QStringLiteral("StatusBar1"), {}, 0);
 
     deptTree_ = std::make_unique<DeptTree>(
         *TreeView1, DeptTree::Options{DeptTree::Order::DisplayPosition, 1, DeptTree::Posts::None,

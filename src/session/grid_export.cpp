@@ -150,9 +150,7 @@ frmToExcel::frmToExcel() : Form(Kind::TopLevel) {
                                    3165, 1140, 420);
     Command3->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1 = platform::newStatusBar(this, QStringLiteral("StatusBar1"), {}, 0);
     place(StatusBar1, 0, kDialogHeight - kStatusBarHeight, kDialogWidth, kStatusBarHeight);
 
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
