@@ -1,0 +1,28 @@
+#include "platform/number.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace platform {
+
+std::optional<double> NumberOf(const QString& text) {
+    static const QRegularExpression shape(
+        QStringLiteral("^[+-]?(\\d+(,\\d+)*(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?$"));
+    const QString plain = text.trimmed();
+    if (!shape.match(plain).hasMatch()) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const double value = QLocale::c().toDouble(QString(plain).remove(QLatin1Char(',')), &ok);
+    if (!ok || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool IsNumeric(const QString& text) {
+    return NumberOf(text).has_value();
+}
+
+}  // namespace platform

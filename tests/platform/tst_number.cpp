@@ -1,0 +1,61 @@
+#include <QTest>
+#include <optional>
+
+#include "platform/number.h"
+#include "suite.h"
+
+class TestNumber : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readsWhatTheDesignCallsANumber_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("numeric");
+        QTest::addColumn<double>("value");
+        const auto row = [](const char* name, const QString& text, bool numeric, double value) {
+            QTest::newRow(name) << text << numeric << value;
+        };
+        row("integer", QStringLiteral("12"), true, 12);
+        row("blanks around", QStringLiteral(" 12 "), true, 12);
+        row("tab around", QStringLiteral("\t3\t"), true, 3);
+        row("thousands", QStringLiteral("1,000"), true, 1000);
+        row("thousands and decimals", QStringLiteral("-1,234,567.5"), true, -1234567.5);
+        row("trailing point", QStringLiteral("1."), true, 1);
+        row("leading point", QStringLiteral(".5"), true, 0.5);
+        row("plus sign", QStringLiteral("+7"), true, 7);
+        row("exponent", QStringLiteral("1e3"), true, 1000);
+        row("empty", QString(), false, 0);
+        row("blank", QStringLiteral("   "), false, 0);
+        row("nan", QStringLiteral("nan"), false, 0);
+        row("NaN", QStringLiteral("NaN"), false, 0);
+        row("inf", QStringLiteral("inf"), false, 0);
+        row("minus inf", QStringLiteral("-inf"), false, 0);
+        row("infinity", QStringLiteral("infinity"), false, 0);
+        row("beyond double", QStringLiteral("1e999"), false, 0);
+        row("double sign", QStringLiteral("--1"), false, 0);
+        row("point alone", QStringLiteral("."), false, 0);
+        row("sign alone", QStringLiteral("-"), false, 0);
+        row("leading comma", QStringLiteral(",100"), false, 0);
+        row("trailing comma", QStringLiteral("100,"), false, 0);
+        row("comma after point", QStringLiteral("1.000,5"), false, 0);
+        row("blank inside", QStringLiteral("1 000"), false, 0);
+        row("hex", QStringLiteral("0x10"), false, 0);
+        row("letters after", QStringLiteral("12元"), false, 0);
+        row("full-width digits", QStringLiteral("１２"), false, 0);
+    }
+
+    void readsWhatTheDesignCallsANumber() {
+        QFETCH(QString, text);
+        QFETCH(bool, numeric);
+        QFETCH(double, value);
+        const std::optional<double> read = platform::NumberOf(text);
+        QCOMPARE(read.has_value(), numeric);
+        QCOMPARE(platform::IsNumeric(text), numeric);
+        if (numeric) {
+            QCOMPARE(*read, value);
+        }
+    }
+};
+
+QELMORA_TEST_SUITE(TestNumber)
+#include "tst_number.moc"
