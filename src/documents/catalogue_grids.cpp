@@ -6,6 +6,8 @@
 void prepareGrid(platform::FlexGrid& grid, const QString& name, const QString& format) {
     grid.setObjectName(name);
     grid.setFormatString(format);
+    // The heading row alone until something is listed.
+    grid.setRows(1);
     grid.centreHeadings();
     grid.setColWidth(grid.Cols() - 1, 0);
     // The grids take the room the window leaves them; a few rows show at the least.

@@ -13,7 +13,8 @@ constexpr int kTypeIdCol = 3;
 constexpr int kNameIdCol = 6;
 constexpr int kAttachmentIdCol = 4;
 
-// Names the grid, lays it out by the format, centres the headings and hides the last column.
+// Names the grid, lays it out by the format with its heading row alone, centres the headings
+// and hides the last column.
 void prepareGrid(platform::FlexGrid& grid, const QString& name, const QString& format);
 // Appends a row numbered by its position and makes it current; returns it.
 int appendRow(platform::FlexGrid& grid);

@@ -6,7 +6,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QStyle>
 #include <algorithm>
 
 #include "organization/department_tree.h"
@@ -178,11 +177,9 @@ void frmXZ文件默认流转路径设置::Open(const QString& trimmedNumber, con
 }
 
 void frmXZ文件默认流转路径设置::Form_Load() {
-    // The size is that of the inside of the window; the frame and title bar come on top.
-    const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
-    Move(0, 0, kWidth + platform::pixelsToTwips(2 * border),
-         kHeight +
-             platform::pixelsToTwips(style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border));
+    // The controls stand where they are placed: the window keeps its size.
+    resize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight));
+    FixBorder();
     CenterForm(*this);
     MSFlexGrid2->setColWidth(kIdCol, 0);
     for (int c = 0; c < MSFlexGrid2->Cols(); ++c) {
@@ -589,13 +586,25 @@ void frmXZ文件默认流转路径设置::Command32_Click(int index) {
 
 void frmXZ文件默认流转路径设置::flagClicked(QCheckBox* box, const QString& column) {
     const bool checked = box->isChecked();
+    bool gone = false;
     const bool done = trap([&] {
-        gConn.exec(QStringLiteral("Update XZ文件名称 Set %1 = ? Where 文件编号 = ?").arg(column),
-                   {checked ? 1 : 0, Tag});
+        gone = !gConn.execOne(
+            QStringLiteral("Update XZ文件名称 Set %1 = ? Where 文件编号 = ?").arg(column),
+            {checked ? 1 : 0, Tag});
     });
+    if (gone) {
+        documentGone();
+        return;
+    }
     if (!done) {
         box->setChecked(!checked);
     }
+}
+
+void frmXZ文件默认流转路径设置::documentGone() {
+    ui::MsgBox(QStringLiteral("该文件已不存在，列表将重新读取"), ui::Buttons::Ok,
+               ui::Icon::Information, platform::exeName());
+    Form_Activate();
 }
 
 void frmXZ文件默认流转路径设置::listChanged() {

@@ -93,6 +93,8 @@ private:
     void clearEditor();
     // The step is gone or the list changed meanwhile: say so and list the steps again.
     void listChanged();
+    // The document is gone: say so and read tree, steps and flags again.
+    void documentGone();
 
     std::unique_ptr<DeptTree> deptTree_;
     AddState addState_ = AddState::Idle;

@@ -202,8 +202,11 @@ void FrmXZ文件类型及名称设置::Command10_Click() {
         return;
     }
     QByteArray content;
-    // A file that cannot be read has been reported; nothing is stored.
-    if (!SaveFileToField(content, path)) {
+    // A file that cannot be read is reported twice, by the reader and by the window; nothing
+    // is stored.
+    QString failure;
+    if (!SaveFileToField(content, path, &failure)) {
+        tell(failure);
         return;
     }
     const bool adding = attachMode_.is(Mode::Add);

@@ -36,6 +36,16 @@ const QString kJoins = QStringLiteral(
     " From XZ印章设置 Inner Join 职能部门New On 部门=职能部门New.职能部门编号"
     " Inner Join 岗位信息New On XZ印章设置.岗位=岗位信息New.岗位代号"
     " Left Join 员工档案 On 岗位信息New.工号=员工档案.工号");
+// A listed seal whose department or post row has gone since is still shown.
+const QString kOuterJoins = QStringLiteral(
+    " From XZ印章设置 Left Join 职能部门New On 部门=职能部门New.职能部门编号"
+    " Left Join 岗位信息New On XZ印章设置.岗位=岗位信息New.岗位代号"
+    " Left Join 员工档案 On 岗位信息New.工号=员工档案.工号");
+
+// "code name", or the code alone when its row has gone.
+QString codeAndName(const db::Row& row, const QString& code, const QString& name) {
+    return row.isNull(name) ? row.text(code) : row.text(code) + QLatin1Char(' ') + row.text(name);
+}
 
 // A size as the design's numeric test takes it: a number, blanks around it allowed.
 bool isNumber(const QString& text, double* value = nullptr) {
@@ -179,9 +189,9 @@ void frm印章设置::sealGone() {
 }
 
 void frm印章设置::showSeal(qint64 id) {
-    const db::Rows rows = gConn.query(
-        kColumns + QStringLiteral(", 文件") + kJoins + QStringLiteral(" Where XZ印章设置.ID=?"),
-        {id});
+    const db::Rows rows = gConn.query(kColumns + QStringLiteral(", 文件") + kOuterJoins +
+                                          QStringLiteral(" Where XZ印章设置.ID=?"),
+                                      {id});
     if (rows.empty()) {
         sealGone();
         return;
@@ -192,12 +202,12 @@ void frm印章设置::showSeal(qint64 id) {
     Text2->setText(seal.text(QStringLiteral("名称")));
     Text3->setText(seal.text(QStringLiteral("高度")));
     Text4->setText(seal.text(QStringLiteral("宽度")));
-    Text5->setText(dept + QLatin1Char(' ') + seal.text(QStringLiteral("职能部门名称")));
+    Text5->setText(codeAndName(seal, QStringLiteral("部门"), QStringLiteral("职能部门名称")));
     // Decoded from the stored bytes; bytes that are no picture leave the area empty.
     setPicture(QImage::fromData(seal.bytes(QStringLiteral("文件"))));
     Label2->hide();
     // The seal's own post and keeper, whether or not the post is among its department's.
-    Text6->setText(post + QLatin1Char(' ') + seal.text(QStringLiteral("岗位名称")));
+    Text6->setText(codeAndName(seal, QStringLiteral("岗位"), QStringLiteral("岗位名称")));
     Text7->setText(seal.text(QStringLiteral("姓名")));
     fillPosts(dept);
     for (int i = 0; i < List1->count(); ++i) {
@@ -328,12 +338,18 @@ void frm印章设置::saveNewSeal() {
     if (!SaveFileToField(picture, picturePath_)) {
         return;
     }
-    const QString name = Text2->text();
+    // Blanks around a name are no part of it: " 公章" is the seal 公章.
+    const QString name = platform::Trim(Text2->text());
     const QString dept = platform::FirstWord(Text5->text());
     const QString post = platform::FirstWord(Text6->text());
 
     db::Transaction t(gConn);
-    if (!gConn.query(QStringLiteral("SELECT XZ印章设置.ID From XZ印章设置 Where 名称=?"), {name})
+    // Stored names are compared trimmed too. A trimmed column loses its collation on the
+    // embedded engine, so letter case is folded by UPPER, as the server's collation ignores it.
+    if (!gConn
+             .query(QStringLiteral("SELECT XZ印章设置.ID From XZ印章设置 "
+                                   "Where UPPER(LTRIM(RTRIM(名称)))=UPPER(?)"),
+                    {name})
              .empty()) {
         ui::MsgBox(name + QStringLiteral("已经被使用，请输入不同的印章名称"));
         return;
@@ -362,6 +378,7 @@ void frm印章设置::saveNewSeal() {
     grid.setColSel(grid.Cols() - 1);
 
     shownId_ = id;
+    Text2->setText(name);
     Text2->setReadOnly(true);
     Label2->hide();
     mode_.set(Mode::Edit);

@@ -23,9 +23,9 @@
 #include "platform/tree_view.h"
 #include "platform/twips.h"
 #include "seals/key_press.h"
-#include "session/error_boxes.h"
 #include "session/shared_connection.h"
 #include "session/step_list.h"
+#include "session/trap.h"
 
 namespace {
 
@@ -260,15 +260,7 @@ void frm文件紧急程度及处理时限设置::buildChooser() {
 }
 
 bool frm文件紧急程度及处理时限设置::trap(const std::function<void()>& body) {
-    try {
-        body();
-        return true;
-    } catch (const std::exception& e) {
-        ui::MsgBox(FailureOf(e).description);
-    } catch (...) {
-        ui::MsgBox(QStringLiteral("未知错误"));
-    }
-    return false;
+    return Trap(ErrorBox::Text({}, ui::Icon::None), body);
 }
 
 void frm文件紧急程度及处理时限设置::Form_Load() {
@@ -603,13 +595,20 @@ void frm文件紧急程度及处理时限设置::Command7_Click() {
     for (int i = 1; i <= TreeView1->Count(); ++i) {
         TreeView1->NodeAt(i)->setChecked(false);
     }
-    // A post stopped since, or one whose department is not in the tree, ticks nothing.
+    // A post stopped since, or one whose department is not in the tree, ticks nothing. The
+    // ticked posts are in view: their departments open, the first of them scrolled to.
+    platform::TreeNode* first = nullptr;
     if (!grid.TextMatrix(row, kPostsCol).isEmpty()) {
         for (const QString& code : grid.TextMatrix(row, kCodesCol).split(kBar)) {
             if (platform::TreeNode* node = TreeView1->Node(QLatin1Char('G') + code)) {
                 node->setChecked(true);
+                node->EnsureVisible();
+                first = first != nullptr ? first : node;
             }
         }
+    }
+    if (first != nullptr) {
+        first->EnsureVisible();
     }
     Picture1->raise();
     TreeView1->setFocus();

@@ -90,18 +90,22 @@ void ClearGrid(platform::FlexGrid& grid) {
     grid.setRows(2);
 }
 
-bool SaveFileToField(QByteArray& field, const QString& path) {
+bool SaveFileToField(QByteArray& field, const QString& path, QString* failure) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const auto failed = [&] {
         ui::MsgBox(file.errorString(), ui::Buttons::Ok, ui::Icon::Information,
                    QStringLiteral("写图像数据出错!"));
+        if (failure != nullptr) {
+            *failure = file.errorString();
+        }
         return false;
+    };
+    if (!file.open(QIODevice::ReadOnly)) {
+        return failed();
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        ui::MsgBox(file.errorString(), ui::Buttons::Ok, ui::Icon::Information,
-                   QStringLiteral("写图像数据出错!"));
-        return false;
+        return failed();
     }
     // An empty file chosen by mistake must not erase what the field holds.
     if (!bytes.isEmpty()) {

@@ -30,8 +30,9 @@ void SelectComboItem(QComboBox& combo, const QString& text);
 // Leaves the grid with its fixed row and one empty data row.
 void ClearGrid(platform::FlexGrid& grid);
 // Reads the file into the field. An empty file leaves the field as it was. A missing or
-// unreadable file shows its box and returns false, leaving the field as it was.
-bool SaveFileToField(QByteArray& field, const QString& path);
+// unreadable file shows its box and returns false, leaving the field as it was; the failure's
+// description goes into failure when the caller asks for it.
+bool SaveFileToField(QByteArray& field, const QString& path, QString* failure = nullptr);
 // Writes the field into the file, replacing what the file held. A NULL or empty field writes
 // nothing and returns false.
 bool SaveFieldToFile(const QVariant& field, const QString& path);

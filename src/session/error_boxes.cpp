@@ -15,8 +15,8 @@ void ShowNumberedError(const std::exception& e, const QString& title, ui::Icon i
                ui::Buttons::Ok, icon, title);
 }
 
-void ShowErrorText(const std::exception& e, const QString& title) {
-    ui::MsgBox(FailureOf(e).description, ui::Buttons::Ok, ui::Icon::Information, title);
+void ShowErrorText(const std::exception& e, const QString& title, ui::Icon icon) {
+    ui::MsgBox(FailureOf(e).description, ui::Buttons::Ok, icon, title);
 }
 
 void ShowErrorNumberText(const std::exception& e) {

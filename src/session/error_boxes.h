@@ -17,8 +17,9 @@ Failure FailureOf(const std::exception& e);
 // "错误号：" number, line break, "错误描述：" description; information icon unless told.
 void ShowNumberedError(const std::exception& e, const QString& title = {},
                        ui::Icon icon = ui::Icon::Information);
-// The description alone; information icon.
-void ShowErrorText(const std::exception& e, const QString& title = {});
+// The description alone; information icon unless told.
+void ShowErrorText(const std::exception& e, const QString& title = {},
+                   ui::Icon icon = ui::Icon::Information);
 // Number, blank, description; information icon; titled with the executable's name.
 void ShowErrorNumberText(const std::exception& e);
 // Number, blank, the failing procedure's name; no icon, no title.

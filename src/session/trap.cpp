@@ -8,8 +8,8 @@ ErrorBox ErrorBox::Numbered(const QString& title, ui::Icon icon) {
     return {Style::Numbered, title, icon};
 }
 
-ErrorBox ErrorBox::Text(const QString& title) {
-    return {Style::Text, title};
+ErrorBox ErrorBox::Text(const QString& title, ui::Icon icon) {
+    return {Style::Text, title, icon};
 }
 
 ErrorBox ErrorBox::NumberText() {
@@ -26,7 +26,7 @@ void ErrorBox::show(const std::exception& failure) const {
             ShowNumberedError(failure, text_, icon_);
             break;
         case Style::Text:
-            ShowErrorText(failure, text_);
+            ShowErrorText(failure, text_, icon_);
             break;
         case Style::NumberText:
             ShowErrorNumberText(failure);

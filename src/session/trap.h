@@ -11,8 +11,8 @@ class ErrorBox {
 public:
     // "错误号：" number, line break, "错误描述：" description; information icon unless told.
     static ErrorBox Numbered(const QString& title = {}, ui::Icon icon = ui::Icon::Information);
-    // The description alone; information icon.
-    static ErrorBox Text(const QString& title = {});
+    // The description alone; information icon unless told.
+    static ErrorBox Text(const QString& title = {}, ui::Icon icon = ui::Icon::Information);
     // Number, blank, description; information icon; titled with the executable's name.
     static ErrorBox NumberText();
     // Number, blank, the failing procedure's name; no icon, no title.

@@ -5,6 +5,7 @@
 #include "suite.h"
 
 #include "catalogue_fixture.h"
+#include "platform/app_info.h"
 #include "platform/folders.h"
 
 using namespace catalogue;
@@ -107,6 +108,32 @@ private slots:
         QVERIFY(!w->Command10->isEnabled());
     }
 
+    // Until a document is shown the attachments have nothing to belong to: the list shows its
+    // heading alone, a click in it chooses nothing, and 上传 stores nothing and says nothing.
+    void nothingToAttachToBeforeADocumentIsShown() {
+        const QString path = writeFile(files_, QStringLiteral("样本.txt"), "x");
+        InteractionScript script;
+        Window* w = openCatalogue();
+        QCOMPARE(w->MSFlexGrid2->Rows(), 1);
+        QCOMPARE(w->MSFlexGrid3->Rows(), 1);
+        const QRect heading = w->MSFlexGrid3->cellRect(0, 2);
+        QTest::mouseClick(w->MSFlexGrid3->viewport(), Qt::LeftButton, {},
+                          heading.center() + QPoint(0, heading.height()));
+        for (QPushButton* b : {w->Command10, w->Command9, w->Command14}) {
+            QVERIFY2(!b->isEnabled(), qPrintable(b->text()));
+        }
+        // A type shown, its documents listed, none of them shown yet.
+        clickRow(w->MSFlexGrid1, 1);
+        QCOMPARE(w->MSFlexGrid2->Rows(), 3);
+        fillAttachment(w, QStringLiteral("范本"), QStringLiteral("txt"), path);
+        QVERIFY(!w->Command10->isEnabled());
+        emit w->Command10->clicked();
+        QCOMPARE(value(db(), "SELECT COUNT(*) FROM XZ文件附件模板").toInt(), 0);
+        QCOMPARE(w->MSFlexGrid3->Rows(), 1);
+        QVERIFY(script.messages().isEmpty());
+        QVERIFY(!ui::hourglassShown());
+    }
+
     void uploading_data() {
         QTest::addColumn<bool>("replace");
         QTest::addColumn<QByteArray>("file");
@@ -185,6 +212,10 @@ private slots:
                                       << "txt"
                                       << "/nonexistent/x.txt"
                                       << "";
+        QTest::newRow("folder") << "范本"
+                                << "txt"
+                                << "/"
+                                << "";
     }
     void uploadChecks() {
         QFETCH(QString, title);
@@ -196,16 +227,26 @@ private slots:
         click(w->Command11);
         fillAttachment(w, title, type, path);
         script.expectMessage(message);
+        if (message.isEmpty()) {
+            script.expectMessage(message);
+        }
         click(w->Command10);
         QCOMPARE(script.pending(), 0);
         const ui::MessageCall& box = script.messages().front();
         if (message.isEmpty()) {
+            // The reader's box, then the window's: the same failure, titled with the program.
+            QCOMPARE(script.messages().size(), 2);
             QCOMPARE(box.title, QStringLiteral("写图像数据出错!"));
+            const ui::MessageCall& second = script.messages().last();
+            QVERIFY(!box.text.isEmpty());
+            QCOMPARE(second.text, box.text);
+            QCOMPARE(second.icon, ui::Icon::Information);
+            QCOMPARE(second.title, platform::exeName());
         } else {
+            QCOMPARE(script.messages().size(), 1);
             QCOMPARE(box.text, message);
             QCOMPARE(box.icon, ui::Icon::Information);
         }
-        QCOMPARE(script.messages().size(), 1);
         QCOMPARE(value(db(), "SELECT COUNT(*) FROM XZ文件附件模板").toInt(), 0);
         QCOMPARE(w->MSFlexGrid3->Rows(), 1);
         QVERIFY(!ui::hourglassShown());

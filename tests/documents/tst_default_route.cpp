@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 
@@ -15,6 +16,7 @@
 #include "platform/app_info.h"
 #include "platform/flex_grid.h"
 #include "platform/tree_view.h"
+#include "platform/twips.h"
 #include "session/session.h"
 #include "session/shared_connection.h"
 #include "shell/main_window.h"
@@ -217,6 +219,11 @@ private slots:
         InteractionScript script;
         Route* w = open(QStringLiteral("D1"), true);
         QCOMPARE(w->caption(), QStringLiteral("文件默认流转路径设置"));
+        // Fixed positions: a fixed border, no maximise button, the size of the placed controls.
+        QMdiSubWindow* frame = w->subWindow();
+        QVERIFY(!frame->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(frame->minimumSize(), frame->maximumSize());
+        QCOMPARE(w->size(), QSize(platform::twipsToPixels(9120), platform::twipsToPixels(6540)));
         QCOMPARE(w->Tag, QStringLiteral("D1"));
         QCOMPARE(w->Label1[0]->text(), QStringLiteral("D1 发文  多级流转"));
         QCOMPARE(w->Label1Tag, QStringLiteral("0"));
@@ -404,7 +411,10 @@ private slots:
         Route* w = open(QStringLiteral("D1"), true);
         QCOMPARE(column(w, 3), (QStringList{"1", "3"}));
 
-        run(w, QStringLiteral("add pick:P03 save"));
+        // The number shown is the one stored: after the hidden step, not after the listed ones.
+        run(w, QStringLiteral("add"));
+        QCOMPARE(w->Text14->text(), QStringLiteral("4"));
+        run(w, QStringLiteral("pick:P03 save"));
         QCOMPARE(stored(*db_, QStringLiteral("D1")), QStringLiteral("P01:1 PX:2 P02:3 P03:4"));
         QCOMPARE(numbers(*db_, QStringLiteral("D1")), oneToN(4));
 
@@ -637,6 +647,37 @@ private slots:
         w->Check1->click();
         QCOMPARE(script.pending(), 0);
         QVERIFY(!w->Check1->isChecked());
+    }
+
+    // Another user deleted the document meanwhile: nothing is written, and the window says so
+    // and reads what is stored.
+    void flagOfADocumentGoneMeanwhile_data() {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("修改路径") << "Check1";
+        QTest::newRow("部门主管审批") << "Check3";
+    }
+    void flagOfADocumentGoneMeanwhile() {
+        QFETCH(QString, box);
+        addDocument(*db_, QStringLiteral("D1"), QStringLiteral("多级"));
+        addDocument(*db_, QStringLiteral("D2"), QStringLiteral("多级"));
+        addStep(*db_, QStringLiteral("D1"), QStringLiteral("P01"), 1);
+        InteractionScript script;
+        Route* w = open(QStringLiteral("D1"), true);
+        db_->exec(QStringLiteral("DELETE FROM XZ文件名称 WHERE 文件编号 = 'D1'"));
+        addStep(*db_, QStringLiteral("D1"), QStringLiteral("P02"), 2);
+        script.expectMessage(QStringLiteral("该文件已不存在，列表将重新读取"));
+        auto* check = w->findChild<QCheckBox*>(box);
+        check->click();
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(script.messages().front().icon, ui::Icon::Information);
+        QCOMPARE(script.messages().front().title, platform::exeName());
+        QVERIFY(!check->isChecked());
+        QCOMPARE(column(w, 3), (QStringList{"1", "2"}));
+        QCOMPARE(db_->conn()
+                     .scalar(QStringLiteral("SELECT COUNT(*) FROM XZ文件名称 WHERE "
+                                            "修改路径 <> 0 OR 部门主管审批 <> 0"))
+                     .toInt(),
+                 0);
     }
 
     void activationAfterSwitchingWindows() {

@@ -331,6 +331,47 @@ private slots:
         QVERIFY(w->Text2->text().isEmpty());
     }
 
+    // A listed seal whose department or post row another user deleted since: shown with the
+    // code alone, and still saved and stopped by its ID.
+    void aSealWhoseDepartmentOrPostIsGoneIsShown_data() {
+        QTest::addColumn<QString>("deleted");
+        QTest::addColumn<QString>("dept");
+        QTest::addColumn<QString>("post");
+        QTest::addColumn<QString>("keeper");
+        QTest::newRow("department") << "DELETE FROM 职能部门new WHERE 职能部门编号 = '0102'"
+                                    << "0102"
+                                    << "P04 管理员"
+                                    << "王五";
+        QTest::newRow("post") << "DELETE FROM 岗位信息new WHERE 岗位代号 = 'P04'"
+                              << "0102 物业一部"
+                              << "P04"
+                              << "";
+    }
+    void aSealWhoseDepartmentOrPostIsGoneIsShown() {
+        QFETCH(QString, deleted);
+        QFETCH(QString, dept);
+        QFETCH(QString, post);
+        QFETCH(QString, keeper);
+        addRegister();
+        InteractionScript script;
+        frm印章设置* w = seals::openSeals();
+        gConn.exec(deleted);
+        clickSeal(w, "物业章");
+        QVERIFY(script.messages().isEmpty());
+        QCOMPARE(w->Text2->text(), QStringLiteral("物业章"));
+        QCOMPARE(w->Text5->text(), dept);
+        QCOMPARE(w->Text6->text(), post);
+        QCOMPARE(w->Text7->text(), keeper);
+        QCOMPARE(w->Command5->text(), QStringLiteral("新增"));
+        QVERIFY(w->Command7->isEnabled());
+        QCOMPARE(w->MSFlexGrid1->Row(), seals::rowOf(w, "物业章"));
+        w->Text3->setText(QStringLiteral("6"));
+        w->Command6->click();
+        QVERIFY(script.messages().isEmpty());
+        QCOMPARE(seals::table("SELECT 高度, 部门, 岗位 FROM XZ印章设置 WHERE 名称 = '物业章'"),
+                 QStringList{"6|0102|P04"});
+    }
+
     void pictureViewport_data() {
         QTest::addColumn<QSize>("first");
         QTest::addColumn<QSize>("second");

@@ -230,22 +230,35 @@ private slots:
 
     void duplicateNamesAreRefused_data() {
         QTest::addColumn<QString>("name");
-        QTest::newRow("a stopped seal's name") << "合同章";
-        QTest::newRow("other letter case") << "seal a";
-        QTest::newRow("trailing blanks") << "合同章  ";
+        QTest::addColumn<QString>("used");
+        QTest::newRow("a stopped seal's name") << "合同章"
+                                               << "合同章";
+        QTest::newRow("other letter case") << "seal a"
+                                           << "seal a";
+        QTest::newRow("trailing blanks") << "合同章  "
+                                         << "合同章";
+        QTest::newRow("leading blanks") << " 合同章"
+                                        << "合同章";
+        QTest::newRow("a name stored with blanks") << "公章"
+                                                   << "公章";
+        QTest::newRow("both with blanks, other case") << "  SEAL a "
+                                                      << "SEAL a";
     }
 
     void duplicateNamesAreRefused() {
         QFETCH(QString, name);
+        QFETCH(QString, used);
         addSeal({"合同章", "01", "P01", "2025-01-01"});
         addSeal({"Seal A", "01", "P01"});
+        // Written by another program, blanks and all.
+        addSeal({"  公章 ", "01", "P01"});
         InteractionScript script;
         frm印章设置* w = seals::openSeals();
         fillNewSeal(w, script, name);
-        script.expectMessage(name + QStringLiteral("已经被使用，请输入不同的印章名称"));
+        script.expectMessage(used + QStringLiteral("已经被使用，请输入不同的印章名称"));
         w->Command6->click();
         QCOMPARE(script.pending(), 0);
-        QCOMPARE(storedNames(), (QStringList{"合同章", "Seal A"}));
+        QCOMPARE(storedNames(), (QStringList{"合同章", "Seal A", "  公章 "}));
         QCOMPARE(w->Command5->text(), QStringLiteral("取消新增"));
     }
 
@@ -254,7 +267,8 @@ private slots:
         InteractionScript script;
         frm印章设置* w = seals::openSeals();
         const QString name = QStringLiteral("O'Brien's 章");
-        fillNewSeal(w, script, name);
+        // Stored without the blanks around it.
+        fillNewSeal(w, script, QStringLiteral("  ") + name + QStringLiteral(" "));
         w->Command6->click();
         QVERIFY(script.messages().isEmpty());
 
@@ -279,6 +293,7 @@ private slots:
         QCOMPARE(w->MSFlexGrid1->TextMatrix(2, 0), QStringLiteral("2"));
         QCOMPARE(w->MSFlexGrid1->TextMatrix(2, 7), row.text("ID"));
         QCOMPARE(w->Command5->text(), QStringLiteral("新增"));
+        QCOMPARE(w->Text2->text(), name);
         QVERIFY(w->Text2->isReadOnly());
         QVERIFY(!w->Label2->isVisible());
         QVERIFY(w->Command7->isEnabled());

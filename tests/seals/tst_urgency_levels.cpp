@@ -473,6 +473,34 @@ private slots:
         QVERIFY(script.messages().isEmpty());
     }
 
+    // The level's posts are in view when the chooser opens: their departments are open.
+    void chooserShowsTheTickedPosts() {
+        addLevel(1, QStringLiteral("特急"), 4, QStringLiteral("会计|物业 经理"),
+                 QStringLiteral("P02|P04"));
+        addLevel(2, QStringLiteral("普通"), 24);
+        InteractionScript script;
+        Window* w = openLevels();
+        clickCell(w, 1, kPosts);
+        click(w->Command7);
+        for (const QString& key :
+             {QStringLiteral("$01"), QStringLiteral("$0101"), QStringLiteral("$0102")}) {
+            QVERIFY2(w->TreeView1->Node(key)->Expanded(), qPrintable(key));
+        }
+        const QRect first =
+            w->TreeView1->visualItemRect(w->TreeView1->Node(QStringLiteral("GP02")));
+        QVERIFY(!first.isEmpty());
+        QVERIFY(w->TreeView1->viewport()->rect().contains(first));
+        click(w->Command2);
+
+        // A level without posts opens nothing more than it found.
+        w->TreeView1->Node(QStringLiteral("$0101"))->setExpanded(false);
+        clickCell(w, 2, kPosts);
+        click(w->Command7);
+        QVERIFY(!w->TreeView1->Node(QStringLiteral("$0101"))->Expanded());
+        QVERIFY(ticked(w->TreeView1).isEmpty());
+        QVERIFY(script.messages().isEmpty());
+    }
+
     void chooserStoresWholeNames_data() {
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QString>("shown");
@@ -548,18 +576,43 @@ private slots:
         QVERIFY(script.messages().isEmpty());
     }
 
+    // Another user deleted a level meanwhile: nothing is written (a move changes neither
+    // level), the window says so and lists what is stored.
+    void levelGoneMeanwhile_data() {
+        QTest::addColumn<QString>("gone");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("保存") << "特急"
+                              << "save"
+                              << "2|普通|24|NULL|NULL";
+        QTest::newRow("the level moved") << "特急"
+                                         << "down"
+                                         << "2|普通|24|NULL|NULL";
+        QTest::newRow("the level it moves past") << "普通"
+                                                 << "down"
+                                                 << "1|特急|4|NULL|NULL";
+    }
     void levelGoneMeanwhile() {
-        const qint64 id = addLevel(1, QStringLiteral("特急"), 4);
+        QFETCH(QString, gone);
+        QFETCH(QString, action);
+        QFETCH(QString, left);
+        addLevel(1, QStringLiteral("特急"), 4);
         addLevel(2, QStringLiteral("普通"), 24);
         InteractionScript script;
         Window* w = openLevels();
-        gConn.exec(QStringLiteral("DELETE FROM XZ紧急程度 WHERE ID = ?"), {id});
+        gConn.exec(QStringLiteral("DELETE FROM XZ紧急程度 WHERE 紧急程度 = ?"), {gone});
         clickCell(w, 1, kLimit);
-        w->Text1->setText(QStringLiteral("5"));
-        script.expectMessage(QStringLiteral("列表将重新读取"));
-        click(w->Command4);
-        QCOMPARE(column(w, kName), QStringList{"普通"});
-        QCOMPARE(stored(), QStringList{"2|普通|24|NULL|NULL"});
+        script.expectMessage(QStringLiteral("该紧急程度已不存在或已被修改，列表将重新读取"));
+        if (action == QStringLiteral("save")) {
+            w->Text1->setText(QStringLiteral("5"));
+            click(w->Command4);
+        } else {
+            click(w->Command8[1]);
+        }
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(stored(), QStringList{left});
+        QCOMPARE(column(w, kName), QStringList{left.section(QLatin1Char('|'), 1, 1)});
+        QCOMPARE(editor(w), QStringLiteral("hidden"));
     }
 
     // With the connection gone, a save, a delete or a move shows the failure's description;
