@@ -147,6 +147,14 @@ void Form::FixBorder() {
                                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
         // The frame fits the window; its own size hint would follow the layout's wishes.
         subWindow_->setFixedSize(size().grownBy(subWindow_->contentsMargins()));
+        // Never maximised, not even when the area maximises it for following a maximised
+        // window: its controls would sit in a corner of the area.
+        connect(subWindow_, &QMdiSubWindow::windowStateChanged, this,
+                [this](Qt::WindowStates, Qt::WindowStates now) {
+                    if (now.testFlag(Qt::WindowMaximized)) {
+                        subWindow_->showNormal();
+                    }
+                });
     }
 }
 

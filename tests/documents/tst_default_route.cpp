@@ -680,6 +680,22 @@ private slots:
                  0);
     }
 
+    // Opened while another window is maximised, it keeps its size and its place.
+    void staysNormalBesideAMaximisedWindow() {
+        addDocument(*db_, QStringLiteral("D1"), QStringLiteral("多级"));
+        InteractionScript script;
+        testsupport::showMainWindow();
+        auto* other = new platform::Form();
+        other->setObjectName(QStringLiteral("other"));
+        other->Show();
+        other->subWindow()->showMaximized();
+        Route* w = open(QStringLiteral("D1"), true);
+        QVERIFY(!w->subWindow()->isMaximized());
+        QCOMPARE(w->size(), QSize(platform::twipsToPixels(9120), platform::twipsToPixels(6540)));
+        const QPoint centre = w->subWindow()->mdiArea()->viewport()->rect().center();
+        QVERIFY(qAbs(w->subWindow()->geometry().center().x() - centre.x()) <= 2);
+    }
+
     void activationAfterSwitchingWindows() {
         addDocument(*db_, QStringLiteral("D1"), QStringLiteral("多级"));
         addStep(*db_, QStringLiteral("D1"), QStringLiteral("P01"), 1);
