@@ -356,9 +356,12 @@ QString frmToExcel::workbookPath(const QString& typed) {
     }
     const QFileInfo given(path);
     const QString named = given.suffix().isEmpty() ? path + QStringLiteral(".xlsx") : path;
-    if (given.fileName().isEmpty() || given.isDir() || QFileInfo(named).isDir()) {
+    const QString folder = given.fileName().isEmpty() || given.isDir() ? path
+                           : QFileInfo(named).isDir()                  ? named
+                                                                       : QString();
+    if (!folder.isEmpty()) {
         errorDescription_ =
-            QStringLiteral("“%1”是一个文件夹，请在路径的最后写上工作簿的文件名").arg(path);
+            QStringLiteral("“%1”是一个文件夹，请在路径的最后写上工作簿的文件名").arg(folder);
         return {};
     }
     return QDir::cleanPath(named);

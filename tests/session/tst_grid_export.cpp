@@ -1,3 +1,5 @@
+#include <sys/resource.h>
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -7,6 +9,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <memory>
 
 #include "suite.h"
@@ -69,6 +72,28 @@ std::unique_ptr<FlexGrid> twoRowGrid() {
     }
     return grid;
 }
+
+// Files this process writes are limited to a size while the object lives; a write beyond it
+// fails with EFBIG instead of ending the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, old_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*previous_)(int) = nullptr;
+};
 
 }  // namespace
 
@@ -485,6 +510,146 @@ private slots:
         QCOMPARE(script.pending(), 0);
         QCOMPARE(readFile(path), QByteArray("old workbook"));
         QCOMPARE(folderContents(), QStringList{QStringLiteral("导出.xlsx")});
+    }
+
+    // A file-size limit on this process makes the last step of the library, writing the
+    // workbook's file when it is closed, fail.
+    void failureWhileClosingLeavesNoFile_data() {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("new workbook") << false;
+        QTest::newRow("old workbook replaced") << true;
+    }
+    void failureWhileClosingLeavesNoFile() {
+        QFETCH(bool, existing);
+        InteractionScript script;
+        const QString path = pathOf(QStringLiteral("导出.xlsx"));
+        if (existing) {
+            QVERIFY(testsupport::writeFile(path, "old workbook"));
+            script.expectMessage(QStringLiteral("已存在"), ui::Answer::Yes);
+        }
+        script.expectMessage(kFailed + QStringLiteral("无法写入文件"));
+        auto grid = projectGrid();
+        auto& dialog = open(*grid);
+        dialog.Check1->setChecked(false);
+        {
+            const FileSizeLimit limit(2048);
+            dialog.Command2->click();
+        }
+        QCOMPARE(script.pending(), 0);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(folderContents(),
+                 existing ? QStringList{QStringLiteral("导出.xlsx")} : QStringList());
+        if (existing) {
+            QCOMPARE(readFile(path), QByteArray("old workbook"));
+        }
+    }
+
+    // What is typed into the path box and where the workbook goes: "<文档>" stands for the
+    // documents folder, "<目录>" for a folder of the test.
+    void pathsAreCompleted_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("name only") << "报表"
+                                   << "<文档>/报表.xlsx";
+        QTest::newRow("name with extension") << "报表.xlsx"
+                                             << "<文档>/报表.xlsx";
+        QTest::newRow("other extension kept") << "报表.xls"
+                                              << "<文档>/报表.xls";
+        QTest::newRow("blanks around") << "  报表  "
+                                       << "<文档>/报表.xlsx";
+        QTest::newRow("relative folder") << "月报/三月"
+                                         << "<文档>/月报/三月.xlsx";
+        QTest::newRow("whole path without extension") << "<目录>/导出"
+                                                      << "<目录>/导出.xlsx";
+        QTest::newRow("dot in a folder's name") << "<目录>/v1.2/导出"
+                                                << "<目录>/v1.2/导出.xlsx";
+    }
+    void pathsAreCompleted() {
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        const QString documents =
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const auto expand = [&](QString text) {
+            return text.replace(QStringLiteral("<文档>"), documents)
+                .replace(QStringLiteral("<目录>"), dir_->path());
+        };
+        QVERIFY(QDir().mkpath(documents + QStringLiteral("/月报")));
+        QVERIFY(QDir().mkpath(pathOf(QStringLiteral("v1.2"))));
+        // The working folder gets nothing.
+        QVERIFY(QDir().mkpath(pathOf(QStringLiteral("work"))));
+        const QString working = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(pathOf(QStringLiteral("work"))));
+        InteractionScript script;
+        auto grid = projectGrid();
+        auto& dialog = open(*grid);
+        dialog.Text1[0]->setText(expand(typed));
+        dialog.Command2->click();
+        QVERIFY(QDir::setCurrent(working));
+        QVERIFY(script.messages().isEmpty());
+        QCOMPARE(script.opened(), QStringList{expand(saved)});
+        QVERIFY(QFileInfo(expand(saved)).isFile());
+        QVERIFY(QDir(pathOf(QStringLiteral("work"))).isEmpty());
+        QVERIFY(QDir(documents).removeRecursively());
+    }
+
+    // A path that names a folder is refused before the question about replacing a file.
+    void folderIsRefused_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("whole path") << "<目录>/月报"
+                                    << "<目录>/月报";
+        QTest::newRow("ends with a slash") << "<目录>/新文件夹/"
+                                           << "<目录>/新文件夹/";
+        QTest::newRow("in the documents folder") << "月报"
+                                                 << "<文档>/月报";
+        QTest::newRow("named with the extension") << "<目录>/旧"
+                                                  << "<目录>/旧.xlsx";
+    }
+    void folderIsRefused() {
+        QFETCH(QString, typed);
+        QFETCH(QString, folder);
+        const QString documents =
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const auto expand = [&](QString text) {
+            return text.replace(QStringLiteral("<文档>"), documents)
+                .replace(QStringLiteral("<目录>"), dir_->path());
+        };
+        QVERIFY(QDir().mkpath(documents + QStringLiteral("/月报")));
+        QVERIFY(QDir().mkpath(pathOf(QStringLiteral("月报"))));
+        QVERIFY(QDir().mkpath(pathOf(QStringLiteral("旧.xlsx"))));
+        InteractionScript script;
+        auto grid = projectGrid();
+        auto& dialog = open(*grid);
+        dialog.Text1[0]->setText(expand(typed));
+        script.expectMessage(kFailed + QStringLiteral("“%1”是一个文件夹").arg(expand(folder)));
+        dialog.Command2->click();
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(script.messages().size(), 1);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.Text1[0]->text(), expand(typed));
+        QCOMPARE(folderContents(), QStringList());
+        QVERIFY(QDir(documents).removeRecursively());
+    }
+
+    void escapeClosesTheDialog_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("path box") << "Text1(0)";
+        QTest::newRow("column picker") << "Grid1";
+        QTest::newRow("确定") << "Command2";
+    }
+    void escapeClosesTheDialog() {
+        QFETCH(QString, focus);
+        InteractionScript script;
+        auto grid = projectGrid();
+        auto& dialog = open(*grid);
+        QPointer<frmToExcel> alive(&dialog);
+        auto* widget = dialog.findChild<QWidget*>(focus);
+        QVERIFY(widget != nullptr);
+        QTest::keyClick(widget, Qt::Key_Escape);
+        QVERIFY(alive.isNull() || !alive->isVisible());
+        QVERIFY(platform::forms::existing<frmToExcel>() == nullptr);
+        QVERIFY(script.messages().isEmpty());
+        QCOMPARE(folderContents(), QStringList());
     }
 
     void fileDialogStartsInDocuments() {
