@@ -49,10 +49,10 @@ constexpr int kGridRow = 3;
 
 // How a column's cells go out.
 enum class ColumnKind {
-    Text,     // left-aligned and centred columns: text cells
-    Amounts,  // right-aligned columns: numbers with two decimals
-    Plain,    // general columns whose data are all plain decimals: numbers as the grid shows them
-    Texts,    // other general columns: text cells, exactly as the grid shows them
+    Text,            // left-aligned and centred columns: text cells
+    Amounts,         // right-aligned columns: numbers with two decimals
+    GeneralNumbers,  // general columns of plain decimals: numbers shown as the grid shows them
+    GeneralText,     // other general columns: text cells, exactly as the grid shows them
 };
 
 // A decimal as a spreadsheet keeps and shows it unchanged: no blanks, sign "+", thousands
@@ -87,11 +87,11 @@ ColumnKind kindOf(const FlexGrid& grid, int col) {
             continue;
         }
         if (!isPlainDecimal(text)) {
-            return ColumnKind::Texts;
+            return ColumnKind::GeneralText;
         }
         seen = true;
     }
-    return seen ? ColumnKind::Plain : ColumnKind::Texts;
+    return seen ? ColumnKind::GeneralNumbers : ColumnKind::GeneralText;
 }
 
 // A plain decimal shown with as many decimals as it was written with.
@@ -426,17 +426,17 @@ void frmToExcel::writeWorkbook(FlexGrid& grid, const QString& title, const QStri
                         value = *number;
                     }
                     break;
-                case ColumnKind::Plain:
-                    if (!header) {
-                        // A blank stays a general cell: a number typed into it later is a number.
-                        format.numberFormat = text.isEmpty() ? QString() : plainFormat(text);
-                        if (!text.isEmpty()) {
-                            value = *platform::NumberOf(text);
-                        }
+                case ColumnKind::GeneralNumbers:
+                    // A blank stays general: a number typed into it later is a number.
+                    if (!header && text.isEmpty()) {
+                        format.numberFormat.clear();
+                    } else if (!header) {
+                        format.numberFormat = plainFormat(text);
+                        value = *platform::NumberOf(text);
                     }
                     break;
                 case ColumnKind::Text:
-                case ColumnKind::Texts:
+                case ColumnKind::GeneralText:
                     break;
             }
             sheet.write(kGridRow + r, k, value, format);

@@ -35,7 +35,9 @@ public:
     // box, replacing a workbook already there once the user agrees, and opens it with its
     // program when Check1 is checked. True when the workbook was saved. A name without a
     // folder is taken in the documents folder and a name without an extension gets ".xlsx";
-    // the path box then shows the whole path.
+    // the path box then shows the whole path. Right-aligned columns go out as amounts with two
+    // decimals, general columns as numbers only when all their data are plain decimals, and
+    // every other cell as the text the grid shows.
     bool To_Execl(platform::FlexGrid* Grid, const QString& Caption, const QString& ExName);
     // The cell name of the 0-based column C and the row J ("A4", "AB10", up to "XFD"); an
     // empty text for a column the worksheet does not have.
