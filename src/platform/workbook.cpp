@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -38,6 +39,8 @@ QString describe(lxw_error error) {
         case LXW_ERROR_CREATING_XLSX_FILE:
         case LXW_ERROR_CREATING_TMPFILE:
         case LXW_ERROR_READING_TMPFILE:
+        case LXW_ERROR_ZIP_FILE_OPERATION:
+        case LXW_ERROR_ZIP_CLOSE:
             return QStringLiteral("无法写入文件");
         default:
             break;
@@ -131,6 +134,11 @@ void Worksheet::setRow(int row, double height, const CellFormat& format) {
 
 void Worksheet::write(int row, int col, const QVariant& value, const CellFormat& format) {
     checkCell(row, col);
+    // The file format has no infinity or NaN: a spreadsheet program takes such a file as
+    // damaged.
+    if (value.typeId() == QMetaType::Double && !std::isfinite(value.toDouble())) {
+        throw WorkbookError(QStringLiteral("单元格 %1 的数值无效").arg(cellName(col, row + 1)));
+    }
     cells_[{row, col}] = Cell{value, formatIndex(format)};
 }
 

@@ -53,6 +53,7 @@ public:
     // Height in points (0 keeps the default height) and the format of the row's empty cells.
     void setRow(int row, double height, const CellFormat& format);
 
+    // A number that is not finite throws WorkbookError.
     void write(int row, int col, const QVariant& value, const CellFormat& format);
     // The value of a cell (null when blank or never written).
     QVariant value(int row, int col) const;

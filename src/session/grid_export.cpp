@@ -1,8 +1,10 @@
 #include "session/grid_export.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -11,6 +13,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
+#include <algorithm>
 #include <vector>
 
 #include "platform/app_info.h"
@@ -18,6 +21,7 @@
 #include "platform/controls.h"
 #include "platform/flex_grid.h"
 #include "platform/interaction.h"
+#include "platform/number.h"
 #include "platform/placement.h"
 #include "platform/text.h"
 #include "platform/twips.h"
@@ -43,16 +47,58 @@ constexpr int kTagRow = 1;
 constexpr int kDateRow = 2;
 constexpr int kGridRow = 3;
 
-// A plain decimal number, as the spreadsheet takes a text typed into a cell that is not text.
-bool looksNumeric(const QString& text) {
-    static const QRegularExpression number(
-        QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)"));
-    return number.match(text).hasMatch();
+// How a column's cells go out.
+enum class ColumnKind {
+    Text,            // left-aligned and centred columns: text cells
+    Amounts,         // right-aligned columns: numbers with two decimals
+    GeneralNumbers,  // general columns of plain decimals: numbers shown as the grid shows them
+    GeneralText,     // other general columns: text cells, exactly as the grid shows them
+};
+
+// A decimal as a spreadsheet keeps and shows it unchanged: no blanks, sign "+", thousands
+// separators, exponent or leading zero, no negative zero, and at most the 15 digits a
+// spreadsheet number holds. Codes, telephone and account numbers that such a number would
+// change ("007", "0755-8321", "6222020200012345678") are not plain.
+bool isPlainDecimal(const QString& text) {
+    static const QRegularExpression plain(QStringLiteral(R"(^-?(0|[1-9]\d*)(\.\d+)?$)"));
+    if (!plain.match(text).hasMatch()) {
+        return false;
+    }
+    const auto digits =
+        std::count_if(text.begin(), text.end(), [](QChar ch) { return ch.isDigit(); });
+    return digits <= 15 && !(text.startsWith(u'-') && platform::NumberOf(text) == 0.0);
 }
 
-// Right-aligned and general columns are numbers with two decimals, the others text.
-bool isNumberColumn(int alignment) {
-    return alignment >= FlexGrid::flexAlignRightTop;
+// Right-aligned columns (alignment 6 to 8) hold amounts. A general column (9) holds numbers
+// only when every data cell that is not blank is a plain decimal; one other text keeps the
+// whole column as text, so that a code or telephone column never mixes numbers and texts.
+ColumnKind kindOf(const FlexGrid& grid, int col) {
+    const int alignment = grid.ColAlignment(col);
+    if (alignment < FlexGrid::flexAlignRightTop) {
+        return ColumnKind::Text;
+    }
+    if (alignment != FlexGrid::flexAlignGeneral) {
+        return ColumnKind::Amounts;
+    }
+    bool seen = false;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const QString text = grid.TextMatrix(r, col);
+        if (text.isEmpty()) {
+            continue;
+        }
+        if (!isPlainDecimal(text)) {
+            return ColumnKind::GeneralText;
+        }
+        seen = true;
+    }
+    return seen ? ColumnKind::GeneralNumbers : ColumnKind::GeneralText;
+}
+
+// A plain decimal shown with as many decimals as it was written with.
+QString plainFormat(const QString& text) {
+    const qsizetype point = text.indexOf(u'.');
+    return point < 0 ? QStringLiteral("0")
+                     : QStringLiteral("0.") + QString(text.size() - point - 1, u'0');
 }
 
 // Values as the spreadsheet compares them: blanks are equal, a number never equals a text.
@@ -164,6 +210,15 @@ void frmToExcel::Form_Load() {
     CenterForm(*this);
 }
 
+// The dialog has no close box: Esc is its way out besides 退出.
+void frmToExcel::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        Command3->click();
+        return;
+    }
+    Form::keyPressEvent(event);
+}
+
 void frmToExcel::Config(FlexGrid& MGrid, const QString& TableName, const QString& title) {
     Load();
     Trap(ErrorBox::NumberText(), [&] {
@@ -249,12 +304,16 @@ QString frmToExcel::RangeNom(int C, int J) {
 bool frmToExcel::To_Execl(FlexGrid* Grid, const QString& Caption, const QString& ExName) {
     errorDescription_.clear();
     stoppedByUser_ = false;
-    const QString path = Text1[0]->text();
-    if (path.isEmpty()) {
+    if (Text1[0]->text().trimmed().isEmpty()) {
         ui::MsgBox(QStringLiteral("请确定输出的文件名"), ui::Buttons::Ok, ui::Icon::None,
                    platform::exeName());
         return false;
     }
+    const QString path = workbookPath(Text1[0]->text());
+    if (path.isEmpty()) {
+        return false;
+    }
+    Text1[0]->setText(path);
     if (Grid == nullptr) {
         errorDescription_ = QStringLiteral("要输出的表格已经关闭");
         return false;
@@ -284,6 +343,28 @@ bool frmToExcel::To_Execl(FlexGrid* Grid, const QString& Caption, const QString&
                    ui::Buttons::Ok, ui::Icon::Information);
     }
     return true;
+}
+
+QString frmToExcel::workbookPath(const QString& typed) {
+    QString path = typed.trimmed();
+    // The console's working folder means nothing to the user.
+    if (QFileInfo(path).isRelative()) {
+        const QString documents =
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QDir().mkpath(documents);
+        path = QDir(documents).filePath(path);
+    }
+    const QFileInfo given(path);
+    const QString named = given.suffix().isEmpty() ? path + QStringLiteral(".xlsx") : path;
+    const QString folder = given.fileName().isEmpty() || given.isDir() ? path
+                           : QFileInfo(named).isDir()                  ? named
+                                                                       : QString();
+    if (!folder.isEmpty()) {
+        errorDescription_ =
+            QStringLiteral("“%1”是一个文件夹，请在路径的最后写上工作簿的文件名").arg(folder);
+        return {};
+    }
+    return QDir::cleanPath(named);
 }
 
 void frmToExcel::writeWorkbook(FlexGrid& grid, const QString& title, const QString& sheetName,
@@ -324,19 +405,40 @@ void frmToExcel::writeWorkbook(FlexGrid& grid, const QString& title, const QStri
     for (int k = 0; k < columns; ++k) {
         sheet.setColumnWidth(k, grid.ColWidth(marked[k]) / 100.0);
     }
+    std::vector<ColumnKind> kinds;
+    for (int c : marked) {
+        kinds.push_back(kindOf(grid, c));
+    }
     for (int r = 0; r < grid.Rows(); ++r) {
+        const bool header = r < grid.FixedRows();
         for (int k = 0; k < columns; ++k) {
-            const int c = marked[k];
-            const bool number = isNumberColumn(grid.ColAlignment(c));
-            CellFormat format{10.5, H::General, V::Bottom, true,
-                              number ? QStringLiteral("0.00_ ") : QStringLiteral("@")};
+            const QString text = grid.TextMatrix(r, marked[k]);
+            CellFormat format{10.5, H::General, V::Bottom, true, QStringLiteral("@")};
             if (r == 0) {
                 format.horizontal = H::Centre;
                 format.vertical = V::Distributed;
             }
-            const QString text = grid.TextMatrix(r, c);
-            const QVariant value =
-                number && looksNumeric(text) ? QVariant(text.toDouble()) : QVariant(text);
+            QVariant value(text);
+            switch (kinds[k]) {
+                case ColumnKind::Amounts:
+                    format.numberFormat = QStringLiteral("0.00_ ");
+                    if (const auto number = platform::NumberOf(text); number && !header) {
+                        value = *number;
+                    }
+                    break;
+                case ColumnKind::GeneralNumbers:
+                    // A blank stays general: a number typed into it later is a number.
+                    if (!header && text.isEmpty()) {
+                        format.numberFormat.clear();
+                    } else if (!header) {
+                        format.numberFormat = plainFormat(text);
+                        value = *platform::NumberOf(text);
+                    }
+                    break;
+                case ColumnKind::Text:
+                case ColumnKind::GeneralText:
+                    break;
+            }
             sheet.write(kGridRow + r, k, value, format);
         }
     }

@@ -33,7 +33,11 @@ public:
     void Config(platform::FlexGrid& MGrid, const QString& TableName, const QString& title);
     // Writes the marked columns of Grid, read as it is now, into the workbook named in the path
     // box, replacing a workbook already there once the user agrees, and opens it with its
-    // program when Check1 is checked. True when the workbook was saved.
+    // program when Check1 is checked. True when the workbook was saved. A name without a
+    // folder is taken in the documents folder and a name without an extension gets ".xlsx";
+    // the path box then shows the whole path. Right-aligned columns go out as amounts with two
+    // decimals, general columns as numbers only when all their data are plain decimals, and
+    // every other cell as the text the grid shows.
     bool To_Execl(platform::FlexGrid* Grid, const QString& Caption, const QString& ExName);
     // The cell name of the 0-based column C and the row J ("A4", "AB10", up to "XFD"); an
     // empty text for a column the worksheet does not have.
@@ -54,12 +58,16 @@ public:
 
 protected:
     void Form_Load() override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Command1_Click();
     void Command2_Click();
     void Grid1_Click();
     void Grid1_DblClick();
+    // The workbook the path box names; empty, with the reason in errorDescription_, when it
+    // names a folder.
+    QString workbookPath(const QString& typed);
     void writeWorkbook(platform::FlexGrid& grid, const QString& title, const QString& sheetName,
                        const QString& path);
 

@@ -2,11 +2,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -27,6 +24,7 @@
 #include "session/session.h"
 #include "session/shared_connection.h"
 #include "window_test.h"
+#include "workbook_reader.h"
 
 using testsupport::FixtureDb;
 using testsupport::InteractionScript;
@@ -611,7 +609,16 @@ private slots:
         QVERIFY(script.messages().isEmpty());
     }
 
+    // The grid marks no column's alignment: the sheet shows its texts as the grid does, the
+    // row numbers as numbers.
     void exportsTheListWithoutIdentities() {
+        db_->exec(
+            QStringLiteral("UPDATE 设置管理处 SET GYD_tel = '0755-83210000', "
+                           "GYD_wxtel = '075583210002', 联系电话1 = '13800000001' "
+                           "WHERE GYD_DH = 'GL01'"));
+        db_->exec(
+            QStringLiteral("UPDATE 设置管理处 SET GYD_tel = '83210001', "
+                           "联系电话1 = '13900000002' WHERE GYD_DH = 'GL02'"));
         InteractionScript script;
         QTemporaryDir dir;
         W* w = openProjects();
@@ -624,25 +631,35 @@ private slots:
         dialog->Text1[0]->setText(path);
         dialog->Check1->setChecked(false);
         dialog->Command2->click();
+        QVERIFY(script.messages().isEmpty());
 
-        QProcess python;
-        python.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral(QELMORA_WORKBOOK_READER), path});
-        QVERIFY(python.waitForFinished(60000));
-        QCOMPARE(python.exitCode(), 0);
-        const QJsonObject book = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
-        QCOMPARE(book.value("sheets").toVariant().toStringList(), QStringList{"管理处信息列表"});
-        QCOMPARE(book.value("maxColumn").toInt(), 11);
-        const QJsonObject cells = book.value("cells").toObject();
-        const auto value = [&cells](const char* cell) {
-            return cells.value(cell).toObject().value("value").toVariant().toString();
+        const testsupport::Book book = testsupport::readBook(path);
+        QCOMPARE(book.sheets, QStringList{"管理处信息列表"});
+        QCOMPARE(book.maxColumn, 11);
+        QCOMPARE(book.maxRow, 8);
+        QCOMPARE(book.value("A1").toString(), QStringLiteral("管理处信息列表"));
+        QCOMPARE(book.value("E6").toString(), QStringLiteral("财务部"));
+        QVERIFY(!book.cells.contains("L5"));
+        const QStringList expected = {
+            "A4|s|序|@",
+            "A5|n|1|0",
+            "A8|n|4|0",
+            "B4|s|代号|@",
+            "B5|s|GL01|@",
+            "G5|s|0755-83210000|@",
+            "G6|s|83210001|@",
+            "H5|s|075583210002|@",
+            "H6||@",
+            "J5|n|13800000001|0",
+            "J6|n|13900000002|0",
+            "J7||General",
+            "K4|s|联系电话二|@",
         };
-        QCOMPARE(value("A1"), QStringLiteral("管理处信息列表"));
-        QCOMPARE(value("B4"), QStringLiteral("代号"));
-        QCOMPARE(value("K4"), QStringLiteral("联系电话二"));
-        QCOMPARE(value("B5"), QStringLiteral("GL01"));
-        QCOMPARE(value("E6"), QStringLiteral("财务部"));
-        QCOMPARE(value("L5"), QString());
+        QStringList read;
+        for (const QString& line : expected) {
+            read << book.summary(line.section('|', 0, 0));
+        }
+        QCOMPARE(read, expected);
     }
 };
 

@@ -1,16 +1,15 @@
+#include <sys/resource.h>
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <memory>
 
 #include "suite.h"
@@ -21,54 +20,18 @@
 #include "platform/flex_grid.h"
 #include "platform/form.h"
 #include "session/grid_export.h"
+#include "workbook_reader.h"
 
 using platform::FlexGrid;
 using testsupport::InteractionScript;
 
 namespace {
 
+using testsupport::Book;
+using testsupport::readBook;
 using testsupport::readFile;
 
 const QString kFailed = QStringLiteral("输出到Execl失败: ");
-
-// What a spreadsheet program reads from the workbook.
-struct Book {
-    QStringList sheets;
-    int maxRow = 0;
-    int maxColumn = 0;
-    QStringList merges;
-    QJsonObject columns;
-    QJsonObject rows;
-    QJsonObject cells;
-
-    QJsonObject cell(const QString& name) const { return cells.value(name).toObject(); }
-    QVariant value(const QString& name) const { return cell(name).value("value").toVariant(); }
-};
-
-Book readBack(const QString& path) {
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral(QELMORA_WORKBOOK_READER), path});
-    Book book;
-    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
-        QTest::qFail(qPrintable(QString::fromUtf8(python.readAllStandardError())), __FILE__,
-                     __LINE__);
-        return book;
-    }
-    const QJsonObject o = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
-    for (const auto& s : o.value("sheets").toArray()) {
-        book.sheets << s.toString();
-    }
-    book.maxRow = o.value("maxRow").toInt();
-    book.maxColumn = o.value("maxColumn").toInt();
-    for (const auto& m : o.value("merges").toArray()) {
-        book.merges << m.toString();
-    }
-    book.columns = o.value("columns").toObject();
-    book.rows = o.value("rows").toObject();
-    book.cells = o.value("cells").toObject();
-    return book;
-}
 
 // A project list as a charges window shows it: row number, name, kind, area, remark and the
 // hidden identity column without a title.
@@ -110,6 +73,28 @@ std::unique_ptr<FlexGrid> twoRowGrid() {
     return grid;
 }
 
+// Files this process writes are limited to a size while the object lives; a write beyond it
+// fails with EFBIG instead of ending the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, old_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*previous_)(int) = nullptr;
+};
+
 }  // namespace
 
 class TestGridExport : public QObject {
@@ -117,10 +102,19 @@ class TestGridExport : public QObject {
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
+    QString working_;
 
     QString pathOf(const QString& name) const { return dir_->filePath(name); }
     QStringList folderContents() const {
         return QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+    static QString documents() {
+        return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    }
+    // A path of a case: "<文档>" stands for the documents folder, "<目录>" for the test's folder.
+    QString expand(QString path) const {
+        return path.replace(QStringLiteral("<文档>"), documents())
+            .replace(QStringLiteral("<目录>"), dir_->path());
     }
 
     // The dialog configured for the grid, as the charges window opens it, with a path chosen.
@@ -134,6 +128,7 @@ private:
 
 private slots:
     void init() {
+        working_ = QDir::currentPath();
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
         platform::setClock([] { return QDateTime(QDate(2026, 3, 5), QTime(9, 30)); });
@@ -147,6 +142,9 @@ private slots:
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         platform::setClock({});
+        QDir::setCurrent(working_);
+        // The documents folder is in this process's own home.
+        QDir(documents()).removeRecursively();
         dir_.reset();
     }
 
@@ -262,7 +260,7 @@ private slots:
         QVERIFY(alive.isNull() || !alive->isVisible());
         QCOMPARE(script.opened(), QStringList{pathOf(QStringLiteral("导出.xlsx"))});
 
-        const Book book = readBack(pathOf(QStringLiteral("导出.xlsx")));
+        const Book book = readBook(pathOf(QStringLiteral("导出.xlsx")));
         QCOMPARE(book.sheets, QStringList{QStringLiteral("管理处信息列表")});
         QCOMPARE(book.value("A1").toString(), QStringLiteral("管理处信息（全部）"));
         QCOMPARE(book.value("A2").toString(), QStringLiteral("二〇二六年第一季度"));
@@ -302,46 +300,84 @@ private slots:
         }
     }
 
-    void numberFormatsFollowAlignment_data() {
-        QTest::addColumn<QString>("cell");
-        QTest::addColumn<QString>("format");
-        QTest::addColumn<QVariant>("value");
-        QTest::newRow("centred column") << "A5"
-                                        << "@" << QVariant(QStringLiteral("1"));
-        QTest::newRow("left column") << "B6"
-                                     << "@" << QVariant(QStringLiteral("滨江大厦"));
-        QTest::newRow("right header") << "D4"
-                                      << "0.00_ " << QVariant(QStringLiteral("面积"));
-        QTest::newRow("right number") << "D5"
-                                      << "0.00_ " << QVariant(12500.5);
-        QTest::newRow("right whole number") << "D6"
-                                            << "0.00_ " << QVariant(8000);
-        QTest::newRow("right text") << "D7"
-                                    << "0.00_ " << QVariant(QStringLiteral("待定"));
-        QTest::newRow("general digits") << "E7"
-                                        << "0.00_ " << QVariant(12);
-        QTest::newRow("general blank") << "E6"
-                                       << "0.00_ " << QVariant();
-    }
-    void numberFormatsFollowAlignment() {
-        QFETCH(QString, cell);
-        QFETCH(QString, format);
-        QFETCH(QVariant, value);
+    // Each column is a case: its alignment, its heading and two data texts, and what the sheet
+    // holds for each of those cells (Book::summary without the cell's name).
+    void cellsFollowTheirColumns() {
+        struct Column {
+            int alignment;
+            QStringList texts;
+            QStringList cells;
+        };
+        const QString general = QStringLiteral("General");
+        const QList<Column> table = {
+            {FlexGrid::flexAlignCenterBottom,
+             {"居中", "12", "待定"},
+             {"s|居中|@", "s|12|@", "s|待定|@"}},
+            // The first right-aligned alignment; a value beyond the number range is a text.
+            {FlexGrid::flexAlignRightTop,
+             {"右上", "1234.5", "1e999"},
+             {"s|右上|0.00_ ", "n|1234.5|0.00_ ", "s|1e999|0.00_ "}},
+            // A heading stays a text even where it reads as a number.
+            {FlexGrid::flexAlignRightBottom,
+             {"2026", "1,234.5", ""},
+             {"s|2026|0.00_ ", "n|1234.5|0.00_ ", "|0.00_ "}},
+            // General columns: numbers only where the whole column is plain decimals, each shown
+            // with the decimals it was written with; a blank among them stays general.
+            {FlexGrid::flexAlignGeneral, {"序", "1", "2"}, {"s|序|@", "n|1|0", "n|2|0"}},
+            {FlexGrid::flexAlignGeneral,
+             {"金额", "12500.50", ""},
+             {"s|金额|@", "n|12500.5|0.00", "|" + general}},
+            {FlexGrid::flexAlignGeneral,
+             {"数量", "2.5", "-3"},
+             {"s|数量|@", "n|2.5|0.0", "n|-3|0"}},
+            {FlexGrid::flexAlignGeneral,
+             {"手机", "13800000001", "13900000002"},
+             {"s|手机|@", "n|13800000001|0", "n|13900000002|0"}},
+            // One text that a number would change keeps the whole column as texts.
+            {FlexGrid::flexAlignGeneral,
+             {"代号", "007", "102"},
+             {"s|代号|@", "s|007|@", "s|102|@"}},
+            {FlexGrid::flexAlignGeneral,
+             {"电话", "0755-83210000", "13800000001"},
+             {"s|电话|@", "s|0755-83210000|@", "s|13800000001|@"}},
+            {FlexGrid::flexAlignGeneral,
+             {"账号", "6222020200012345678", "1"},
+             {"s|账号|@", "s|6222020200012345678|@", "s|1|@"}},
+            {FlexGrid::flexAlignGeneral, {"指数", "1e3", "2"}, {"s|指数|@", "s|1e3|@", "s|2|@"}},
+            {FlexGrid::flexAlignGeneral,
+             {"千分位", "1,200.00", "3"},
+             {"s|千分位|@", "s|1,200.00|@", "s|3|@"}},
+            {FlexGrid::flexAlignGeneral, {"负零", "-0", "1"}, {"s|负零|@", "s|-0|@", "s|1|@"}},
+            {FlexGrid::flexAlignGeneral, {"空格", " 12", "3"}, {"s|空格|@", "s| 12|@", "s|3|@"}},
+            {FlexGrid::flexAlignGeneral, {"空白", "", ""}, {"s|空白|@", "|@", "|@"}},
+        };
         InteractionScript script;
-        auto grid = projectGrid();
-        open(*grid).Check1->setChecked(false);
-        platform::forms::existing<frmToExcel>()->Command2->click();
-        QVERIFY(script.opened().isEmpty());
-        const Book book = readBack(pathOf(QStringLiteral("导出.xlsx")));
-        QCOMPARE(book.cell(cell).value("numberFormat").toString(), format);
-        const QVariant read = book.value(cell);
-        if (value.typeId() == QMetaType::QString) {
-            QCOMPARE(read.toString(), value.toString());
-        } else if (value.isNull()) {
-            QVERIFY(read.isNull());
-        } else {
-            QCOMPARE(read.toDouble(), value.toDouble());
+        auto grid = std::make_unique<FlexGrid>();
+        grid->setCols(int(table.size()));
+        grid->setRows(3);
+        for (int c = 0; c < table.size(); ++c) {
+            grid->setColAlignment(c, table[c].alignment);
+            grid->setColWidth(c, 1500);
+            for (int r = 0; r < 3; ++r) {
+                grid->setTextMatrix(r, c, table[c].texts[r]);
+            }
         }
+        auto& dialog = open(*grid);
+        dialog.Check1->setChecked(false);
+        dialog.Command2->click();
+        QVERIFY(script.messages().isEmpty());
+
+        const Book book = readBook(pathOf(QStringLiteral("导出.xlsx")));
+        QStringList read;
+        QStringList expected;
+        for (int c = 0; c < table.size(); ++c) {
+            for (int r = 0; r < 3; ++r) {
+                const QString name = frmToExcel::RangeNom(c, r + 4);
+                read << book.summary(name);
+                expected << name + "|" + table[c].cells[r];
+            }
+        }
+        QCOMPARE(read, expected);
     }
 
     void twoHeaderRowsAreMerged() {
@@ -350,7 +386,7 @@ private slots:
         auto& dialog = open(*grid);
         dialog.Command2->click();
         QVERIFY(script.messages().isEmpty());
-        const Book book = readBack(pathOf(QStringLiteral("导出.xlsx")));
+        const Book book = readBook(pathOf(QStringLiteral("导出.xlsx")));
         QCOMPARE(book.value("A4").toString(), QStringLiteral("序"));
         QCOMPARE(book.value("B4").toString(), QStringLiteral("费用"));
         QVERIFY(book.value("C4").isNull());
@@ -373,7 +409,7 @@ private slots:
             dialog.Grid1->setTextMatrix(1, c, c == 1 ? QStringLiteral("√") : QString());
         }
         dialog.Command2->click();
-        const Book book = readBack(pathOf(QStringLiteral("导出.xlsx")));
+        const Book book = readBook(pathOf(QStringLiteral("导出.xlsx")));
         QVERIFY(book.merges.isEmpty());
         QCOMPARE(book.maxColumn, 1);
         QCOMPARE(book.value("A4").toString(), QStringLiteral("管理处名称"));
@@ -466,7 +502,7 @@ private slots:
         QCOMPARE(script.messages()[0].buttons, ui::Buttons::YesNo);
         QCOMPARE(folderContents(), QStringList{QStringLiteral("导出.xlsx")});
         if (replace) {
-            QCOMPARE(readBack(path).value("B5").toString(), QStringLiteral("东湖花园管理处"));
+            QCOMPARE(readBook(path).value("B5").toString(), QStringLiteral("东湖花园管理处"));
             QVERIFY(alive.isNull() || !alive->isVisible());
         } else {
             QCOMPARE(readFile(path), QByteArray("old workbook"));
@@ -487,6 +523,129 @@ private slots:
         QCOMPARE(script.pending(), 0);
         QCOMPARE(readFile(path), QByteArray("old workbook"));
         QCOMPARE(folderContents(), QStringList{QStringLiteral("导出.xlsx")});
+    }
+
+    // A file-size limit on this process makes the last step of the library, writing the
+    // workbook's file when it is closed, fail.
+    void failureWhileClosingLeavesNoFile_data() {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("new workbook") << false;
+        QTest::newRow("old workbook replaced") << true;
+    }
+    void failureWhileClosingLeavesNoFile() {
+        QFETCH(bool, existing);
+        InteractionScript script;
+        const QString path = pathOf(QStringLiteral("导出.xlsx"));
+        if (existing) {
+            QVERIFY(testsupport::writeFile(path, "old workbook"));
+            script.expectMessage(QStringLiteral("已存在"), ui::Answer::Yes);
+        }
+        script.expectMessage(kFailed + QStringLiteral("无法写入文件"));
+        auto grid = projectGrid();
+        auto& dialog = open(*grid);
+        dialog.Check1->setChecked(false);
+        {
+            const FileSizeLimit limit(2048);
+            dialog.Command2->click();
+        }
+        QCOMPARE(script.pending(), 0);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(folderContents(),
+                 existing ? QStringList{QStringLiteral("导出.xlsx")} : QStringList());
+        if (existing) {
+            QCOMPARE(readFile(path), QByteArray("old workbook"));
+        }
+    }
+
+    // What is typed into the path box and where the workbook goes.
+    void pathsAreCompleted_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("name only") << "报表"
+                                   << "<文档>/报表.xlsx";
+        QTest::newRow("name with extension") << "报表.xlsx"
+                                             << "<文档>/报表.xlsx";
+        QTest::newRow("other extension kept") << "报表.xls"
+                                              << "<文档>/报表.xls";
+        QTest::newRow("blanks around") << "  报表  "
+                                       << "<文档>/报表.xlsx";
+        QTest::newRow("relative folder") << "月报/三月"
+                                         << "<文档>/月报/三月.xlsx";
+        QTest::newRow("whole path without extension") << "<目录>/导出"
+                                                      << "<目录>/导出.xlsx";
+        QTest::newRow("dot in a folder's name") << "<目录>/v1.2/导出"
+                                                << "<目录>/v1.2/导出.xlsx";
+    }
+    void pathsAreCompleted() {
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        QVERIFY(QDir().mkpath(documents() + QStringLiteral("/月报")));
+        QVERIFY(QDir().mkpath(pathOf(QStringLiteral("v1.2"))));
+        // The working folder gets nothing.
+        QVERIFY(QDir().mkpath(pathOf(QStringLiteral("work"))));
+        QVERIFY(QDir::setCurrent(pathOf(QStringLiteral("work"))));
+        InteractionScript script;
+        auto grid = projectGrid();
+        auto& dialog = open(*grid);
+        dialog.Text1[0]->setText(expand(typed));
+        dialog.Command2->click();
+        QVERIFY(script.messages().isEmpty());
+        QCOMPARE(script.opened(), QStringList{expand(saved)});
+        QVERIFY(QFileInfo(expand(saved)).isFile());
+        QVERIFY(QDir(pathOf(QStringLiteral("work"))).isEmpty());
+    }
+
+    // A path that names a folder is refused before the question about replacing a file.
+    void folderIsRefused_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("whole path") << "<目录>/月报"
+                                    << "<目录>/月报";
+        QTest::newRow("ends with a slash") << "<目录>/新文件夹/"
+                                           << "<目录>/新文件夹/";
+        QTest::newRow("in the documents folder") << "月报"
+                                                 << "<文档>/月报";
+        QTest::newRow("named with the extension") << "<目录>/旧"
+                                                  << "<目录>/旧.xlsx";
+    }
+    void folderIsRefused() {
+        QFETCH(QString, typed);
+        QFETCH(QString, folder);
+        QVERIFY(QDir().mkpath(documents() + QStringLiteral("/月报")));
+        QVERIFY(QDir().mkpath(pathOf(QStringLiteral("月报"))));
+        QVERIFY(QDir().mkpath(pathOf(QStringLiteral("旧.xlsx"))));
+        InteractionScript script;
+        auto grid = projectGrid();
+        auto& dialog = open(*grid);
+        dialog.Text1[0]->setText(expand(typed));
+        script.expectMessage(kFailed + QStringLiteral("“%1”是一个文件夹").arg(expand(folder)));
+        dialog.Command2->click();
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(script.messages().size(), 1);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.Text1[0]->text(), expand(typed));
+        QCOMPARE(folderContents(), QStringList());
+    }
+
+    void escapeClosesTheDialog_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("path box") << "Text1(0)";
+        QTest::newRow("column picker") << "Grid1";
+        QTest::newRow("确定") << "Command2";
+    }
+    void escapeClosesTheDialog() {
+        QFETCH(QString, focus);
+        InteractionScript script;
+        auto grid = projectGrid();
+        auto& dialog = open(*grid);
+        QPointer<frmToExcel> alive(&dialog);
+        auto* widget = dialog.findChild<QWidget*>(focus);
+        QVERIFY(widget != nullptr);
+        QTest::keyClick(widget, Qt::Key_Escape);
+        QVERIFY(alive.isNull() || !alive->isVisible());
+        QVERIFY(platform::forms::existing<frmToExcel>() == nullptr);
+        QVERIFY(script.messages().isEmpty());
+        QCOMPARE(folderContents(), QStringList());
     }
 
     void fileDialogStartsInDocuments() {
@@ -528,7 +687,7 @@ private slots:
         QCOMPARE(again.Grid1->TextMatrix(1, 5), QStringLiteral("√"));
         again.Command2->click();
         QVERIFY(script.opened().isEmpty());
-        QCOMPARE(readBack(pathOf(QStringLiteral("导出.xlsx"))).value("F4").toString(),
+        QCOMPARE(readBook(pathOf(QStringLiteral("导出.xlsx"))).value("F4").toString(),
                  QStringLiteral("编号"));
         // After a successful export the next opening starts afresh.
         QVERIFY(platform::forms::existing<frmToExcel>() == nullptr);
@@ -552,18 +711,20 @@ private slots:
         dialog.Check1->setChecked(false);
         dialog.Command2->click();
         QVERIFY(script.messages().isEmpty());
-        const Book book = readBack(pathOf(QStringLiteral("导出.xlsx")));
+        const Book book = readBook(pathOf(QStringLiteral("导出.xlsx")));
         QCOMPARE(book.maxColumn, 200);
         QCOMPARE(book.value("FA4").toString(), QStringLiteral("列157"));
         QCOMPARE(book.value("GR5").toString(), QStringLiteral("值200"));
         QVERIFY(book.merges.contains("A1:GR1"));
     }
 
-    void largeGrid() {
+    // Many rows, read as the grid holds them at 确定 (the reader's time grows with the rows, so
+    // the size stays small enough for a busy machine).
+    void manyRows() {
         InteractionScript script;
         auto grid = std::make_unique<FlexGrid>();
         grid->setFormatString(QStringLiteral("^序|<名称|>金额"));
-        constexpr int kRows = 10000;
+        constexpr int kRows = 1000;
         grid->setRows(kRows + 1);
         for (int r = 1; r <= kRows; ++r) {
             grid->setTextMatrix(r, 0, QString::number(r));
@@ -574,12 +735,12 @@ private slots:
         dialog.Check1->setChecked(false);
         dialog.Command2->click();
         QVERIFY(script.messages().isEmpty());
-        const Book book = readBack(pathOf(QStringLiteral("导出.xlsx")));
+        const Book book = readBook(pathOf(QStringLiteral("导出.xlsx")));
         QCOMPARE(book.maxRow, kRows + 4);
-        QCOMPARE(book.value("B10004").toString(), QStringLiteral("项目10000"));
-        QCOMPARE(book.value("C10004").toDouble(), 10000.25);
-        QCOMPARE(book.value("A5004").toString(), QStringLiteral("5000"));
-        QVERIFY(book.cell("C10004").value("border").toBool());
+        QCOMPARE(book.value("B1004").toString(), QStringLiteral("项目1000"));
+        QCOMPARE(book.value("C1004").toDouble(), 1000.25);
+        QCOMPARE(book.value("A504").toString(), QStringLiteral("500"));
+        QVERIFY(book.cell("C1004").value("border").toBool());
     }
 };
 

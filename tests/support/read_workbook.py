@@ -1,5 +1,6 @@
-"""Prints what a spreadsheet program sees in a workbook, as JSON: the sheet names, and for the
-first sheet its size, merged ranges, column widths, row heights and every cell written."""
+"""Prints what a spreadsheet program sees in workbooks, as a JSON list with one entry per path
+given: the sheet names, and for the first sheet its size, merged ranges, column widths, row
+heights and every cell written (its value, type and form)."""
 import json
 import sys
 
@@ -10,7 +11,7 @@ def side_is_thin(side):
     return side is not None and side.style == "thin"
 
 
-def main(path):
+def describe(path):
     book = openpyxl.load_workbook(path)
     sheet = book.worksheets[0]
     cells = {}
@@ -21,6 +22,7 @@ def main(path):
             b = cell.border
             cells[cell.coordinate] = {
                 "value": cell.value,
+                "type": cell.data_type,
                 "numberFormat": cell.number_format,
                 "size": cell.font.sz,
                 "horizontal": cell.alignment.horizontal,
@@ -33,20 +35,16 @@ def main(path):
     rows = {}
     for number, dim in sheet.row_dimensions.items():
         rows[str(number)] = {"height": dim.height}
-    text = json.dumps(
-        {
-            "sheets": book.sheetnames,
-            "maxRow": sheet.max_row,
-            "maxColumn": sheet.max_column,
-            "merges": sorted(str(r) for r in sheet.merged_cells.ranges),
-            "columns": columns,
-            "rows": rows,
-            "cells": cells,
-        },
-        ensure_ascii=False,
-    )
-    sys.stdout.write(text)
+    return {
+        "sheets": book.sheetnames,
+        "maxRow": sheet.max_row,
+        "maxColumn": sheet.max_column,
+        "merges": sorted(str(r) for r in sheet.merged_cells.ranges),
+        "columns": columns,
+        "rows": rows,
+        "cells": cells,
+    }
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    sys.stdout.write(json.dumps([describe(p) for p in sys.argv[1:]], ensure_ascii=False))
