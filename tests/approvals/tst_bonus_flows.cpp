@@ -232,7 +232,7 @@ private slots:
 
     // No grid frames a row before the user picks one: neither the flow grid, which has the
     // focus when the window opens, nor the step grid, whose list leaves its current row on the
-    // last step. The row the user clicks is framed.
+    // last step. The row the user clicks is framed until the list is read again.
     void noRowFramedBeforeTheUserPicksOne() {
         addFlow(*db_, 1, "JL-000001", "|0101 财务部", 1);
         addStep(*db_, 10, "JL-000001", 1);
@@ -250,6 +250,11 @@ private slots:
         testsupport::clickRow(w->MSFlexGrid2, 1);
         QCOMPARE(w->Text1[2]->text(), QStringLiteral("1"));
         QCOMPARE(framedRows(w->MSFlexGrid2), QList<int>{1});
+        // Listed again, the steps start with no row picked.
+        testsupport::clickRow(w->MSFlexGrid1, 1);
+        w->MSFlexGrid2->setFocus();
+        QTRY_VERIFY(w->MSFlexGrid2->hasFocus());
+        QCOMPARE(framedRows(w->MSFlexGrid2), QList<int>{});
         QVERIFY(script.unexpected().isEmpty());
     }
 
