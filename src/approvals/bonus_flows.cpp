@@ -226,11 +226,11 @@ void frm奖金类审批流程设置::刷新审批流程() {
     Command7->setEnabled(false);
     Command5->setEnabled(false);
     clearStepArea();
+    MSFlexGrid1->setRows(1);
     MSFlexGrid1->hide();
-    const bool done = trap([this] {
+    trap([this] {
         const db::Rows rows = gConn.query(
             QStringLiteral("SELECT ID, 编号, 提交部门, 流水号 From 奖金类审批流程设置"));
-        MSFlexGrid1->setRows(1);
         int k = 0;
         for (const auto& r : rows) {
             ++k;
@@ -251,10 +251,7 @@ void frm奖金类审批流程设置::刷新审批流程() {
             }
         }
     });
-    // A list that failed to load stays hidden until a later load completes.
-    if (!done) {
-        return;
-    }
+    // A list that failed to load shows empty, so that the window stays in use.
     MSFlexGrid1->setMergeCells(platform::FlexGrid::flexMergeFree);
     MSFlexGrid1->setMergeCol(1, true);
     MSFlexGrid1->setMergeCol(0, true);

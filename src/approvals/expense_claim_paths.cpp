@@ -624,6 +624,7 @@ void frm报销审批路径设置::comSSave_Click() {
         return;
     }
     bool gone = false;
+    bool pathDeleted = false;
     qint64 newId = 0;
     const bool done = trap([&] {
         bool ok = false;
@@ -637,13 +638,24 @@ void frm报销审批路径设置::comSSave_Click() {
         const QString dept = codeOf(Text2->text());
         const QString post = codeOf(cobGW->currentText());
         if (adding) {
+            const qint64 pathId = laSP_ID->text().toLongLong();
+            // A path deleted meanwhile takes no step: the test and the insert are one unit.
+            db::Transaction t(gConn);
+            if (gConn
+                    .scalar(QStringLiteral("SELECT COUNT(*) FROM 报销审批路径设置 WHERE ID = ?"),
+                            {pathId})
+                    .toLongLong() == 0) {
+                pathDeleted = true;
+                return;
+            }
             newId = gConn.insert(
                 QStringLiteral(
                     "INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, 层次, 部门代号, "
                     "岗位代号, 起始日期, 备注, CzyDH, updatedate) "
                     "VALUES (?, ?, ?, ?, ?, ?, '', ?, ?)"),
-                {laSP_ID->text().toLongLong(), number, level, dept, post, platform::today(),
-                 stamp.operatorId, stamp.time});
+                {pathId, number, level, dept, post, platform::today(), stamp.operatorId,
+                 stamp.time});
+            t.commit();
             return;
         }
         gone = !gConn.execOne(
@@ -654,6 +666,10 @@ void frm报销审批路径设置::comSSave_Click() {
              MSFlexGrid2->TextMatrix(row, kStepIdCol).toLongLong()});
     });
     if (!done) {
+        return;
+    }
+    if (pathDeleted) {
+        pathGone();
         return;
     }
     if (gone) {

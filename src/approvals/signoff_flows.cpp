@@ -639,13 +639,22 @@ void frm签报流程设置::Command1_Click() {
     if (post < 0) {
         return;
     }
+    bool gone = false;
     trap([&] {
         const FlowNodeEntry entry = platform::ItemValue<FlowNodeEntry>(List1, post);
         const QString code = shownCode();
         qint64 id = 0;
         {
-            // The number follows the flow's highest one, nodes not listed included.
+            // A flow deleted meanwhile takes no node: the test and the insert are one unit.
             db::Transaction t(gConn);
+            if (gConn
+                    .scalar(QStringLiteral("SELECT COUNT(*) FROM 签报流程 WHERE ID = ?"),
+                            {shownId_})
+                    .toLongLong() == 0) {
+                gone = true;
+                return;
+            }
+            // The number follows the flow's highest one, nodes not listed included.
             const QVariant highest = gConn.scalar(
                 QStringLiteral("SELECT MAX(顺序) FROM 签报流程设置 WHERE 流程代号 = ?"), {code});
             id = gConn.insert(
@@ -658,6 +667,9 @@ void frm签报流程设置::Command1_Click() {
         platform::AddItem(List2, platform::ListText(List1, post), id);
         platform::setItemValue(List2, platform::NewIndex(List2), entry);
     });
+    if (gone) {
+        flowGone();
+    }
 }
 
 void frm签报流程设置::Command2_Click() {

@@ -132,6 +132,9 @@ void FlexGrid::setCols(int cols) {
 
 void FlexGrid::rowsChanged(int oldRows) {
     const int count = Rows();
+    if (count <= fixedRows_) {
+        picked_ = false;
+    }
     int row = std::min(row_, count - 1);
     int rowSel = std::min(rowSel_, count - 1);
     if (oldRows <= fixedRows_ && count > fixedRows_ && row < fixedRows_) {
@@ -319,7 +322,8 @@ void FlexGrid::setCurrentCell(int row, int col, int rowSel, int colSel) {
 void FlexGrid::showSelection() {
     QItemSelectionModel* selection = selectionModel();
     const QModelIndex current = model_->index(row_, col_);
-    selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    // The view frames its current index: a cell nobody picked would read as a choice.
+    selection->setCurrentIndex(picked_ ? current : QModelIndex(), QItemSelectionModel::NoUpdate);
     const bool visible =
         highLight_ == flexHighlightAlways || (highLight_ == flexHighlightWithFocus && hasFocus());
     if (!visible || !current.isValid()) {
@@ -759,6 +763,7 @@ void FlexGrid::mousePressEvent(QMouseEvent* event) {
     const int lastRow = Rows() - 1;
     const int lastCol = Cols() - 1;
     if (!fixedRow && !fixedCol) {
+        picked_ = true;
         selecting_ = true;
         if (event->modifiers() & Qt::ShiftModifier) {
             setCurrentCell(row_, col_, hit.row, hit.col);
@@ -767,6 +772,7 @@ void FlexGrid::mousePressEvent(QMouseEvent* event) {
         }
         scrollTo(model_->index(hit.row, hit.col));
     } else if (allowBigSelection_ && lastRow >= fixedRows_ && lastCol >= fixedCols_) {
+        picked_ = true;
         if (fixedRow && fixedCol) {
             setCurrentCell(fixedRows_, fixedCols_, lastRow, lastCol);
         } else if (fixedRow) {
@@ -911,6 +917,7 @@ void FlexGrid::keyPressEvent(QKeyEvent* event) {
     }
     r = std::clamp(r, firstRow, lastRow);
     c = std::clamp(c, firstCol, lastCol);
+    picked_ = true;
     if (extend) {
         setCurrentCell(row_, col_, r, c);
     } else {

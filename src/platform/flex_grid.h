@@ -224,6 +224,9 @@ private:
     int highLight_ = flexHighlightAlways;
     int allowUserResizing_ = flexResizeNone;
     bool allowBigSelection_ = true;
+    // The user has put the current cell somewhere since the grid last had no scrolling rows;
+    // until then the current cell shows no focus frame.
+    bool picked_ = false;
     int mergeCells_ = flexMergeNever;
     bool mergesPending_ = false;
     int rowHeightMin_ = 0;

@@ -668,6 +668,16 @@ void TreeView::mouseDoubleClickEvent(QMouseEvent* event) {
     }
 }
 
+void TreeView::focusInEvent(QFocusEvent* event) {
+    const bool hadCurrent = currentIndex().isValid();
+    QTreeWidget::focusInEvent(event);
+    // Qt makes the first node current on focus, framed though nobody chose it; the first
+    // arrow key still reaches it.
+    if (!hadCurrent && currentIndex().isValid()) {
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+}
+
 void TreeView::keyPressEvent(QKeyEvent* event) {
     QTreeWidgetItem* before = currentItem();
     QTreeWidget::keyPressEvent(event);

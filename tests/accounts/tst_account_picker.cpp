@@ -10,6 +10,7 @@
 #include "accounts/account_picker.h"
 #include "accounts_fixture.h"
 #include "fixture_db.h"
+#include "focus_frame.h"
 #include "interaction_script.h"
 #include "modal.h"
 #include "open_windows.h"
@@ -188,6 +189,24 @@ private slots:
         QCOMPARE(caller.Text3->text(), QStringLiteral("2221 应交税费"));
         gone();
         QVERIFY(picker() == nullptr);
+    }
+
+    // The tree has the focus when the picker opens and frames no node, since none is chosen
+    // and 选择 would deliver nothing; the first arrow key chooses the first node.
+    void noNodeFramedBeforeOneIsChosen() {
+        InteractionScript script;
+        Caller caller;
+        frm会计科目浏览::Open(accounts::kConversionWord, &caller, false);
+        platform::TreeView* tree = picker()->TreeView1;
+        QTRY_VERIFY(tree->hasFocus());
+        QCOMPARE(testsupport::focusFramed(tree), QModelIndexList{});
+        QTest::keyClick(tree, Qt::Key_Down);
+        QCOMPARE(tree->SelectedItem(), tree->Node("$1001"));
+        const QModelIndexList framed = testsupport::focusFramed(tree);
+        QCOMPARE(framed.size(), 1);
+        QCOMPARE(framed.front().data().toString(), QStringLiteral("1001 库存现金"));
+        picker()->Command1->click();
+        QCOMPARE(caller.calls, QStringList{"text|会计科目转换|1001 库存现金"});
     }
 
     void chooseWithoutASelectedNodeDoesNothing() {

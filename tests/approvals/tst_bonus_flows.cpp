@@ -11,6 +11,7 @@
 
 #include "approvals/bonus_flows.h"
 #include "fixture_db.h"
+#include "focus_frame.h"
 #include "interaction_script.h"
 #include "open_windows.h"
 #include "platform/flex_grid.h"
@@ -85,6 +86,15 @@ void tick(frm奖金类审批流程设置* w, const QString& code) {
 
 bool ticked(frm奖金类审批流程设置* w, const QString& code) {
     return w->TreeView2->Node(QLatin1Char('$') + code)->Checked();
+}
+
+// The rows on which the grid paints a focus frame.
+QList<int> framedRows(platform::FlexGrid* g) {
+    QList<int> rows;
+    for (const QModelIndex& cell : testsupport::focusFramed(g)) {
+        rows << cell.row();
+    }
+    return rows;
 }
 
 QColor cellColour(platform::FlexGrid* g, int row, int col) {
@@ -218,6 +228,56 @@ private slots:
 
         click(w->Command1);
         QCOMPARE(platform::forms::existing<frm奖金类审批流程设置>(), nullptr);
+    }
+
+    // No grid frames a row before the user picks one: neither the flow grid, which has the
+    // focus when the window opens, nor the step grid, whose list leaves its current row on the
+    // last step. The row the user clicks is framed until the list is read again.
+    void noRowFramedBeforeTheUserPicksOne() {
+        addFlow(*db_, 1, "JL-000001", "|0101 财务部", 1);
+        addStep(*db_, 10, "JL-000001", 1);
+        addStep(*db_, 11, "JL-000001", 2);
+        InteractionScript script;
+        frm奖金类审批流程设置* w = openFlows();
+        QTRY_VERIFY(w->MSFlexGrid1->hasFocus());
+        QCOMPARE(framedRows(w->MSFlexGrid1), QList<int>{});
+        testsupport::clickRow(w->MSFlexGrid1, 1);
+        QCOMPARE(w->SelectedFlow(), QStringLiteral("JL-000001"));
+        QCOMPARE(w->MSFlexGrid2->Rows(), 3);
+        w->MSFlexGrid2->setFocus();
+        QTRY_VERIFY(w->MSFlexGrid2->hasFocus());
+        QCOMPARE(framedRows(w->MSFlexGrid2), QList<int>{});
+        testsupport::clickRow(w->MSFlexGrid2, 1);
+        QCOMPARE(w->Text1[2]->text(), QStringLiteral("1"));
+        QCOMPARE(framedRows(w->MSFlexGrid2), QList<int>{1});
+        // Listed again, the steps start with no row picked.
+        testsupport::clickRow(w->MSFlexGrid1, 1);
+        w->MSFlexGrid2->setFocus();
+        QTRY_VERIFY(w->MSFlexGrid2->hasFocus());
+        QCOMPARE(framedRows(w->MSFlexGrid2), QList<int>{});
+        QVERIFY(script.unexpected().isEmpty());
+    }
+
+    // A failed read of the flows leaves the grid shown, empty, and the window in use.
+    void failedListShowsAnEmptyGrid() {
+        addFlow(*db_, 1, "JL-000001", "|0101 财务部", 1);
+        InteractionScript script;
+        frm奖金类审批流程设置* w = openFlows();
+        clickFlow(w, 1);
+        gConn.close();
+        script.expectMessage(QStringLiteral("错误描述："));
+        w->刷新审批流程();
+        QVERIFY(script.unexpected().isEmpty());
+        QVERIFY(w->MSFlexGrid1->isVisible());
+        QCOMPARE(w->MSFlexGrid1->Rows(), 1);
+        QVERIFY(w->SelectedFlow().isEmpty());
+        gConn.open(gConnString);
+        click(w->Command4);
+        tick(w, "0102");
+        click(w->Command9);
+        QCOMPARE(column(w->MSFlexGrid1, 1), (QStringList{"JL-000001", "JL-000002"}));
+        QCOMPARE(w->SelectedFlow(), QStringLiteral("JL-000002"));
+        QVERIFY(script.unexpected().isEmpty());
     }
 
     // The one-flow rule: a department that another flow lists is refused at once.

@@ -18,6 +18,7 @@
 #include "open_windows.h"
 #include "platform/clock.h"
 #include "platform/flex_grid.h"
+#include "platform/tree_view.h"
 #include "session/session.h"
 #include "session/shared_connection.h"
 #include "shell/main_window.h"
@@ -380,6 +381,63 @@ private slots:
         click(w->comSDel);
         QCOMPARE(stepNumbers(*db_, 40000).left(23), QStringLiteral("50000:2 50001:1 50003:3"));
         QVERIFY(script.unexpected().isEmpty());
+    }
+
+    // A step added meanwhile stops the delete that was confirmed before it came.
+    void stepAddedWhileTheDeleteIsConfirmedKeepsThePath() {
+        addPath(*db_, 1, "A1", "01");
+        addStep(*db_, 1, 1, QStringLiteral("2025-01-01"));
+        InteractionScript script;
+        frm报销审批路径设置* w = openPaths();
+        script.expectMessage(QStringLiteral("是否要删除  路径代号=A1的信息？"), ui::Answer::Yes,
+                             [this] { addStep(*db_, 1, 1); });
+        script.expectMessage(QStringLiteral("审批路径代号= A1 有审批路径关联,不能删除!"));
+        click(w->comDel);
+        QCOMPARE(count(*db_, "1 = 1"), 1);
+        QCOMPARE(column(w, 1), QStringList{"A1"});
+        QVERIFY(script.unexpected().isEmpty());
+        QCOMPARE(script.pending(), 0);
+    }
+
+    // A step added to a path that another program deleted meanwhile is refused, and stored
+    // nowhere.
+    void stepAddedToAPathGoneSaysSoAndReloads() {
+        addPath(*db_, 1, "A1", "01");
+        addPath(*db_, 2, "A2", "01");
+        InteractionScript script;
+        frm报销审批路径设置* w = openPaths();
+        click(w->comSAdd);
+        click(w->Command1);
+        platform::TreeNode* finance = w->TreeView1->Node(QStringLiteral("$0101"));
+        finance->EnsureVisible();
+        QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, {},
+                          w->TreeView1->visualItemRect(finance).center());
+        QCOMPARE(w->cobGW->currentText(), QStringLiteral("P02 会计[李四]"));
+        db_->exec(QStringLiteral("DELETE FROM 报销审批路径设置 WHERE ID = 1"));
+        script.expectMessage(QStringLiteral("该审批路径已不存在，列表将重新读取"));
+        click(w->comSSave);
+        QCOMPARE(db_->conn().scalar(QStringLiteral("SELECT COUNT(*) FROM 报销审批路径")).toInt(),
+                 0);
+        QCOMPARE(column(w, 1), QStringList{"A2"});
+        QCOMPARE(w->MSFlexGrid2->Rows(), 1);
+        QVERIFY(!w->Frame2->isEnabled());
+        QVERIFY(script.unexpected().isEmpty());
+        QCOMPARE(script.pending(), 0);
+    }
+
+    // A move exchanges the numbers the two rows show, whatever the number box holds.
+    void moveTakesTheNumbersFromTheList() {
+        addPath(*db_, 1, "A1", "01");
+        addStep(*db_, 1, 1, {}, 11);
+        addStep(*db_, 1, 2, {}, 12);
+        InteractionScript script;
+        frm报销审批路径设置* w = openPaths();
+        w->txtLinkNumber->setText(QStringLiteral("7"));
+        click(w->txtDown);
+        QCOMPARE(stepNumbers(*db_, 1), QStringLiteral("11:2 12:1"));
+        QCOMPARE(w->MSFlexGrid2->Row(), 2);
+        QCOMPARE(w->txtLinkNumber->text(), QStringLiteral("2"));
+        QVERIFY(script.messages().isEmpty());
     }
 
     void staleMoveWritesNothing() {

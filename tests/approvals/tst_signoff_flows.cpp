@@ -705,6 +705,25 @@ private slots:
         QCOMPARE(nodeOrders(*db_, QStringLiteral("F")), QStringLiteral("11:1"));
     }
 
+    // A node added to a flow that another program deleted meanwhile is refused and stored
+    // nowhere; the flows are listed again.
+    void nodeAddedToAFlowGone() {
+        addFlow(*db_, 2, QStringLiteral("G"));
+        InteractionScript script;
+        frm签报流程设置* w = showFlow();
+        clickDepartment(w, QStringLiteral("0101"));
+        w->List1->setCurrentRow(0);
+        db_->exec(QStringLiteral("DELETE FROM 签报流程 WHERE ID = 1"));
+        script.expectMessage(QStringLiteral("该签报流程已不存在，列表将重新读取"));
+        click(w->Command1);
+        QCOMPARE(count(*db_, QStringLiteral("签报流程设置")), 0);
+        QCOMPARE(column(w, 1), QStringList{"G 流程G"});
+        QCOMPARE(w->List2->count(), 0);
+        QVERIFY(!w->Frame2->isEnabled());
+        QVERIFY(script.unexpected().isEmpty());
+        QCOMPARE(script.pending(), 0);
+    }
+
     // A node removed meanwhile: the removal and "OK" say so and list the nodes again.
     void nodeGoneMeanwhile() {
         addNode(*db_, 11, QStringLiteral("F"), 1);

@@ -101,6 +101,12 @@ private slots:
             << QStringLiteral("101:1 103:2 104:3 901:1 902:2");
         QTest::newRow("last") << QStringList{"1", "2"} << qint64(102) << qint64(2) << true
                               << QStringLiteral("101:1 901:1 902:2");
+        QTest::newRow("first, another path's higher numbers untouched")
+            << QStringList{"1", "2"} << qint64(101) << qint64(1) << true
+            << QStringLiteral("102:1 901:1 902:2");
+        QTest::newRow("a step sharing the number keeps it")
+            << QStringList{"1", "2", "2", "3"} << qint64(102) << qint64(2) << true
+            << QStringLiteral("101:1 103:2 104:2 901:1 902:2");
         QTest::newRow("step moved meanwhile")
             << QStringList{"1", "2", "3"} << qint64(102) << qint64(1) << false
             << QStringLiteral("101:1 102:2 103:3 901:1 902:2");
