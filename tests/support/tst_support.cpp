@@ -167,6 +167,13 @@ private slots:
         // suite's own time limit lies beyond this test's, so only the signal can end it.
         startChild(runner, {QStringLiteral("blocksUntilEnded")}, 300000, pidFile);
         QVERIFY(runner.waitForStarted());
+        // Should the test stop early, the runner is ended the way it passes on.
+        const auto stopRunner = qScopeGuard([&runner] {
+            if (runner.state() != QProcess::NotRunning) {
+                runner.terminate();
+                runner.waitForFinished(5000);
+            }
+        });
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pidFile).size() > 0, 20000);
         QFile file(pidFile);
         QVERIFY(file.open(QIODevice::ReadOnly));
