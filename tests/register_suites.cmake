@@ -20,5 +20,6 @@ foreach(suite IN LISTS suites)
   set_tests_properties(${test} PROPERTIES
     TIMEOUT ${QELMORA_TEST_TIMEOUT}
     WORKING_DIRECTORY "${folder}"
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=${QELMORA_TEST_FUNCTION_TIMEOUT}")
+    # A suite killed by its time limit ends at once instead of stopping to dump its stack.
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=${QELMORA_TEST_FUNCTION_TIMEOUT};QTEST_DISABLE_STACK_DUMP=1")
 endforeach()

@@ -304,10 +304,8 @@ void frm报销审批路径设置::Form_Load() {
     trap([] { ReopenConnection(); });
     platform::statusPanel(StatusBar1, 2)->setText(" " + gDeptName);
     platform::statusPanel(StatusBar1, 4)->setText(" " + gPostName);
-    platform::statusPanel(StatusBar1, 6)
-        ->setText(platform::today().toString(QStringLiteral("yyyy-MM-dd")));
-    platform::statusPanel(StatusBar1, 7)
-        ->setText(platform::now().toString(QStringLiteral("HH:mm")));
+    platform::showClock(StatusBar1, 6, platform::ClockPanel::Date);
+    platform::showClock(StatusBar1, 7, platform::ClockPanel::Time);
     LoadDeptCategories();
     LoadReimbursementTypes();
     trap([this] { deptTree_->LoadDeptTree(); });

@@ -241,9 +241,8 @@ void frm签报流程设置::Form_Load() {
          kHeight +
              platform::pixelsToTwips(style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border));
     CenterForm(*this);
-    platform::statusPanel(StatusBar1, 1)->setText(platform::today().toString(kDateFormat));
-    platform::statusPanel(StatusBar1, 2)
-        ->setText(platform::now().toString(QStringLiteral("HH:mm")));
+    platform::showClock(StatusBar1, 1, platform::ClockPanel::Date);
+    platform::showClock(StatusBar1, 2, platform::ClockPanel::Time);
     DTPicker1->setDate(platform::today());
     DTPicker2->setDate(platform::today());
     MSFlexGrid1->setRows(1);

@@ -15,7 +15,6 @@
 
 #include "db/connection.h"
 #include "platform/app_info.h"
-#include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/flex_grid.h"
 #include "platform/interaction.h"
@@ -187,10 +186,8 @@ void frm票据类型设置::Form_Load() {
     CenterForm(*this);
     platform::statusPanel(StatusBar2, 2)->setText(QLatin1Char(' ') + gDeptName);
     platform::statusPanel(StatusBar2, 4)->setText(QLatin1Char(' ') + gPostName);
-    platform::statusPanel(StatusBar2, 6)
-        ->setText(platform::today().toString(QStringLiteral("yyyy-MM-dd")));
-    platform::statusPanel(StatusBar2, 7)
-        ->setText(platform::now().toString(QStringLiteral("HH:mm")));
+    platform::showClock(StatusBar2, 6, platform::ClockPanel::Date);
+    platform::showClock(StatusBar2, 7, platform::ClockPanel::Time);
     MSFlexGrid1->setColWidth(kIdColumn, 0);
     MSFlexGrid1->setRows(1);
     MSFlexGrid1->centreHeadings();

@@ -336,10 +336,8 @@ void frm管理处设置::Form_Load() {
     CenterForm(*this);
     platform::statusPanel(StatusBar1, 2)->setText(QLatin1Char(' ') + gDeptName);
     platform::statusPanel(StatusBar1, 4)->setText(QLatin1Char(' ') + gPostName);
-    platform::statusPanel(StatusBar1, 5)
-        ->setText(platform::today().toString(QStringLiteral("yyyy-MM-dd")));
-    platform::statusPanel(StatusBar1, 6)
-        ->setText(platform::now().toString(QStringLiteral("HH:mm")));
+    platform::showClock(StatusBar1, 5, platform::ClockPanel::Date);
+    platform::showClock(StatusBar1, 6, platform::ClockPanel::Time);
     Check1->setCheckState(Qt::PartiallyChecked);
     forgetShownProject();
     BMSZCL();

@@ -294,8 +294,7 @@ void FrmXZ文件类型及名称设置::Form_Load() {
              platform::pixelsToTwips(style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border));
     CenterForm(*this);
     platform::statusPanel(StatusBar1, 1)->setText(QStringLiteral("插入"));
-    platform::statusPanel(StatusBar1, 2)
-        ->setText(platform::today().toString(QStringLiteral("yyyy-MM-dd")));
+    platform::showClock(StatusBar1, 2, platform::ClockPanel::Date);
     LoadTypes();
     typeMode_.set(Mode::Add);
     bool found = false;

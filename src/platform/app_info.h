@@ -4,7 +4,8 @@
 
 namespace platform {
 
-// The running program's file name without its extension.
+// The running program's file name without its extension: the program's name on every box
+// that shows one, titled with it or left untitled.
 QString exeName();
 // The program's version, set by the build: major, minor and revision.
 int versionMajor();

@@ -1,5 +1,6 @@
 #include "platform/application.h"
 
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -48,6 +49,8 @@ void guard(const std::function<void()>& handler) {
 }
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    // Every window, child windows included, shows the console's icon unless it sets its own.
+    setWindowIcon(QIcon(QStringLiteral(":/platform/console_icon.png")));
     auto* qtTexts = new QTranslator(this);
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     if (qtTexts->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),

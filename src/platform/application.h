@@ -18,8 +18,8 @@ void showUntrappedFailure(const QString& description);
 // Runs a handler; a failure that escapes it is shown and goes no further.
 void guard(const std::function<void()>& handler);
 
-// The application object: Qt's own texts (standard buttons, dialogs) in Chinese, as on the
-// design's platform, and the last-resort trap around every event.
+// The application object: the console's icon, Qt's own texts (standard buttons, dialogs) in
+// Chinese, as on the design's platform, and the last-resort trap around every event.
 class Application : public QApplication {
     Q_OBJECT
 

@@ -6,7 +6,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
+#include <algorithm>
 
+#include "platform/clock.h"
 #include "platform/placement.h"
 
 namespace platform {
@@ -72,6 +75,24 @@ QStatusBar* newStatusBar(QWidget* parent, const QString& name, const QStringList
 
 QLabel* statusPanel(QStatusBar* bar, int number) {
     return bar->findChild<QLabel*>(QStringLiteral("Panels(%1)").arg(number));
+}
+
+void showClock(QStatusBar* bar, int number, ClockPanel kind) {
+    QLabel* panel = statusPanel(bar, number);
+    const QString format =
+        kind == ClockPanel::Date ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("HH:mm");
+    auto* timer = new QTimer(panel);
+    timer->setTimerType(Qt::PreciseTimer);
+    const auto tick = [panel, timer, format] {
+        const QDateTime time = now();
+        panel->setText(time.toString(format));
+        // Woken when the clock's minute turns; a clock held still (as in tests) is read
+        // again after a second at the soonest, never in a busy loop.
+        const int intoMinute = time.time().second() * 1000 + time.time().msec();
+        timer->start(std::max(60000 - intoMinute, 1000));
+    };
+    QObject::connect(timer, &QTimer::timeout, panel, tick);
+    tick();
 }
 
 }  // namespace platform

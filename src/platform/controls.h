@@ -38,4 +38,10 @@ QStatusBar* newStatusBar(QWidget* parent, const QString& name, const QStringList
 // A panel of a status bar made by newStatusBar, by its number.
 QLabel* statusPanel(QStatusBar* bar, int number);
 
+// What a clock panel of a status bar shows: the date ("yyyy-MM-dd") or the time ("HH:mm").
+enum class ClockPanel { Date, Time };
+// Shows the console's clock in a panel and keeps it current: the panel updates itself when
+// the minute turns, and at least once a minute.
+void showClock(QStatusBar* bar, int number, ClockPanel kind);
+
 }  // namespace platform

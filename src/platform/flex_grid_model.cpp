@@ -50,6 +50,9 @@ QVariant FlexGridModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
             return cell.text;
+        case Qt::AccessibleTextRole:
+            // A heading's padding blanks only widen its column; assistive tools read the words.
+            return fixed ? cell.text.trimmed() : QVariant();
         case Qt::TextAlignmentRole: {
             const GridCol& col = cols[c];
             const int align =

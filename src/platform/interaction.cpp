@@ -12,9 +12,17 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/app_info.h"
+
 namespace ui {
 
 namespace {
+
+// A box the caller leaves untitled bears the program's name, the same name the windows give
+// a box they title with it.
+QString boxTitle(const QString& title) {
+    return title.isEmpty() ? platform::exeName() : title;
+}
 
 QMessageBox::Icon qtIcon(Icon icon) {
     switch (icon) {
@@ -71,14 +79,14 @@ std::function<void()>& cleanupHook() {
 class DesktopHandler : public Handler {
 public:
     Answer message(const MessageCall& call) override {
-        QMessageBox box(qtIcon(call.icon), call.title, call.text, qtButtons(call.buttons),
+        QMessageBox box(qtIcon(call.icon), boxTitle(call.title), call.text, qtButtons(call.buttons),
                         QApplication::activeWindow());
         return answerOf(box.exec());
     }
     QString input(const QString& prompt, const QString& title, const QString& value) override {
         bool ok = false;
-        const QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
-                                                   QLineEdit::Normal, value, &ok);
+        const QString text = QInputDialog::getText(QApplication::activeWindow(), boxTitle(title),
+                                                   prompt, QLineEdit::Normal, value, &ok);
         return ok ? text : QString();
     }
     QString file(const FileDialogCall& call) override {

@@ -231,6 +231,11 @@ void MDIForm1::注销() {
         }
         delete child;
     }
+    // The special-permission window lives outside the main window; it edits rights, so it
+    // must not outlive the login that opened it.
+    if (auto* rights = platform::forms::existing<frm专项权限设置>(); rights && !rights->Unload()) {
+        return;
+    }
     frmLogin& login = platform::forms::instance<frmLogin>();
     login.prepareForSwitch();
     login.ShowModal();

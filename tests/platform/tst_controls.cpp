@@ -2,14 +2,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include "suite.h"
 
+#include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/placement.h"
+
+Q_DECLARE_METATYPE(platform::ClockPanel)
 
 class TestControls : public QObject {
     Q_OBJECT
@@ -45,6 +51,39 @@ private slots:
         platform::labelFor(l, box);
         QCOMPARE(l->buddy(), box);
         QCOMPARE(box->accessibleName(), QStringLiteral("组 编 号"));
+    }
+
+    void clockPanelsFollowTheClock_data() {
+        QTest::addColumn<platform::ClockPanel>("kind");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("date") << platform::ClockPanel::Date << "2026-12-31"
+                              << "2027-01-01";
+        QTest::newRow("time") << platform::ClockPanel::Time << "23:59"
+                              << "00:00";
+    }
+    // The clock is held still and moved by hand: the panel must follow it when the minute
+    // turns, without anyone setting its text again.
+    void clockPanelsFollowTheClock() {
+        QFETCH(platform::ClockPanel, kind);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QDateTime time(QDate(2026, 12, 31), QTime(23, 59, 59));
+        platform::setClock([&time] { return time; });
+        const auto restore = qScopeGuard([] { platform::setClock(nullptr); });
+        QWidget window;
+        QStatusBar* bar = platform::newStatusBar(&window, QStringLiteral("StatusBar1"),
+                                                 {QStringLiteral("部门"), QString()}, 1);
+        platform::showClock(bar, 2, kind);
+        QLabel* panel = platform::statusPanel(bar, 2);
+        QCOMPARE(panel->text(), before);
+        QCOMPARE(platform::statusPanel(bar, 1)->text(), QStringLiteral("部门"));
+        time = QDateTime(QDate(2027, 1, 1), QTime(0, 0));
+        QTRY_COMPARE(panel->text(), after);
+        // At the turn of a minute the next update is a minute away.
+        auto* timer = panel->findChild<QTimer*>();
+        QVERIFY(timer->isActive());
+        QCOMPARE(timer->interval(), 60000);
     }
 };
 

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QHeaderView>
 #include <QImage>
 #include <QScrollBar>
@@ -400,6 +401,28 @@ private slots:
         QCOMPARE(rowTexts(grid, 0), (QStringList{"序", "部门", "金额", ""}));
         QCOMPARE(grid.FixedAlignment(1), 4);
         QCOMPARE(grid.ColWidth(1), width);
+    }
+
+    // Every window's headings, centred or not: assistive tools read no padding blanks.
+    void headingsAreNamedWithoutTheirPaddingBlanks() {
+        FlexGrid grid;
+        grid.setFormatString(QStringLiteral("序   |<部门        |>金额|"));
+        grid.setFixedCols(1);
+        grid.setRows(1);
+        grid.AddItem(QStringLiteral(" 1 \t 综合部\t100.00\t"));
+        QAccessibleInterface* view = QAccessible::queryAccessibleInterface(&grid);
+        QVERIFY(view != nullptr && view->tableInterface() != nullptr);
+        const auto name = [view](int row, int col) {
+            return view->tableInterface()->cellAt(row, col)->text(QAccessible::Name);
+        };
+        QCOMPARE(name(0, 0), QStringLiteral("序"));
+        QCOMPARE(name(0, 1), QStringLiteral("部门"));
+        QCOMPARE(name(0, 2), QStringLiteral("金额"));
+        QCOMPARE(name(0, 3), QString());
+        QCOMPARE(name(1, 0), QStringLiteral("1"));
+        // Data cells are read as they are shown; the headings keep the blanks that widen them.
+        QCOMPARE(name(1, 1), QStringLiteral(" 综合部"));
+        QCOMPARE(grid.TextMatrix(0, 1), QStringLiteral("部门        "));
     }
 
     void textWidthShowsTheTextWhole_data() {

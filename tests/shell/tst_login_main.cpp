@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -719,6 +720,8 @@ private slots:
         main.menuItem("会计科目设置")->trigger();
         main.menuItem("关于软件")->trigger();
         main.menuItem("专项权限设置")->trigger();
+        const QPointer<frm专项权限设置> rights = platform::forms::existing<frm专项权限设置>();
+        QVERIFY(rights && rights->isVisible());
         const bool switched = testsupport::whileModal<frmLogin>(
             [&] { main.注销(); },
             [this](frmLogin& login) {
@@ -735,7 +738,11 @@ private slots:
         QVERIFY(switched);
         QCOMPARE(gPostCode, QStringLiteral("P02"));
         QCOMPARE(main.area()->subWindowList().size(), 0);
-        QVERIFY(platform::forms::existing<frm专项权限设置>() != nullptr);
+        // The rights editor, a window of its own outside the main window, went with them.
+        QVERIFY(platform::forms::existing<frm专项权限设置>() == nullptr);
+        QVERIFY(!rights || !rights->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(rights.isNull());
         QVERIFY(main.menuItem("会计科目设置")->isEnabled());
         QVERIFY(!main.menuItem("组策略")->isEnabled());
         QVERIFY(!main.menuItem("系统权限设置")->isEnabled());

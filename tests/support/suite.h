@@ -6,7 +6,8 @@
 
 // Several Qt Test classes in one executable: each registers itself under its class name. The
 // executable runs one of them per process: "tst_x Class [Qt Test options and functions]" runs
-// that class; without a class name it runs every class, each in a child process of its own.
+// that class; without a class name it runs every class, each in a child process of its own,
+// and passes SIGTERM, SIGINT and SIGHUP on to the running child before it ends by the signal.
 namespace testsupport {
 
 int registerSuite(const char* name, std::function<std::unique_ptr<QObject>()> factory);

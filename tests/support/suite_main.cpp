@@ -1,3 +1,4 @@
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -5,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -84,6 +86,67 @@ int runSuite(const Suite& suite, int& argc, char** argv) {
     return QTest::qExec(object.get(), argc, argv);
 }
 
+// The signals that end a run, passed on to the suite running in its child process: a runner
+// killed by its caller (a time limit, Ctrl+C, a closed terminal) must not leave it running.
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+volatile sig_atomic_t runningChild = 0;
+volatile sig_atomic_t endedBy = 0;
+
+void passOn(int number) {
+    endedBy = number;
+    if (runningChild > 0) {
+        kill(static_cast<pid_t>(runningChild), number);
+    }
+}
+
+sigset_t endingSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int number : kEndingSignals) {
+        sigaddset(&set, number);
+    }
+    return set;
+}
+
+void passEndingSignalsOn() {
+    struct sigaction action = {};
+    action.sa_handler = passOn;
+    sigemptyset(&action.sa_mask);
+    for (int number : kEndingSignals) {
+        sigaction(number, &action, nullptr);
+    }
+}
+
+// Runs one suite's process to its end; false when it could not be started. An ending signal
+// that arrives meanwhile goes on to the child, which is still waited for.
+bool runChild(char** args, int& status) {
+    // Blocked until the child's number is known, so that no signal falls between the two.
+    const sigset_t ending = endingSignals();
+    sigset_t previous;
+    pthread_sigmask(SIG_BLOCK, &ending, &previous);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setsigmask(&attributes, &previous);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    pid_t child = 0;
+    const bool started =
+        posix_spawn(&child, "/proc/self/exe", nullptr, &attributes, args, environ) == 0;
+    posix_spawnattr_destroy(&attributes);
+    if (started) {
+        runningChild = child;
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (!started) {
+        return false;
+    }
+    pid_t waited = 0;
+    do {
+        waited = waitpid(child, &status, 0);
+    } while (waited < 0 && errno == EINTR);
+    runningChild = 0;
+    return waited == child;
+}
+
 bool hasFunction(const QObject& suite, const char* argument) {
     QByteArray name(argument);
     name.truncate(name.indexOf(':') < 0 ? name.size() : name.indexOf(':'));
@@ -109,8 +172,9 @@ int runEachInItsOwnProcess(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         functionsNamed = functionsNamed || anySuiteHas(argv[i]);
     }
+    passEndingSignalsOn();
     int failedSuites = 0;
-    for (std::size_t s = 0; s < suites().size(); ++s) {
+    for (std::size_t s = 0; s < suites().size() && endedBy == 0; ++s) {
         std::vector<char*> args{argv[0], const_cast<char*>(suites()[s].name)};
         bool named = false;
         for (int i = 1; i < argc; ++i) {
@@ -126,10 +190,8 @@ int runEachInItsOwnProcess(int argc, char** argv) {
         }
         args.push_back(nullptr);
         std::fflush(stdout);
-        pid_t child = 0;
         int status = 0;
-        if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, args.data(), environ) != 0 ||
-            waitpid(child, &status, 0) != child) {
+        if (!runChild(args.data(), status)) {
             std::fprintf(stderr, "cannot run the suite %s\n", suites()[s].name);
             ++failedSuites;
         } else if (WIFSIGNALED(status)) {
@@ -139,6 +201,12 @@ int runEachInItsOwnProcess(int argc, char** argv) {
         } else if (WEXITSTATUS(status) != 0) {
             ++failedSuites;
         }
+    }
+    if (endedBy != 0) {
+        // Ends the way the caller asked, now that the suite's process is gone.
+        const int number = endedBy;
+        signal(number, SIG_DFL);
+        raise(number);
     }
     return failedSuites;
 }

@@ -1,9 +1,19 @@
+#include <signal.h>
+
 #include <QCoreApplication>
 #include <QDialog>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QSaveFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
 
 #include "interaction_script.h"
 #include "modal.h"
@@ -25,13 +35,40 @@ public:
     }
     QPushButton* ask;
     bool mayClose = true;
+    bool askOnClose = false;
 
 protected:
-    bool Form_QueryUnload() override { return mayClose; }
+    bool Form_QueryUnload() override {
+        if (askOnClose) {
+            ui::MsgBox(QStringLiteral("保存修改吗？"), ui::Buttons::YesNo);
+        }
+        return mayClose;
+    }
 };
 
 void deleteLeftovers() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The cases below that run in a child process of their own are switched on by this variable;
+// the child writes its process number to the file named by the second.
+const char* const kChildCases = "QELMORA_CHILD_CASES";
+const char* const kPidFile = "QELMORA_PID_FILE";
+
+// Starts this test executable with the child cases on. A child that hangs is ended by its
+// own function time limit (milliseconds), set well before or well after the caller's.
+void startChild(QProcess& process, const QStringList& arguments, int timeLimit,
+                const QString& pidFile = QString()) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kChildCases), QStringLiteral("1"));
+    environment.insert(QStringLiteral("QTEST_FUNCTION_TIMEOUT"), QString::number(timeLimit));
+    environment.insert(QStringLiteral("QTEST_DISABLE_STACK_DUMP"), QStringLiteral("1"));
+    if (!pidFile.isEmpty()) {
+        environment.insert(QString::fromLatin1(kPidFile), pidFile);
+    }
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QCoreApplication::applicationFilePath(), arguments);
 }
 
 }  // namespace
@@ -69,19 +106,21 @@ private slots:
         }
     }
 
+    // A failure counts only when it is really recorded (an expected failure is not one), so
+    // the failing steps run in a child process whose failures are the expected outcome.
     void aFailedStepStillUnloadsTheWindow() {
-        QPointer<Dialog> dialog(new Dialog);
-        bool afterTheCheck = false;
-        QEXPECT_FAIL("", "the step fails on purpose", Abort);
-        const bool passed = whileModal<Dialog>([&] { dialog->ShowModal(); },
-                                               [&](Dialog&) {
-                                                   QVERIFY(false);
-                                                   afterTheCheck = true;
-                                               });
-        QVERIFY(passed);
-        QVERIFY(!afterTheCheck);
-        deleteLeftovers();
-        QVERIFY(dialog.isNull());
+        QProcess child;
+        startChild(child, {QStringLiteral("ChildCases"), QStringLiteral("failingStep")}, 15000);
+        QVERIFY(child.waitForFinished(25000));
+        const QString out = QString::fromUtf8(child.readAll());
+        // Ended by itself, not by its time limit: the step stopped at the failed check, the
+        // window was unloaded (its question answered quietly) and the test went on.
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit, qPrintable(out));
+        QVERIFY2(out.count(QStringLiteral("FAIL!")) == 2, qPrintable(out));
+        QVERIFY2(out.count(QStringLiteral("the step fails on purpose")) == 2, qPrintable(out));
+        QVERIFY2(out.count(QStringLiteral("after the step: passed 0, went on 0, unloaded 1, "
+                                          "unexpected boxes 0")) == 2,
+                 qPrintable(out));
     }
 
     void aWindowThatRefusesToCloseIsHidden() {
@@ -115,5 +154,92 @@ private slots:
     }
 };
 
+// The runner that starts one process per suite.
+class TestSuiteRunner : public QObject {
+    Q_OBJECT
+
+private slots:
+    void anEndedRunnerEndsTheSuiteItRuns() {
+        QTemporaryDir folder;
+        const QString pidFile = folder.filePath(QStringLiteral("suite.pid"));
+        QProcess runner;
+        // A function name without its suite's: the runner starts that suite's process. The
+        // suite's own time limit lies beyond this test's, so only the signal can end it.
+        startChild(runner, {QStringLiteral("blocksUntilEnded")}, 300000, pidFile);
+        QVERIFY(runner.waitForStarted());
+        // Should the test stop early, the runner is ended the way it passes on.
+        const auto stopRunner = qScopeGuard([&runner] {
+            if (runner.state() != QProcess::NotRunning) {
+                runner.terminate();
+                runner.waitForFinished(5000);
+            }
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pidFile).size() > 0, 20000);
+        QFile file(pidFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const auto suite = static_cast<pid_t>(file.readAll().toLongLong());
+        QVERIFY(suite > 0 && suite != runner.processId());
+        bool suiteGone = false;
+        const auto leftOver = qScopeGuard([&] {
+            if (!suiteGone) {
+                kill(suite, SIGKILL);
+            }
+        });
+        QCOMPARE(kill(static_cast<pid_t>(runner.processId()), SIGTERM), 0);
+        QVERIFY(runner.waitForFinished(20000));
+        // The runner ends by the signal it was sent, after its suite.
+        QCOMPARE(runner.exitStatus(), QProcess::CrashExit);
+        suiteGone = kill(suite, 0) != 0 && errno == ESRCH;
+        QVERIFY(suiteGone);
+    }
+};
+
+// Cases that need a process of their own, started by the tests above: steps that fail on
+// purpose, a suite that never ends by itself. Skipped unless such a test starts them.
+class ChildCases : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        if (!qEnvironmentVariableIsSet(kChildCases)) {
+            QSKIP("started by TestModalSupport and TestSuiteRunner only");
+        }
+    }
+
+    void failingStep_data() {
+        QTest::addColumn<bool>("hideFirst");
+        QTest::newRow("window up") << false;
+        QTest::newRow("window hidden") << true;
+    }
+    void failingStep() {
+        QFETCH(bool, hideFirst);
+        InteractionScript script;
+        QPointer<Dialog> dialog(new Dialog);
+        dialog->askOnClose = true;
+        bool wentOn = false;
+        const bool passed = whileModal<Dialog>([&] { dialog->ShowModal(); },
+                                               [&](Dialog& shown) {
+                                                   if (hideFirst) {
+                                                       shown.Hide();
+                                                   }
+                                                   QVERIFY2(false, "the step fails on purpose");
+                                                   wentOn = true;
+                                               });
+        deleteLeftovers();
+        qInfo("after the step: passed %d, went on %d, unloaded %d, unexpected boxes %d",
+              int(passed), int(wentOn), int(dialog.isNull()), int(script.unexpected().size()));
+    }
+
+    void blocksUntilEnded() {
+        QSaveFile file(qEnvironmentVariable(kPidFile));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::number(QCoreApplication::applicationPid()));
+        QVERIFY(file.commit());
+        QEventLoop().exec();
+    }
+};
+
 QELMORA_TEST_SUITE(TestModalSupport)
+QELMORA_TEST_SUITE(TestSuiteRunner)
+QELMORA_TEST_SUITE(ChildCases)
 #include "tst_support.moc"
