@@ -397,6 +397,15 @@ private slots:
         gConn.exec(QStringLiteral("UPDATE 科目类别 SET 税额科目 = '2221'"));
         clickCell(w->MSFlexGrid1, 2, 3);
         clickCell(w->MSFlexGrid1, 2, 5);
+        // The current cell is a live one (the name, the stop link): a click on a heading or a
+        // row number must not act on it.
+        clickCell(w->MSFlexGrid1, 1, 1);
+        QVERIFY(w->Text1->isVisible());
+        clickCell(w->MSFlexGrid1, 0, 1);
+        QVERIFY(!w->Text1->isVisible());
+        clickCell(w->MSFlexGrid1, 1, 0);
+        QVERIFY(!w->Text1->isVisible());
+        w->MSFlexGrid1->setCol(5);
         clickCell(w->MSFlexGrid1, 0, 4);
         clickCell(w->MSFlexGrid1, 0, 5);
         QVERIFY(!w->Picture1->isVisible());
