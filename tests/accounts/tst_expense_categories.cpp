@@ -495,6 +495,11 @@ private slots:
                              ui::Answer::No);
         clickCell(g, 2, 3);
         QCOMPARE(links().size(), 5);
+        // A click on a heading or a row number leaves the current 删除 cell alone.
+        clickCell(g, 0, 3);
+        clickCell(g, 2, 0);
+        QVERIFY(w->Picture1->isVisible());
+        QCOMPARE(script.messages().size(), 3);
         script.expectMessage(QStringLiteral("确认要删除 660201 办公费 这个对应科目？"),
                              ui::Answer::Yes);
         clickCell(g, 4, 3);
