@@ -412,14 +412,30 @@ void frm会计科目设置::saveEdit() {
         return;
     }
     const QString code = node->Key().mid(1);
+    const QString category = Text3[0]->text();
     const AuditStamp stamp = CurrentAuditStamp();
-    if (!gConn.execOne(
-            QStringLiteral("update 财务科目 set 科目名称 = ?, 预算 = ?, 非预算 = ?, 其他 = ?, "
-                           "支出项 = ?, 费用类别 = ?, 备注 = ?, CzyDH = ?, updatedate = ? "
-                           "where 科目代号 = ?"),
-            {Text1[1]->text(), Check2->isChecked() ? 1 : 0, Check3->isChecked() ? 1 : 0,
-             Check6->isChecked() ? 1 : 0, Option1->isChecked() ? 1 : 0,
-             textOrNull(Text3[0]->text()), Text1[3]->text(), stamp.operatorId, stamp.time, code})) {
+    bool known = true;
+    bool written = false;
+    {
+        db::Transaction t(gConn);
+        // A category typed for 新增类别 and not saved yet has no row to name.
+        known = category.isEmpty() || categoryExists(category);
+        if (known) {
+            written = gConn.execOne(
+                QStringLiteral("update 财务科目 set 科目名称 = ?, 预算 = ?, 非预算 = ?, 其他 = ?, "
+                               "支出项 = ?, 费用类别 = ?, 备注 = ?, CzyDH = ?, updatedate = ? "
+                               "where 科目代号 = ?"),
+                {Text1[1]->text(), Check2->isChecked() ? 1 : 0, Check3->isChecked() ? 1 : 0,
+                 Check6->isChecked() ? 1 : 0, Option1->isChecked() ? 1 : 0, textOrNull(category),
+                 Text1[3]->text(), stamp.operatorId, stamp.time, code});
+            t.commit();
+        }
+    }
+    if (!known) {
+        categoryGone(category);
+        return;
+    }
+    if (!written) {
         accountGone();
         return;
     }

@@ -97,6 +97,10 @@ private:
     void Command4_Click();
     void saveCategory();
     void Command7_Click();
+    // Whether 科目类别 has a row of that name.
+    static bool categoryExists(const QString& category);
+    // Tells that the category has no row in 科目类别.
+    static void categoryGone(const QString& category);
     // Writes the category into the account of the code box; false when there is none.
     bool writeAccountCategory(const QVariant& category);
 

@@ -199,7 +199,7 @@ void frm会计科目设置::saveCategory() {
         db::Transaction t(gConn);
         if (gConn.exec(QStringLiteral("update 科目类别 set 税额科目 = ? where 类别 = ?"),
                        {tax, category}) == 0) {
-            tell(QStringLiteral("费用类别【") + category + QStringLiteral("】已不存在,请核对!"));
+            categoryGone(category);
             return;
         }
         if (categoryChanged && !writeAccountCategory(category)) {
@@ -210,7 +210,7 @@ void frm会计科目设置::saveCategory() {
     }
     addingCategory_ = false;
     Command3->setText(kAddCategory);
-    if (!gConn.query(QStringLiteral("Select * From 科目类别 Where 类别 = ?"), {category}).empty()) {
+    if (categoryExists(category)) {
         tell(QStringLiteral("新增的费用类别名称已存在,请核对!"));
         Text3[0]->setFocus();
         return;
@@ -225,6 +225,15 @@ void frm会计科目设置::saveCategory() {
         t.commit();
     }
     LoadLiveCategories();
+}
+
+bool frm会计科目设置::categoryExists(const QString& category) {
+    return !gConn.query(QStringLiteral("Select ID From 科目类别 Where 类别 = ?"), {category})
+                .empty();
+}
+
+void frm会计科目设置::categoryGone(const QString& category) {
+    tell(QStringLiteral("费用类别【") + category + QStringLiteral("】已不存在,请核对!"));
 }
 
 bool frm会计科目设置::writeAccountCategory(const QVariant& category) {

@@ -142,19 +142,13 @@ std::vector<Placement> placeDepthFirst(const Chart& chart, const std::vector<siz
     return out;
 }
 
-[[noreturn]] void raise(const QSqlError& e) {
-    bool numbered = false;
-    const int number = e.nativeErrorCode().toInt(&numbered);
-    throw db::DbError(numbered ? number : -1, e.text());
-}
-
 // The chart's rows one at a time, with only the three columns the tree shows: 50,000
 // accounts are never held as whole rows.
 std::vector<Account> readAccounts(Scope scope) {
     QSqlQuery q(gConn.database());
     q.setForwardOnly(true);
     if (!q.prepare(loadStatement(scope)) || !q.exec()) {
-        raise(q.lastError());
+        throw db::errorOf(q.lastError());
     }
     const QSqlRecord record = q.record();
     const int code = record.indexOf(QStringLiteral("科目代号"));
@@ -169,7 +163,7 @@ std::vector<Account> readAccounts(Scope scope) {
             {q.value(code).toString(), q.value(name).toString(), q.value(parent).toString()});
     }
     if (q.lastError().isValid()) {
-        raise(q.lastError());
+        throw db::errorOf(q.lastError());
     }
     return accounts;
 }

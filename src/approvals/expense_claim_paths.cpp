@@ -19,6 +19,7 @@
 #include "platform/flex_grid.h"
 #include "platform/images.h"
 #include "platform/interaction.h"
+#include "platform/number.h"
 #include "platform/placement.h"
 #include "platform/tree_view.h"
 #include "platform/twips.h"
@@ -74,12 +75,11 @@ QString codeOf(const QString& item) {
 // An amount as the database is to store it; text that is no number is refused here, as
 // the embedded database would keep it as text.
 QVariant amount(const QString& text, const QString& what) {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok) {
+    const std::optional<double> value = platform::NumberOf(text);
+    if (!value) {
         throw std::runtime_error(QStringLiteral("%1“%2”不是数字").arg(what, text).toStdString());
     }
-    return value;
+    return *value;
 }
 
 QLineEdit* labelledBox(QWidget* parent, const QString& caption, const QString& name, int left,
@@ -625,9 +625,8 @@ void frm报销审批路径设置::comSSave_Click() {
     bool pathDeleted = false;
     qint64 newId = 0;
     const bool done = trap([&] {
-        bool ok = false;
-        const qint64 number = txtLinkNumber->text().trimmed().toLongLong(&ok);
-        if (!ok) {
+        const std::optional<qint64> number = platform::IntegerOf(txtLinkNumber->text());
+        if (!number) {
             throw std::runtime_error(
                 QStringLiteral("环节序号“%1”不是整数").arg(txtLinkNumber->text()).toStdString());
         }
@@ -651,7 +650,7 @@ void frm报销审批路径设置::comSSave_Click() {
                     "INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, 层次, 部门代号, "
                     "岗位代号, 起始日期, 备注, CzyDH, updatedate) "
                     "VALUES (?, ?, ?, ?, ?, ?, '', ?, ?)"),
-                {pathId, number, level, dept, post, platform::today(), stamp.operatorId,
+                {pathId, *number, level, dept, post, platform::today(), stamp.operatorId,
                  stamp.time});
             t.commit();
             return;
@@ -660,7 +659,7 @@ void frm报销审批路径设置::comSSave_Click() {
             QStringLiteral("UPDATE 报销审批路径 SET 审批环节序号 = ?, 层次 = ?, 部门代号 = ?, "
                            "岗位代号 = ?, 起始日期 = ?, 备注 = '', CzyDH = ?, updatedate = ? "
                            "WHERE ID = ? AND 终止日期 IS NULL"),
-            {number, level, dept, post, platform::today(), stamp.operatorId, stamp.time,
+            {*number, level, dept, post, platform::today(), stamp.operatorId, stamp.time,
              MSFlexGrid2->TextMatrix(row, kStepIdCol).toLongLong()});
     });
     if (!done) {

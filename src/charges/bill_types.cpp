@@ -11,13 +11,13 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
-#include <cmath>
 
 #include "db/connection.h"
 #include "platform/app_info.h"
 #include "platform/controls.h"
 #include "platform/flex_grid.h"
 #include "platform/interaction.h"
+#include "platform/number.h"
 #include "platform/twips.h"
 #include "session/db_utility.h"
 #include "session/session.h"
@@ -41,16 +41,9 @@ void checkMessage(const QString& text) {
     ui::MsgBox(text, ui::Buttons::Ok, ui::Icon::Information, platform::exeName());
 }
 
-bool isNumber(const QString& text) {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value);
-}
-
-// An empty box is written as 0.
-QVariant numberOrZero(const QLineEdit* box) {
-    const QString text = box->text().trimmed();
-    return text.isEmpty() ? QVariant(0) : QVariant(text);
+// A box the save's checks have passed: an empty one is written as 0.
+double numberOrZero(const QLineEdit* box) {
+    return platform::NumberOf(box->text()).value_or(0);
 }
 
 QLineEdit* labelledBox(QGridLayout* grid, QWidget* parent, const QString& caption,
@@ -81,6 +74,7 @@ frm票据类型设置::frm票据类型设置() : Form(Kind::MdiChild), mode_(Mod
     frame->setObjectName(QStringLiteral("Frame1"));
     auto* grid = new QGridLayout(frame);
     Text1 = labelledBox(grid, frame, QStringLiteral("类型代号"), QStringLiteral("Text1"), 0, 0);
+    platform::shadeWhenReadOnly(Text1);
     Text2 = labelledBox(grid, frame, QStringLiteral("类型"), QStringLiteral("Text2"), 0, 2);
     Check1 = new QCheckBox(QStringLiteral("定额票据"), frame);
     Check1->setObjectName(QStringLiteral("Check1"));
@@ -296,15 +290,15 @@ bool frm票据类型设置::checksPass() {
     const bool fixed = Check1->isChecked();
     const bool faceEmpty = Text3->text().trimmed().isEmpty();
     const auto notNumber = [](const QLineEdit* box) {
-        return !box->text().trimmed().isEmpty() && !isNumber(box->text());
+        return !box->text().trimmed().isEmpty() && !platform::IsNumeric(box->text());
     };
     const std::vector<Check> checks{
         {Text1->text().trimmed().isEmpty(), QStringLiteral("请输入发票类型代号"), Text1},
         {Text2->text().trimmed().isEmpty(), QStringLiteral("请输入发票类型"), Text2},
         {fixed && faceEmpty, QStringLiteral("请输入面值"), Text3},
-        {fixed && !isNumber(Text3->text()), QStringLiteral("请输入数字"), Text3},
+        {fixed && !platform::IsNumeric(Text3->text()), QStringLiteral("请输入数字"), Text3},
         {Text4->text().trimmed().isEmpty(), QStringLiteral("请输入每本（箱）票据的份数"), Text4},
-        {!isNumber(Text4->text()), QStringLiteral("请输入数字"), Text4},
+        {!platform::IsNumeric(Text4->text()), QStringLiteral("请输入数字"), Text4},
         // A number column would refuse these (or take a prefix of them).
         {notNumber(Text3), QStringLiteral("请输入数字"), Text3},
         {notNumber(Text5), QStringLiteral("请输入数字"), Text5},
@@ -340,7 +334,7 @@ QVariantList values(const frm票据类型设置& w) {
             w.Text2->text(),
             w.Check1->isChecked() ? 1 : 0,
             numberOrZero(w.Text3),
-            w.Text4->text().trimmed(),
+            numberOrZero(w.Text4),
             numberOrZero(w.Text5),
             w.Combo1->currentText(),
             purpose.isEmpty() ? QVariant() : QVariant(purpose),
@@ -391,7 +385,7 @@ void frm票据类型设置::editBillType() {
     if (MSFlexGrid1->Rows() <= 1 || row < 1) {
         return;
     }
-    const qint64 id = MSFlexGrid1->TextMatrix(row, kIdColumn).toLongLong();
+    const qint64 id = idOf(row);
     QVariantList params = values(*this);
     params.removeFirst();
     params << id;
@@ -414,6 +408,11 @@ void frm票据类型设置::showStored(int row, qint64 id) {
     }
 }
 
+qint64 frm票据类型设置::idOf(int row) const {
+    // No stored type has identity 0: a row without one is gone.
+    return platform::IntegerOf(MSFlexGrid1->TextMatrix(row, kIdColumn)).value_or(0);
+}
+
 void frm票据类型设置::rowGone() {
     ui::MsgBox(QStringLiteral("该票据类型已不存在，列表将重新读取"));
     FillBillTypeGrid();
@@ -428,8 +427,7 @@ void frm票据类型设置::Command3_Click() {
         return;
     }
     const int row = MSFlexGrid1->Row();
-    if (!gConn.execOne(QStringLiteral("DELETE  FROM 票据类型 WHERE ID=?"),
-                       {MSFlexGrid1->TextMatrix(row, kIdColumn).toLongLong()})) {
+    if (!gConn.execOne(QStringLiteral("DELETE  FROM 票据类型 WHERE ID=?"), {idOf(row)})) {
         rowGone();
         return;
     }

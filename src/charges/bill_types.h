@@ -62,6 +62,8 @@ private:
     void showRow(int row);
     // Columns 1 to 11 of the row from a stored bill type.
     void writeRow(int row, const db::Row& r);
+    // The identity of a listed bill type, from the hidden last column.
+    qint64 idOf(int row) const;
     // Reads the bill type back and writes it into the row.
     void showStored(int row, qint64 id);
     bool checksPass();

@@ -12,11 +12,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QStatusBar>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <cmath>
+#include <optional>
 
 #include "db/connection.h"
 #include "organization/department_tree.h"
@@ -26,6 +25,7 @@
 #include "platform/flex_grid.h"
 #include "platform/images.h"
 #include "platform/interaction.h"
+#include "platform/number.h"
 #include "platform/text.h"
 #include "platform/tree_view.h"
 #include "platform/twips.h"
@@ -78,20 +78,19 @@ QString codeKey(const QString& code) {
     return platform::RTrim(code).toCaseFolded();
 }
 
-// The number in 结帐差额基数: blanks anywhere are ignored and a point separates the decimals.
-// An empty box gives NULL; ok is false for any other text that is not a number.
-QVariant balanceBaseOf(const QString& text, bool& ok) {
+// The number in 结帐差额基数: blanks anywhere are ignored. An empty box gives NULL; any other
+// text that is not a number gives nothing.
+std::optional<QVariant> balanceBaseOf(const QString& text) {
     QString digits = text;
     digits.remove(QLatin1Char(' '));
-    ok = true;
     if (digits.isEmpty()) {
         return QVariant(QMetaType::fromType<double>());
     }
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    const double value = digits.toDouble(&ok);
-    ok = ok && number.match(digits).hasMatch() && std::isfinite(value);
-    return value;
+    const std::optional<double> value = platform::NumberOf(digits);
+    if (!value) {
+        return std::nullopt;
+    }
+    return QVariant(*value);
 }
 
 // The lock box: a click checks or clears it, never grays it; from gray it checks.
@@ -612,13 +611,13 @@ bool frm管理处设置::checkEditor(QVariant& balanceBase) {
         ui::MsgBox(QStringLiteral("请选择项目类别"));
         return false;
     }
-    bool number = false;
-    balanceBase = balanceBaseOf(Text9(kBalanceBox), number);
-    if (!number) {
+    const std::optional<QVariant> base = balanceBaseOf(Text9(kBalanceBox));
+    if (!base) {
         ui::MsgBox(QStringLiteral("请输入数字"));
         Text9Box(kBalanceBox)->setFocus();
         return false;
     }
+    balanceBase = *base;
     return true;
 }
 

@@ -9,13 +9,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <cmath>
+#include <optional>
 
 #include "db/connection.h"
 #include "platform/controls.h"
 #include "platform/flex_grid.h"
 #include "platform/interaction.h"
 #include "platform/list_helpers.h"
+#include "platform/number.h"
 #include "platform/twips.h"
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
@@ -165,14 +166,20 @@ void frm收款年月性质对应科目设置::Form_Load() {
     MSFlexGrid1->centreHeadings();
     MSFlexGrid1->setRows(2);
     // Opens in add mode with 删除 enabled; it has no action.
-    mode_.set(Mode::Add);
+    setMode(Mode::Add);
     Command3->setEnabled(true);
 }
 
 void frm收款年月性质对应科目设置::Combo2_Click() {
     // A class choice ends edit mode: the last listed row is no setting the user chose.
-    mode_.set(Mode::Add);
+    setMode(Mode::Add);
     loadClass(Combo2->currentText());
+}
+
+void frm收款年月性质对应科目设置::setMode(Mode mode) {
+    mode_.set(mode);
+    MSFlexGrid1->setHighLight(mode == Mode::Edit ? platform::FlexGrid::flexHighlightAlways
+                                                 : platform::FlexGrid::flexHighlightNever);
 }
 
 void frm收款年月性质对应科目设置::loadClass(const QString& chargeClass) {
@@ -224,7 +231,7 @@ void frm收款年月性质对应科目设置::MSFlexGrid1_Click() {
     if (MSFlexGrid1->Rows() <= 1 || row < 1) {
         return;
     }
-    mode_.set(Mode::Edit);
+    setMode(Mode::Edit);
     // The item by its code: two items of the class may share a name.
     const QString code = MSFlexGrid1->TextMatrix(row, kItemCodeColumn);
     for (int i = 0; i < platform::ListCount(Combo1); ++i) {
@@ -248,7 +255,7 @@ void frm收款年月性质对应科目设置::MSFlexGrid1_Click() {
 
 void frm收款年月性质对应科目设置::Command1_Click() {
     if (mode_.is(Mode::Edit)) {
-        mode_.set(Mode::Add);
+        setMode(Mode::Add);
         Text1[0]->clear();
         Text1[1]->clear();
         Option1[0]->setFocus();
@@ -321,21 +328,21 @@ void frm收款年月性质对应科目设置::addSetting(const QString& code, co
 void frm收款年月性质对应科目设置::editSetting(const QString& code, const QString& name,
                                               const QString& nature, const QString& account) {
     const int row = MSFlexGrid1->Row();
-    const qint64 id = MSFlexGrid1->TextMatrix(row, kIdColumn).toLongLong();
-    if (id == 0) {
+    const std::optional<qint64> id = platform::IntegerOf(MSFlexGrid1->TextMatrix(row, kIdColumn));
+    if (!id) {
         return;
     }
     bool taken = false;
     bool written = false;
     {
         db::Transaction t(gConn);
-        taken = pairTaken(code, nature, id);
+        taken = pairTaken(code, nature, *id);
         if (!taken) {
             written = gConn.execOne(
                 QStringLiteral("Update 收款年月性质对应科目设置 Set 收费项目代号=?, 性质=?, "
                                "对应科目代号=?, 收费项目名称=?, 收历年=0, 收当年=0, 预收当年=0, "
                                "预收明年=0 Where ID=?"),
-                {code, storedNature(nature), account, name, id});
+                {code, storedNature(nature), account, name, *id});
             t.commit();
         }
     }
@@ -346,7 +353,7 @@ void frm收款年月性质对应科目设置::editSetting(const QString& code, c
     if (!written) {
         ui::MsgBox(QStringLiteral("该设置已不存在，列表将重新读取"));
         loadClass(Combo2->currentText());
-        mode_.set(Mode::Add);
+        setMode(Mode::Add);
         return;
     }
     writeRow(row, name, storedNature(nature), account, Text1[1]->text(), code);

@@ -46,6 +46,8 @@ private:
     void Command2_Click();
     void Command5_Click();
 
+    // Enters the mode; only the row being edited shows highlighted, add mode shows none.
+    void setMode(platform::Mode mode);
     // Reads the class's items and settings again.
     void loadClass(const QString& chargeClass);
     // The chosen nature's caption, empty when none is chosen.

@@ -13,6 +13,7 @@
 #include <QSqlRecord>
 #include <QTemporaryFile>
 #include <QTime>
+#include <charconv>
 
 #include "db/schema.h"
 #include "db/sqlite_functions.h"
@@ -24,9 +25,10 @@ namespace {
 QAtomicInt connectionCounter;
 
 int errorNumber(const QSqlError& e) {
-    bool ok = false;
-    const int n = e.nativeErrorCode().toInt(&ok);
-    return ok ? n : -1;
+    const QByteArray digits = e.nativeErrorCode().toLatin1();
+    int n = 0;
+    const auto [end, failure] = std::from_chars(digits.cbegin(), digits.cend(), n);
+    return failure == std::errc() && end == digits.cend() ? n : -1;
 }
 
 QString errorText(const QSqlError& e) {
@@ -37,8 +39,16 @@ QString errorText(const QSqlError& e) {
     return t.isEmpty() ? QStringLiteral("数据库操作失败") : t;
 }
 
+}  // namespace
+
+DbError errorOf(const QSqlError& e) {
+    return DbError(errorNumber(e), errorText(e));
+}
+
+namespace {
+
 [[noreturn]] void raise(const QSqlError& e) {
-    throw DbError(errorNumber(e), errorText(e));
+    throw errorOf(e);
 }
 
 std::shared_ptr<const Columns> columnsOf(const QSqlQuery& q) {

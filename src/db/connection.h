@@ -11,9 +11,14 @@
 #include "db/db_error.h"
 #include "db/rows.h"
 
+class QSqlError;
 class QSqlQuery;
 
 namespace db {
+
+// A failure the provider reported, as the console raises it: the provider's number (-1 when
+// it gives none) and its message.
+DbError errorOf(const QSqlError& e);
 
 // The row a forward read stands on; valid only while the callback that receives it runs.
 class CurrentRow {

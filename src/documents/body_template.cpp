@@ -17,6 +17,7 @@
 #include "platform/controls.h"
 #include "platform/folders.h"
 #include "platform/interaction.h"
+#include "platform/number.h"
 #include "platform/page_view.h"
 #include "platform/placement.h"
 #include "platform/rich_text_box.h"
@@ -234,9 +235,8 @@ void frmXZ文件模板设置::Form_Load() {
 }
 
 void frmXZ文件模板设置::Form_Activate() {
-    bool ok = false;
-    documentId_ = Tag.toLongLong(&ok);
-    if (!ok || documentId_ <= 0) {
+    documentId_ = platform::IntegerOf(Tag).value_or(0);
+    if (documentId_ <= 0) {
         // Without a document there is nothing to show or to store.
         documentId_ = 0;
         Command1->setEnabled(false);

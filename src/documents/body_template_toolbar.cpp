@@ -11,6 +11,7 @@
 #include "documents/body_template.h"
 #include "platform/controls.h"
 #include "platform/interaction.h"
+#include "platform/number.h"
 #include "platform/placement.h"
 #include "platform/rich_text_box.h"
 #include "platform/twips.h"
@@ -255,10 +256,9 @@ void frmXZ文件模板设置::Option1_Click(int index) {
 
 void frmXZ文件模板设置::Command9_Click() {
     QFont font(Text8->text());
-    bool numeric = false;
-    const double size = Text9->text().toDouble(&numeric);
-    if (numeric && size > 0) {
-        font.setPointSizeF(size);
+    const std::optional<double> size = platform::NumberOf(Text9->text());
+    if (size && *size > 0) {
+        font.setPointSizeF(*size);
     }
     font.setBold(Text3->SelBold().value_or(false));
     font.setItalic(Text3->SelItalic().value_or(false));

@@ -14,6 +14,7 @@
 #include "platform/flex_grid.h"
 #include "platform/images.h"
 #include "platform/interaction.h"
+#include "platform/number.h"
 #include "platform/placement.h"
 #include "platform/tree_view.h"
 #include "platform/twips.h"
@@ -304,9 +305,7 @@ qint64 frmXZ文件默认流转路径设置::stepIdOf(int row) const {
     if (row < 1 || row >= MSFlexGrid2->Rows()) {
         return 0;
     }
-    bool ok = false;
-    const qint64 id = MSFlexGrid2->TextMatrix(row, kIdCol).trimmed().toLongLong(&ok);
-    return ok ? id : 0;
+    return platform::IntegerOf(MSFlexGrid2->TextMatrix(row, kIdCol)).value_or(0);
 }
 
 void frmXZ文件默认流转路径设置::TreeView1_NodeClick(platform::TreeNode* node) {

@@ -24,6 +24,7 @@
 #include "platform/controls.h"
 #include "platform/flex_grid.h"
 #include "platform/interaction.h"
+#include "platform/number.h"
 #include "platform/text.h"
 #include "platform/twips.h"
 #include "session/db_utility.h"
@@ -438,14 +439,13 @@ void FrmXZ文件类型及名称设置::Command2_Click() {
 
 void FrmXZ文件类型及名称设置::Command3_Click() {
     const int row = MSFlexGrid1->Row();
-    bool numeric = false;
-    const qint64 id = MSFlexGrid1->TextMatrix(row, kTypeIdCol).toLongLong(&numeric);
-    if (!numeric) {
+    const std::optional<qint64> id = platform::IntegerOf(MSFlexGrid1->TextMatrix(row, kTypeIdCol));
+    if (!id) {
         return;
     }
     bool gone = false;
     if (!trap([&] {
-            gone = !gConn.execOne(QStringLiteral("DELETE FROM XZ文件类型 WHERE ID = ?"), {id});
+            gone = !gConn.execOne(QStringLiteral("DELETE FROM XZ文件类型 WHERE ID = ?"), {*id});
         })) {
         return;
     }
@@ -681,14 +681,13 @@ void FrmXZ文件类型及名称设置::Command5_Click() {
 
 void FrmXZ文件类型及名称设置::Command4_Click() {
     const int row = MSFlexGrid2->Row();
-    bool numeric = false;
-    const qint64 id = MSFlexGrid2->TextMatrix(row, kNameIdCol).toLongLong(&numeric);
-    if (MSFlexGrid2->Rows() <= 1 || !numeric) {
+    const std::optional<qint64> id = platform::IntegerOf(MSFlexGrid2->TextMatrix(row, kNameIdCol));
+    if (MSFlexGrid2->Rows() <= 1 || !id) {
         return;
     }
     bool gone = false;
     if (!trap([&] {
-            gone = !gConn.execOne(QStringLiteral("DELETE FROM XZ文件名称 WHERE ID = ?"), {id});
+            gone = !gConn.execOne(QStringLiteral("DELETE FROM XZ文件名称 WHERE ID = ?"), {*id});
         })) {
         return;
     }

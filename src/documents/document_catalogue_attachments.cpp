@@ -18,6 +18,7 @@
 #include "platform/flex_grid.h"
 #include "platform/folders.h"
 #include "platform/interaction.h"
+#include "platform/number.h"
 #include "platform/text.h"
 #include "platform/twips.h"
 #include "session/db_utility.h"
@@ -252,14 +253,14 @@ void FrmXZ文件类型及名称设置::Command10_Click() {
 
 void FrmXZ文件类型及名称设置::Command9_Click() {
     const int row = MSFlexGrid3->Row();
-    bool numeric = false;
-    const qint64 id = MSFlexGrid3->TextMatrix(row, kAttachmentIdCol).toLongLong(&numeric);
-    if (MSFlexGrid3->Rows() <= 1 || !numeric) {
+    const std::optional<qint64> id =
+        platform::IntegerOf(MSFlexGrid3->TextMatrix(row, kAttachmentIdCol));
+    if (MSFlexGrid3->Rows() <= 1 || !id) {
         return;
     }
     bool gone = false;
     if (!attachmentTrap([&] {
-            gone = !gConn.execOne(QStringLiteral("DELETE FROM XZ文件附件模板 WHERE ID = ?"), {id});
+            gone = !gConn.execOne(QStringLiteral("DELETE FROM XZ文件附件模板 WHERE ID = ?"), {*id});
         })) {
         return;
     }
@@ -279,15 +280,16 @@ void FrmXZ文件类型及名称设置::attachmentGone() {
 
 void FrmXZ文件类型及名称设置::Command14_Click() {
     const int row = MSFlexGrid3->Row();
-    bool numeric = false;
-    const qint64 id = MSFlexGrid3->TextMatrix(row, kAttachmentIdCol).toLongLong(&numeric);
-    if (MSFlexGrid3->Rows() <= 1 || !numeric) {
+    const std::optional<qint64> id =
+        platform::IntegerOf(MSFlexGrid3->TextMatrix(row, kAttachmentIdCol));
+    if (MSFlexGrid3->Rows() <= 1 || !id) {
         return;
     }
     bool gone = false;
     attachmentTrap([&] {
         const db::Rows rows = gConn.query(
-            QStringLiteral("SELECT 模板文件类型, 模板内容 FROM XZ文件附件模板 WHERE ID = ?"), {id});
+            QStringLiteral("SELECT 模板文件类型, 模板内容 FROM XZ文件附件模板 WHERE ID = ?"),
+            {*id});
         if (rows.empty()) {
             gone = true;
             return;
@@ -299,7 +301,7 @@ void FrmXZ文件类型及名称设置::Command14_Click() {
         // Named by the row, so that two attachments of one type never share a copy; the type
         // is data and must name a document or picture in the cache, nothing else.
         const QString type = Trim(rows.front().text(0));
-        const QString name = QString::number(id) + QLatin1Char('.') + type;
+        const QString name = QString::number(*id) + QLatin1Char('.') + type;
         if (!platform::isSafeFileName(name) || !ui::isOpenableType(name)) {
             throw std::runtime_error(
                 QStringLiteral("不能查看类型为“%1”的附件").arg(type).toStdString());

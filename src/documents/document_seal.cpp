@@ -13,6 +13,7 @@
 #include "platform/controls.h"
 #include "platform/interaction.h"
 #include "platform/list_helpers.h"
+#include "platform/number.h"
 #include "platform/placement.h"
 #include "session/shared_connection.h"
 #include "session/trap.h"
@@ -43,9 +44,10 @@ ErrorBox errorBox() {
 
 // A size in centimetres as the register keeps it; false when it is no number or not positive.
 bool centimetres(const QVariant& value, double& out) {
-    bool ok = false;
-    out = value.toDouble(&ok);
-    return ok && !value.isNull() && std::isfinite(out) && out > 0;
+    const std::optional<double> size =
+        value.isNull() ? std::nullopt : platform::NumberOf(value.toString());
+    out = size.value_or(0);
+    return out > 0;
 }
 
 // Millimetres as pixels of the widget's screen, at its logical resolution.

@@ -55,6 +55,10 @@ QGroupBox* newFrame(QWidget* parent, const QString& name, const QString& caption
     return f;
 }
 
+void shadeWhenReadOnly(QLineEdit* box) {
+    box->setStyleSheet(QStringLiteral("QLineEdit:read-only { background: palette(window); }"));
+}
+
 void labelFor(QLabel* label, QWidget* control) {
     label->setBuddy(control);
     control->setAccessibleName(label->text());

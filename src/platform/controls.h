@@ -28,6 +28,8 @@ QCheckBox* newCheckBox(QWidget* parent, const QString& name, const QString& capt
                        int top, int width, int height = kCheckBoxHeight);
 // A frame with a caption; its children are placed inside it.
 QGroupBox* newFrame(QWidget* parent, const QString& name, const QString& caption);
+// While the box is read-only it shows the window's colour, so that it does not look editable.
+void shadeWhenReadOnly(QLineEdit* box);
 // The label before a text box is the box's name for the keyboard (its buddy) and for
 // assistive tools.
 void labelFor(QLabel* label, QWidget* control);

@@ -2,25 +2,17 @@
 
 #include <QBrush>
 #include <QFont>
-#include <QLocale>
 #include <algorithm>
+
+#include "platform/number.h"
 
 namespace platform {
 
 namespace {
 
-// VB's IsNumeric accepts thousands separators and surrounding blanks.
-bool looksNumeric(const QString& text) {
-    bool ok = false;
-    QString plain = text.trimmed();
-    plain.remove(QLatin1Char(','));
-    QLocale::c().toDouble(plain, &ok);
-    return ok;
-}
-
 Qt::Alignment qtAlignment(int align, const QString& text) {
     if (align == FlexGrid::flexAlignGeneral) {
-        return (looksNumeric(text) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        return (IsNumeric(text) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
     }
     static constexpr Qt::AlignmentFlag horizontal[] = {Qt::AlignLeft, Qt::AlignHCenter,
                                                        Qt::AlignRight};

@@ -25,4 +25,18 @@ bool IsNumeric(const QString& text) {
     return NumberOf(text).has_value();
 }
 
+std::optional<qint64> IntegerOf(const QString& text) {
+    static const QRegularExpression shape(QStringLiteral("^[+-]?[0-9]+$"));
+    const QString plain = text.trimmed();
+    if (!shape.match(plain).hasMatch()) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 value = QLocale::c().toLongLong(plain, &ok);
+    if (!ok) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 }  // namespace platform

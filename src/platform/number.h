@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <optional>
 
 // The console's one number check, with the meaning of the design's IsNumeric: blanks around,
@@ -11,5 +12,9 @@ namespace platform {
 
 std::optional<double> NumberOf(const QString& text);
 bool IsNumeric(const QString& text);
+
+// A whole number as an identity or an integer column takes it: blanks around, an optional
+// sign and digits only, within the 64-bit range.
+std::optional<qint64> IntegerOf(const QString& text);
 
 }  // namespace platform

@@ -8,12 +8,12 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <algorithm>
-#include <cmath>
 
 #include "platform/clock.h"
 #include "platform/flex_grid.h"
 #include "platform/interaction.h"
 #include "platform/list_helpers.h"
+#include "platform/number.h"
 #include "platform/text.h"
 #include "platform/tree_view.h"
 #include "seals/seal_register.h"
@@ -45,25 +45,6 @@ const QString kOuterJoins = QStringLiteral(
 // "code name", or the code alone when its row has gone.
 QString codeAndName(const db::Row& row, const QString& code, const QString& name) {
     return row.isNull(name) ? row.text(code) : row.text(code) + QLatin1Char(' ') + row.text(name);
-}
-
-// A size as the design's numeric test takes it: a number, blanks around it allowed.
-bool isNumber(const QString& text, double* value = nullptr) {
-    bool ok = false;
-    const double v = platform::Trim(text).toDouble(&ok);
-    if (!ok || !std::isfinite(v)) {
-        return false;
-    }
-    if (value != nullptr) {
-        *value = v;
-    }
-    return true;
-}
-
-double number(const QString& text) {
-    double v = 0;
-    isNumber(text, &v);
-    return v;
 }
 
 }  // namespace
@@ -305,10 +286,10 @@ bool frm印章设置::checkSizesAndKeeper() {
         focus->setFocus();
         return false;
     };
-    if (!isNumber(Text3->text())) {
+    if (!platform::IsNumeric(Text3->text())) {
         return refuse(QStringLiteral("请输入印章高度，单位厘米"), Text3);
     }
-    if (!isNumber(Text4->text())) {
+    if (!platform::IsNumeric(Text4->text())) {
         return refuse(QStringLiteral("请输入印章宽度，单位厘米"), Text4);
     }
     if (Text5->text().isEmpty()) {
@@ -357,7 +338,8 @@ void frm印章设置::saveNewSeal() {
     const qint64 id = gConn.insert(
         QStringLiteral("INSERT INTO XZ印章设置 (编号, 名称, 文件, 高度, 宽度, 部门, 岗位) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-        {编号生成(), name, picture, number(Text3->text()), number(Text4->text()), dept, post});
+        {编号生成(), name, picture, platform::NumberOf(Text3->text()).value_or(0),
+         platform::NumberOf(Text4->text()).value_or(0), dept, post});
     const db::Rows stored =
         gConn.query(QStringLiteral("SELECT 高度, 宽度 FROM XZ印章设置 WHERE ID=?"), {id});
     t.commit();
@@ -391,7 +373,8 @@ void frm印章设置::saveEditedSeal() {
     }
     if (!gConn.execOne(
             QStringLiteral("UPDATE XZ印章设置 SET 高度=?, 宽度=?, 部门=?, 岗位=? WHERE ID=?"),
-            {number(Text3->text()), number(Text4->text()), platform::FirstWord(Text5->text()),
+            {platform::NumberOf(Text3->text()).value_or(0),
+             platform::NumberOf(Text4->text()).value_or(0), platform::FirstWord(Text5->text()),
              platform::FirstWord(Text6->text()), shownId_})) {
         sealGone();
         return;

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
 #include "organization/department_tree.h"
@@ -18,6 +17,7 @@
 #include "platform/flex_grid.h"
 #include "platform/images.h"
 #include "platform/interaction.h"
+#include "platform/number.h"
 #include "platform/placement.h"
 #include "platform/text.h"
 #include "platform/tree_view.h"
@@ -89,21 +89,19 @@ QString limitText(const QVariant& value) {
     if (value.typeId() == QMetaType::QString) {
         return value.toString();
     }
-    bool ok = false;
-    const double hours = value.toDouble(&ok);
-    return ok ? QString::number(hours, 'f', QLocale::FloatingPointShortest) : value.toString();
+    const std::optional<double> hours = platform::NumberOf(value.toString());
+    return hours ? QString::number(*hours, 'f', QLocale::FloatingPointShortest) : value.toString();
 }
 
 // The time limit as the table takes it. Text that is no number is refused here: bound as a
 // value, it would no longer be refused by the database.
 double limitOf(const QString& text) {
-    bool ok = false;
-    const double hours = platform::Trim(text).toDouble(&ok);
-    if (!ok || !std::isfinite(hours)) {
+    const std::optional<double> hours = platform::NumberOf(text);
+    if (!hours) {
         throw std::runtime_error(
             QStringLiteral("处理时限“%1”不是数字，请输入小时数").arg(text).toStdString());
     }
-    return hours;
+    return *hours;
 }
 
 // An empty text that binds as an empty value, never as NULL.

@@ -5,12 +5,15 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <optional>
+#include <utility>
 
 #include "organization/department_tree.h"
 #include "platform/app_info.h"
 #include "platform/controls.h"
 #include "platform/images.h"
 #include "platform/interaction.h"
+#include "platform/number.h"
 #include "platform/placement.h"
 #include "platform/text.h"
 #include "platform/tree_view.h"
@@ -90,16 +93,18 @@ QLabel* legendPicture(QWidget* parent, const QString& name, platform::Picture pi
     return l;
 }
 
-// Hours as a whole-number column takes them: digits with an optional sign, blanks around.
-bool isWholeHours(const QString& text) {
-    bool ok = false;
-    platform::Trim(text).toInt(&ok);
-    return ok;
+// Hours as the whole-number column takes them: digits with an optional sign, blanks around.
+std::optional<int> wholeHours(const QString& text) {
+    const std::optional<qint64> hours = platform::IntegerOf(text);
+    if (!hours || !std::in_range<int>(*hours)) {
+        return std::nullopt;
+    }
+    return static_cast<int>(*hours);
 }
 
 // One level's row: every row of that name is updated, and a missing one is added.
 void saveLevel(const QString& name, const QString& hours, const QString& post) {
-    const QVariant hoursValue = platform::Trim(hours).toInt();
+    const QVariant hoursValue = wholeHours(hours).value_or(0);
     const QVariant postValue = post.isEmpty() ? QVariant() : QVariant(platform::FirstWord(post));
     if (gConn.exec(
             QStringLiteral("UPDATE 紧急程度时间段设置 SET 时间长度 = ?, 岗位 = ? WHERE 名称 = ?"),
@@ -274,7 +279,7 @@ bool frm紧急程度时间段设置::eventFilter(QObject* watched, QEvent* event
 
 void frm紧急程度时间段设置::Command1_Click() {
     for (QLineEdit* hours : {Text1, Text2}) {
-        if (!isWholeHours(hours->text())) {
+        if (!wholeHours(hours->text())) {
             ui::MsgBox(kHoursRefused, ui::Buttons::Ok, ui::Icon::Information, platform::exeName());
             hours->setFocus();
             return;

@@ -240,13 +240,17 @@ private slots:
         InteractionScript script;
         addEntry("9", "九");
         addEntry("10", "十");
+        // The account's name has blanks of its own: it is stored whole.
+        addAccount(QStringLiteral("550202"), QStringLiteral("差旅 及 交通"),
+                   QStringLiteral("5502"));
         Window* w = open();
         select(w, 1);
         w->Text2->setText(QStringLiteral("拾"));
         w->Text4->setPlainText(QStringLiteral(" 备注 "));
-        pickAccount(w, QStringLiteral("550201"));
+        pickAccount(w, QStringLiteral("550202"));
+        QCOMPARE(w->Text3->text(), QStringLiteral("550202 差旅 及 交通"));
         QTest::mouseClick(w->Command2, Qt::LeftButton);
-        QCOMPARE(entries(), (QStringList{"10|拾|550201|办公费|备注|1001|" + kNow,
+        QCOMPARE(entries(), (QStringList{"10|拾|550202|差旅 及 交通|备注|1001|" + kNow,
                                          "9|九|5502|管理费用||0000|2020/01/01 00:00:00"}));
         // The list is read again and its first entry, not the changed one, is shown.
         QCOMPARE(items(w->List1), (QStringList{"9 九", "10 拾"}));

@@ -477,6 +477,61 @@ private slots:
         QVERIFY(!w->comDel->isEnabled());
     }
 
+    // Another program deleted the shown account and added one: the write says so, writes
+    // nothing and reads the chart again.
+    void accountGoneMeanwhile_data() {
+        QTest::addColumn<bool>("deleting");
+        QTest::newRow("edit") << false;
+        QTest::newRow("delete") << true;
+    }
+    void accountGoneMeanwhile() {
+        QFETCH(bool, deleting);
+        addChart();
+        InteractionScript script;
+        Editor* w = open();
+        clickNode(w->TreeView1, QStringLiteral("222101"));
+        gConn.exec(QStringLiteral("DELETE FROM 财务科目 WHERE 科目代号 = '222101'"));
+        addAccount(QStringLiteral("1003"), QStringLiteral("其他货币资金"));
+        if (deleting) {
+            script.expectMessage(QStringLiteral("是否要删除  科目代号为= 222101的信息？"),
+                                 ui::Answer::Yes);
+        } else {
+            type(w->Text1[1], QStringLiteral("改名"));
+        }
+        script.expectMessage(QStringLiteral("该科目已不存在，科目列表将重新读取"));
+        (deleting ? w->comDel : w->comSave)->click();
+        QCOMPARE(script.messages().size(), deleting ? 2 : 1);
+        QCOMPARE(script.messages().back().icon, ui::Icon::Information);
+        QVERIFY(account("222101").isEmpty());
+        QVERIFY(w->TreeView1->Node("$222101") == nullptr);
+        QVERIFY(w->TreeView1->Node("$1003") != nullptr);
+        QCOMPARE(w->TreeView1->Count(), 8);
+        QCOMPARE(record(w).mid(0, 4), (QStringList{"", "", "", ""}));
+        QCOMPARE(w->comAdd->text(), QStringLiteral("一级新增"));
+        QVERIFY(w->Text1[0]->isEnabled());
+        QVERIFY(!w->comDel->isEnabled());
+    }
+
+    // Only key presses reach the code box: text an input method composes never does.
+    void codeBoxRefusesComposedText() {
+        addChart();
+        InteractionScript script;
+        Editor* w = open();
+        w->comAdd->click();
+        QVERIFY(w->Text1[0]->isEnabled());
+        testsupport::composeText(w->Text1[0], QStringLiteral("一二"));
+        testsupport::composeText(w->Text1[0], QStringLiteral("12"));
+        QCOMPARE(w->Text1[0]->text(), QString());
+        // After the code box was disabled for a shown account and enabled again.
+        clickNode(w->TreeView1, QStringLiteral("660201"));
+        QVERIFY(!w->Text1[0]->isEnabled());
+        w->comAdd->click();
+        testsupport::composeText(w->Text1[0], QStringLiteral("科目"));
+        QCOMPARE(w->Text1[0]->text(), QString());
+        type(w->Text1[0], QStringLiteral("6a6.0-2"));
+        QCOMPARE(w->Text1[0]->text(), QStringLiteral("66.0-2"));
+    }
+
     void droppedConnectionLeavesTheTree_data() {
         QTest::addColumn<QString>("action");
         QTest::newRow("edit") << "edit";
@@ -653,6 +708,34 @@ private slots:
         QCOMPARE(categories().at(1), QStringLiteral("差旅费用|0|2221"));
         QCOMPARE(account("660201").front().section(QLatin1Char('|'), 7, 7),
                  QStringLiteral("差旅费用"));
+    }
+
+    // 确定 while a new category is typed and not saved: the account would name a category
+    // that has no row.
+    void confirmRefusesAnUnsavedCategory() {
+        addChart();
+        InteractionScript script;
+        Editor* w = open();
+        clickNode(w->TreeView1, QStringLiteral("660201"));
+        const QStringList before = account("660201");
+        w->Command3->click();
+        type(w->Text3[0], QStringLiteral("未保存类别"));
+        type(w->Text1[1], QStringLiteral("改名"));
+        script.expectMessage(QStringLiteral("费用类别【未保存类别】已不存在,请核对!"));
+        w->comSave->click();
+        QCOMPARE(script.messages().size(), 1);
+        QCOMPARE(script.messages().back().icon, ui::Icon::Information);
+        QCOMPARE(script.messages().back().title, QStringLiteral("系统提示"));
+        QCOMPARE(account("660201"), before);
+        QCOMPARE(w->TreeView1->Node("$660201")->Text(), QStringLiteral("660201 办公费"));
+
+        // Once the category is saved, 确定 writes it with the account.
+        w->Command4->click();
+        QCOMPARE(categories().back(), QStringLiteral("未保存类别|0|222101"));
+        w->comSave->click();
+        QCOMPARE(account("660201").front().section(QLatin1Char('|'), 0, 7),
+                 QStringLiteral("660201|改名|6602|1|0|1|1|未保存类别"));
+        QCOMPARE(script.messages().size(), 1);
     }
 
     void removeTheCategory() {

@@ -397,6 +397,15 @@ private slots:
         gConn.exec(QStringLiteral("UPDATE 科目类别 SET 税额科目 = '2221'"));
         clickCell(w->MSFlexGrid1, 2, 3);
         clickCell(w->MSFlexGrid1, 2, 5);
+        // The current cell is a live one (the name, the stop link): a click on a heading or a
+        // row number must not act on it.
+        clickCell(w->MSFlexGrid1, 1, 1);
+        QVERIFY(w->Text1->isVisible());
+        clickCell(w->MSFlexGrid1, 0, 1);
+        QVERIFY(!w->Text1->isVisible());
+        clickCell(w->MSFlexGrid1, 1, 0);
+        QVERIFY(!w->Text1->isVisible());
+        w->MSFlexGrid1->setCol(5);
         clickCell(w->MSFlexGrid1, 0, 4);
         clickCell(w->MSFlexGrid1, 0, 5);
         QVERIFY(!w->Picture1->isVisible());
@@ -486,6 +495,11 @@ private slots:
                              ui::Answer::No);
         clickCell(g, 2, 3);
         QCOMPARE(links().size(), 5);
+        // A click on a heading or a row number leaves the current 删除 cell alone.
+        clickCell(g, 0, 3);
+        clickCell(g, 2, 0);
+        QVERIFY(w->Picture1->isVisible());
+        QCOMPARE(script.messages().size(), 3);
         script.expectMessage(QStringLiteral("确认要删除 660201 办公费 这个对应科目？"),
                              ui::Answer::Yes);
         clickCell(g, 4, 3);

@@ -221,17 +221,38 @@ private slots:
         QVERIFY(script.unexpected().isEmpty());
     }
 
+    void amountThatIsNoNumberIsRefused_data() {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("words") << 3 << "五千"
+                               << "金额上限";
+        QTest::newRow("nan") << 2 << "nan"
+                             << "金额下限";
+        QTest::newRow("infinity") << 2 << "inf"
+                                  << "金额下限";
+        QTest::newRow("minus infinity") << 3 << "-inf"
+                                        << "金额上限";
+        QTest::newRow("beyond double") << 3 << "1e999"
+                                       << "金额上限";
+    }
+
+    // The stored amounts stay: a text that is no finite number never reaches them.
     void amountThatIsNoNumberIsRefused() {
+        QFETCH(int, box);
+        QFETCH(QString, text);
+        QFETCH(QString, what);
         addPath(*db_, 1, "A1", "01");
         InteractionScript script;
         frm报销审批路径设置* w = openPaths();
-        w->Text1[3]->setText(QStringLiteral("五千"));
-        script.expectMessage(QStringLiteral("五千"));
+        w->Text1[box]->setText(text);
+        script.expectMessage(QStringLiteral("%1“%2”不是数字").arg(what, text));
         click(w->comSave);
+        QCOMPARE(script.messages().size(), 1);
         QCOMPARE(script.messages().front().title, QStringLiteral("提示"));
-        QCOMPARE(
-            db_->conn().scalar(QStringLiteral("SELECT 金额上限 FROM 报销审批路径设置")).toDouble(),
-            5000.0);
+        QCOMPARE(testsupport::table(
+                     *db_, QStringLiteral("SELECT 金额下限, 金额上限 FROM 报销审批路径设置")),
+                 QStringList{"0|5000"});
     }
 
     void updateOfAPathGoneSaysSoAndReloads() {

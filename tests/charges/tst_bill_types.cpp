@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -151,8 +152,16 @@ private slots:
                                   << "Text4";
         QTest::newRow("letters in count") << false << with(3, "abc") << "请输入数字"
                                           << "Text4";
-        QTest::newRow("face no number, not fixed") << false << with(2, "1,000") << "请输入数字"
+        QTest::newRow("face no number, not fixed") << false << with(2, "nan") << "请输入数字"
                                                    << "Text3";
+        QTest::newRow("count infinite") << false << with(3, "inf") << "请输入数字"
+                                        << "Text4";
+        QTest::newRow("count beyond double") << false << with(3, "1e999") << "请输入数字"
+                                             << "Text4";
+        QTest::newRow("max minus infinity") << false << with(4, "-inf") << "请输入数字"
+                                            << "Text5";
+        QTest::newRow("lines nan") << false << with(5, "NaN") << "请输入数字"
+                                   << "Text7";
         QTest::newRow("max no number") << false << with(4, "x") << "请输入数字"
                                        << "Text5";
         QTest::newRow("lines no number") << false << with(5, "1.5行") << "请输入数字"
@@ -307,6 +316,58 @@ private slots:
         click(w->Command2);
         QCOMPARE(gridRows(w->MSFlexGrid1, 1, 1), (QStringList{"01", "03"}));
         QCOMPARE(db_->conn().scalar(QStringLiteral("SELECT COUNT(*) FROM 票据类型")).toInt(), 2);
+    }
+
+    // Codes that the database compares as equal: the shown row alone is written and deleted.
+    void editAndDeleteFindTheRowByItsIdentity() {
+        addType(*db_, {"A1", "大写", 0, 0, 1, 0, "发票", QVariant(), 0, 0});
+        addType(*db_, {"a1 ", "小写", 0, 0, 2, 0, "发票", QVariant(), 0, 0});
+        InteractionScript script;
+        frm票据类型设置* w = openTypes();
+        const int lower = w->MSFlexGrid1->TextMatrix(1, 1) == QStringLiteral("a1 ") ? 1 : 2;
+        clickRow(w->MSFlexGrid1, lower);
+        w->Text2->setText(QStringLiteral("改过"));
+        click(w->Command2);
+        const QString byId =
+            QStringLiteral("SELECT 票据类型代号, 票据类型 FROM 票据类型 ORDER BY ID");
+        QCOMPARE(testsupport::table(*db_, byId), (QStringList{"A1|大写", "a1 |改过"}));
+        script.expectMessage(QStringLiteral("是否确认要删除a1 ?"), ui::Answer::Yes);
+        click(w->Command3);
+        QCOMPARE(testsupport::table(*db_, byId), QStringList{"A1|大写"});
+        QCOMPARE(gridRows(w->MSFlexGrid1, 0, 2), QStringList{"1|A1|大写"});
+        QVERIFY(script.unexpected().isEmpty());
+    }
+
+    // Numbers are bound as numbers: a thousands separator or an exponent never reaches a
+    // number column as text.
+    void numbersAreStoredAsNumbers() {
+        InteractionScript script;
+        frm票据类型设置* w = openTypes();
+        fill(w, QStringLiteral("N1"), QStringLiteral(" 1,000 "));
+        w->Text3->setText(QStringLiteral("12.50"));
+        w->Text5->setText(QStringLiteral("1e3"));
+        w->Text7->setText(QStringLiteral("+2"));
+        click(w->Command2);
+        QCOMPARE(testsupport::table(*db_, kStored),
+                 QStringList{"N1|类型N1|0|12.5|1000|1000|发票|NULL|2|0"});
+        QVERIFY(script.messages().isEmpty());
+    }
+
+    void codeBoxLooksReadOnlyWhileARowIsShown() {
+        addTypes(*db_);
+        InteractionScript script;
+        frm票据类型设置* w = openTypes();
+        // The colour of a box's blank right end.
+        const auto shade = [](QLineEdit* box) {
+            const QImage image = box->grab().toImage();
+            return image.pixelColor(image.width() - 6, image.height() / 2);
+        };
+        QVERIFY(w->Text1->isReadOnly());
+        QCOMPARE(shade(w->Text1), w->palette().color(QPalette::Window));
+        QVERIFY(shade(w->Text1) != shade(w->Text2));
+        click(w->Command1);
+        QVERIFY(!w->Text1->isReadOnly());
+        QCOMPARE(shade(w->Text1), shade(w->Text2));
     }
 
     void deleteAsksAndRenumbers() {

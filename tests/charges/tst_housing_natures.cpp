@@ -208,6 +208,21 @@ private slots:
         QCOMPARE(testsupport::table(*db_, kStored), (QStringList{"01|住宅", "03|住宅"}));
     }
 
+    // Another program deleted the entry and added one: the list is read again.
+    void deleteOfADeletedRowSaysSoAndReloads() {
+        InteractionScript script;
+        W* w = openNatures();
+        clickEntry(w, 1);
+        db_->exec(QStringLiteral("DELETE FROM FWXZK WHERE FWXZ_DH='02'"));
+        addNature(*db_, QStringLiteral("04"), QStringLiteral("车位"));
+        script.expectMessage(QStringLiteral("确信要删除02 商铺"), ui::Answer::Yes);
+        script.expectMessage(QStringLiteral("该房屋性质已不存在，列表将重新读取"));
+        click(w->Command3D18);
+        QCOMPARE(script.messages().size(), 2);
+        QCOMPARE(entries(w), (QStringList{"01 住宅", "03 住宅", "04 车位"}));
+        QCOMPARE(testsupport::table(*db_, kStored), (QStringList{"01|住宅", "03|住宅", "04|车位"}));
+    }
+
     void failuresNameTheirProcedure() {
         InteractionScript script;
         W* w = openNatures();

@@ -195,8 +195,12 @@ private slots:
                                  << "请选择项目类别" << false << -1;
         QTest::newRow("letters in the base") << 13 << "abc"
                                              << "请输入数字" << false << 13;
-        QTest::newRow("thousands comma") << 13 << "1,000"
-                                         << "请输入数字" << false << 13;
+        QTest::newRow("nan") << 13 << "nan"
+                             << "请输入数字" << false << 13;
+        QTest::newRow("infinity") << 13 << "- inf"
+                                  << "请输入数字" << false << 13;
+        QTest::newRow("beyond double") << 13 << "1e999"
+                                       << "请输入数字" << false << 13;
         QTest::newRow("number then text") << 13 << "12.5元"
                                           << "请输入数字" << false << 13;
     }
@@ -245,6 +249,8 @@ private slots:
                                  << "12.5";
         QTest::newRow("blank inside") << "1 000"
                                       << "1000";
+        QTest::newRow("thousands comma") << "1,000.5"
+                                         << "1000.5";
         QTest::newRow("negative") << "-3"
                                   << "-3";
     }

@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -81,6 +82,15 @@ QStringList items(const W* w) {
     return out;
 }
 
+// The grid rows shown highlighted.
+QList<int> highlightedRows(const W* w) {
+    QList<int> rows;
+    for (const QModelIndex& index : w->MSFlexGrid1->selectionModel()->selectedRows()) {
+        rows << index.row();
+    }
+    return rows;
+}
+
 // Chooses the item, the nature and the account, as a user does.
 void fill(W* w, int item, int nature, const QString& account, const QString& name) {
     w->Combo1->setCurrentIndex(item);
@@ -146,6 +156,8 @@ private slots:
                  (QStringList{"1|公共 能耗|收历年|1122|应收账款|10",
                               "2|物业费|收当年|6001|主营业务收入|2", "3|物业费||9999||2"}));
         QCOMPARE(w->MSFlexGrid1->Row(), 3);
+        // Add mode: the last listed row is current, but nobody chose it.
+        QCOMPARE(highlightedRows(w), QList<int>{});
 
         chooseClass(w, QStringLiteral("停车收费"));
         QCOMPARE(items(w), QStringList{"7 停车费"});
@@ -215,6 +227,7 @@ private slots:
         // Item 12 shares its name with item 2: chosen by its code.
         clickRow(w->MSFlexGrid1, 1);
         QCOMPARE(w->Command1->text(), QStringLiteral("新增"));
+        QCOMPARE(highlightedRows(w), QList<int>{1});
         QCOMPARE(w->Combo1->currentText(), QStringLiteral("12 物业费"));
         QVERIFY(w->Option1[0]->isChecked());
         QCOMPARE(w->Text1[0]->text(), QStringLiteral("1122"));
@@ -242,13 +255,16 @@ private slots:
         QVERIFY(!w->Command3->isEnabled());
         QVERIFY(w->Text1[0]->text().isEmpty() && w->Text1[1]->text().isEmpty());
         QCOMPARE(w->Combo1->currentText(), QStringLiteral("12 物业费"));
+        QCOMPARE(highlightedRows(w), QList<int>{});
         // 取消 shows the current row again.
         click(w->Command1);
         QCOMPARE(w->Text1[0]->text(), QStringLiteral("2241"));
+        QCOMPARE(highlightedRows(w), QList<int>{1});
 
-        // A class choice ends edit mode and keeps the boxes.
+        // A class choice ends edit mode and keeps the boxes; no row stays highlighted.
         chooseClass(w, QStringLiteral("日常收费"));
         QCOMPARE(w->Command1->text(), QStringLiteral("取消"));
+        QCOMPARE(highlightedRows(w), QList<int>{});
         QVERIFY(!w->Command3->isEnabled());
         QCOMPARE(w->Text1[0]->text(), QStringLiteral("2241"));
         QVERIFY(w->Option1[3]->isChecked());

@@ -1,7 +1,6 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
-#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -62,17 +61,6 @@ void addPost(const QString& code, const QString& name, const QString& dept, cons
 // The grid's data rows, every column joined by "|".
 QStringList gridRows(const frm专项权限设置* w) {
     return testsupport::gridRows(w->MSFlexGrid1);
-}
-
-// Text typed through the input method, as Chinese is typed. The input method serves only
-// controls that take its input.
-void typeText(QWidget* control, const QString& text) {
-    if (!control->testAttribute(Qt::WA_InputMethodEnabled)) {
-        return;
-    }
-    QInputMethodEvent typing;
-    typing.setCommitString(text);
-    QApplication::sendEvent(control, &typing);
 }
 
 using testsupport::items;
@@ -290,12 +278,12 @@ private slots:
         InteractionScript script;
         frm专项权限设置* w = open();
         QTest::keyClicks(w->Combo1, "xyz");
-        typeText(w->Combo1->lineEdit(), "类");
+        testsupport::composeText(w->Combo1->lineEdit(), "类");
         QCOMPARE(w->Combo1->currentText(), QString());
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(w->Command1->text(), QStringLiteral("取消新增专项"));
         QVERIFY(w->Command8->isEnabled());
-        typeText(w->Combo1->lineEdit(), typed);
+        testsupport::composeText(w->Combo1->lineEdit(), typed);
         QCOMPARE(w->Combo1->currentText(), typed);
         QTest::mouseClick(w->Command8, Qt::LeftButton);
 
@@ -306,7 +294,7 @@ private slots:
         QVERIFY(!w->Command8->isEnabled());
         QVERIFY(w->Command2->isEnabled());
         QTest::keyClicks(w->Combo1, "q");
-        typeText(w->Combo1->lineEdit(), "类");
+        testsupport::composeText(w->Combo1->lineEdit(), "类");
         QCOMPARE(w->Combo1->currentText(), typed);
         QVERIFY(script.messages().isEmpty());
     }

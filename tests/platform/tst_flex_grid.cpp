@@ -353,6 +353,8 @@ private slots:
         const int right = Qt::AlignRight | Qt::AlignVCenter;
         QTest::newRow("general text") << 9 << 9 << 1 << "abc" << left;
         QTest::newRow("general number") << 9 << 9 << 1 << " -1,234.50" << right;
+        QTest::newRow("general nan") << 9 << 9 << 1 << "nan" << left;
+        QTest::newRow("general infinity") << 9 << 9 << 1 << "-inf" << left;
         QTest::newRow("left top") << 0 << 9 << 1 << "1" << int(Qt::AlignLeft | Qt::AlignTop);
         QTest::newRow("centre centre") << 4 << 9 << 1 << "a" << int(Qt::AlignCenter);
         QTest::newRow("right bottom")

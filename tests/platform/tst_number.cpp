@@ -1,4 +1,5 @@
 #include <QTest>
+#include <limits>
 #include <optional>
 
 #include "platform/number.h"
@@ -52,6 +53,48 @@ private slots:
         QCOMPARE(read.has_value(), numeric);
         QCOMPARE(platform::IsNumeric(text), numeric);
         if (numeric) {
+            QCOMPARE(*read, value);
+        }
+    }
+
+    void readsAWholeNumber_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<qint64>("value");
+        const auto row = [](const char* name, const QString& text, std::optional<qint64> value) {
+            QTest::newRow(name) << text << value.has_value() << value.value_or(0);
+        };
+        row("integer", QStringLiteral("12"), 12);
+        row("blanks around", QStringLiteral(" 12 "), 12);
+        row("plus sign", QStringLiteral("+7"), 7);
+        row("minus sign", QStringLiteral("-7"), -7);
+        row("leading zeros", QStringLiteral("007"), 7);
+        row("beyond 32 bits", QStringLiteral("4294967296"), Q_INT64_C(4294967296));
+        row("largest", QStringLiteral("9223372036854775807"), Q_INT64_C(9223372036854775807));
+        row("smallest", QStringLiteral("-9223372036854775808"), std::numeric_limits<qint64>::min());
+        row("beyond 64 bits", QStringLiteral("9223372036854775808"), std::nullopt);
+        row("empty", QString(), std::nullopt);
+        row("blank", QStringLiteral("  "), std::nullopt);
+        row("decimal", QStringLiteral("1.5"), std::nullopt);
+        row("trailing point", QStringLiteral("1."), std::nullopt);
+        row("thousands", QStringLiteral("1,000"), std::nullopt);
+        row("exponent", QStringLiteral("1e3"), std::nullopt);
+        row("double sign", QStringLiteral("--1"), std::nullopt);
+        row("sign alone", QStringLiteral("-"), std::nullopt);
+        row("blank inside", QStringLiteral("1 2"), std::nullopt);
+        row("nan", QStringLiteral("nan"), std::nullopt);
+        row("inf", QStringLiteral("inf"), std::nullopt);
+        row("hex", QStringLiteral("0x10"), std::nullopt);
+        row("full-width digits", QStringLiteral("１２"), std::nullopt);
+    }
+
+    void readsAWholeNumber() {
+        QFETCH(QString, text);
+        QFETCH(bool, whole);
+        QFETCH(qint64, value);
+        const std::optional<qint64> read = platform::IntegerOf(text);
+        QCOMPARE(read.has_value(), whole);
+        if (whole) {
             QCOMPARE(*read, value);
         }
     }

@@ -156,6 +156,9 @@ private slots:
         QTest::newRow("a fraction") << "5"
                                     << "1.5"
                                     << "Text2";
+        QTest::newRow("beyond the column") << "2147483648"
+                                           << "5"
+                                           << "Text1";
     }
 
     void hoursRefused() {
@@ -185,6 +188,8 @@ private slots:
                                        << "12";
         QTest::newRow("zero") << "0"
                               << "0";
+        QTest::newRow("largest the column takes") << "2147483647"
+                                                  << "2147483647";
     }
 
     // Every row of a level's name is updated.

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QString>
@@ -36,6 +37,17 @@ inline void typeText(QWidget* w, const QString& text) {
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(w, &release);
     }
+}
+
+// Text composed through the input method, as Chinese is typed. The platform's input method
+// serves only controls that take its input.
+inline void composeText(QWidget* control, const QString& text) {
+    if (!control->testAttribute(Qt::WA_InputMethodEnabled)) {
+        return;
+    }
+    QInputMethodEvent composed;
+    composed.setCommitString(text);
+    QApplication::sendEvent(control, &composed);
 }
 
 // The texts of the list's items, in order.
