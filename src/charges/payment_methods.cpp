@@ -249,6 +249,7 @@ void frm收费方式设置::LoadPayMethods() {
         MSFlexGrid2->setTextMatrix(row, 5, r.text(QStringLiteral("备注")));
         MSFlexGrid2->setTextMatrix(row, kIdColumn, r.text(QStringLiteral("ID")));
     }
+    unhighlight();
     MSFlexGrid2->show();
 }
 
@@ -285,6 +286,7 @@ void frm收费方式设置::Command1_Click() {
         Command3->setEnabled(false);
         Command2->setEnabled(true);
         Check1->setChecked(false);
+        unhighlight();
         Text1[0]->setFocus();
         return;
     }
@@ -292,6 +294,11 @@ void frm收费方式设置::Command1_Click() {
     Command3->setEnabled(false);
     Command2->setEnabled(false);
     TreeView1->hide();
+}
+
+void frm收费方式设置::unhighlight() {
+    // A lone current cell shows no highlight.
+    MSFlexGrid2->setCol(1);
 }
 
 void frm收费方式设置::Check1_Click() {

@@ -66,6 +66,8 @@ private:
     void forgetSelection(bool emptyBoxes);
     // The selected method's row was deleted meanwhile: say so and list the table again.
     void rowGone();
+    // Only the selected method's row is highlighted.
+    void unhighlight();
     // The tree over the list, directly above the account box.
     void placeTree();
 

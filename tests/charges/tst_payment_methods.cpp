@@ -109,6 +109,7 @@ void expectSelected(W* w, const QString& name) {
 }
 
 void expectNothingSelected(W* w) {
+    QVERIFY(w->MSFlexGrid2->selectionModel()->selectedIndexes().isEmpty());
     QCOMPARE(w->Command1->text(), QStringLiteral("新增"));
     QVERIFY(!w->Command2->isEnabled());
     QVERIFY(!w->Command3->isEnabled());
@@ -316,6 +317,7 @@ private slots:
         clickMethod(w, QStringLiteral("POS机"));
         click(w->Command1);
         QCOMPARE(w->Command1->text(), QStringLiteral("取消"));
+        QVERIFY(w->MSFlexGrid2->selectionModel()->selectedIndexes().isEmpty());
         QCOMPARE(boxes(w), (QStringList{"", "", "", ""}));
         QVERIFY(!w->Check1->isChecked());
         expectFeeFields(w, false);
