@@ -11,6 +11,7 @@
 #include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "accounts/account_tree.h"
 #include "db/connection.h"
@@ -59,7 +60,7 @@ QVariant nullNumber() {
     return QVariant(QMetaType::fromType<double>());
 }
 
-QLabel* newLabel(QWidget* parent, const QString& caption, int index) {
+QLabel* captionLabel(QWidget* parent, const QString& caption, int index) {
     auto* label = new QLabel(caption, parent);
     label->setObjectName(QStringLiteral("Label1(%1)").arg(index));
     return label;
@@ -88,11 +89,11 @@ frm收费方式设置::frm收费方式设置() : Form(Kind::MdiChild), mode_(Mod
         Text1[i] = new QLineEdit(Frame1);
         Text1[i]->setObjectName(QStringLiteral("Text1(%1)").arg(i));
     }
-    Label1[0] = newLabel(Frame1, QStringLiteral("收款方式"), 0);
-    Label1[1] = newLabel(Frame1, QStringLiteral("请输入"), 1);
-    Label1[2] = newLabel(Frame1, QStringLiteral("手续费费率"), 2);
-    Label1[3] = newLabel(Frame1, QStringLiteral("对应科目"), 3);
-    Label1[4] = newLabel(Frame1, QStringLiteral("备    注"), 4);
+    Label1[0] = captionLabel(Frame1, QStringLiteral("收款方式"), 0);
+    Label1[1] = captionLabel(Frame1, QStringLiteral("请输入"), 1);
+    Label1[2] = captionLabel(Frame1, QStringLiteral("手续费费率"), 2);
+    Label1[3] = captionLabel(Frame1, QStringLiteral("对应科目"), 3);
+    Label1[4] = captionLabel(Frame1, QStringLiteral("备    注"), 4);
     platform::labelFor(Label1[0], Text1[0]);
     platform::labelFor(Label1[2], Text1[1]);
     platform::labelFor(Label1[3], Text1[2]);
@@ -103,7 +104,6 @@ frm收费方式设置::frm收费方式设置() : Form(Kind::MdiChild), mode_(Mod
     Check1->setObjectName(QStringLiteral("Check1"));
     Command4 = new QPushButton(QStringLiteral("…"), Frame1);
     Command4->setObjectName(QStringLiteral("Command4"));
-    Command4->setAccessibleName(QStringLiteral("…"));
     Command4->setAutoDefault(true);
     Command4->setFixedWidth(platform::twipsToPixels(375));
 
@@ -186,9 +186,14 @@ frm收费方式设置::frm收费方式设置() : Form(Kind::MdiChild), mode_(Mod
                    {{Mode::Browse, QStringLiteral("新增")}, {Mode::Add, QStringLiteral("取消")}});
 
     TreeView1->installEventFilter(this);
-    MSFlexGrid2->installEventFilter(this);
     connect(MSFlexGrid2, &platform::FlexGrid::Click, this,
             [this] { Trap(windowBox(), [this] { MSFlexGrid2_Click(); }); });
+    connect(MSFlexGrid2, &platform::FlexGrid::keyPressed, this, [this](int key) {
+        // Enter on the list selects the current row, as a click does.
+        if (key == '\r') {
+            Trap(windowBox(), [this] { MSFlexGrid2_Click(); });
+        }
+    });
     connect(Command1, &QPushButton::clicked, this,
             [this] { Trap(windowBox(), [this] { Command1_Click(); }); });
     connect(Command2, &QPushButton::clicked, this,
@@ -338,20 +343,11 @@ void frm收费方式设置::TreeView1_NodeClick(platform::TreeNode* node) {
 }
 
 bool frm收费方式设置::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress) {
+    if (watched != TreeView1 || event->type() != QEvent::KeyPress) {
         return Form::eventFilter(watched, event);
     }
     const int key = static_cast<QKeyEvent*>(event)->key();
-    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (watched == MSFlexGrid2 && enter) {
-        // Enter on the list selects the current row, as a click does.
-        Trap(windowBox(), [this] { MSFlexGrid2_Click(); });
-        return true;
-    }
-    if (watched != TreeView1) {
-        return Form::eventFilter(watched, event);
-    }
-    if (enter) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         TreeView1_NodeClick(TreeView1->SelectedItem());
         return true;
     }
