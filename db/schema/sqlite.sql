@@ -479,6 +479,23 @@ CREATE TABLE FWXZK (
     FWXZ_XZ TEXT COLLATE TSQL
 );
 
+-- Payment methods with their handling fee, and the interface addresses kept by name.
+CREATE TABLE 收款方式列表 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    收款方式 TEXT COLLATE TSQL,
+    手续费 INTEGER NOT NULL DEFAULT 0,
+    费率 NUMERIC,
+    对应科目 TEXT COLLATE TSQL,
+    备注 TEXT COLLATE TSQL
+);
+
+CREATE TABLE 系统设置表 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    名称 TEXT COLLATE TSQL,
+    值 TEXT COLLATE TSQL
+);
+CREATE INDEX ix_系统设置表_名称 ON 系统设置表 (名称);
+
 -- Body templates of document names (frmXZ文件模板设置): formatted text or a web page, and
 -- the pictures a web-page template shows, one row per picture tag.
 CREATE TABLE XZ文件模板 (

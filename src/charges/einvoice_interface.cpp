@@ -1,7 +1,6 @@
 #include "charges/einvoice_interface.h"
 
-frm电子发票接口设置::frm电子发票接口设置() : Form(Kind::MdiChild) {
-    setObjectName(QStringLiteral("frm电子发票接口设置"));
-    setCaption(QStringLiteral("电子发票接口设置"));
-    resize(640, 480);
-}
+frm电子发票接口设置::frm电子发票接口设置()
+    : InterfaceAddressForm(QStringLiteral("frm电子发票接口设置"),
+                           QStringLiteral("电子发票接口设置"), QStringLiteral("电子发票接口URL"),
+                           QStringLiteral("确认要删除电子发票接口URL设置？")) {}

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/form.h"
+#include "charges/interface_address.h"
 
-// The window "电子发票接口设置"; its contents are not built yet.
-class frm电子发票接口设置 : public platform::Form {
+// The window "电子发票接口设置": the address of the electronic-invoice interface.
+class frm电子发票接口设置 : public InterfaceAddressForm {
 public:
     frm电子发票接口设置();
 };

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/form.h"
+#include "charges/interface_address.h"
 
-// The window "扫码支付接口设置"; its contents are not built yet.
-class frm扫码支付接口设置 : public platform::Form {
+// The window "扫码支付接口设置": the address of the scan-to-pay interface.
+class frm扫码支付接口设置 : public InterfaceAddressForm {
 public:
     frm扫码支付接口设置();
 };

@@ -25,6 +25,13 @@ void ShowErrorNumberText(const std::exception& e) {
                ui::Icon::Information, platform::exeName());
 }
 
+void ShowNumberedLine(const std::exception& e, const QString& title) {
+    const Failure f = FailureOf(e);
+    ui::MsgBox(QStringLiteral("错误号：") + QString::number(f.number) + QStringLiteral("描述：") +
+                   f.description,
+               ui::Buttons::Ok, ui::Icon::Information, title);
+}
+
 void ShowErrMsg(int number, const QString& procedure, const QString&) {
     ui::MsgBox(QString::number(number) + QLatin1Char(' ') + procedure);
 }

@@ -22,5 +22,7 @@ void ShowErrorText(const std::exception& e, const QString& title = {},
                    ui::Icon icon = ui::Icon::Information);
 // Number, blank, description; information icon; titled with the executable's name.
 void ShowErrorNumberText(const std::exception& e);
+// "错误号：" number "描述：" description on one line; information icon.
+void ShowNumberedLine(const std::exception& e, const QString& title);
 // Number, blank, the failing procedure's name; no icon, no title.
 void ShowErrMsg(int number, const QString& procedure, const QString& formName = {});

@@ -16,6 +16,10 @@ ErrorBox ErrorBox::NumberText() {
     return {Style::NumberText, {}};
 }
 
+ErrorBox ErrorBox::NumberedLine(const QString& title) {
+    return {Style::NumberedLine, title};
+}
+
 ErrorBox ErrorBox::ErrMsg(const QString& procedure) {
     return {Style::ErrMsg, procedure};
 }
@@ -30,6 +34,9 @@ void ErrorBox::show(const std::exception& failure) const {
             break;
         case Style::NumberText:
             ShowErrorNumberText(failure);
+            break;
+        case Style::NumberedLine:
+            ShowNumberedLine(failure, text_);
             break;
         case Style::ErrMsg:
             ShowErrMsg(FailureOf(failure).number, text_);

@@ -6,7 +6,7 @@
 
 #include "platform/interaction.h"
 
-// The error box a handler's failures are shown in: one of the four styles, with its title.
+// The error box a handler's failures are shown in: one of the five styles, with its title.
 class ErrorBox {
 public:
     // "错误号：" number, line break, "错误描述：" description; information icon unless told.
@@ -15,13 +15,15 @@ public:
     static ErrorBox Text(const QString& title = {}, ui::Icon icon = ui::Icon::Information);
     // Number, blank, description; information icon; titled with the executable's name.
     static ErrorBox NumberText();
+    // "错误号：" number "描述：" description on one line; information icon.
+    static ErrorBox NumberedLine(const QString& title);
     // Number, blank, the failing procedure's name; no icon, no title.
     static ErrorBox ErrMsg(const QString& procedure);
 
     void show(const std::exception& failure) const;
 
 private:
-    enum class Style { Numbered, Text, NumberText, ErrMsg };
+    enum class Style { Numbered, Text, NumberText, NumberedLine, ErrMsg };
     ErrorBox(Style style, QString text, ui::Icon icon = ui::Icon::Information)
         : style_(style), text_(std::move(text)), icon_(icon) {}
 

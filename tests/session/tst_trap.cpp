@@ -57,6 +57,9 @@ private slots:
         QTest::newRow("numbered, not an exception")
             << 4 << Failing::NotAnException << "错误号：0\r\n错误描述：未知错误"
             << "" << ui::Icon::Information;
+        QTest::newRow("numbered on one line")
+            << 5 << Failing::Database << "错误号：2627描述：违反了唯一约束"
+            << "系统提示" << ui::Icon::Information;
     }
     void aFailureIsShownInTheNamedBox() {
         QFETCH(int, box);
@@ -65,9 +68,11 @@ private slots:
         QFETCH(QString, title);
         QFETCH(ui::Icon, icon);
         const ErrorBox boxes[] = {ErrorBox::Numbered(QStringLiteral("提示")),
-                                  ErrorBox::Text(platform::exeName()), ErrorBox::NumberText(),
+                                  ErrorBox::Text(platform::exeName()),
+                                  ErrorBox::NumberText(),
                                   ErrorBox::ErrMsg(QStringLiteral("cmdSave_Click")),
-                                  ErrorBox::Numbered()};
+                                  ErrorBox::Numbered(),
+                                  ErrorBox::NumberedLine(QStringLiteral("系统提示"))};
         InteractionScript script;
         script.expectMessage(text);
         bool rest = false;

@@ -1,0 +1,113 @@
+#include "charges/interface_address.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "db/connection.h"
+#include "platform/controls.h"
+#include "platform/interaction.h"
+#include "platform/text.h"
+#include "platform/twips.h"
+#include "session/shared_connection.h"
+#include "session/trap.h"
+
+namespace {
+
+ErrorBox errorBox() {
+    return ErrorBox::Text(QStringLiteral("系统提示"));
+}
+
+}  // namespace
+
+InterfaceAddressForm::InterfaceAddressForm(const QString& name, const QString& caption,
+                                           const QString& key, const QString& question)
+    : Form(Kind::MdiChild), key_(key), question_(question) {
+    setObjectName(name);
+    setCaption(caption);
+
+    Label1 = new QLabel(QStringLiteral("接口URL"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Text1 = new QPlainTextEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setTabChangesFocus(true);
+    platform::labelFor(Label1, Text1);
+    Command1 = new QPushButton(QStringLiteral("设置"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command2 = new QPushButton(QStringLiteral("关闭"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton* b : {Command1, Command2}) {
+        b->setAutoDefault(true);
+        buttons->addWidget(b);
+    }
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(Label1);
+    outer->addWidget(Text1, 1);
+    outer->addLayout(buttons);
+
+    connect(Command1, &QPushButton::clicked, this,
+            [this] { Trap(errorBox(), [this] { Command1_Click(); }); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Unload(); });
+}
+
+void InterfaceAddressForm::Form_Load() {
+    resize(platform::twipsToPixels(6600), platform::twipsToPixels(3600));
+    FixBorder();
+    Trap(errorBox(), [this] { readRow(); });
+}
+
+void InterfaceAddressForm::readRow() {
+    // Two rows of one key: the oldest is the window's.
+    const db::Rows rows = gConn.query(
+        QStringLiteral("SELECT ID, 名称, 值 From 系统设置表 Where 名称 = ? Order By ID"), {key_});
+    if (rows.empty()) {
+        Text1->clear();
+        Text1Tag.clear();
+        return;
+    }
+    const db::Row& row = rows.front();
+    Text1->setPlainText(row.text(QStringLiteral("值")));
+    Text1Tag = row.text(QStringLiteral("ID"));
+}
+
+void InterfaceAddressForm::Command1_Click() {
+    const QString address = Text1->toPlainText();
+    const bool empty = platform::Trim(address).isEmpty();
+    if (Text1Tag.isEmpty()) {
+        if (empty) {
+            ui::MsgBox(QStringLiteral("请输入URL"));
+            return;
+        }
+        gConn.insert(QStringLiteral("Insert Into 系统设置表 (名称, 值) Values (?, ?)"),
+                     {key_, address});
+        readRow();
+        return;
+    }
+    const qint64 id = Text1Tag.toLongLong();
+    if (!empty) {
+        if (!gConn.execOne(QStringLiteral("Update 系统设置表 Set 值 = ? Where ID = ?"),
+                           {address, id})) {
+            rowGone(QStringLiteral("该接口URL设置已不存在，再按“设置”将作为新设置保存"));
+        }
+        return;
+    }
+    if (ui::MsgBox(question_, ui::Buttons::YesNo) != ui::Answer::Yes) {
+        readRow();
+        return;
+    }
+    if (!gConn.execOne(QStringLiteral("Delete From 系统设置表 Where ID = ?"), {id})) {
+        rowGone(QStringLiteral("该接口URL设置已不存在"));
+        return;
+    }
+    Text1Tag.clear();
+}
+
+void InterfaceAddressForm::rowGone(const QString& text) {
+    ui::MsgBox(text);
+    Text1Tag.clear();
+}
