@@ -26,7 +26,6 @@
 #include "platform/tree_view.h"
 #include "platform/twips.h"
 #include "session/db_utility.h"
-#include "session/error_boxes.h"
 #include "session/shared_connection.h"
 #include "session/trap.h"
 
@@ -38,15 +37,18 @@ constexpr int kRemarkColumn = 9;
 constexpr int kColumnPadding = 100;
 constexpr int kRemarkBox = 2;
 
-const std::array<const char*, 8> kCategories = {"日常收费", "代收费",   "其它",     "停车收费",
-                                                "装修收费", "分等收费", "进户收费", "押金"};
-const std::array<const char*, 2> kBillKinds = {"发票", "收据"};
+const QStringList kCategories = {QStringLiteral("日常收费"), QStringLiteral("代收费"),
+                                 QStringLiteral("其它"),     QStringLiteral("停车收费"),
+                                 QStringLiteral("装修收费"), QStringLiteral("分等收费"),
+                                 QStringLiteral("进户收费"), QStringLiteral("押金")};
+const QStringList kBillKinds = {QStringLiteral("发票"), QStringLiteral("收据")};
 const QString kColumns = QStringLiteral(
     "select DH, XM, 显示名称, 收费类别, 对应科目, 票据类型, 税率, 应税科目, bz "
     "from SetupSFXM order by len(");
 
-const std::array<const char*, 5> kSortCaptions = {"项目代号", "项目名称", "对应科目", "项目类别",
-                                                  "票据类型"};
+const QStringList kSortCaptions = {QStringLiteral("项目代号"), QStringLiteral("项目名称"),
+                                   QStringLiteral("对应科目"), QStringLiteral("项目类别"),
+                                   QStringLiteral("票据类型")};
 // The order columns of the five sorts.
 const std::array<const char*, 5> kSortColumns = {"DH", "XM", "对应科目", "收费类别", "票据类型"};
 
@@ -103,6 +105,23 @@ QPushButton* pickButton(QWidget* parent, const QString& name, const QString& acc
     b->setAutoDefault(true);
     b->setFixedWidth(platform::twipsToPixels(375));
     return b;
+}
+
+// A deleted row leaves at most this many rows above the new-item row in view.
+constexpr int kRowsAboveAfterDelete = 7;
+
+void checkMessage(const QString& text) {
+    ui::MsgBox(text, ui::Buttons::Ok, ui::Icon::None, platform::exeName());
+}
+
+QVariant textOrNull(const QString& text) {
+    return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
+}
+
+// Codes compare as the database compares them: Latin letters in any case, trailing blanks
+// ignored.
+bool sameCode(const QString& a, const QString& b) {
+    return platform::RTrim(a).compare(platform::RTrim(b), Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace
@@ -216,21 +235,12 @@ void frm收费项目设置::buildEditArea() {
     Command5 = pickButton(this, QStringLiteral("Command5"), QStringLiteral("选择对应科目"));
     Command4 = pickButton(this, QStringLiteral("Command4"), QStringLiteral("选择税收科目"));
 
-    QStringList categories;
-    for (const char* c : kCategories) {
-        categories << QString::fromUtf8(c);
-    }
     Frame1 = optionFrame(this, QStringLiteral("Frame1"), QStringLiteral("费用类别"), Option1.data(),
-                         categories, 4, QStringLiteral("Option1"));
+                         kCategories, 4, QStringLiteral("Option1"));
     Frame2 = optionFrame(this, QStringLiteral("Frame2"), QStringLiteral("票据类型"), Option2.data(),
-                         {QString::fromUtf8(kBillKinds[0]), QString::fromUtf8(kBillKinds[1])}, 1,
-                         QStringLiteral("Option2"));
-    QStringList sorts;
-    for (const char* c : kSortCaptions) {
-        sorts << QString::fromUtf8(c);
-    }
+                         kBillKinds, 1, QStringLiteral("Option2"));
     Frame3 = optionFrame(this, QStringLiteral("Frame3"), QStringLiteral("排序查询"), Option3.data(),
-                         sorts, 3, QStringLiteral("Option3"));
+                         kSortCaptions, 3, QStringLiteral("Option3"));
     Option3[0]->setChecked(true);
 }
 
@@ -515,4 +525,220 @@ QString frm收费项目设置::chosen(const QRadioButton* const* options, size_t
         }
     }
     return {};
+}
+
+bool frm收费项目设置::checkEditArea() {
+    const std::array<std::pair<QString, const char*>, 4> required = {
+        {{Text1(0), "请输入代号"},
+         {Text1(1), "请输入项目"},
+         {Text2->text(), "请输入对应科目"},
+         {Text3->text(), "请输入显示名称"}}};
+    for (const auto& [text, message] : required) {
+        if (platform::Trim(text).isEmpty()) {
+            checkMessage(QString::fromUtf8(message));
+            return false;
+        }
+    }
+    const QString rate = Text1(3);
+    if (!rate.isEmpty() && !platform::IsNumeric(rate)) {
+        checkMessage(QStringLiteral("请输入数字"));
+        Text1Box(3)->setFocus();
+        return false;
+    }
+    return true;
+}
+
+int frm收费项目设置::rowOfCode(const QString& code) const {
+    for (int r = 1; r < newRow_; ++r) {
+        if (sameCode(Grid1->TextMatrix(r, 1), code)) {
+            return r;
+        }
+    }
+    return 0;
+}
+
+void frm收费项目设置::writeEditArea(int row, const QString& code) {
+    if (!code.isEmpty()) {
+        Grid1->setTextMatrix(row, 1, code);
+    }
+    Grid1->setTextMatrix(row, 2, Text1(1));
+    Grid1->setTextMatrix(row, 3, Text3->text());
+    const QString category = chosen(Option1.data(), Option1.size());
+    if (!category.isEmpty()) {
+        Grid1->setTextMatrix(row, 4, category);
+    }
+    Grid1->setTextMatrix(row, 5, platform::FirstWord(Text2->text()));
+    const QString billKind = chosen(Option2.data(), Option2.size());
+    if (!billKind.isEmpty()) {
+        Grid1->setTextMatrix(row, 6, billKind);
+    }
+    const std::optional<double> rate = platform::NumberOf(Text1(3));
+    Grid1->setTextMatrix(row, 7, rate ? rateCell(*rate) : QString());
+    Grid1->setTextMatrix(row, 8, platform::FirstWord(Text4->text()));
+    Grid1->setTextMatrix(row, kRemarkColumn, Text1(2));
+}
+
+void frm收费项目设置::Command1_Click() {
+    if (!checkEditArea()) {
+        return;
+    }
+    const QString code = Text1(0);
+    const std::optional<double> rate = platform::NumberOf(Text1(3));
+    const QString tax = platform::FirstWord(Text4->text());
+    // The options only write when one of their group is chosen: a correction keeps the rest.
+    QStringList columns = {QStringLiteral("XM"),       QStringLiteral("bz"),
+                           QStringLiteral("对应科目"), QStringLiteral("显示名称"),
+                           QStringLiteral("税率"),     QStringLiteral("应税科目")};
+    QVariantList values = {Text1(1),      textOrNull(Text1(2)), platform::FirstWord(Text2->text()),
+                           Text3->text(), rate.value_or(0.0),   textOrNull(tax)};
+    const QString category = chosen(Option1.data(), Option1.size());
+    if (!category.isEmpty()) {
+        columns << QStringLiteral("收费类别");
+        values << category;
+    }
+    const QString billKind = chosen(Option2.data(), Option2.size());
+    if (!billKind.isEmpty()) {
+        columns << QStringLiteral("票据类型");
+        values << billKind;
+    }
+
+    if (mode_ == Mode::Add) {
+        bool taken = false;
+        {
+            db::Transaction t(gConn);
+            taken =
+                !gConn.query(QStringLiteral("SELECT DH FROM SetupSFXM where DH=?"), {code}).empty();
+            if (!taken) {
+                const QStringList marks(columns.size() + 1, QStringLiteral("?"));
+                gConn.exec(QStringLiteral("INSERT INTO SetupSFXM (DH, ") +
+                               columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                               marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                           QVariantList{code} + values);
+                t.commit();
+            }
+        }
+        if (taken) {
+            checkMessage(QStringLiteral("该代号已存在,不能新增!"));
+            return;
+        }
+        writeEditArea(newRow_, code);
+        ++newRow_;
+        if (Grid1->Rows() <= newRow_) {
+            Grid1->setRows(newRow_ + 1);
+            Grid1->setTextMatrix(newRow_, 0, QString::number(newRow_));
+        }
+    } else {
+        // The item of the code in the box: after Ctrl unlocked it, another one than the row's.
+        QStringList sets;
+        for (const QString& c : columns) {
+            sets << c + QStringLiteral("=?");
+        }
+        if (!gConn.execOne(QStringLiteral("UPDATE SetupSFXM SET ") +
+                               sets.join(QStringLiteral(", ")) + QStringLiteral(" where DH=?"),
+                           values << code)) {
+            itemGone(code);
+            return;
+        }
+        const int row = rowOfCode(code);
+        if (row == 0) {
+            // Another program added the item after the list was read.
+            listItems(checkedSort());
+        } else {
+            writeEditArea(row, QString());
+        }
+    }
+    widenColumns();
+    toNewItemRow();
+}
+
+void frm收费项目设置::itemGone(const QString& code) {
+    ui::MsgBox(QStringLiteral("代号为（") + code +
+                   QStringLiteral("）的收费项目已不存在，列表将重新读取。"),
+               ui::Buttons::Ok, ui::Icon::Information, platform::exeName());
+    listItems(checkedSort());
+    toNewItemRow();
+}
+
+void frm收费项目设置::Command2_Click() {
+    if (mode_ != Mode::Edit) {
+        return;
+    }
+    const QString code = shownCode_;
+    if (ui::MsgBox(QStringLiteral("确认要删除（") + code + QStringLiteral("）项目"),
+                   ui::Buttons::YesNo, ui::Icon::None, platform::exeName()) != ui::Answer::Yes) {
+        return;
+    }
+    if (!gConn.execOne(QStringLiteral("DELETE FROM SetupSFXM where DH=?"), {code})) {
+        itemGone(code);
+        return;
+    }
+    const int row = rowOfCode(code);
+    if (row > 0) {
+        Grid1->RemoveItem(row);
+        --newRow_;
+    }
+    Grid1->setRow(newRow_);
+    if (newRow_ - Grid1->TopRow() > kRowsAboveAfterDelete) {
+        Grid1->setTopRow(newRow_ - kRowsAboveAfterDelete);
+    }
+    Trap(ErrorBox::NumberText(), [this] { selectRow(); });
+}
+
+void frm收费项目设置::Command5_Click() {
+    toggleTree(QStringLiteral("5"), Text2, true);
+}
+
+void frm收费项目设置::Command4_Click() {
+    toggleTree(QStringLiteral("4"), Text4, false);
+}
+
+void frm收费项目设置::toggleTree(const QString& tag, QLineEdit* box, bool reveal) {
+    TreeView1Tag = tag;
+    if (!TreeView1->isHidden()) {
+        hideTree();
+        return;
+    }
+    TreeView1->setGeometry(Grid1->geometry());
+    TreeView1->show();
+    TreeView1->raise();
+    enableButtons();
+    for (int i = 1; i <= TreeView1->Count(); ++i) {
+        platform::TreeNode* node = TreeView1->NodeAt(i);
+        if (node->Text() == box->text()) {
+            TreeView1->setSelectedItem(node);
+            if (reveal) {
+                node->EnsureVisible();
+            }
+            break;
+        }
+    }
+    TreeView1->setFocus();
+}
+
+void frm收费项目设置::hideTree() {
+    TreeView1->hide();
+    enableButtons();
+}
+
+void frm收费项目设置::TreeView1_DblClick() {
+    const platform::TreeNode* node = TreeView1->SelectedItem();
+    if (TreeView1->Count() == 0 || node == nullptr) {
+        return;
+    }
+    if (TreeView1Tag == QStringLiteral("5")) {
+        if (Text1(1).isEmpty()) {
+            const QString text = node->Text();
+            const qsizetype blank = text.indexOf(QLatin1Char(' '));
+            setText1(1, blank < 0 ? QString() : platform::Trim(text.mid(blank + 1)));
+        }
+        Text2->setText(node->Text());
+        Text2->setCursorPosition(0);
+        hideTree();
+        Command5->setFocus();
+    } else {
+        Text4->setText(node->Text());
+        Text4->setCursorPosition(0);
+        hideTree();
+        Command4->setFocus();
+    }
 }
