@@ -14,6 +14,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "accounts/account_tree.h"
 #include "db/connection.h"
@@ -283,7 +284,11 @@ void frm收费项目设置::connectHandlers() {
     for (QWidget* box : Text1_) {
         box->installEventFilter(this);
     }
-    Text2->installEventFilter(this);
+    // Enter moves on from every box of the edit area.
+    for (QWidget* box : {static_cast<QWidget*>(Text3), static_cast<QWidget*>(Text2),
+                         static_cast<QWidget*>(Text4)}) {
+        box->installEventFilter(this);
+    }
     TreeView1->installEventFilter(this);
 }
 
@@ -316,7 +321,8 @@ bool frm收费项目设置::eventFilter(QObject* watched, QEvent* event) {
         }
         return Form::eventFilter(watched, event);
     }
-    if (event->type() == QEvent::FocusIn && watched != Text2) {
+    const bool text1 = std::find(Text1_.begin(), Text1_.end(), watched) != Text1_.end();
+    if (event->type() == QEvent::FocusIn && text1) {
         // After the click that gave the focus has placed the cursor.
         QTimer::singleShot(0, this, [box = static_cast<QWidget*>(watched)] {
             if (auto* line = qobject_cast<QLineEdit*>(box)) {

@@ -730,6 +730,8 @@ private slots:
         // Enter moves on along the boxes; in the remarks it also starts a new line.
         QTest::keyClick(line(w, 1), Qt::Key_Return);
         QTRY_COMPARE(QApplication::focusWidget(), w->Text3);
+        QTest::keyClick(w->Text3, Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), w->Text2);
         w->Text1Box(2)->setFocus();
         w->setText1(2, QStringLiteral("备注"));
         static_cast<QPlainTextEdit*>(w->Text1Box(2))->moveCursor(QTextCursor::End);
