@@ -270,6 +270,14 @@ INSERT INTO SetupSFXM (DH, XM, 显示名称, 收费类别, 对应科目, 票据�
 INSERT INTO SetupSFXM (DH, XM, 显示名称, 收费类别, 对应科目, 票据类型, 税率, 应税科目, bz, 终止日期) VALUES ('2', '公共能耗费', '能耗费', '日常收费', '600101', '发票', 6, NULL, NULL, NULL);
 INSERT INTO SetupSFXM (DH, XM, 显示名称, 收费类别, 对应科目, 票据类型, 税率, 应税科目, bz, 终止日期) VALUES ('10', '月租停车费', '停车费', '停车收费', '600102', '收据', 0, NULL, NULL, NULL);
 INSERT INTO SetupSFXM (DH, XM, 显示名称, 收费类别, 对应科目, 票据类型, 税率, 应税科目, bz, 终止日期) VALUES ('11', '代收水电费', '水电费', '代收费', '224101', '收据', 0, NULL, NULL, NULL);
+INSERT INTO SetupSFXM (DH, XM, 显示名称, 收费类别, 对应科目, 票据类型, 税率, 应税科目, bz, 终止日期) VALUES ('3', '垃圾清运费', '清运费', '日常收费', '600101', '发票', 6, '22210102', '按户按月收取', NULL);
+INSERT INTO SetupSFXM (DH, XM, 显示名称, 收费类别, 对应科目, 票据类型, 税率, 应税科目, bz, 终止日期) VALUES ('12', '临时停车费', '临停费', '停车收费', '600102', '发票', 3, NULL, NULL, NULL);
+INSERT INTO SetupSFXM (DH, XM, 显示名称, 收费类别, 对应科目, 票据类型, 税率, 应税科目, bz, 终止日期) VALUES ('20', '装修管理费', '装修费', '装修收费', '600101', '收据', 0, NULL, '按建筑面积收取', NULL);
+INSERT INTO SetupSFXM (DH, XM, 显示名称, 收费类别, 对应科目, 票据类型, 税率, 应税科目, bz, 终止日期) VALUES ('21', '装修押金', '装修押金', '押金', '2241', '收据', NULL, NULL, '完工验收后退还' || char(10) || '不开发票', NULL);
+INSERT INTO SetupSFXM (DH, XM, 显示名称, 收费类别, 对应科目, 票据类型, 税率, 应税科目, bz, 终止日期) VALUES ('30', '电梯分摊费', '电梯费', '分等收费', '600101', '发票', 6, NULL, NULL, NULL);
+INSERT INTO SetupSFXM (DH, XM, 显示名称, 收费类别, 对应科目, 票据类型, 税率, 应税科目, bz, 终止日期) VALUES ('40', '入伙手续费', '入伙费', '进户收费', '600101', '收据', 0, NULL, NULL, NULL);
+INSERT INTO SetupSFXM (DH, XM, 显示名称, 收费类别, 对应科目, 票据类型, 税率, 应税科目, bz, 终止日期) VALUES ('50', '代收有线电视费', '电视费', '代收费', '224101', '收据', 0, NULL, NULL, NULL);
+INSERT INTO SetupSFXM (DH, XM, 显示名称, 收费类别, 对应科目, 票据类型, 税率, 应税科目, bz, 终止日期) VALUES ('90', '其他服务收入', '其他', '其它', '6001', '发票', 6, NULL, '已停用', '2025-12-31');
 INSERT INTO 收款年月性质对应科目设置 (收费项目代号, 收费项目名称, 性质, 对应科目代号) VALUES ('1', '物业管理费', '收历年', '112201');
 INSERT INTO 收款年月性质对应科目设置 (收费项目代号, 收费项目名称, 性质, 对应科目代号) VALUES ('1', '物业管理费', '收当年', '600101');
 INSERT INTO 收款年月性质对应科目设置 (收费项目代号, 收费项目名称, 性质, 对应科目代号) VALUES ('1', '物业管理费', '预收当年', '2241');

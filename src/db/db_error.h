@@ -22,4 +22,18 @@ private:
     QString description_;
 };
 
+// A unique key or index refused the row: SQLite's primary-key and unique constraints, SQL
+// Server's unique index and primary key.
+inline bool isDuplicateKey(const DbError& e) {
+    switch (e.number()) {
+        case 1555:
+        case 2067:
+        case 2601:
+        case 2627:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace db

@@ -53,9 +53,9 @@ void AutoColWidth(platform::FlexGrid& grid, QWidget& window) {
 }
 
 void WidenColumnsToRow(platform::FlexGrid& grid, int row, int first, int last,
-                       const QWidget& window) {
+                       const QWidget& window, int padding) {
     for (int c = first; c <= last; ++c) {
-        const int wanted = grid.TextWidth(grid.TextMatrix(row, c), window.font()) + kColumnPadding;
+        const int wanted = grid.TextWidth(grid.TextMatrix(row, c), window.font()) + padding;
         if (wanted > grid.ColWidth(c)) {
             grid.setColWidth(c, wanted);
         }

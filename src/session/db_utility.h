@@ -18,9 +18,9 @@ void CenterForm(platform::Form& form);
 // measured in the window's font, plus 90 twips.
 void AutoColWidth(platform::FlexGrid& grid, QWidget& window);
 // Widens columns first to last that are narrower than the row's texts, measured in the
-// window's font, plus 90 twips; columns never narrow.
+// window's font, plus the padding in twips; columns never narrow.
 void WidenColumnsToRow(platform::FlexGrid& grid, int row, int first, int last,
-                       const QWidget& window);
+                       const QWidget& window, int padding = 90);
 // Lets digits, Backspace, Enter and "-" through; any other key is refused with a message
 // and 0 is returned.
 int OnlyNumberKey(int keyAscii, QWidget* control = nullptr);
