@@ -16,7 +16,6 @@
 #include "accounts/account_tree.h"
 #include "db/connection.h"
 #include "platform/app_info.h"
-#include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/flex_grid.h"
 #include "platform/interaction.h"
@@ -212,10 +211,8 @@ void frm收费方式设置::Form_Load() {
     CenterForm(*this);
     platform::statusPanel(StatusBar1, 2)->setText(QLatin1Char(' ') + gDeptName);
     platform::statusPanel(StatusBar1, 4)->setText(QLatin1Char(' ') + gPostName);
-    platform::statusPanel(StatusBar1, 5)
-        ->setText(platform::today().toString(QStringLiteral("yyyy-MM-dd")));
-    platform::statusPanel(StatusBar1, 6)
-        ->setText(platform::now().toString(QStringLiteral("HH:mm")));
+    platform::showClock(StatusBar1, 5, platform::ClockPanel::Date);
+    platform::showClock(StatusBar1, 6, platform::ClockPanel::Time);
     MSFlexGrid2->centreHeadings();
     MSFlexGrid2->setColWidth(kIdColumn, 0);
     MSFlexGrid2->setRows(1);
