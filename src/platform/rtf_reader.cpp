@@ -8,7 +8,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
-#include <array>
 #include <deque>
 #include <map>
 #include <memory>
@@ -53,8 +52,28 @@ struct CharStateHash {
     }
 };
 
+// Which characters the text that follows holds, as \loch, \hich and \dbch say.
+enum class CharClass : std::uint8_t { Unset, Low, High, Double };
+
+// The associated properties of double-byte text; each is -1 until given.
+struct DoubleByteSet {
+    int font = -1;
+    int halfPoints = -1;
+    int bold = -1;
+    int italic = -1;
+};
+
 struct GroupState {
+    // The regular properties.
     CharState chr;
+    DoubleByteSet dbch;
+    CharClass charClass = CharClass::Unset;
+    // Between \rtlch and \ltrch the associated properties are those of complex scripts, which
+    // the editor does not keep.
+    bool complexScript = false;
+    // What text that follows shows: the regular properties, or after \dbch the double-byte
+    // ones over them.
+    CharState shown;
     Qt::Alignment align = Qt::AlignLeft;
     Dest dest = Dest::Text;
     int uc = 1;
@@ -93,6 +112,37 @@ bool isDoubleByte(int codePage) {
     return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
 }
 
+int hexDigit(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9') {
+        return u - u'0';
+    }
+    if (u >= u'a' && u <= u'f') {
+        return u - u'a' + 10;
+    }
+    if (u >= u'A' && u <= u'F') {
+        return u - u'A' + 10;
+    }
+    return -1;
+}
+
+CharState withDoubleByte(const GroupState& s) {
+    CharState c = s.chr;
+    if (s.dbch.font >= 0) {
+        c.font = s.dbch.font;
+    }
+    if (s.dbch.halfPoints >= 0) {
+        c.halfPoints = s.dbch.halfPoints;
+    }
+    if (s.dbch.bold >= 0) {
+        c.bold = s.dbch.bold != 0;
+    }
+    if (s.dbch.italic >= 0) {
+        c.italic = s.dbch.italic != 0;
+    }
+    return c;
+}
+
 // The control words the reader acts on; any other is ignored.
 enum class Word {
     Other,
@@ -113,6 +163,15 @@ enum class Word {
     Fs,
     B,
     I,
+    Af,
+    Afs,
+    Ab,
+    Ai,
+    Loch,
+    Hich,
+    Dbch,
+    Rtlch,
+    Ltrch,
     Ul,
     UlNone,
     Cf,
@@ -135,45 +194,10 @@ struct WordInfo {
     char16_t symbol = 0;
 };
 
-// Control words by name, open-addressed: looking words up is much of reading.
-class WordTable {
-public:
-    void add(std::u16string_view name, WordInfo info) {
-        size_t i = slotOf(name);
-        while (!slots_[i].name.empty()) {
-            i = (i + 1) % kSlots;
-        }
-        slots_[i] = {name, info};
-    }
-    WordInfo find(std::u16string_view name) const {
-        for (size_t i = slotOf(name); !slots_[i].name.empty(); i = (i + 1) % kSlots) {
-            if (slots_[i].name == name) {
-                return slots_[i].info;
-            }
-        }
-        return {};
-    }
-
-private:
-    // More than twice the words, so that a look-up rarely takes more than one or two steps.
-    static constexpr size_t kSlots = 256;
-    struct Slot {
-        std::u16string_view name;
-        WordInfo info;
-    };
-    static size_t slotOf(std::u16string_view name) {
-        size_t h = name.size();
-        for (const char16_t c : name) {
-            h = h * 31 + c;
-        }
-        return (h ^ (h >> 8)) % kSlots;
-    }
-    std::array<Slot, kSlots> slots_{};
-};
-
-WordInfo wordOf(QStringView text) {
-    static const WordTable words = [] {
-        WordTable m;
+// Control words by name; the names are literals, so views of them stay valid.
+WordInfo wordOf(QStringView name) {
+    static const QHash<QStringView, WordInfo> words = [] {
+        QHash<QStringView, WordInfo> m;
         // Destinations whose content the editor does not show.
         for (const char16_t* d :
              {u"info",       u"stylesheet",   u"header",    u"headerl",
@@ -184,13 +208,13 @@ WordInfo wordOf(QStringView text) {
               u"atnid",      u"atnauthor",    u"comment",   u"xe",
               u"tc",         u"private",      u"themedata", u"colorschememapping",
               u"datastore",  u"latentstyles", u"pgdsctbl",  u"generator"}) {
-            m.add(d, {Word::SkippedDestination, false});
+            m.insert(QStringView(d), {Word::SkippedDestination, false});
         }
-        m.add(u"pict", {Word::SkippedDestination, true});
-        m.add(u"object", {Word::SkippedDestination, true});
-        m.add(u"trowd", {Word::Other, true});
-        m.add(u"pntext", {Word::Other, true});
-        m.add(u"listtext", {Word::Other, true});
+        m.insert(u"pict", {Word::SkippedDestination, true});
+        m.insert(u"object", {Word::SkippedDestination, true});
+        m.insert(u"trowd", {Word::Other, true});
+        m.insert(u"pntext", {Word::Other, true});
+        m.insert(u"listtext", {Word::Other, true});
         const std::pair<const char16_t*, Word> plain[] = {
             {u"bin", Word::Bin},
             {u"u", Word::U},
@@ -208,6 +232,15 @@ WordInfo wordOf(QStringView text) {
             {u"fs", Word::Fs},
             {u"b", Word::B},
             {u"i", Word::I},
+            {u"af", Word::Af},
+            {u"afs", Word::Afs},
+            {u"ab", Word::Ab},
+            {u"ai", Word::Ai},
+            {u"loch", Word::Loch},
+            {u"hich", Word::Hich},
+            {u"dbch", Word::Dbch},
+            {u"rtlch", Word::Rtlch},
+            {u"ltrch", Word::Ltrch},
             {u"ul", Word::Ul},
             {u"ulnone", Word::UlNone},
             {u"cf", Word::Cf},
@@ -222,7 +255,7 @@ WordInfo wordOf(QStringView text) {
             {u"nestrow", Word::Par},
         };
         for (const auto& [name, word] : plain) {
-            m.add(name, {word, false});
+            m.insert(QStringView(name), {word, false});
         }
         // A table's cells end in a tab.
         const std::pair<const char16_t*, char16_t> symbols[] = {{u"line", kLineBreak.unicode()},
@@ -237,11 +270,11 @@ WordInfo wordOf(QStringView text) {
                                                                 {u"endash", 0x2013},
                                                                 {u"emdash", 0x2014}};
         for (const auto& [name, symbol] : symbols) {
-            m.add(name, {Word::Symbol, false, symbol});
+            m.insert(QStringView(name), {Word::Symbol, false, symbol});
         }
         return m;
     }();
-    return words.find(std::u16string_view(text.utf16(), static_cast<size_t>(text.size())));
+    return words.value(name);
 }
 
 class Reader {
@@ -253,7 +286,9 @@ public:
 
 private:
     GroupState& state() { return stack_.back(); }
-    int codePageForText();
+    int fontCodePage(int font) const;
+    const CharState& bytesState();
+    int codePageForBytes();
     QStringDecoder& decoder(int codePage);
     bool awaitingTrailByte();
     void flushBytes() {
@@ -263,16 +298,17 @@ private:
     }
     void decodeBytes();
     void emitText(QStringView text);
+    void appendText(QStringView text, const CharState& shown);
     // Called for most characters: the common case stays inline.
     void emitChar(QChar c) {
         if (state().dest != Dest::Text) {
             emitText(QStringView(&c, 1));
             return;
         }
-        if (paragraphText_.size() > runStart() && runState_ != state().chr) {
+        if (paragraphText_.size() > runStart() && runState_ != state().shown) {
             flushRun();
         }
-        runState_ = state().chr;
+        runState_ = state().shown;
         paragraphText_ += c.unicode();
         paragraphAlign_ = state().align;
         endsWithPar_ = false;
@@ -284,7 +320,9 @@ private:
     void finishFont();
     void finishColour();
     void controlWord(Word word, bool hasParam, qint64 param, char16_t symbol);
+    bool characterWord(Word word, bool hasParam, qint64 param);
     void controlSymbol(QChar c);
+    void endEntryOrEmit(QChar c);
     qsizetype parseControl(qsizetype i);
     QTextCharFormat formatOf(const CharState& s) const;
     const QTextCharFormat* formatFor(const CharState& s);
@@ -310,6 +348,8 @@ private:
     int blue_ = -1;
 
     QByteArray bytes_;
+    // What bytes read as double-byte text show, outside \dbch.
+    CharState doubleByteShown_;
     int skip_ = 0;
     // A paragraph goes into the document at its end, once its alignment is known: its text,
     // and where each run of one format ends.
@@ -335,8 +375,7 @@ private:
     QHash<int, std::shared_ptr<QStringDecoder>> decoders_;
 };
 
-int Reader::codePageForText() {
-    const int font = state().dest == Dest::FontTable ? fontEntry_ : state().chr.font;
+int Reader::fontCodePage(int font) const {
     auto it = fonts_.find(font < 0 ? defaultFont_ : font);
     if (it != fonts_.end()) {
         if (const int cp = charsetCodePage(it->second.charset); cp != 0) {
@@ -344,6 +383,23 @@ int Reader::codePageForText() {
         }
     }
     return ansiCodePage_;
+}
+
+// Bytes are read in the code page of the font they show in. Where a double-byte font is given
+// for double-byte text, bytes outside \hich are read in its code page and show its properties:
+// they cannot be low-ANSI text.
+const CharState& Reader::bytesState() {
+    const GroupState& s = state();
+    if ((s.charClass == CharClass::Unset || s.charClass == CharClass::Low) && s.dbch.font >= 0 &&
+        isDoubleByte(fontCodePage(s.dbch.font))) {
+        doubleByteShown_ = withDoubleByte(s);
+        return doubleByteShown_;
+    }
+    return s.shown;
+}
+
+int Reader::codePageForBytes() {
+    return fontCodePage(state().dest == Dest::FontTable ? fontEntry_ : bytesState().font);
 }
 
 QStringDecoder& Reader::decoder(int codePage) {
@@ -364,7 +420,7 @@ QStringDecoder& Reader::decoder(int codePage) {
 // A double-byte lead byte waits for its trail, which writers may put down as a plain
 // ASCII character.
 bool Reader::awaitingTrailByte() {
-    if (bytes_.isEmpty() || !isDoubleByte(codePageForText())) {
+    if (bytes_.isEmpty() || !isDoubleByte(codePageForBytes())) {
         return false;
     }
     qsizetype i = 0;
@@ -377,34 +433,34 @@ bool Reader::awaitingTrailByte() {
 
 void Reader::decodeBytes() {
     const QByteArray bytes = std::exchange(bytes_, {});
-    emitText(QString(decoder(codePageForText()).decode(bytes)));
+    const QString text = decoder(codePageForBytes()).decode(bytes);
+    if (state().dest == Dest::Text) {
+        appendText(text, bytesState());
+    } else {
+        emitText(text);
+    }
 }
 
+void Reader::appendText(QStringView text, const CharState& shown) {
+    if (paragraphText_.size() > runStart() && runState_ != shown) {
+        flushRun();
+    }
+    runState_ = shown;
+    paragraphText_.append(text.utf16(), static_cast<size_t>(text.size()));
+    paragraphAlign_ = state().align;
+    endsWithPar_ = false;
+}
+
+// Text that is not plain characters of the group: a semicolon in it belongs to a font name.
 void Reader::emitText(QStringView text) {
     switch (state().dest) {
         case Dest::Text:
-            if (paragraphText_.size() > runStart() && runState_ != state().chr) {
-                flushRun();
-            }
-            runState_ = state().chr;
-            paragraphText_.append(text.utf16(), static_cast<size_t>(text.size()));
-            paragraphAlign_ = state().align;
-            endsWithPar_ = false;
+            appendText(text, state().shown);
             break;
         case Dest::FontTable:
-            for (const QChar c : text) {
-                if (c == QLatin1Char(';')) {
-                    finishFont();
-                } else {
-                    fontName_ += c;
-                }
-            }
+            fontName_ += text;
             break;
         case Dest::ColorTable:
-            if (text.contains(QLatin1Char(';'))) {
-                finishColour();
-            }
-            break;
         case Dest::Skip:
             break;
     }
@@ -483,7 +539,7 @@ void Reader::paragraph() {
     }
     flushRun();
     putParagraph(state().align);
-    markFormat_ = formatFor(state().chr);
+    markFormat_ = formatFor(state().shown);
     endsWithPar_ = true;
 }
 
@@ -504,6 +560,17 @@ void Reader::finishColour() {
     formats_.clear();
 }
 
+// A semicolon written as it is ends an entry of the font or colour table.
+void Reader::endEntryOrEmit(QChar c) {
+    if (c == QLatin1Char(';') && state().dest == Dest::FontTable) {
+        finishFont();
+    } else if (c == QLatin1Char(';') && state().dest == Dest::ColorTable) {
+        finishColour();
+    } else {
+        emitChar(c);
+    }
+}
+
 // A character that stands in for the \u before it is skipped; true when this one was.
 bool Reader::skipFallback() {
     if (skip_ > 0) {
@@ -521,7 +588,6 @@ void Reader::controlWord(Word word, bool hasParam, qint64 param, char16_t symbol
         return;
     }
     GroupState& s = state();
-    const bool on = !hasParam || param != 0;
     if (word == Word::U) {
         const auto unit = static_cast<char16_t>(param < 0 ? param + 65536 : param);
         emitChar(QChar(unit));
@@ -555,6 +621,10 @@ void Reader::controlWord(Word word, bool hasParam, qint64 param, char16_t symbol
         }
         return;
     }
+    if (characterWord(word, hasParam, param)) {
+        s.shown = s.charClass == CharClass::Double ? withDoubleByte(s) : s.chr;
+        return;
+    }
     switch (word) {
         case Word::FontTable:
             s.dest = Dest::FontTable;
@@ -572,34 +642,6 @@ void Reader::controlWord(Word word, bool hasParam, qint64 param, char16_t symbol
             break;
         case Word::Uc:
             s.uc = static_cast<int>(std::clamp<qint64>(param, 0, 16));
-            break;
-        case Word::Plain:
-            s.chr = CharState();
-            break;
-        case Word::F:
-            s.chr.font = static_cast<int>(param);
-            break;
-        case Word::Fs:
-            s.chr.halfPoints = hasParam && param > 0 && param < 3276 ? static_cast<int>(param)
-                                                                     : kDefaultHalfPoints;
-            break;
-        case Word::B:
-            s.chr.bold = on;
-            break;
-        case Word::I:
-            s.chr.italic = on;
-            break;
-        case Word::Ul:
-            s.chr.underline = on;
-            break;
-        case Word::UlNone:
-            s.chr.underline = false;
-            break;
-        case Word::Cf:
-            s.chr.colour = static_cast<int>(std::clamp<qint64>(param, 0, 1 << 16));
-            break;
-        case Word::Protect:
-            s.chr.protect = on;
             break;
         case Word::Pard:
         case Word::Ql:
@@ -623,6 +665,94 @@ void Reader::controlWord(Word word, bool hasParam, qint64 param, char16_t symbol
         default:
             break;
     }
+}
+
+// Applies a word of the character format; false for any other word.
+bool Reader::characterWord(Word word, bool hasParam, qint64 param) {
+    GroupState& s = state();
+    const bool on = !hasParam || param != 0;
+    const int halfPoints =
+        hasParam && param > 0 && param < 3276 ? static_cast<int>(param) : kDefaultHalfPoints;
+    // Associated properties count only for double-byte text; those of the other sets are the
+    // regular ones as far as the editor goes.
+    const bool doubleByte = s.charClass == CharClass::Double && !s.complexScript;
+    switch (word) {
+        case Word::Plain:
+            s.chr = CharState();
+            s.dbch = DoubleByteSet();
+            s.charClass = CharClass::Unset;
+            s.complexScript = false;
+            break;
+        case Word::F:
+            s.chr.font = static_cast<int>(param);
+            // A font chosen after \dbch is the one of the double-byte text.
+            if (s.charClass == CharClass::Double) {
+                s.dbch.font = s.chr.font;
+            }
+            break;
+        case Word::Fs:
+            s.chr.halfPoints = halfPoints;
+            break;
+        case Word::B:
+            s.chr.bold = on;
+            break;
+        case Word::I:
+            s.chr.italic = on;
+            break;
+        case Word::Ul:
+            s.chr.underline = on;
+            break;
+        case Word::UlNone:
+            s.chr.underline = false;
+            break;
+        case Word::Cf:
+            s.chr.colour = static_cast<int>(std::clamp<qint64>(param, 0, 1 << 16));
+            break;
+        case Word::Protect:
+            s.chr.protect = on;
+            break;
+        case Word::Af:
+            if (doubleByte) {
+                s.dbch.font = static_cast<int>(param);
+            }
+            break;
+        case Word::Afs:
+            if (doubleByte) {
+                s.dbch.halfPoints = halfPoints;
+            }
+            break;
+        case Word::Ab:
+            if (doubleByte) {
+                s.dbch.bold = on ? 1 : 0;
+            }
+            break;
+        case Word::Ai:
+            if (doubleByte) {
+                s.dbch.italic = on ? 1 : 0;
+            }
+            break;
+        case Word::Loch:
+            s.charClass = CharClass::Low;
+            s.complexScript = false;
+            break;
+        case Word::Hich:
+            s.charClass = CharClass::High;
+            s.complexScript = false;
+            break;
+        case Word::Dbch:
+            s.charClass = CharClass::Double;
+            s.complexScript = false;
+            break;
+        case Word::Rtlch:
+            s.complexScript = true;
+            break;
+        case Word::Ltrch:
+            s.complexScript = false;
+            break;
+        default:
+            return false;
+    }
+    return true;
 }
 
 void Reader::controlSymbol(QChar c) {
@@ -683,14 +813,14 @@ qsizetype Reader::parseControl(qsizetype i) {
     const QChar first = t.at(i);
     if (first == QLatin1Char('\'')) {
         ++i;
-        bool ok = false;
-        const int value = i + 2 <= n ? t.mid(i, 2).toInt(&ok, 16) : 0;
-        if (!ok) {
+        const int high = i < n ? hexDigit(t.at(i)) : -1;
+        const int low = i + 1 < n ? hexDigit(t.at(i + 1)) : -1;
+        if (high < 0 || low < 0) {
             // A cut escape: whatever follows is read as text.
             return i;
         }
         if (!skipFallback()) {
-            bytes_.append(static_cast<char>(value));
+            bytes_.append(static_cast<char>(high << 4 | low));
         }
         return i + 2;
     }
@@ -785,11 +915,12 @@ ReadResult Reader::run() {
         } else {
             const char16_t u = c.unicode();
             if (!skipFallback()) {
-                if (isRawByte(u) || (u < 0x80 && awaitingTrailByte())) {
+                // Trail bytes are 0x40 and above in every double-byte code page.
+                if (isRawByte(u) || (u >= 0x40 && u < 0x80 && awaitingTrailByte())) {
                     bytes_.append(static_cast<char>(u));
                 } else {
                     flushBytes();
-                    emitChar(c);
+                    endEntryOrEmit(c);
                 }
             }
             ++i;
