@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
@@ -24,9 +25,9 @@ constexpr int kDefaultCodePage = 1252;
 // A parameter longer than this is cut: RTF parameters are 16- or 32-bit numbers.
 constexpr int kMaxParamDigits = 10;
 constexpr QChar kLineBreak = QChar(QChar::LineSeparator);
-// The marks a document puts at the edges of a frame.
-constexpr QChar kFrameStart = QChar(0xFDD0);
-constexpr QChar kFrameEnd = QChar(0xFDD1);
+// Characters that end a paragraph when a cursor puts them into a document: line ends, the
+// paragraph separator and the marks at the edges of a frame.
+constexpr char16_t kParagraphEnds[] = {u'\n', u'\r', QChar::ParagraphSeparator, 0xFDD0, 0xFDD1};
 
 // Where the text of a group goes.
 enum class Dest { Text, Skip, FontTable, ColorTable };
@@ -40,8 +41,10 @@ struct CharState {
     bool underline = false;
     bool protect = false;
 
-    bool operator==(const CharState&) const = default;
+    // Compared for every piece of text: as one block of bytes, which it is.
+    bool operator==(const CharState& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
 };
+static_assert(std::has_unique_object_representations_v<CharState>);
 
 struct CharStateHash {
     size_t operator()(const CharState& s) const {
@@ -79,6 +82,14 @@ struct GroupState {
     int uc = 1;
 };
 
+// A character format made for a state. Once text of it is in the document it is replaced by the
+// document's copy, which carries the hash the document works out for a format: a made one would
+// have it worked out again at every insertion.
+struct MadeFormat {
+    QTextCharFormat format;
+    bool settled = false;
+};
+
 struct FontEntry {
     QString name;
     int charset = -1;
@@ -112,6 +123,10 @@ bool isDoubleByte(int codePage) {
     return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
 }
 
+bool isDigit(char16_t c) {
+    return static_cast<unsigned>(c - u'0') <= 9;
+}
+
 int hexDigit(QChar c) {
     const char16_t u = c.unicode();
     if (u >= u'0' && u <= u'9') {
@@ -124,6 +139,45 @@ int hexDigit(QChar c) {
         return u - u'A' + 10;
     }
     return -1;
+}
+
+// A control word's parameter: an optional minus and digits, then the blank that may end the
+// word. Every character of text but a few passes through here: kept inline.
+struct Param {
+    qint64 value;
+    bool given;
+    // Where the text goes on.
+    const char16_t* next;
+};
+
+Q_ALWAYS_INLINE Param readParam(const char16_t* p, const char16_t* end) {
+    const bool negative = end - p > 1 && *p == u'-' && isDigit(p[1]);
+    p += negative ? 1 : 0;
+    const char16_t* const digits = p;
+    qint64 value = 0;
+    const char16_t* const cut = p + std::min<ptrdiff_t>(kMaxParamDigits, end - p);
+    while (p < cut && isDigit(*p)) {
+        value = value * 10 + (*p++ - u'0');
+    }
+    const bool given = p > digits;
+    while (p < end && isDigit(*p)) {
+        ++p;
+    }
+    if (p < end && *p == u' ') {
+        ++p;
+    }
+    return {negative ? -value : value, given, p};
+}
+
+// Whether p starts a \u with its number.
+Q_ALWAYS_INLINE bool startsUnicode(const char16_t* p, const char16_t* end) {
+    return end - p > 2 && p[0] == u'\\' && p[1] == u'u' &&
+           (isDigit(p[2]) || (p[2] == u'-' && end - p > 3 && isDigit(p[3])));
+}
+
+// A character that stands in for a \u as it is, not as a control, a group edge or a line end.
+bool isPlainStandIn(char16_t c) {
+    return c != u'\\' && c != u'{' && c != u'}' && c != u'\r' && c != u'\n';
 }
 
 CharState withDoubleByte(const GroupState& s) {
@@ -194,10 +248,26 @@ struct WordInfo {
     char16_t symbol = 0;
 };
 
-// Control words by name; the names are literals, so views of them stay valid.
+// The name of a control word as the table of words keys it. The names in the table are
+// literals, so views of them stay valid.
+struct WordName {
+    QStringView text;
+    bool operator==(const WordName&) const = default;
+};
+
+// Names are a few ASCII letters: a plain multiplicative hash spreads them well and costs a
+// fraction of the general string hash, which is much of the time spent on a word.
+size_t qHash(WordName name, size_t seed) {
+    size_t h = seed ^ static_cast<size_t>(name.text.size());
+    for (const QChar c : name.text) {
+        h = h * 31 + c.unicode();
+    }
+    return h ^ (h >> 16);
+}
+
 WordInfo wordOf(QStringView name) {
-    static const QHash<QStringView, WordInfo> words = [] {
-        QHash<QStringView, WordInfo> m;
+    static const QHash<WordName, WordInfo> words = [] {
+        QHash<WordName, WordInfo> m;
         // Destinations whose content the editor does not show.
         for (const char16_t* d :
              {u"info",       u"stylesheet",   u"header",    u"headerl",
@@ -208,13 +278,13 @@ WordInfo wordOf(QStringView name) {
               u"atnid",      u"atnauthor",    u"comment",   u"xe",
               u"tc",         u"private",      u"themedata", u"colorschememapping",
               u"datastore",  u"latentstyles", u"pgdsctbl",  u"generator"}) {
-            m.insert(QStringView(d), {Word::SkippedDestination, false});
+            m.insert({d}, {Word::SkippedDestination, false});
         }
-        m.insert(u"pict", {Word::SkippedDestination, true});
-        m.insert(u"object", {Word::SkippedDestination, true});
-        m.insert(u"trowd", {Word::Other, true});
-        m.insert(u"pntext", {Word::Other, true});
-        m.insert(u"listtext", {Word::Other, true});
+        m.insert({u"pict"}, {Word::SkippedDestination, true});
+        m.insert({u"object"}, {Word::SkippedDestination, true});
+        m.insert({u"trowd"}, {Word::Other, true});
+        m.insert({u"pntext"}, {Word::Other, true});
+        m.insert({u"listtext"}, {Word::Other, true});
         const std::pair<const char16_t*, Word> plain[] = {
             {u"bin", Word::Bin},
             {u"u", Word::U},
@@ -255,7 +325,7 @@ WordInfo wordOf(QStringView name) {
             {u"nestrow", Word::Par},
         };
         for (const auto& [name, word] : plain) {
-            m.insert(QStringView(name), {word, false});
+            m.insert({name}, {word, false});
         }
         // A table's cells end in a tab.
         const std::pair<const char16_t*, char16_t> symbols[] = {{u"line", kLineBreak.unicode()},
@@ -270,11 +340,11 @@ WordInfo wordOf(QStringView name) {
                                                                 {u"endash", 0x2013},
                                                                 {u"emdash", 0x2014}};
         for (const auto& [name, symbol] : symbols) {
-            m.insert(QStringView(name), {Word::Symbol, false, symbol});
+            m.insert({name}, {Word::Symbol, false, symbol});
         }
         return m;
     }();
-    return words.value(name);
+    return words.value({name});
 }
 
 class Reader {
@@ -298,20 +368,26 @@ private:
     }
     void decodeBytes();
     void emitText(QStringView text);
-    void appendText(QStringView text, const CharState& shown);
-    // Called for most characters: the common case stays inline.
+    // Text of the given format follows: the run before it ends when the format changes.
+    void startText(const CharState& shown) {
+        if (paragraphText_.size() > runStart() && runState_ != shown) {
+            flushRun();
+        }
+        runState_ = shown;
+        paragraphAlign_ = state().align;
+        endsWithPar_ = false;
+    }
+    void appendText(QStringView text, const CharState& shown) {
+        startText(shown);
+        paragraphText_.append(text.utf16(), static_cast<size_t>(text.size()));
+    }
     void emitChar(QChar c) {
         if (state().dest != Dest::Text) {
             emitText(QStringView(&c, 1));
             return;
         }
-        if (paragraphText_.size() > runStart() && runState_ != state().shown) {
-            flushRun();
-        }
-        runState_ = state().shown;
+        startText(state().shown);
         paragraphText_ += c.unicode();
-        paragraphAlign_ = state().align;
-        endsWithPar_ = false;
     }
     size_t runStart() const { return paragraphRuns_.empty() ? 0 : paragraphRuns_.back().end; }
     void flushRun();
@@ -324,8 +400,10 @@ private:
     void controlSymbol(QChar c);
     void endEntryOrEmit(QChar c);
     qsizetype parseControl(qsizetype i);
+    qsizetype unicodeRun(qsizetype i);
     QTextCharFormat formatOf(const CharState& s) const;
-    const QTextCharFormat* formatFor(const CharState& s);
+    MadeFormat* formatFor(const CharState& s);
+    const QTextBlockFormat& blockFormat(Qt::Alignment align);
     bool skipFallback();
     qsizetype plainTextEnd(qsizetype i) const;
     // A character of a file's bytes that stands for a byte of the code page.
@@ -355,17 +433,19 @@ private:
     // and where each run of one format ends.
     struct Run {
         size_t end;
-        const QTextCharFormat* format;
+        MadeFormat* format;
     };
     std::u16string paragraphText_;
     std::vector<Run> paragraphRuns_;
     CharState runState_;
     bool firstParagraph_ = true;
     // The character format of the paragraph mark that opens the next paragraph.
-    const QTextCharFormat* markFormat_ = nullptr;
+    MadeFormat* markFormat_ = nullptr;
     // Formats made so far, looked up by state while the font and colour tables stay the same.
-    std::deque<QTextCharFormat> madeFormats_;
-    std::unordered_map<CharState, const QTextCharFormat*, CharStateHash> formats_;
+    std::deque<MadeFormat> madeFormats_;
+    std::unordered_map<CharState, MadeFormat*, CharStateHash> formats_;
+    // Paragraph formats by alignment, made once so that each keeps its hash.
+    std::map<int, QTextBlockFormat> blockFormats_;
     // The text of one run, in a buffer kept from run to run.
     QString runText_;
     bool endsWithPar_ = false;
@@ -441,16 +521,6 @@ void Reader::decodeBytes() {
     }
 }
 
-void Reader::appendText(QStringView text, const CharState& shown) {
-    if (paragraphText_.size() > runStart() && runState_ != shown) {
-        flushRun();
-    }
-    runState_ = shown;
-    paragraphText_.append(text.utf16(), static_cast<size_t>(text.size()));
-    paragraphAlign_ = state().align;
-    endsWithPar_ = false;
-}
-
 // Text that is not plain characters of the group: a semicolon in it belongs to a font name.
 void Reader::emitText(QStringView text) {
     switch (state().dest) {
@@ -485,10 +555,23 @@ QTextCharFormat Reader::formatOf(const CharState& s) const {
     return f;
 }
 
-const QTextCharFormat* Reader::formatFor(const CharState& s) {
+MadeFormat* Reader::formatFor(const CharState& s) {
     auto it = formats_.find(s);
     if (it == formats_.end()) {
-        it = formats_.emplace(s, &madeFormats_.emplace_back(formatOf(s))).first;
+        it = formats_.emplace(s, &madeFormats_.emplace_back(MadeFormat{formatOf(s)})).first;
+    }
+    return it->second;
+}
+
+// No alignment leaves the paragraph's alignment as it is.
+const QTextBlockFormat& Reader::blockFormat(Qt::Alignment align) {
+    auto it = blockFormats_.find(align.toInt());
+    if (it == blockFormats_.end()) {
+        QTextBlockFormat block;
+        if (align) {
+            block.setAlignment(align);
+        }
+        it = blockFormats_.emplace(align.toInt(), block).first;
     }
     return it->second;
 }
@@ -501,17 +584,12 @@ void Reader::flushRun() {
 
 void Reader::putParagraph(Qt::Alignment align) {
     // Text with marks that split it into more paragraphs aligns only the last of them.
-    const bool splits = std::any_of(paragraphText_.cbegin(), paragraphText_.cend(), [](char16_t c) {
-        return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator ||
-               c == kFrameStart.unicode() || c == kFrameEnd.unicode();
-    });
+    const QStringView text(paragraphText_.data(), static_cast<qsizetype>(paragraphText_.size()));
+    const bool splits = std::any_of(std::cbegin(kParagraphEnds), std::cend(kParagraphEnds),
+                                    [&text](char16_t c) { return text.contains(QChar(c)); });
     const bool alignLast = firstParagraph_ || splits;
     if (!firstParagraph_) {
-        QTextBlockFormat block;
-        if (!alignLast) {
-            block.setAlignment(align);
-        }
-        cursor_.insertBlock(block, *markFormat_);
+        cursor_.insertBlock(blockFormat(alignLast ? Qt::Alignment() : align), markFormat_->format);
     }
     size_t start = 0;
     for (const Run& r : paragraphRuns_) {
@@ -519,7 +597,11 @@ void Reader::putParagraph(Qt::Alignment align) {
         std::copy(paragraphText_.cbegin() + static_cast<ptrdiff_t>(start),
                   paragraphText_.cbegin() + static_cast<ptrdiff_t>(r.end),
                   reinterpret_cast<char16_t*>(runText_.data()));
-        cursor_.insertText(runText_, *r.format);
+        cursor_.insertText(runText_, r.format->format);
+        if (!r.format->settled) {
+            r.format->format = cursor_.charFormat();
+            r.format->settled = true;
+        }
         start = r.end;
     }
     if (alignLast) {
@@ -802,6 +884,38 @@ qsizetype Reader::plainTextEnd(qsizetype i) const {
     return i;
 }
 
+// \u carries every non-ASCII character a box writes, most often one after another. Reads the
+// \u at text_[i] and those that follow it directly, each with the characters that stand in
+// for it, into the text in one go; returns the index after them.
+qsizetype Reader::unicodeRun(qsizetype i) {
+    flushBytes();
+    startText(state().shown);
+    const int uc = state().uc;
+    const char16_t* const begin = text_.utf16();
+    const char16_t* const end = begin + text_.size();
+    const char16_t* p = begin + i;
+    std::u16string& text = paragraphText_;
+    int skip = 0;
+    do {
+        const Param unit = readParam(p + 2, end);
+        p = unit.next;
+        text += static_cast<char16_t>(unit.value < 0 ? unit.value + 65536 : unit.value);
+        // The stand-ins: plain characters or \'hh bytes; anything else is left to the
+        // general reading.
+        for (skip = uc; skip > 0 && p < end; --skip) {
+            if (isPlainStandIn(*p)) {
+                ++p;
+            } else if (end - p > 3 && p[1] == u'\'' && hexDigit(p[2]) >= 0 && hexDigit(p[3]) >= 0) {
+                p += 4;
+            } else {
+                break;
+            }
+        }
+    } while (skip == 0 && startsUnicode(p, end));
+    skip_ = skip;
+    return p - begin;
+}
+
 // Reads the control at text_[i] (a backslash); returns the index after it.
 qsizetype Reader::parseControl(qsizetype i) {
     const QStringView t = text_;
@@ -833,27 +947,8 @@ qsizetype Reader::parseControl(qsizetype i) {
         ++i;
     }
     const QStringView word = t.mid(start, i - start);
-    bool hasParam = false;
-    bool negative = false;
-    qint64 param = 0;
-    if (i < n && t.at(i) == QLatin1Char('-') && i + 1 < n && t.at(i + 1).isDigit()) {
-        negative = true;
-        ++i;
-    }
-    int digits = 0;
-    while (i < n && t.at(i) >= QLatin1Char('0') && t.at(i) <= QLatin1Char('9')) {
-        if (digits++ < kMaxParamDigits) {
-            param = param * 10 + (t.at(i).unicode() - u'0');
-        }
-        hasParam = true;
-        ++i;
-    }
-    if (negative) {
-        param = -param;
-    }
-    if (i < n && t.at(i) == QLatin1Char(' ')) {
-        ++i;
-    }
+    const auto [param, hasParam, next] = readParam(t.utf16() + i, t.utf16() + n);
+    i = next - t.utf16();
     // \u carries every non-ASCII character a box writes: it skips the table.
     const WordInfo info =
         word.size() == 1 && first == QLatin1Char('u') ? WordInfo{Word::U, false} : wordOf(word);
@@ -904,7 +999,9 @@ ReadResult Reader::run() {
             skip_ = 0;
             ++i;
         } else if (c == QLatin1Char('\\')) {
-            i = parseControl(i);
+            i = state().dest == Dest::Text && startsUnicode(text_.utf16() + i, text_.utf16() + n)
+                    ? unicodeRun(i)
+                    : parseControl(i);
         } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
             ++i;
         } else if (skip_ == 0 && bytes_.isEmpty() && state().dest == Dest::Text &&
