@@ -12,9 +12,10 @@
 #include "platform/template_pages.h"
 #include "ratio_reporter.h"
 
-// Reading a stored formatted-text template of about 1 MB of RTF, against building the same
-// document with no parsing at all and against Qt's own HTML import of it; writing it, against
-// only decoding the stored bytes to text.
+// Reading the RTF text of a stored formatted-text template of about 1 MB, against building the
+// same document with no parsing at all and against Qt's own HTML import of it: each starts from
+// its text or its pieces in memory. Writing it to stored bytes, against only decoding those
+// bytes to text.
 
 namespace {
 
@@ -99,9 +100,10 @@ void BM_DecodeStored(benchmark::State& state) {
 }
 
 void BM_ReadTemplate(benchmark::State& state) {
+    const QString rtf = platform::pages::fromStoredText(stored());
     for (auto _ : state) {
         QTextDocument doc;
-        platform::rtf::read(platform::pages::fromStoredText(stored()), doc);
+        platform::rtf::read(rtf, doc);
         benchmark::DoNotOptimize(doc.characterCount());
     }
     state.SetBytesProcessed(state.iterations() * stored().size());

@@ -400,12 +400,12 @@ private:
     void controlSymbol(QChar c);
     void endEntryOrEmit(QChar c);
     qsizetype parseControl(qsizetype i);
-    qsizetype unicodeRun(qsizetype i);
+    bool startsText(qsizetype i) const;
+    qsizetype textRun(qsizetype i);
     QTextCharFormat formatOf(const CharState& s) const;
     MadeFormat* formatFor(const CharState& s);
     const QTextBlockFormat& blockFormat(Qt::Alignment align);
     bool skipFallback();
-    qsizetype plainTextEnd(qsizetype i) const;
     // A character of a file's bytes that stands for a byte of the code page.
     bool isRawByte(char16_t u) const { return rawBytes_ && u >= 0x80 && u <= 0xFF; }
 
@@ -616,7 +616,7 @@ void Reader::putParagraph(Qt::Alignment align) {
 
 void Reader::paragraph() {
     flushBytes();
-    if (state().dest != Dest::Text) {
+    if (stack_.back().dest != Dest::Text) {
         return;
     }
     flushRun();
@@ -870,24 +870,26 @@ void Reader::controlSymbol(QChar c) {
     }
 }
 
-// The end of the text from text_[i] on that goes to the document as it stands.
-qsizetype Reader::plainTextEnd(qsizetype i) const {
-    const QStringView t = text_;
-    const qsizetype n = t.size();
-    while (i < n) {
-        const char16_t u = t[i].unicode();
-        if (u == u'{' || u == u'}' || u == u'\\' || u == u'\r' || u == u'\n' || isRawByte(u)) {
-            break;
-        }
-        ++i;
+// Whether text_[i] starts a piece that textRun reads.
+bool Reader::startsText(qsizetype i) const {
+    if (stack_.back().dest != Dest::Text) {
+        return false;
     }
-    return i;
+    const char16_t* const p = text_.utf16() + i;
+    const char16_t* const end = text_.utf16() + text_.size();
+    if (*p != u'\\') {
+        return skip_ == 0 && bytes_.isEmpty() && !isRawByte(*p);
+    }
+    // A \u stands for itself whatever it follows; an escaped character may be a stand-in.
+    return startsUnicode(p, end) ||
+           (skip_ == 0 && end - p > 1 && (p[1] == u'\\' || p[1] == u'{' || p[1] == u'}'));
 }
 
-// \u carries every non-ASCII character a box writes, most often one after another. Reads the
-// \u at text_[i] and those that follow it directly, each with the characters that stand in
-// for it, into the text in one go; returns the index after them.
-qsizetype Reader::unicodeRun(qsizetype i) {
+// Most of a text is plain characters, \u with the characters that stand in for them, and the
+// escaped \\, \{ and \}, in the format in force: read here in one go up to anything else.
+// Returns the index after them.
+qsizetype Reader::textRun(qsizetype i) {
+    // A control ends a run of \' bytes.
     flushBytes();
     startText(state().shown);
     const int uc = state().uc;
@@ -896,22 +898,42 @@ qsizetype Reader::unicodeRun(qsizetype i) {
     const char16_t* p = begin + i;
     std::u16string& text = paragraphText_;
     int skip = 0;
-    do {
-        const Param unit = readParam(p + 2, end);
-        p = unit.next;
-        text += static_cast<char16_t>(unit.value < 0 ? unit.value + 65536 : unit.value);
-        // The stand-ins: plain characters or \'hh bytes; anything else is left to the
-        // general reading.
-        for (skip = uc; skip > 0 && p < end; --skip) {
-            if (isPlainStandIn(*p)) {
-                ++p;
-            } else if (end - p > 3 && p[1] == u'\'' && hexDigit(p[2]) >= 0 && hexDigit(p[3]) >= 0) {
-                p += 4;
-            } else {
+    while (p < end && skip == 0) {
+        const char16_t c = *p;
+        if (c == u'\\') {
+            if (end - p > 1 && (p[1] == u'\\' || p[1] == u'{' || p[1] == u'}')) {
+                text += p[1];
+                p += 2;
+                continue;
+            }
+            if (!startsUnicode(p, end)) {
                 break;
             }
+            const Param unit = readParam(p + 2, end);
+            p = unit.next;
+            text += static_cast<char16_t>(unit.value < 0 ? unit.value + 65536 : unit.value);
+            // The stand-ins: plain characters or \'hh bytes; anything else is left to the
+            // general reading.
+            for (skip = uc; skip > 0 && p < end; --skip) {
+                if (isPlainStandIn(*p)) {
+                    ++p;
+                } else if (end - p > 3 && p[1] == u'\'' && hexDigit(p[2]) >= 0 &&
+                           hexDigit(p[3]) >= 0) {
+                    p += 4;
+                } else {
+                    break;
+                }
+            }
+        } else if (c == u'{' || c == u'}' || isRawByte(c)) {
+            break;
+        } else {
+            // Line ends in RTF are there for the eye only.
+            if (c != u'\r' && c != u'\n') {
+                text += c;
+            }
+            ++p;
         }
-    } while (skip == 0 && startsUnicode(p, end));
+    }
     skip_ = skip;
     return p - begin;
 }
@@ -998,17 +1020,12 @@ ReadResult Reader::run() {
             }
             skip_ = 0;
             ++i;
-        } else if (c == QLatin1Char('\\')) {
-            i = state().dest == Dest::Text && startsUnicode(text_.utf16() + i, text_.utf16() + n)
-                    ? unicodeRun(i)
-                    : parseControl(i);
         } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
             ++i;
-        } else if (skip_ == 0 && bytes_.isEmpty() && state().dest == Dest::Text &&
-                   !isRawByte(c.unicode())) {
-            const qsizetype end = plainTextEnd(i);
-            emitText(text_.sliced(i, end - i));
-            i = end;
+        } else if (startsText(i)) {
+            i = textRun(i);
+        } else if (c == QLatin1Char('\\')) {
+            i = parseControl(i);
         } else {
             const char16_t u = c.unicode();
             if (!skipFallback()) {
