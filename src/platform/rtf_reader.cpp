@@ -14,7 +14,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace platform::rtf {
@@ -25,9 +24,11 @@ constexpr int kDefaultCodePage = 1252;
 // A parameter longer than this is cut: RTF parameters are 16- or 32-bit numbers.
 constexpr int kMaxParamDigits = 10;
 constexpr QChar kLineBreak = QChar(QChar::LineSeparator);
-// Characters that end a paragraph when a cursor puts them into a document: line ends, the
-// paragraph separator and the marks at the edges of a frame.
-constexpr char16_t kParagraphEnds[] = {u'\n', u'\r', QChar::ParagraphSeparator, 0xFDD0, 0xFDD1};
+// Whether a cursor that puts the character into a document ends a paragraph there: line ends,
+// the paragraph separator and the marks at the edges of a frame (0xFDD0 and 0xFDD1).
+bool endsParagraph(char16_t c) {
+    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || (c & 0xFFFE) == 0xFDD0;
+}
 
 // Where the text of a group goes.
 enum class Dest { Text, Skip, FontTable, ColorTable };
@@ -46,14 +47,11 @@ struct CharState {
 };
 static_assert(std::has_unique_object_representations_v<CharState>);
 
-struct CharStateHash {
-    size_t operator()(const CharState& s) const {
-        const auto flags = static_cast<size_t>(s.bold) | static_cast<size_t>(s.italic) << 1 |
-                           static_cast<size_t>(s.underline) << 2 |
-                           static_cast<size_t>(s.protect) << 3;
-        return qHashMulti(0, s.font, s.halfPoints, s.colour, flags);
-    }
-};
+size_t qHash(const CharState& s, size_t seed) {
+    const int flags = static_cast<int>(s.bold) | static_cast<int>(s.italic) << 1 |
+                      static_cast<int>(s.underline) << 2 | static_cast<int>(s.protect) << 3;
+    return qHashMulti(seed, s.font, s.halfPoints, s.colour, flags);
+}
 
 // Which characters the text that follows holds, as \loch, \hich and \dbch say.
 enum class CharClass : std::uint8_t { Unset, Low, High, Double };
@@ -380,6 +378,8 @@ private:
     void appendText(QStringView text, const CharState& shown) {
         startText(shown);
         paragraphText_.append(text.utf16(), static_cast<size_t>(text.size()));
+        paragraphSplits_ = paragraphSplits_ ||
+                           std::any_of(text.utf16(), text.utf16() + text.size(), endsParagraph);
     }
     void emitChar(QChar c) {
         if (state().dest != Dest::Text) {
@@ -388,6 +388,7 @@ private:
         }
         startText(state().shown);
         paragraphText_ += c.unicode();
+        paragraphSplits_ = paragraphSplits_ || endsParagraph(c.unicode());
     }
     size_t runStart() const { return paragraphRuns_.empty() ? 0 : paragraphRuns_.back().end; }
     void flushRun();
@@ -437,13 +438,15 @@ private:
     };
     std::u16string paragraphText_;
     std::vector<Run> paragraphRuns_;
+    // The paragraph's text holds characters that end a paragraph in a document.
+    bool paragraphSplits_ = false;
     CharState runState_;
     bool firstParagraph_ = true;
     // The character format of the paragraph mark that opens the next paragraph.
     MadeFormat* markFormat_ = nullptr;
     // Formats made so far, looked up by state while the font and colour tables stay the same.
     std::deque<MadeFormat> madeFormats_;
-    std::unordered_map<CharState, MadeFormat*, CharStateHash> formats_;
+    QHash<CharState, MadeFormat*> formats_;
     // Paragraph formats by alignment, made once so that each keeps its hash.
     std::map<int, QTextBlockFormat> blockFormats_;
     // The text of one run, in a buffer kept from run to run.
@@ -556,11 +559,11 @@ QTextCharFormat Reader::formatOf(const CharState& s) const {
 }
 
 MadeFormat* Reader::formatFor(const CharState& s) {
-    auto it = formats_.find(s);
-    if (it == formats_.end()) {
-        it = formats_.emplace(s, &madeFormats_.emplace_back(MadeFormat{formatOf(s)})).first;
+    MadeFormat*& made = formats_[s];
+    if (made == nullptr) {
+        made = &madeFormats_.emplace_back(MadeFormat{formatOf(s)});
     }
-    return it->second;
+    return made;
 }
 
 // No alignment leaves the paragraph's alignment as it is.
@@ -584,10 +587,7 @@ void Reader::flushRun() {
 
 void Reader::putParagraph(Qt::Alignment align) {
     // Text with marks that split it into more paragraphs aligns only the last of them.
-    const QStringView text(paragraphText_.data(), static_cast<qsizetype>(paragraphText_.size()));
-    const bool splits = std::any_of(std::cbegin(kParagraphEnds), std::cend(kParagraphEnds),
-                                    [&text](char16_t c) { return text.contains(QChar(c)); });
-    const bool alignLast = firstParagraph_ || splits;
+    const bool alignLast = firstParagraph_ || paragraphSplits_;
     if (!firstParagraph_) {
         cursor_.insertBlock(blockFormat(alignLast ? Qt::Alignment() : align), markFormat_->format);
     }
@@ -612,6 +612,7 @@ void Reader::putParagraph(Qt::Alignment align) {
     firstParagraph_ = false;
     paragraphRuns_.clear();
     paragraphText_.clear();
+    paragraphSplits_ = false;
 }
 
 void Reader::paragraph() {
@@ -897,21 +898,25 @@ qsizetype Reader::textRun(qsizetype i) {
     const char16_t* const end = begin + text_.size();
     const char16_t* p = begin + i;
     std::u16string& text = paragraphText_;
+    bool splits = false;
     int skip = 0;
     while (p < end && skip == 0) {
         const char16_t c = *p;
         if (c == u'\\') {
-            if (end - p > 1 && (p[1] == u'\\' || p[1] == u'{' || p[1] == u'}')) {
-                text += p[1];
-                p += 2;
-                continue;
-            }
             if (!startsUnicode(p, end)) {
+                if (end - p > 1 && (p[1] == u'\\' || p[1] == u'{' || p[1] == u'}')) {
+                    text += p[1];
+                    p += 2;
+                    continue;
+                }
                 break;
             }
-            const Param unit = readParam(p + 2, end);
-            p = unit.next;
-            text += static_cast<char16_t>(unit.value < 0 ? unit.value + 65536 : unit.value);
+            const Param param = readParam(p + 2, end);
+            p = param.next;
+            const auto unit =
+                static_cast<char16_t>(param.value < 0 ? param.value + 65536 : param.value);
+            text += unit;
+            splits = splits || endsParagraph(unit);
             // The stand-ins: plain characters or \'hh bytes; anything else is left to the
             // general reading.
             for (skip = uc; skip > 0 && p < end; --skip) {
@@ -930,10 +935,12 @@ qsizetype Reader::textRun(qsizetype i) {
             // Line ends in RTF are there for the eye only.
             if (c != u'\r' && c != u'\n') {
                 text += c;
+                splits = splits || endsParagraph(c);
             }
             ++p;
         }
     }
+    paragraphSplits_ = paragraphSplits_ || splits;
     skip_ = skip;
     return p - begin;
 }

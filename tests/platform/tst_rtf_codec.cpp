@@ -367,6 +367,12 @@ private slots:
             << QStringList{line("\"a\"[Arial 12]", "centre"), line("\"b\"[Arial 12]", "right"),
                            line("\"c\"[Arial 12]"), line("\"d\"[Arial 12]", "justify")}
             << false;
+        QTest::newRow("characters that end a paragraph align the last part")
+            << boxRtf("\\pard\\f1 x\\par\\qc a\\u8233?b\\u13?c\\par\\qr d\\par")
+            << QStringList{line("\"x\"[Arial 12]"), line("\"a\"[Arial 12]"),
+                           line("\"b\"[Arial 12]"), line("\"c\"[Arial 12]", "centre"),
+                           line("\"d\"[Arial 12]", "right")}
+            << false;
         QTest::newRow("plain resets the character format")
             << boxRtf("\\pard\\f1\\fs30\\b\\i\\ul\\cf1\\protect a\\plain b\\par")
             << QStringList{line("\"a\"[Arial 15 b i u #ff0000 p] \"b\"[宋体 12]")} << false;
