@@ -140,7 +140,8 @@ int hexDigit(QChar c) {
 }
 
 // A control word's parameter: an optional minus and digits, then the blank that may end the
-// word. Every character of text but a few passes through here: kept inline.
+// word. Read for every control word and every \u, which is most characters of Chinese text:
+// kept inline.
 struct Param {
     qint64 value;
     bool given;
@@ -467,7 +468,7 @@ void Reader::putParagraph(Qt::Alignment align) {
 
 void Reader::paragraph() {
     flushBytes();
-    if (stack_.back().dest != Dest::Text) {
+    if (state().dest != Dest::Text) {
         return;
     }
     flushRun();
