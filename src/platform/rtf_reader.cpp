@@ -27,7 +27,8 @@ constexpr int kMaxParamDigits = 10;
 // Whether a cursor that puts the character into a document ends a paragraph there: line ends,
 // the paragraph separator and the marks at the edges of a frame (0xFDD0 and 0xFDD1).
 bool endsParagraph(char16_t c) {
-    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || (c & 0xFFFE) == 0xFDD0;
+    return c < QChar::ParagraphSeparator ? c == u'\n' || c == u'\r'
+                                         : c == QChar::ParagraphSeparator || (c & 0xFFFE) == 0xFDD0;
 }
 
 // Where the text of a group goes.
@@ -166,6 +167,27 @@ Q_ALWAYS_INLINE Param readParam(const char16_t* p, const char16_t* end) {
         ++p;
     }
     return {negative ? -value : value, given, p};
+}
+
+// The number of a \u: five digits at most after an optional minus, read without the bounds
+// a longer parameter needs. A longer one is read as any parameter.
+Q_ALWAYS_INLINE Param readUnit(const char16_t* p, const char16_t* end) {
+    constexpr int kDigits = 5;
+    const bool negative = *p == u'-';
+    const char16_t* q = p + (negative ? 1 : 0);
+    if (end - q > kDigits) {
+        qint64 value = 0;
+        int n = 0;
+        for (; n < kDigits && isDigit(q[n]); ++n) {
+            value = value * 10 + (q[n] - u'0');
+        }
+        if (n > 0 && !isDigit(q[n])) {
+            q += n;
+            q += *q == u' ' ? 1 : 0;
+            return {negative ? -value : value, true, q};
+        }
+    }
+    return readParam(p, end);
 }
 
 // Whether p starts a \u with its number.
@@ -762,7 +784,7 @@ qsizetype Reader::textRun(qsizetype i) {
                 }
                 break;
             }
-            const Param param = readParam(p + 2, end);
+            const Param param = readUnit(p + 2, end);
             p = param.next;
             const auto unit =
                 static_cast<char16_t>(param.value < 0 ? param.value + 65536 : param.value);
@@ -770,6 +792,11 @@ qsizetype Reader::textRun(qsizetype i) {
             splits = splits || endsParagraph(unit);
             // The stand-ins: plain characters or \'hh bytes; anything else is left to the
             // general reading.
+            // Most often one plain character.
+            if (uc == 1 && p < end && isPlainStandIn(*p)) {
+                ++p;
+                continue;
+            }
             for (skip = uc; skip > 0 && p < end; --skip) {
                 if (isPlainStandIn(*p)) {
                     ++p;

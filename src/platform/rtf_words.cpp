@@ -1,6 +1,7 @@
 #include "platform/rtf_words.h"
 
 #include <QHash>
+#include <algorithm>
 #include <utility>
 
 namespace platform::rtf {
@@ -11,7 +12,11 @@ namespace {
 // literals, so views of them stay valid.
 struct WordName {
     QStringView text;
-    bool operator==(const WordName&) const = default;
+    // Inline: names are too short for the general comparison to pay.
+    bool operator==(const WordName& o) const {
+        return text.size() == o.text.size() &&
+               std::equal(text.utf16(), text.utf16() + text.size(), o.text.utf16());
+    }
 };
 
 // Names are a few ASCII letters: a plain multiplicative hash spreads them well and costs a
