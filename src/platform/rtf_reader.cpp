@@ -238,7 +238,7 @@ private:
         }
     }
     void decodeBytes();
-    void emitText(QStringView text);
+    void tableText(QStringView text);
     // Text of the given format follows: the run before it ends when the format changes.
     void startText(const CharState& shown) {
         if (paragraphText_.size() > runStart() && runState_ != shown) {
@@ -256,7 +256,7 @@ private:
     }
     void emitChar(QChar c) {
         if (state().dest != Dest::Text) {
-            emitText(QStringView(&c, 1));
+            tableText(QStringView(&c, 1));
             return;
         }
         startText(state().shown);
@@ -393,22 +393,15 @@ void Reader::decodeBytes() {
     if (state().dest == Dest::Text) {
         appendText(text, bytesState());
     } else {
-        emitText(text);
+        tableText(text);
     }
 }
 
-// Text that is not plain characters of the group: a semicolon in it belongs to a font name.
-void Reader::emitText(QStringView text) {
-    switch (state().dest) {
-        case Dest::Text:
-            appendText(text, state().shown);
-            break;
-        case Dest::FontTable:
-            fontName_ += text;
-            break;
-        case Dest::ColorTable:
-        case Dest::Skip:
-            break;
+// Text of a group outside the document's text, not written as it is: in a font name, even a
+// semicolon belongs to the name.
+void Reader::tableText(QStringView text) {
+    if (state().dest == Dest::FontTable) {
+        fontName_ += text;
     }
 }
 
