@@ -1,15 +1,21 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFragment>
+#include <utility>
+#include <vector>
 
 #include "platform/rtf_codec.h"
 #include "platform/template_pages.h"
 #include "ratio_reporter.h"
 
-// Reading and writing a stored formatted-text template of about 1 MB of RTF, against only
-// decoding the same stored bytes to text.
+// Reading the RTF text of a stored formatted-text template of about 1 MB, against building the
+// same document with no parsing at all and against Qt's own HTML import of it: each starts from
+// its text or its pieces in memory. Writing it to stored bytes, against only decoding those
+// bytes to text.
 
 namespace {
 
@@ -54,6 +60,37 @@ const QByteArray& stored() {
     return bytes;
 }
 
+QTextDocument& readDocument() {
+    static QTextDocument doc;
+    if (doc.isEmpty()) {
+        platform::rtf::read(platform::pages::fromStoredText(stored()), doc);
+    }
+    return doc;
+}
+
+// The read document taken apart: each paragraph's formats and its runs, ready to insert.
+struct Paragraph {
+    QTextBlockFormat block;
+    QTextCharFormat mark;
+    std::vector<std::pair<QString, QTextCharFormat>> runs;
+};
+
+const std::vector<Paragraph>& paragraphs() {
+    static const std::vector<Paragraph> all = [] {
+        std::vector<Paragraph> out;
+        const QTextDocument& doc = readDocument();
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+            Paragraph p{b.blockFormat(), b.charFormat(), {}};
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                p.runs.emplace_back(it.fragment().text(), it.fragment().charFormat());
+            }
+            out.push_back(std::move(p));
+        }
+        return out;
+    }();
+    return all;
+}
+
 void BM_DecodeStored(benchmark::State& state) {
     for (auto _ : state) {
         QString text = platform::pages::fromStoredText(stored());
@@ -63,17 +100,54 @@ void BM_DecodeStored(benchmark::State& state) {
 }
 
 void BM_ReadTemplate(benchmark::State& state) {
+    const QString rtf = platform::pages::fromStoredText(stored());
     for (auto _ : state) {
         QTextDocument doc;
-        platform::rtf::read(platform::pages::fromStoredText(stored()), doc);
+        platform::rtf::read(rtf, doc);
+        benchmark::DoNotOptimize(doc.characterCount());
+    }
+    state.SetBytesProcessed(state.iterations() * stored().size());
+}
+
+// The floor of reading: the same document put in through a cursor, as the reader puts it in.
+void BM_BuildDocument(benchmark::State& state) {
+    const std::vector<Paragraph>& all = paragraphs();
+    for (auto _ : state) {
+        QTextDocument doc;
+        doc.setUndoRedoEnabled(false);
+        QTextCursor c(&doc);
+        c.beginEditBlock();
+        bool first = true;
+        for (const Paragraph& p : all) {
+            if (first) {
+                c.setBlockFormat(p.block);
+                first = false;
+            } else {
+                c.insertBlock(p.block, p.mark);
+            }
+            for (const auto& [text, format] : p.runs) {
+                c.insertText(text, format);
+            }
+        }
+        c.endEditBlock();
+        benchmark::DoNotOptimize(doc.characterCount());
+    }
+    state.SetBytesProcessed(state.iterations() * stored().size());
+}
+
+// The peer: Qt's own import of the same document written as HTML.
+void BM_ImportHtml(benchmark::State& state) {
+    const QString html = readDocument().toHtml();
+    for (auto _ : state) {
+        QTextDocument doc;
+        doc.setHtml(html);
         benchmark::DoNotOptimize(doc.characterCount());
     }
     state.SetBytesProcessed(state.iterations() * stored().size());
 }
 
 void BM_WriteTemplate(benchmark::State& state) {
-    QTextDocument doc;
-    platform::rtf::read(platform::pages::fromStoredText(stored()), doc);
+    const QTextDocument& doc = readDocument();
     for (auto _ : state) {
         QByteArray bytes = platform::pages::toStoredText(platform::rtf::write(doc));
         benchmark::DoNotOptimize(bytes);
@@ -85,6 +159,8 @@ void BM_WriteTemplate(benchmark::State& state) {
 
 BENCHMARK(BM_DecodeStored)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTemplate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportHtml)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteTemplate)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
@@ -92,7 +168,8 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter(
-        {{"BM_ReadTemplate", "BM_DecodeStored", "read RTF / decode bytes", 10.0},
+        {{"BM_ReadTemplate", "BM_BuildDocument", "read RTF / build the same document", 1.5},
+         {"BM_ReadTemplate", "BM_ImportHtml", "read RTF / Qt's HTML import", 0.25},
          {"BM_WriteTemplate", "BM_DecodeStored", "write RTF / decode bytes", 10.0}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -14,6 +14,8 @@ namespace platform::rtf {
 
 // The character property that marks protected text (a bool).
 constexpr int kProtected = QTextFormat::UserProperty + 1;
+// The size of text that names none, in half-points (12 pt).
+constexpr int kDefaultHalfPoints = 24;
 
 struct ReadResult {
     // The text held pictures, objects, tables or lists, which reading left out (the text of

@@ -175,6 +175,23 @@ QString boxRtf(const QString& body) {
            body + QStringLiteral("\r\n}\r\n");
 }
 
+// A document in the form other word processors write it: Latin fonts for the regular
+// properties, a Chinese font for double-byte text, paragraphs that give each set its font.
+QString processorRtf(const QString& body) {
+    return QStringLiteral(
+               "{\\rtf1\\ansi\\deff3\\adeflang1025\r\n{\\fonttbl{\\f0\\froman\\fprq2\\fcharset0 "
+               "Times New Roman;}{\\f1\\froman\\fprq2\\fcharset2 Symbol;}{\\f2\\fnil\\fprq2"
+               "\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}{\\f3\\fswiss\\fprq2\\fcharset0 Liberation "
+               "Sans;}{\\f4\\fnil\\fprq2\\fcharset0 Lohit Devanagari;}}\r\n"
+               "{\\colortbl;\\red0\\green0\\blue0;}\r\n"
+               "{\\stylesheet{\\s0\\snext0\\rtlch\\af4\\afs24\\alang1081 \\ltrch\\hich\\af3"
+               "\\loch\\f3\\fs24\\lang1033\\dbch\\af2\\langfe2052 Normal;}}\r\n"
+               "\\formshade\\paperh16838\\paperw11906\\sectd\\sbknone\\pgndec\r\n"
+               "\\pard\\plain \\s0\\ql\\widctlpar\\ltrpar\\cf0\\rtlch\\af4\\afs24\\alang1081 "
+               "\\ltrch\\hich\\af3\\loch\\f3\\fs24\\lang1033\\dbch\\af2\\afs24\\langfe2052") +
+           body + QStringLiteral("\r\n\\par }");
+}
+
 QString line(const QString& runs, const QString& align = QStringLiteral("left")) {
     return align + QLatin1Char(':') + runs;
 }
@@ -236,6 +253,10 @@ private slots:
              {text(QStringLiteral("a\tb") + QChar(QChar::LineSeparator) + QStringLiteral("c"))}}};
         QTest::newRow("digits and blanks after a format change")
             << Doc{{Qt::AlignLeft, {text("x"), with(text(" 12 "), bold), text("3")}}};
+        QTest::newRow("font names with semicolons and braces")
+            << Doc{{Qt::AlignLeft,
+                    {with(text("a"), [](Run& r) { r.family = QStringLiteral("Semi;colon"); }),
+                     with(text("b"), [](Run& r) { r.family = QStringLiteral("宋;{体}"); })}}};
         QTest::newRow("empty text") << Doc{{Qt::AlignLeft, {}}};
         QTest::newRow("empty paragraphs")
             << Doc{{Qt::AlignLeft, {}}, {Qt::AlignHCenter, {text("中")}}, {Qt::AlignLeft, {}}};
@@ -346,6 +367,12 @@ private slots:
             << QStringList{line("\"a\"[Arial 12]", "centre"), line("\"b\"[Arial 12]", "right"),
                            line("\"c\"[Arial 12]"), line("\"d\"[Arial 12]", "justify")}
             << false;
+        QTest::newRow("characters that end a paragraph align the last part")
+            << boxRtf("\\pard\\f1 x\\par\\qc a\\u8233?b\\u13?c\\par\\qr d\\par")
+            << QStringList{line("\"x\"[Arial 12]"), line("\"a\"[Arial 12]"),
+                           line("\"b\"[Arial 12]"), line("\"c\"[Arial 12]", "centre"),
+                           line("\"d\"[Arial 12]", "right")}
+            << false;
         QTest::newRow("plain resets the character format")
             << boxRtf("\\pard\\f1\\fs30\\b\\i\\ul\\cf1\\protect a\\plain b\\par")
             << QStringList{line("\"a\"[Arial 15 b i u #ff0000 p] \"b\"[宋体 12]")} << false;
@@ -385,6 +412,11 @@ private slots:
                    "{\\rtf1\\ansi{\\fonttbl\\f0\\fswiss Arial;\\f1\\froman "
                    "Times;}\\pard\\f1 t\\f0 a\\par}")
             << QStringList{line("\"t\"[Times 12] \"a\"[Arial 12]")} << false;
+        QTest::newRow("escaped semicolons in font names")
+            << QStringLiteral(
+                   "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fcharset0 A\\'3bB;}{\\f1"
+                   "\\fcharset134 \\'cb\\'ce\\'3b\\'cc\\'e5;}}\\pard\\f0 a\\f1 b\\par}")
+            << QStringList{line("\"a\"[A;B 12] \"b\"[宋;体 12]")} << false;
         QTest::newRow("not RTF is plain text")
             << QStringLiteral("只是文字 {\\b}") << QStringList{line("\"只是文字 {\\b}\"[%1 %2]")}
             << false;
@@ -403,6 +435,54 @@ private slots:
         }
         QCOMPARE(describe(doc), want);
         QCOMPARE(result.dropped, dropped);
+    }
+
+    // Double-byte text shows its own set of properties: its font, size, bold and italic.
+    void otherProcessorsTextKeepsItsDoubleByteSet_data() {
+        QTest::addColumn<QString>("rtf");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("bytes after \\dbch")
+            << processorRtf(
+                   "{\\rtlch\\af4\\afs32\\ab \\ltrch\\hich\\af3\\loch\\f3\\fs32\\dbch\\af2"
+                   "\\afs32\\ab\\langfe2052\\rtlch \\ltrch\\dbch\r\n\\'ce\\'ef\\'d2\\'b5}"
+                   "{\\rtlch \\ltrch\\loch\r\n Notice}")
+            << QStringList{line("\"物业\"[宋体 16 b] \" Notice\"[Liberation Sans 12]")};
+        QTest::newRow("unicode after \\dbch")
+            << processorRtf(
+                   "{\\dbch\\afs28\\ai\\rtlch \\ltrch\\dbch\r\n\\uc2 \\u31649\\'b9\\'dc"
+                   "\\u29702\\'c0\\'ed}{\\rtlch \\ltrch\\loch\r\n 2024}")
+            << QStringList{line("\"管理\"[宋体 14 i] \" 2024\"[Liberation Sans 12]")};
+        QTest::newRow("bytes outside \\dbch read in the double-byte font")
+            << processorRtf("{\\ab\\rtlch \\ltrch\\loch \\'cd\\'a8\\'d6\\'aa}")
+            << QStringList{line("\"通知\"[宋体 12 b]")};
+        QTest::newRow("bold of complex scripts leaves Chinese as it is")
+            << processorRtf("{\\rtlch\\ab\\ai \\ltrch\\dbch \\'c8\\'cb}")
+            << QStringList{line("\"人\"[宋体 12]")};
+        QTest::newRow("regular bold over double-byte text")
+            << processorRtf("{\\b\\rtlch \\ltrch\\dbch \\'c8\\'cb}{\\dbch\\ab0\\b \\'c8\\'cb}")
+            << QStringList{line("\"人\"[宋体 12 b] \"人\"[宋体 12]")};
+        QTest::newRow("high-ANSI bytes in the Latin font")
+            << processorRtf("{\\rtlch \\ltrch\\hich \\'e9t\\'e9}")
+            << QStringList{line("\"été\"[Liberation Sans 12]")};
+        QTest::newRow("plain forgets the double-byte set")
+            << processorRtf("\\plain\\f3 \\'e9") << QStringList{line("\"é\"[Liberation Sans 12]")};
+        QTest::newRow("fonts chosen after each selector")
+            << processorRtf(
+                   "{\\rtlch\\fcs1 \\af4\\afs24\\ab \\ltrch\\fcs0 \\f3\\fs24\\insrsid1 "
+                   "\\hich\\af3\\dbch\\af2\\loch\\f3 Word}{\\rtlch\\fcs1 \\af4 \\ltrch\\fcs0 "
+                   "\\b\\insrsid1 \\loch\\af3\\hich\\af3\\dbch\\f2 \\'d6\\'d0\\'ce\\'c4}")
+            << QStringList{line("\"Word\"[Liberation Sans 12] \"中文\"[宋体 12 b]")};
+    }
+    void otherProcessorsTextKeepsItsDoubleByteSet() {
+        QFETCH(QString, rtf);
+        QFETCH(QStringList, expected);
+        QTextDocument doc;
+        platform::rtf::read(rtf, doc);
+        QCOMPARE(describe(doc), expected);
+        // The Chinese runs are written back with their own font and read back the same.
+        QTextDocument back;
+        platform::rtf::read(platform::rtf::write(doc), back);
+        QCOMPARE(describe(back), expected);
     }
 
     void fileBytesOutsideEscapesAreCodePageText() {
@@ -427,6 +507,12 @@ private slots:
                                                << "a";
         QTest::newRow("escape with bad digits") << "{\\rtf1 a\\'zzb}"
                                                 << "azzb";
+        QTest::newRow("escape with a blank") << "{\\rtf1 a\\' 1b}"
+                                             << "a 1b";
+        QTest::newRow("escape with a plus") << "{\\rtf1 a\\'+1b}"
+                                            << "a+1b";
+        QTest::newRow("escape with a minus") << "{\\rtf1 a\\'-1b}"
+                                             << "a-1b";
         QTest::newRow("lead byte without trail") << "{\\rtf1\\ansicpg936 a\\'d6}"
                                                  << "a";
         QTest::newRow("backslash at the end") << "{\\rtf1 a\\"
