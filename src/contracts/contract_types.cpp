@@ -228,7 +228,12 @@ void frm合同类型设置::Form_Load() {
     MSFlexGrid1->setColWidth(kIdCol, 0);
     MSFlexGrid2->setColWidth(MSFlexGrid2->Cols() - 1, 0);
     trap([this] { LoadContractTypes(); });
-    trap([this] { deptTree_->LoadDeptTree(); });
+    trap([this] {
+        deptTree_->LoadDeptTree();
+        for (platform::TreeNode* root : TreeView1->Roots()) {
+            root->setExpanded(true);
+        }
+    });
 }
 
 bool frm合同类型设置::trap(const std::function<void()>& body) {

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <algorithm>
 
 #include "contracts/contract_types.h"
@@ -83,7 +82,8 @@ void frm合同类型设置::buildRouteFrame() {
     Command10 = new QPushButton(Frame2);
     Command10->setObjectName(QStringLiteral("Command10"));
     Command10->setAccessibleName(QStringLiteral("选择部门"));
-    Command10->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    Command10->setIcon(platform::trianglePicture(false));
+    Command10->setAutoDefault(true);
     place(Command10, 4860, 4260, 285, 330);
 
     Combo5 = new QComboBox(Frame2);
@@ -96,14 +96,13 @@ void frm合同类型设置::buildRouteFrame() {
     Text14 = platform::newTextBox(Frame2, QStringLiteral("Text14"), 1020, 5160, 900);
     Label23 =
         captionFor(Frame2, QStringLiteral("环节序号"), QStringLiteral("Label23"), 5160, Text14);
-    const QStyle::StandardPixmap arrows[] = {QStyle::SP_ArrowUp, QStyle::SP_ArrowDown};
     const QString moves[] = {QStringLiteral("上移"), QStringLiteral("下移")};
     for (int i = 0; i < 2; ++i) {
         Command32[i] = new QPushButton(Frame2);
         Command32[i]->setObjectName(QStringLiteral("Command32(%1)").arg(i));
         Command32[i]->setAccessibleName(moves[i]);
         Command32[i]->setToolTip(moves[i]);
-        Command32[i]->setIcon(style()->standardIcon(arrows[i]));
+        Command32[i]->setIcon(platform::trianglePicture(i == 0));
         Command32[i]->setAutoDefault(true);
         place(Command32[i], 2040 + i * 480, 5160, 420, 330);
     }

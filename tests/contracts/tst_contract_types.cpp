@@ -98,6 +98,21 @@ QString pairs(const QList<qint64>& ids, const QList<qint64>& numbers) {
     return out.join(QLatin1Char(' '));
 }
 
+// Every write of a flag column is counted, also one that stores the value already held.
+void countFlagWrites() {
+    gConn.exec(QStringLiteral("CREATE TABLE 标志写入 (列 TEXT)"));
+    gConn.exec(
+        QStringLiteral("CREATE TRIGGER 记部门主管审批 AFTER UPDATE OF 部门主管审批 ON 合同类型 "
+                       "BEGIN INSERT INTO 标志写入 VALUES ('部门主管审批'); END"));
+    gConn.exec(
+        QStringLiteral("CREATE TRIGGER 记公用 AFTER UPDATE OF 公用 ON 合同类型 "
+                       "BEGIN INSERT INTO 标志写入 VALUES ('公用'); END"));
+}
+
+qint64 flagWrites() {
+    return gConn.scalar(QStringLiteral("SELECT COUNT(*) FROM 标志写入")).toLongLong();
+}
+
 W* openTypes() {
     return testsupport::openFromMenu<W>(QStringLiteral("合同类型设置"));
 }
@@ -333,6 +348,7 @@ private slots:
 
         // Selecting the new row, or another, sets the flag boxes without writing them.
         const QStringList stored = table(kTypes);
+        countFlagWrites();
         clickType(w, QStringLiteral("HT01"));
         QVERIFY(!w->Check6->isChecked());
         clickType(w, QStringLiteral("HT02"));
@@ -340,6 +356,7 @@ private slots:
         QVERIFY(w->Check6->isChecked());
         expectState(w, {"新增", false, true, true, true, false});
         QCOMPARE(table(kTypes), stored);
+        QCOMPARE(flagWrites(), 0);
         // A type added without an account is saved again at once, from its one-blank cell.
         QCOMPARE(w->Text3->text(), QString());
         script.expectMessage(kNoAccount, ui::Answer::Yes);
@@ -407,9 +424,11 @@ private slots:
     void flagsWrittenByClicks() {
         addType(QStringLiteral("HT01"), QStringLiteral("甲"), QStringLiteral("600101"), 0, 1);
         addType(QStringLiteral("HT02"), QStringLiteral("乙"), QStringLiteral("600101"), 1, 0);
+        countFlagWrites();
         InteractionScript script;
         W* w = openTypes();
         clickType(w, QStringLiteral("HT01"));
+        QCOMPARE(flagWrites(), 0);
         QVERIFY(!w->Command11->isEnabled());
         click(w->Check6);
         QVERIFY(w->Command11->isEnabled());
@@ -424,6 +443,7 @@ private slots:
         QCOMPARE(table(QStringLiteral("SELECT 部门主管审批, 公用 FROM 合同类型 ORDER BY ID")),
                  (QStringList{"0|1", "1|0"}));
         QCOMPARE(gridRows(w->MSFlexGrid1, 7, 8), (QStringList{"否|是", "是|否"}));
+        QCOMPARE(flagWrites(), 4);
         QVERIFY(script.messages().isEmpty());
     }
 
