@@ -551,6 +551,37 @@ private slots:
         QCOMPARE(w->Text1->text(), QStringLiteral("HT01"));
     }
 
+    // A save the database refuses shows the failure and leaves table, list and mode as they
+    // were.
+    void failingSaves_data() {
+        QTest::addColumn<bool>("adding");
+        QTest::newRow("add") << true;
+        QTest::newRow("edit") << false;
+    }
+    void failingSaves() {
+        QFETCH(bool, adding);
+        addType(QStringLiteral("HT01"), QStringLiteral("甲"), QStringLiteral("600101"));
+        db_->exec(QStringLiteral("CREATE TRIGGER 拒绝 BEFORE %1 ON 合同类型 BEGIN "
+                                 "SELECT RAISE(ABORT, '拒绝写入'); END")
+                      .arg(adding ? QStringLiteral("INSERT") : QStringLiteral("UPDATE")));
+        InteractionScript script;
+        W* w = openTypes();
+        if (adding) {
+            click(w->Command2);
+        }
+        fillType(w, QStringLiteral("HT02"), QStringLiteral("乙"), QStringLiteral("收款合同"));
+        w->Text3->setText(QStringLiteral("2202 应付账款"));
+        const QStringList before = table(kTypes);
+        const QStringList rows = gridRows(w->MSFlexGrid1);
+        script.expectMessage(QStringLiteral("拒绝写入"));
+        click(w->Command1);
+        QCOMPARE(shown(script).title, platform::exeName());
+        QCOMPARE(table(kTypes), before);
+        QCOMPARE(gridRows(w->MSFlexGrid1), rows);
+        QCOMPARE(w->Command2->text(), adding ? QStringLiteral("取消新增") : QStringLiteral("新增"));
+        QCOMPARE(script.pending(), 0);
+    }
+
     // "使用部门" opens the contract dialog with the type's name and code; its rows land under
     // that code.
     void usingDepartments() {
@@ -838,6 +869,31 @@ private slots:
         QCOMPARE(script.pending(), 0);
         QCOMPARE(stepNumbers(QStringLiteral("HT01")), pairs({ids[0]}, {1}));
         QCOMPARE(column(w->MSFlexGrid2, 4), (QStringList{"1"}));
+    }
+
+    // A delete or a move that fails part way writes nothing: the renumbering with its delete,
+    // the neighbour with the step.
+    void failingChangesWriteNothing_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("deleting");
+        QTest::newRow("delete, renumbering refused") << 1 << true;
+        QTest::newRow("move up, neighbour refused") << 2 << false;
+    }
+    void failingChangesWriteNothing() {
+        QFETCH(int, row);
+        QFETCH(bool, deleting);
+        const QList<qint64> ids = addRoute(QStringLiteral("HT01"), {1, 2, 3});
+        db_->exec(QStringLiteral("CREATE TRIGGER 拒绝 BEFORE UPDATE ON 合同类型流转路径设置 "
+                                 "WHEN OLD.ID = %1 BEGIN SELECT RAISE(ABORT, '拒绝写入'); END")
+                      .arg(deleting ? ids[2] : ids[0]));
+        InteractionScript script;
+        W* w = openTypes();
+        clickRow(w->MSFlexGrid2, row);
+        script.expectMessage(QStringLiteral("拒绝写入"));
+        click(deleting ? w->Command8 : w->Command32[0]);
+        QCOMPARE(shown(script).title, platform::exeName());
+        QCOMPARE(stepNumbers(QStringLiteral("HT01")), pairs(ids, {1, 2, 3}));
+        QCOMPARE(script.pending(), 0);
     }
 
     // Codes with quotes are only text: the route of one type never reaches another's.
