@@ -263,6 +263,22 @@ INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES ('XZ001', '需法
 INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES ('XZ001', '抄送总经理');
 INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES ('XZ001', '加急');
 
+-- Contract types (合同类型设置): a receivable type and two payable ones. 采购合同 is not public,
+-- used by two departments, and routed in four steps, two of them sharing number 2; a contract
+-- of 物业服务合同 keeps that type from being deleted.
+INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别, 字, 对应科目, 单级流转, 部门主管审批, 公用) VALUES ('HT01', '物业服务合同', '收款合同', 'WF', '600101', 0, 1, 1);
+INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别, 字, 对应科目, 单级流转, 部门主管审批, 公用) VALUES ('HT02', '采购合同', '付款合同', 'CG', '2202', 0, 1, 0);
+INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别, 字, 对应科目, 单级流转, 部门主管审批, 公用) VALUES ('HT03', '维修外包合同', '付款合同', 'WX', NULL, 1, 0, 1);
+INSERT INTO 合同使用部门设置 (合同类型编号, 部门) VALUES ('HT02', '0102');
+INSERT INTO 合同使用部门设置 (合同类型编号, 部门) VALUES ('HT02', '0104');
+INSERT INTO 合同类型流转路径设置 (合同类型编号, 部门编号, 岗位编号, 决策权, 环节序号) VALUES ('HT02', '0103', 'P007', 0, 1);
+INSERT INTO 合同类型流转路径设置 (合同类型编号, 部门编号, 岗位编号, 决策权, 环节序号) VALUES ('HT02', '0102', 'P004', 1, 2);
+INSERT INTO 合同类型流转路径设置 (合同类型编号, 部门编号, 岗位编号, 决策权, 环节序号) VALUES ('HT02', '0102', 'P005', 0, 2);
+INSERT INTO 合同类型流转路径设置 (合同类型编号, 部门编号, 岗位编号, 决策权, 环节序号) VALUES ('HT02', '01', 'P001', 1, 3);
+INSERT INTO 合同类型流转路径设置 (合同类型编号, 部门编号, 岗位编号, 决策权, 环节序号) VALUES ('HT01', '0106', 'P010', 0, 1);
+INSERT INTO 合同类型流转路径设置 (合同类型编号, 部门编号, 岗位编号, 决策权, 环节序号) VALUES ('HT01', '01', 'P001', 1, 2);
+INSERT INTO 合同信息 (合同编号, 合同名称, 合同类型) VALUES ('WF-2026-001', '东湖花园物业服务合同', 'HT01');
+
 -- Bill types, charge items with receipt-nature accounts, housing natures.
 INSERT INTO 票据类型 (票据类型代号, 票据类型, 定额, 面值, 份数, 最大额, 类别, 说明, 行数, 无票据编号) VALUES ('01', '增值税普通发票', 0, 0, 50, 100000, '发票', '物业费开票', 8, 0);
 INSERT INTO 票据类型 (票据类型代号, 票据类型, 定额, 面值, 份数, 最大额, 类别, 说明, 行数, 无票据编号) VALUES ('02', '停车定额收据', 1, 10, 100, 10, '收据', NULL, 0, 1);

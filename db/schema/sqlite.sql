@@ -327,6 +327,39 @@ CREATE TABLE 合同使用部门设置 (
 );
 CREATE INDEX ix_合同使用部门设置_合同类型编号 ON 合同使用部门设置 (合同类型编号);
 
+-- Contract types with their routing path (frm合同类型设置); several steps of a route may share
+-- a number. 合同信息 is the contracts program's own table: its type blocks a type's delete.
+CREATE TABLE 合同类型 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    合同类型编号 TEXT COLLATE TSQL NOT NULL,
+    合同类型 TEXT COLLATE TSQL,
+    合同类别 TEXT COLLATE TSQL,
+    字 TEXT COLLATE TSQL,
+    对应科目 TEXT COLLATE TSQL,
+    单级流转 INTEGER NOT NULL DEFAULT 0,
+    部门主管审批 INTEGER NOT NULL DEFAULT 0,
+    公用 INTEGER NOT NULL DEFAULT 1
+);
+CREATE INDEX ix_合同类型_合同类型编号 ON 合同类型 (合同类型编号);
+
+CREATE TABLE 合同类型流转路径设置 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    合同类型编号 TEXT COLLATE TSQL,
+    部门编号 TEXT COLLATE TSQL,
+    岗位编号 TEXT COLLATE TSQL,
+    决策权 INTEGER NOT NULL DEFAULT 0,
+    环节序号 INTEGER
+);
+CREATE INDEX ix_合同类型流转路径设置_合同类型编号 ON 合同类型流转路径设置 (合同类型编号);
+
+CREATE TABLE 合同信息 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    合同编号 TEXT COLLATE TSQL,
+    合同名称 TEXT COLLATE TSQL,
+    合同类型 TEXT COLLATE TSQL
+);
+CREATE INDEX ix_合同信息_合同类型 ON 合同信息 (合同类型);
+
 CREATE TABLE XZ文件辅助选项 (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
     文件编号 TEXT COLLATE TSQL,

@@ -1,9 +1,126 @@
 #pragma once
 
-#include "platform/form.h"
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
 
-// The window "合同类型设置"; its contents are not built yet.
-class frm合同类型设置 : public platform::Form {
+#include "accounts/account_picker.h"
+#include "platform/form.h"
+#include "platform/window_mode.h"
+
+class DeptTree;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace platform {
+class FlexGrid;
+class TreeView;
+}  // namespace platform
+
+// The window "合同类型设置": the contract types of the suite's contracts program with their
+// account and flags, and at its right the routing path of the selected type, whose steps may
+// share a number.
+class frm合同类型设置 : public platform::Form, public AccountReceiver {
 public:
     frm合同类型设置();
+    ~frm合同类型设置() override;
+
+    // Lists every type and selects the last one; an empty list enters add mode.
+    void LoadContractTypes();
+    void ClearTypeFields();
+    // Lists the steps of the type whose code is in Text1 and shows the last one; a type
+    // without steps enters add mode.
+    void LoadRoutingPath();
+
+    void receiveAccountText(const QString& word, const QString& text) override;
+
+    platform::FlexGrid* MSFlexGrid1;
+    QGroupBox* Frame1;
+    QLineEdit* Text1;
+    QLineEdit* Text2;
+    QComboBox* Combo1;
+    QLineEdit* Text4;
+    QLineEdit* Text3;
+    QPushButton* Command5;
+    QCheckBox* Check1;
+    QCheckBox* Check6;
+    QPushButton* Command11;
+    QPushButton* Command2;
+    QPushButton* Command1;
+    QPushButton* Command3;
+    QPushButton* Command4;
+
+    QGroupBox* Frame2;
+    QCheckBox* Check3;
+    platform::FlexGrid* MSFlexGrid2;
+    QLabel* Label21;
+    QLineEdit* Text13;
+    QPushButton* Command10;
+    platform::TreeView* TreeView1;
+    QLabel* Label22;
+    QComboBox* Combo5;
+    QLabel* Label23;
+    QLineEdit* Text14;
+    QCheckBox* Check2;
+    std::array<QPushButton*, 2> Command32{};
+    QPushButton* Command6;
+    QPushButton* Command9;
+    QPushButton* Command8;
+
+protected:
+    void Form_Load() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildTypeList();
+    void buildRouteFrame();
+    bool trap(const std::function<void()>& body);
+
+    // The type panel.
+    void MSFlexGrid1_Click();
+    void selectType();
+    void Command2_Click();
+    void Command1_Click();
+    void addType(const QString& code);
+    void editType(qint64 id);
+    void Command3_Click();
+    void Check3_Click();
+    void Check6_Click();
+    void Command5_Click();
+    void Command11_Click();
+    // The identity of the type in the list's current row, when the row holds one.
+    std::optional<qint64> currentTypeId() const;
+    // The column-fit rule of the type list for one row.
+    void fitTypeColumns(int row);
+    void setCheckQuietly(QCheckBox* box, bool checked);
+    // The selected type is gone: say so and list the types again.
+    void typeGone();
+
+    // The route frame.
+    void MSFlexGrid2_Click();
+    void showStep();
+    void Text13_Change();
+    void TreeView1_DblClick();
+    void Command6_Click();
+    void Command9_Click();
+    void Command8_Click();
+    void Command32_Click(int index);
+    // The identity of the step in this row, when the row holds one.
+    std::optional<qint64> stepIdOf(int row) const;
+    int stepRows() const;
+    void highlightStep(int row);
+    // The step is gone or has changed: say so and list the steps again.
+    void stepGone();
+
+    std::unique_ptr<DeptTree> deptTree_;
+    // Browse: the list's current type is in the editor; Add: a new type is being entered.
+    platform::WindowMode mode_;
+    // Browse: the current step is in the step editor; Add: a new step is being entered.
+    platform::WindowMode stepMode_;
 };

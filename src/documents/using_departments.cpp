@@ -2,7 +2,6 @@
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 
 #include "organization/department_tree.h"
@@ -33,18 +32,6 @@ ErrorBox errorBox() {
 
 void trapped(const std::function<void()>& body) {
     Trap(errorBox(), body);
-}
-
-// The drop-down button's picture: a small downward triangle, 13 × 13 pixels.
-QIcon dropPicture() {
-    QPixmap pm(13, 13);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::black);
-    p.drawPolygon(QPolygonF({QPointF(2, 4), QPointF(11, 4), QPointF(6.5, 9)}));
-    return QIcon(pm);
 }
 
 // A label that acts as a button: white text on teal, clicked with the mouse, or with Enter or
@@ -104,7 +91,7 @@ UsingDeptDialog::UsingDeptDialog(const Usage& usage)
     Command5 = new QPushButton(this);
     Command5->setObjectName(QStringLiteral("Command5"));
     Command5->setAccessibleName(QStringLiteral("选择部门"));
-    Command5->setIcon(dropPicture());
+    Command5->setIcon(platform::trianglePicture(false));
     Command5->setIconSize(QSize(13, 13));
     platform::place(Command5, 0, 0, 285, 285);
     Command5->hide();

@@ -78,6 +78,21 @@ QIcon pictureIcon(Picture picture) {
     return QIcon(pixmap);
 }
 
+QIcon trianglePicture(bool up) {
+    QPixmap pm(13, 13);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    if (up) {
+        p.drawPolygon(QPolygonF({QPointF(2, 9), QPointF(11, 9), QPointF(6.5, 4)}));
+    } else {
+        p.drawPolygon(QPolygonF({QPointF(2, 4), QPointF(11, 4), QPointF(6.5, 9)}));
+    }
+    return QIcon(pm);
+}
+
 QList<QIcon> standardImageList() {
     return {pictureIcon(Picture::Department), pictureIcon(Picture::Post),
             pictureIcon(Picture::Module), pictureIcon(Picture::Folder)};

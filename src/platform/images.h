@@ -13,4 +13,7 @@ QIcon pictureIcon(Picture picture);
 // Every picture in the order of its number, for TreeView::setImageList.
 QList<QIcon> standardImageList();
 
+// The small black triangle of a drop-down or move button, 13 × 13 pixels, pointing up or down.
+QIcon trianglePicture(bool up);
+
 }  // namespace platform

@@ -37,6 +37,20 @@ bool SwapStepNumbers(db::Connection& conn, const StepList& list, qint64 stepId, 
     return true;
 }
 
+bool MoveStepNumber(db::Connection& conn, const StepList& list, qint64 stepId, qint64 from,
+                    qint64 to, std::optional<qint64> neighbourId) {
+    db::Transaction transaction(conn);
+    if (!moveNumber(conn, list, stepId, from, to)) {
+        return false;
+    }
+    // A neighbour that does not hold the number is left as it is.
+    if (neighbourId) {
+        moveNumber(conn, list, *neighbourId, to, from);
+    }
+    transaction.commit();
+    return true;
+}
+
 bool RenumberFollowingSteps(db::Connection& conn, const StepList& list, qint64 stepId, qint64 k) {
     db::Transaction transaction(conn);
     QVariantList params{stepId, k};

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -33,6 +34,12 @@ bool SwapStepNumbers(db::Connection& conn, const StepList& list, qint64 stepId, 
 // Deletes the step, which holds number k, and lowers every greater number of the list by one,
 // stopped steps included.
 bool RenumberFollowingSteps(db::Connection& conn, const StepList& list, qint64 stepId, qint64 k);
+
+// Gives the step, which holds number `from`, the number `to`. The neighbour, when there is one,
+// takes `from` only while it holds `to`, and otherwise keeps its number: so a step leaves a
+// group of equal numbers and joins the next one, its old companions staying where they are.
+bool MoveStepNumber(db::Connection& conn, const StepList& list, qint64 stepId, qint64 from,
+                    qint64 to, std::optional<qint64> neighbourId);
 
 // Numbers the steps 1..n in the order given.
 bool RewriteStepOrder(db::Connection& conn, const StepList& list, const QList<qint64>& stepIds);

@@ -125,6 +125,53 @@ private slots:
         QCOMPARE(numbers(fx), after);
     }
 
+    void moveNumber_data() {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<qint64>("stepId");
+        QTest::addColumn<qint64>("from");
+        QTest::addColumn<qint64>("to");
+        QTest::addColumn<qint64>("neighbourId");  // 0: none
+        QTest::addColumn<bool>("done");
+        QTest::addColumn<QString>("after");
+
+        QTest::newRow("neighbour one away takes the number")
+            << QStringList{"1", "2", "3"} << qint64(102) << qint64(2) << qint64(1) << qint64(101)
+            << true << QStringLiteral("101:2 102:1 103:3 901:1 902:2");
+        QTest::newRow("second of 1 2 2 3 down leaves its group")
+            << QStringList{"1", "2", "2", "3"} << qint64(102) << qint64(2) << qint64(3)
+            << qint64(103) << true << QStringLiteral("101:1 102:3 103:2 104:3 901:1 902:2");
+        QTest::newRow("third of 1 2 2 up leaves its group")
+            << QStringList{"1", "2", "2"} << qint64(103) << qint64(2) << qint64(1) << qint64(102)
+            << true << QStringLiteral("101:1 102:2 103:1 901:1 902:2");
+        QTest::newRow("no neighbour: the step alone")
+            << QStringList{"3", "4"} << qint64(101) << qint64(3) << qint64(2) << qint64(0) << true
+            << QStringLiteral("101:2 102:4 901:1 902:2");
+        QTest::newRow("neighbour of another path keeps its number")
+            << QStringList{"1", "2"} << qint64(102) << qint64(2) << qint64(1) << qint64(901) << true
+            << QStringLiteral("101:1 102:1 901:1 902:2");
+        QTest::newRow("step no longer holds its number")
+            << QStringList{"1", "2", "3"} << qint64(102) << qint64(3) << qint64(4) << qint64(103)
+            << false << QStringLiteral("101:1 102:2 103:3 901:1 902:2");
+        QTest::newRow("step of another path")
+            << QStringList{"1", "2"} << qint64(901) << qint64(1) << qint64(2) << qint64(902)
+            << false << QStringLiteral("101:1 102:2 901:1 902:2");
+    }
+    void moveNumber() {
+        QFETCH(QStringList, before);
+        QFETCH(qint64, stepId);
+        QFETCH(qint64, from);
+        QFETCH(qint64, to);
+        QFETCH(qint64, neighbourId);
+        QFETCH(bool, done);
+        QFETCH(QString, after);
+        FixtureDb fx;
+        fill(fx, before);
+        const std::optional<qint64> neighbour =
+            neighbourId == 0 ? std::nullopt : std::optional<qint64>(neighbourId);
+        QCOMPARE(session::MoveStepNumber(fx.conn(), kPath, stepId, from, to, neighbour), done);
+        QCOMPARE(numbers(fx), after);
+    }
+
     void rewriteOrder_data() {
         QTest::addColumn<QList<qint64>>("order");
         QTest::addColumn<bool>("done");

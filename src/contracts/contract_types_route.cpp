@@ -1,0 +1,444 @@
+// The route frame of the contract-type window: the steps of the selected type.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+
+#include "contracts/contract_types.h"
+#include "db/connection.h"
+#include "platform/app_info.h"
+#include "platform/controls.h"
+#include "platform/flex_grid.h"
+#include "platform/images.h"
+#include "platform/interaction.h"
+#include "platform/number.h"
+#include "platform/placement.h"
+#include "platform/text.h"
+#include "platform/tree_view.h"
+#include "session/db_utility.h"
+#include "session/shared_connection.h"
+#include "session/step_list.h"
+
+namespace {
+
+using platform::Mode;
+using platform::place;
+using platform::Trim;
+
+constexpr int kDeptCol = 1;
+constexpr int kPostCol = 2;
+constexpr int kDecisionCol = 3;
+constexpr int kNumberCol = 4;
+constexpr int kStepIdCol = 5;
+
+const QString kHas = QStringLiteral("有");
+const QString kHasNot = QStringLiteral("无");
+
+// The steps of one contract type, numbered in 环节序号; several may share a number.
+session::StepList routeOf(const QString& typeCode) {
+    return {QStringLiteral("合同类型流转路径设置"), QStringLiteral("ID"),
+            QStringLiteral("环节序号"), QStringLiteral("合同类型编号"), typeCode};
+}
+
+void refuse(const QString& message) {
+    ui::MsgBox(message, ui::Buttons::Ok, ui::Icon::Information, platform::exeName());
+}
+
+QLabel* captionFor(QWidget* parent, const QString& caption, const QString& name, int top,
+                   QWidget* control) {
+    QLabel* l = platform::newLabel(parent, caption, 120, top + 45, 900, 255, name);
+    platform::labelFor(l, control);
+    return l;
+}
+
+}  // namespace
+
+void frm合同类型设置::buildRouteFrame() {
+    Frame2 = platform::newFrame(this, QStringLiteral("Frame2"), QStringLiteral("合同流转路径设置"));
+    place(Frame2, 7560, 60, 5265, 7200);
+
+    Check3 = platform::newCheckBox(Frame2, QStringLiteral("Check3"), QStringLiteral("部门主管审批"),
+                                   120, 300, 1800);
+    Check3->setChecked(true);
+
+    MSFlexGrid2 = new platform::FlexGrid(Frame2);
+    MSFlexGrid2->setObjectName(QStringLiteral("MSFlexGrid2"));
+    MSFlexGrid2->setAccessibleName(QStringLiteral("合同流转路径"));
+    MSFlexGrid2->setFormatString(QStringLiteral("^序|<部门") + QString(14, QLatin1Char(' ')) +
+                                 QStringLiteral("|<岗位") + QString(22, QLatin1Char(' ')) +
+                                 QStringLiteral("|<决策权|环节|"));
+    MSFlexGrid2->centreHeadings();
+    MSFlexGrid2->setRows(1);
+    place(MSFlexGrid2, 120, 660, 5025, 3480);
+
+    Text13 = platform::newTextBox(Frame2, QStringLiteral("Text13"), 1020, 4260, 3840);
+    Text13->setReadOnly(true);
+    platform::shadeWhenReadOnly(Text13);
+    Label21 = captionFor(Frame2, QStringLiteral("部门"), QStringLiteral("Label21"), 4260, Text13);
+    Command10 = new QPushButton(Frame2);
+    Command10->setObjectName(QStringLiteral("Command10"));
+    Command10->setAccessibleName(QStringLiteral("选择部门"));
+    Command10->setIcon(platform::trianglePicture(false));
+    Command10->setAutoDefault(true);
+    place(Command10, 4860, 4260, 285, 330);
+
+    Combo5 = new QComboBox(Frame2);
+    Combo5->setObjectName(QStringLiteral("Combo5"));
+    Combo5->setEditable(true);
+    Combo5->setInsertPolicy(QComboBox::NoInsert);
+    place(Combo5, 1020, 4710, 4125, platform::kTextBoxHeight);
+    Label22 = captionFor(Frame2, QStringLiteral("岗位"), QStringLiteral("Label22"), 4710, Combo5);
+
+    Text14 = platform::newTextBox(Frame2, QStringLiteral("Text14"), 1020, 5160, 900);
+    Label23 =
+        captionFor(Frame2, QStringLiteral("环节序号"), QStringLiteral("Label23"), 5160, Text14);
+    const QString moves[] = {QStringLiteral("上移"), QStringLiteral("下移")};
+    for (int i = 0; i < 2; ++i) {
+        Command32[i] = new QPushButton(Frame2);
+        Command32[i]->setObjectName(QStringLiteral("Command32(%1)").arg(i));
+        Command32[i]->setAccessibleName(moves[i]);
+        Command32[i]->setToolTip(moves[i]);
+        Command32[i]->setIcon(platform::trianglePicture(i == 0));
+        Command32[i]->setAutoDefault(true);
+        place(Command32[i], 2040 + i * 480, 5160, 420, 330);
+    }
+    Check2 = platform::newCheckBox(Frame2, QStringLiteral("Check2"), QStringLiteral("具有决策权"),
+                                   3240, 5175, 1800);
+
+    Command6 = platform::newButton(Frame2, QStringLiteral("Command6"), QStringLiteral("新增"), 600,
+                                   6480, 1200, 420);
+    Command9 = platform::newButton(Frame2, QStringLiteral("Command9"), QStringLiteral("保存"), 2040,
+                                   6480, 1200, 420);
+    Command8 = platform::newButton(Frame2, QStringLiteral("Command8"), QStringLiteral("删除"), 3480,
+                                   6480, 1200, 420);
+
+    // Drops down under the department box, over the rest of the editor.
+    TreeView1 = new platform::TreeView(Frame2);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setAccessibleName(QStringLiteral("部门"));
+    TreeView1->setImageList(platform::standardImageList());
+    place(TreeView1, 1020, 4590, 4125, 2490);
+    TreeView1->hide();
+}
+
+std::optional<qint64> frm合同类型设置::stepIdOf(int row) const {
+    if (row < 1 || row >= MSFlexGrid2->Rows()) {
+        return std::nullopt;
+    }
+    return platform::IntegerOf(MSFlexGrid2->TextMatrix(row, kStepIdCol));
+}
+
+int frm合同类型设置::stepRows() const {
+    return MSFlexGrid2->Rows() - 1;
+}
+
+void frm合同类型设置::highlightStep(int row) {
+    MSFlexGrid2->setRow(row);
+    MSFlexGrid2->setCol(0);
+    MSFlexGrid2->setColSel(MSFlexGrid2->Cols() - 1);
+}
+
+void frm合同类型设置::LoadRoutingPath() {
+    const QString code = Trim(Text1->text());
+    if (code.isEmpty()) {
+        return;
+    }
+    const db::Rows rows = gConn.query(
+        QStringLiteral(
+            "SELECT 合同类型流转路径设置.*,职能部门new.职能部门名称,岗位信息new.岗位名称, "
+            "员工档案.姓名 FROM 合同类型流转路径设置"
+            " INNER JOIN 职能部门new ON 合同类型流转路径设置.部门编号 = 职能部门new.职能部门编号"
+            " INNER JOIN 岗位信息new ON 合同类型流转路径设置.岗位编号 = 岗位信息new.岗位代号"
+            " Left JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号"
+            " WHERE 合同类型流转路径设置.合同类型编号 = ?"
+            " ORDER BY 合同类型流转路径设置.环节序号,合同类型流转路径设置.ID"),
+        {code});
+    MSFlexGrid2->setRows(1);
+    MSFlexGrid2->hide();
+    for (const db::Row& r : rows) {
+        const int row = MSFlexGrid2->Rows();
+        MSFlexGrid2->setRows(row + 1);
+        MSFlexGrid2->setRow(row);
+        MSFlexGrid2->setTextMatrix(row, 0, QString::number(row));
+        MSFlexGrid2->setTextMatrix(row, kDeptCol,
+                                   r.text(QStringLiteral("部门编号")) + QLatin1Char(' ') +
+                                       r.text(QStringLiteral("职能部门名称")));
+        MSFlexGrid2->setTextMatrix(row, kPostCol,
+                                   r.text(QStringLiteral("岗位编号")) + QLatin1Char(' ') +
+                                       r.text(QStringLiteral("岗位名称")) + QStringLiteral(" [") +
+                                       r.text(QStringLiteral("姓名")) + QLatin1Char(']'));
+        MSFlexGrid2->setTextMatrix(row, kDecisionCol,
+                                   r.toInt(QStringLiteral("决策权")) != 0 ? kHas : kHasNot);
+        MSFlexGrid2->setTextMatrix(row, kNumberCol, r.text(QStringLiteral("环节序号")));
+        MSFlexGrid2->setTextMatrix(row, kStepIdCol, r.text(QStringLiteral("ID")));
+        WidenColumnsToRow(*MSFlexGrid2, row, 0, kNumberCol, *this);
+    }
+    MSFlexGrid2->show();
+    if (stepRows() == 0) {
+        Command6_Click();
+        return;
+    }
+    showStep();
+}
+
+void frm合同类型设置::MSFlexGrid2_Click() {
+    trap([this] { showStep(); });
+}
+
+// The current step in the editor.
+void frm合同类型设置::showStep() {
+    Text13->clear();
+    Combo5->setCurrentIndex(-1);
+    Combo5->clearEditText();
+    Text14->clear();
+    Check2->setChecked(false);
+    const int row = MSFlexGrid2->Row();
+    if (!stepIdOf(row)) {
+        return;
+    }
+    Text13->setText(MSFlexGrid2->TextMatrix(row, kDeptCol));
+    // A post that has ended is no longer offered; the box still shows the step's post.
+    Combo5->setEditText(MSFlexGrid2->TextMatrix(row, kPostCol));
+    Check2->setChecked(MSFlexGrid2->TextMatrix(row, kDecisionCol) == kHas);
+    Text14->setText(MSFlexGrid2->TextMatrix(row, kNumberCol));
+    highlightStep(row);
+    stepMode_.set(Mode::Browse);
+}
+
+// The live posts of the department in the box, each with its holder.
+void frm合同类型设置::Text13_Change() {
+    Combo5->clear();
+    Combo5->clearEditText();
+    const QString dept = Trim(Text13->text());
+    if (dept.isEmpty()) {
+        return;
+    }
+    trap([&] {
+        gConn.forEach(
+            QStringLiteral(
+                "SELECT 岗位信息new.岗位代号, 岗位信息new.岗位名称, 岗位信息new.职能部门代号, "
+                "岗位信息new.终止日期, 员工档案.姓名"
+                " FROM 岗位信息new LEFT OUTER JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号"
+                " WHERE 岗位信息new.职能部门代号 = ?"
+                " AND 岗位信息new.终止日期 IS NULL ORDER BY 岗位信息new.岗位代号"),
+            {platform::FirstWord(dept)}, [this](const db::CurrentRow& r) {
+                Combo5->addItem(r.text(0) + QLatin1Char(' ') + r.text(1) + QStringLiteral(" [") +
+                                r.text(4) + QLatin1Char(']'));
+            });
+    });
+    Combo5->setCurrentIndex(-1);
+    Combo5->clearEditText();
+}
+
+void frm合同类型设置::TreeView1_DblClick() {
+    const platform::TreeNode* node = TreeView1->SelectedItem();
+    if (node == nullptr) {
+        return;
+    }
+    Text13->setText(node->Text());
+    TreeView1->hide();
+    Combo5->setFocus();
+}
+
+bool frm合同类型设置::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == TreeView1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            TreeView1_DblClick();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            TreeView1->hide();
+            Command10->setFocus();
+            return true;
+        }
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void frm合同类型设置::Command6_Click() {
+    Text13->clear();
+    Combo5->setCurrentIndex(-1);
+    Combo5->clearEditText();
+    Text14->setText(QStringLiteral("1"));
+    Check2->setChecked(false);
+    if (!stepMode_.is(Mode::Add)) {
+        stepMode_.set(Mode::Add);
+        // The count of listed steps + 1, whatever numbers they hold.
+        if (stepRows() > 0) {
+            Text14->setText(QString::number(MSFlexGrid2->Rows()));
+        }
+        return;
+    }
+    if (stepRows() == 0) {
+        return;
+    }
+    MSFlexGrid2->setRow(MSFlexGrid2->Rows() - 1);
+    showStep();
+}
+
+void frm合同类型设置::Command9_Click() {
+    if (Trim(Text13->text()).isEmpty()) {
+        refuse(QStringLiteral("请选择部门！"));
+        return;
+    }
+    const QString postText = Combo5->currentText();
+    if (postText.isEmpty()) {
+        refuse(QStringLiteral("请选择岗位！"));
+        return;
+    }
+    const QString post = platform::FirstWord(postText);
+    const bool adding = stepMode_.is(Mode::Add);
+    if (adding) {
+        for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
+            if (platform::FirstWord(MSFlexGrid2->TextMatrix(r, kPostCol))
+                    .compare(post, Qt::CaseInsensitive) == 0) {
+                refuse(QStringLiteral("此岗位信息已存在！"));
+                return;
+            }
+        }
+    }
+    const std::optional<qint64> number = platform::IntegerOf(Text14->text());
+    if (!number) {
+        refuse(QStringLiteral("请输入数字"));
+        Text14->setFocus();
+        return;
+    }
+    const int current = MSFlexGrid2->Row();
+    std::optional<qint64> id = stepIdOf(current);
+    if (!adding && !id) {
+        return;
+    }
+    const QString type = Trim(Text1->text());
+    const QString dept = platform::FirstWord(Text13->text());
+    const int decision = Check2->isChecked() ? 1 : 0;
+    bool unknownPost = false;
+    bool gone = false;
+    if (!trap([&] {
+            db::Transaction t(gConn);
+            if (gConn
+                    .scalar(QStringLiteral("SELECT COUNT(*) FROM 岗位信息new WHERE 岗位代号 = ?"),
+                            {post})
+                    .toLongLong() == 0) {
+                unknownPost = true;
+                return;
+            }
+            if (adding) {
+                id = gConn.insert(
+                    QStringLiteral("INSERT INTO 合同类型流转路径设置 (合同类型编号, 部门编号, "
+                                   "岗位编号, 决策权, 环节序号) VALUES (?, ?, ?, ?, ?)"),
+                    {type, dept, post, decision, *number});
+            } else if (!gConn.execOne(
+                           QStringLiteral("UPDATE 合同类型流转路径设置 SET "
+                                          "合同类型编号 = ?, 部门编号 = ?, 岗位编号 = ?, "
+                                          "决策权 = ?, 环节序号 = ? WHERE ID = ?"),
+                           {type, dept, post, decision, *number, *id})) {
+                gone = true;
+                return;
+            }
+            t.commit();
+        })) {
+        return;
+    }
+    if (unknownPost) {
+        refuse(QStringLiteral("请选择岗位！"));
+        return;
+    }
+    if (gone) {
+        stepGone();
+        return;
+    }
+    int row = current;
+    if (adding) {
+        row = MSFlexGrid2->Rows();
+        MSFlexGrid2->setRows(row + 1);
+        MSFlexGrid2->setTextMatrix(row, 0, QString::number(row));
+    }
+    MSFlexGrid2->setTextMatrix(row, kDeptCol, Text13->text());
+    MSFlexGrid2->setTextMatrix(row, kPostCol, postText);
+    MSFlexGrid2->setTextMatrix(row, kDecisionCol, decision != 0 ? kHas : kHasNot);
+    MSFlexGrid2->setTextMatrix(row, kNumberCol, QString::number(*number));
+    MSFlexGrid2->setTextMatrix(row, kStepIdCol, QString::number(*id));
+    WidenColumnsToRow(*MSFlexGrid2, row, 0, kNumberCol, *this);
+    highlightStep(row);
+    stepMode_.set(Mode::Browse);
+}
+
+void frm合同类型设置::Command8_Click() {
+    const int row = MSFlexGrid2->Row();
+    const std::optional<qint64> id = stepIdOf(row);
+    if (!id) {
+        return;
+    }
+    // The number the step holds as listed, whatever the number box says.
+    const std::optional<qint64> number =
+        platform::IntegerOf(MSFlexGrid2->TextMatrix(row, kNumberCol));
+    bool gone = false;
+    if (!trap([&] {
+            gone = !number || !session::RenumberFollowingSteps(gConn, routeOf(Trim(Text1->text())),
+                                                               *id, *number);
+        })) {
+        return;
+    }
+    if (gone) {
+        stepGone();
+        return;
+    }
+    trap([this] { LoadRoutingPath(); });
+}
+
+// A step moves one number up or down from the number it holds as listed; its neighbour in
+// the list takes the step's number only when it holds the step's new one.
+void frm合同类型设置::Command32_Click(int index) {
+    const int row = MSFlexGrid2->Row();
+    const std::optional<qint64> id = stepIdOf(row);
+    if (!id) {
+        return;
+    }
+    const std::optional<qint64> number =
+        platform::IntegerOf(MSFlexGrid2->TextMatrix(row, kNumberCol));
+    if (!number) {
+        return;
+    }
+    const int last = stepRows();
+    const bool up = index == 0;
+    std::optional<qint64> to;
+    int target = up ? 1 : last;
+    if (up && *number >= 2) {
+        to = *number - 1;
+        target = std::max(row - 1, 1);
+    } else if (!up && row < last && *number < last) {
+        to = *number + 1;
+        target = row + 1;
+    }
+    bool gone = false;
+    if (!trap([&] {
+            if (to) {
+                gone = !session::MoveStepNumber(gConn, routeOf(Trim(Text1->text())), *id, *number,
+                                                *to, stepIdOf(up ? row - 1 : row + 1));
+                if (gone) {
+                    return;
+                }
+            }
+            LoadRoutingPath();
+            target = std::min(target, stepRows());
+            if (target >= 1) {
+                MSFlexGrid2->setRow(target);
+                showStep();
+            }
+        })) {
+        return;
+    }
+    if (gone) {
+        stepGone();
+    }
+}
+
+void frm合同类型设置::stepGone() {
+    refuse(QStringLiteral("该流转环节已不存在或已被修改，列表将重新读取"));
+    trap([this] { LoadRoutingPath(); });
+}
