@@ -35,6 +35,8 @@ void Frm预算计划体系设置::buildCopyPanel() {
     layout->setColumnStretch(1, 1);
     layout->setColumnStretch(3, 1);
 
+    // It lies over the list, which must not show through.
+    Frame10->setAutoFillBackground(true);
     platform::place(Frame10, 3000, 900, 7200, 2100);
     Frame10->hide();
 }

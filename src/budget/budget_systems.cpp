@@ -96,6 +96,14 @@ QWidget* Frm预算计划体系设置::buildSystemsTab() {
     inEditor->addLayout(fields);
     inEditor->addLayout(buttons);
 
+    // Tab follows the boxes as they are shown, row by row.
+    const QList<QWidget*> order{MSFlexGrid1, Check1,   Text1[0], Text1[1], Combo1,    Combo2,
+                                Text1[2],    Combo12,  Text1[4], Text1[3], Text1[10], Command16,
+                                Command1,    Command2, Command3, Command4, Command5,  Command6};
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
+
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(Frame1, 1);
     layout->addLayout(checkRow);

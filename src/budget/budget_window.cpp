@@ -62,6 +62,11 @@ Frm预算计划体系设置::Frm预算计划体系设置() : Form(Kind::MdiChild
         }
     });
     connectNavigation();
+    // The lists of the other tabs are empty until a system is selected.
+    for (platform::FlexGrid* grid :
+         {MSFlexGrid2, MSFlexGrid3, MSFlexGrid4, MSFlexGrid5, MSFlexGrid6}) {
+        grid->setRows(1);
+    }
 }
 
 Frm预算计划体系设置::~Frm预算计划体系设置() = default;

@@ -473,6 +473,34 @@ private slots:
         QCOMPARE(w->MSFlexGrid1->TextMatrix(2, 13), QStringLiteral("70001"));
         QVERIFY(script.messages().isEmpty());
     }
+    void theKeyboardWalksTheEditor() {
+        addThree(*db_);
+        InteractionScript script;
+        W* w = openBudget();
+        w->Text1[0]->setFocus();
+        QStringList visited;
+        for (int i = 0; i < 10; ++i) {
+            QWidget* focused = QApplication::focusWidget();
+            QVERIFY(focused != nullptr);
+            visited << (focused->objectName().isEmpty() ? focused->parentWidget()->objectName()
+                                                        : focused->objectName());
+            QTest::keyClick(focused, Qt::Key_Tab);
+        }
+        QCOMPARE(visited,
+                 (QStringList{"Text1(0)", "Text1(1)", "Combo1", "Combo2", "Text1(2)", "Combo12",
+                              "Text1(4)", "Text1(3)", "Text1(10)", "Command16"}));
+        // Enter on a focused button presses it.
+        w->Command1->setFocus();
+        QTest::keyClick(w->Command1, Qt::Key_Return);
+        QCOMPARE(w->Command1->text(), QStringLiteral("取消新增"));
+        // Enter on the list selects its current row.
+        w->MSFlexGrid1->setFocus();
+        w->MSFlexGrid1->setRow(1);
+        QTest::keyClick(w->MSFlexGrid1, Qt::Key_Return);
+        QCOMPARE(w->SelectedSystemID, 1);
+        QCOMPARE(w->Command1->text(), QStringLiteral("新增"));
+        QVERIFY(script.messages().isEmpty());
+    }
 };
 
 QELMORA_TEST_SUITE(TestBudgetSystems)

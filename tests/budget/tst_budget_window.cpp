@@ -172,6 +172,10 @@ private slots:
             QCOMPARE(w->MSFlexGrid5->ColWidth(c), 0);
         }
         QVERIFY(w->MSFlexGrid6->ColWidth(9) > 0);
+        for (const platform::FlexGrid* grid :
+             {w->MSFlexGrid2, w->MSFlexGrid3, w->MSFlexGrid4, w->MSFlexGrid5, w->MSFlexGrid6}) {
+            QCOMPARE(grid->Rows(), 1);
+        }
 
         // The adjustment tab's department tree: live departments by code, departments only.
         QVERIFY(w->TreeView1->isHidden());
