@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "accounts/account_picker.h"
 #include "budget/budget_window.h"
 #include "budget/budget_window_parts.h"
 #include "platform/controls.h"
@@ -92,6 +93,11 @@ QWidget* Frm预算计划体系设置::buildSubjectsTab() {
     auto* inEditor = new QVBoxLayout(Frame5);
     inEditor->addLayout(fields);
     inEditor->addLayout(buttons);
+
+    // The picker is only for looking accounts up: no context word, nothing comes back.
+    connect(Command41, &QPushButton::clicked, this, [] {
+        Trap(budget::windowBox(), [] { frm会计科目浏览::Open(QString(), nullptr, true); });
+    });
 
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(Frame3);

@@ -344,6 +344,10 @@ private slots:
         QVERIFY(!ystx_.UpdateHJXH(2, second, first, true));
         QCOMPARE(testsupport::numberPairs(db_->conn(), numbers, {sys, second}),
                  QStringLiteral("%1:2 %2:1").arg(first).arg(second));
+        // And back down.
+        QVERIFY(ystx_.UpdateHJXH(1, second, first, false));
+        QCOMPARE(testsupport::numberPairs(db_->conn(), numbers, {sys, second}),
+                 QStringLiteral("%1:1 %2:2").arg(first).arg(second));
         QVERIFY(ystx_.DeleteYSSH(first));
         QVERIFY(!ystx_.DeleteYSSH(first));
     }

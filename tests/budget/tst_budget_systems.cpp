@@ -501,6 +501,24 @@ private slots:
         QCOMPARE(w->Command1->text(), QStringLiteral("新增"));
         QVERIFY(script.messages().isEmpty());
     }
+    void aFailedDeleteTakesNothing() {
+        addThree(*db_);
+        addPath(*db_, "P1", "S1", 1);
+        db_->exec(
+            "CREATE TRIGGER no_step_delete BEFORE DELETE ON 预算调整审批路径 BEGIN "
+            "SELECT RAISE(ABORT, '环节不可删除'); END");
+        InteractionScript script;
+        W* w = openBudget();
+        clickSystem(w, "S1");
+        script.expectMessage("环节不可删除");
+        click(w->Command5);
+        QCOMPARE(script.messages().size(), 1);
+        QCOMPARE(column(w->MSFlexGrid1, 1), (QStringList{"S1", "S3"}));
+        QCOMPARE(w->SelectedSystemID, 1);
+        QCOMPARE(w->Text1[0]->text(), QStringLiteral("S1"));
+        QCOMPARE(table(*db_, "SELECT count(*) FROM 预算体系索引"), QStringList{"3"});
+        QCOMPARE(table(*db_, "SELECT count(*) FROM 预算调整审批路径设置"), QStringList{"1"});
+    }
 };
 
 QELMORA_TEST_SUITE(TestBudgetSystems)

@@ -13,10 +13,12 @@
 
 #include "suite.h"
 
+#include "accounts/account_picker.h"
 #include "budget/budget_window.h"
 #include "budget_fixture.h"
 #include "fixture_db.h"
 #include "interaction_script.h"
+#include "modal.h"
 #include "platform/app_info.h"
 #include "platform/controls.h"
 #include "platform/tree_view.h"
@@ -348,6 +350,29 @@ private slots:
         QVERIFY(actions[actions.size() - 2]->isSeparator());
         MDIForm1::instance().权限设置(platform::exeName());
         QVERIFY(!item->isEnabled());
+    }
+    void theAccountPickerOnlyShowsTheAccounts() {
+        addWindowData(*db_);
+        InteractionScript script;
+        W* w = openBudget();
+        clickSystem(w, "S1");
+        w->SSTab1->setCurrentIndex(1);
+        const bool shownModal = testsupport::whileModal<frm会计科目浏览>(
+            [&] { click(w->Command41); },
+            [](frm会计科目浏览& picker) {
+                QVERIFY(picker.Tag.isEmpty());
+                platform::TreeNode* node = picker.TreeView1->Node(QStringLiteral("$600101"));
+                QVERIFY(node != nullptr);
+                QTest::mouseClick(picker.TreeView1->viewport(), Qt::LeftButton, {},
+                                  picker.TreeView1->visualItemRect(node).center());
+                QCOMPARE(picker.Text1[0]->text(), QStringLiteral("600101"));
+                click(picker.Command1);
+            });
+        QVERIFY(shownModal);
+        QVERIFY(platform::forms::existing<frm会计科目浏览>() == nullptr);
+        QCOMPARE(w->Combo3->currentIndex(), -1);
+        QVERIFY(w->Combo3->currentText().isEmpty());
+        QVERIFY(script.messages().isEmpty());
     }
 };
 
