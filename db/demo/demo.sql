@@ -73,6 +73,7 @@ INSERT INTO ApplicationModule (ApplicationModuleID, Name, Memo, SuperiorModuleID
 INSERT INTO ApplicationModule (ApplicationModuleID, Name, Memo, SuperiorModuleID) VALUES ('扫码支付接口设置', '扫码支付接口设置', 'qelmora-console', '基础信息设置');
 INSERT INTO ApplicationModule (ApplicationModuleID, Name, Memo, SuperiorModuleID) VALUES ('电子发票接口设置', '电子发票接口设置', 'qelmora-console', '基础信息设置');
 INSERT INTO ApplicationModule (ApplicationModuleID, Name, Memo, SuperiorModuleID) VALUES ('供应商设置', '供应商设置', 'qelmora-console', '基础信息设置');
+INSERT INTO ApplicationModule (ApplicationModuleID, Name, Memo, SuperiorModuleID) VALUES ('预算计划体系设置', '预算计划体系设置', 'qelmora-console', '基础信息设置');
 INSERT INTO ApplicationModule (ApplicationModuleID, Name, Memo, SuperiorModuleID) VALUES ('流程设置', '流程设置', 'qelmora-console', 'qelmora-console');
 INSERT INTO ApplicationModule (ApplicationModuleID, Name, Memo, SuperiorModuleID) VALUES ('报销审批路径设置', '报销审批路径设置', 'qelmora-console', '流程设置');
 INSERT INTO ApplicationModule (ApplicationModuleID, Name, Memo, SuperiorModuleID) VALUES ('签报流程设置', '签报流程设置', 'qelmora-console', '流程设置');
@@ -101,6 +102,7 @@ INSERT INTO GroupPrivilege (GroupID, FormName, Memo, Popedom, czydh, updatedate)
 INSERT INTO GroupPrivilege (GroupID, FormName, Memo, Popedom, czydh, updatedate) VALUES ('01', '扫码支付接口设置', 'qelmora-console', 1, '1001', '2026/01/05 09:00:00');
 INSERT INTO GroupPrivilege (GroupID, FormName, Memo, Popedom, czydh, updatedate) VALUES ('01', '电子发票接口设置', 'qelmora-console', 1, '1001', '2026/01/05 09:00:00');
 INSERT INTO GroupPrivilege (GroupID, FormName, Memo, Popedom, czydh, updatedate) VALUES ('01', '供应商设置', 'qelmora-console', 1, '1001', '2026/01/05 09:00:00');
+INSERT INTO GroupPrivilege (GroupID, FormName, Memo, Popedom, czydh, updatedate) VALUES ('01', '预算计划体系设置', 'qelmora-console', 1, '1001', '2026/01/05 09:00:00');
 INSERT INTO GroupPrivilege (GroupID, FormName, Memo, Popedom, czydh, updatedate) VALUES ('01', '流程设置', 'qelmora-console', 1, '1001', '2026/01/05 09:00:00');
 INSERT INTO GroupPrivilege (GroupID, FormName, Memo, Popedom, czydh, updatedate) VALUES ('01', '报销审批路径设置', 'qelmora-console', 1, '1001', '2026/01/05 09:00:00');
 INSERT INTO GroupPrivilege (GroupID, FormName, Memo, Popedom, czydh, updatedate) VALUES ('01', '签报流程设置', 'qelmora-console', 1, '1001', '2026/01/05 09:00:00');
@@ -156,6 +158,42 @@ INSERT INTO 财务科目 (科目代号, 科目名称, 上级科目代号, 预算
 INSERT INTO 财务科目 (科目代号, 科目名称, 上级科目代号, 预算, 非预算, 其他, 支出项, 费用类别, 备注, CzyDH, updatedate, 终止日期) VALUES ('660206', '会议费', '6602', 1, 0, 0, 1, NULL, '2023年起并入办公费', '1001', '2026/01/05 09:00:00', '2023-12-31');
 INSERT INTO 财务科目 (科目代号, 科目名称, 上级科目代号, 预算, 非预算, 其他, 支出项, 费用类别, 备注, CzyDH, updatedate, 终止日期) VALUES ('6603', '财务费用', NULL, 1, 0, 0, 1, NULL, '', '1001', '2026/01/05 09:00:00', NULL);
 INSERT INTO 财务科目 (科目代号, 科目名称, 上级科目代号, 预算, 非预算, 其他, 支出项, 费用类别, 备注, CzyDH, updatedate, 终止日期) VALUES ('660301', '银行手续费', '6603', 1, 0, 1, 1, NULL, '', '1001', '2026/01/05 09:00:00', NULL);
+
+-- Budget planning (预算计划体系设置): a live main budget for the management departments and a
+-- stopped supplementary one; subjects with 4-, 6- and 8-character codes, formulas over list rows
+-- and a profit formula; plan steps; two adjustment paths with steps; two adjustment categories.
+INSERT INTO 数据提供 (提供数据编号, 提供数据名称) VALUES ('SR01', '物业管理费收入');
+INSERT INTO 数据提供 (提供数据编号, 提供数据名称) VALUES ('SR02', '停车服务收入');
+INSERT INTO 数据提供 (提供数据编号, 提供数据名称) VALUES ('ZC01', '报销费用');
+INSERT INTO 数据提供 (提供数据编号, 提供数据名称) VALUES ('ZC02', '银行手续费');
+INSERT INTO 预算体系索引 (体系编号, 体系名称, 预算计划字, 部门类别代号, 预算类型, 预算控制, 备注, 起始日期, 终止日期, 利润计算公式, 利润计算对应科目, 平行审批, updatedate, CzyDH) VALUES ('YS2026', '2026年度管理部门预算', '管预', '01', '预算主表', '月度控制', '年度主预算', '2026-01-01', NULL, '(R2E+R3E)-(R5E+R6E+R7E)', '9999', 0, '1001', '2026/01/05 09:00:00');
+INSERT INTO 预算体系索引 (体系编号, 体系名称, 预算计划字, 部门类别代号, 预算类型, 预算控制, 备注, 起始日期, 终止日期, 利润计算公式, 利润计算对应科目, 平行审批, updatedate, CzyDH) VALUES ('YS2025', '2025年度业务部门预算', '业预', '02', '预算附表', '年度控制', NULL, '2025-01-01', '2025-12-31', NULL, NULL, 1, '1001', '2026/01/05 09:00:00');
+INSERT INTO 预算体系明细表 (体系ID, 序, 明细科目代号, 科目名称, 是否有公式, 数据来源, 对应数据代号, 对应数据名称, 月度预算输入方式, 备注, 起始日期, 终止日期, updatedate, CzyDH) VALUES (1, 1, '6001', '主营业务收入', 1, NULL, NULL, NULL, '按月输入', NULL, '2026-01-01', NULL, '1001', '2026/01/05 09:00:00');
+INSERT INTO 预算体系明细表 (体系ID, 序, 明细科目代号, 科目名称, 是否有公式, 数据来源, 对应数据代号, 对应数据名称, 月度预算输入方式, 备注, 起始日期, 终止日期, updatedate, CzyDH) VALUES (1, 2, '600101', '物业管理费收入', 0, '收入管理系统', 'SR01', '物业管理费收入', '按月输入', NULL, '2026-01-01', NULL, '1001', '2026/01/05 09:00:00');
+INSERT INTO 预算体系明细表 (体系ID, 序, 明细科目代号, 科目名称, 是否有公式, 数据来源, 对应数据代号, 对应数据名称, 月度预算输入方式, 备注, 起始日期, 终止日期, updatedate, CzyDH) VALUES (1, 3, '600102', '停车服务收入', 0, '收入管理系统', 'SR02', '停车服务收入', '平均分摊', NULL, '2026-01-01', NULL, '1001', '2026/01/05 09:00:00');
+INSERT INTO 预算体系明细表 (体系ID, 序, 明细科目代号, 科目名称, 是否有公式, 数据来源, 对应数据代号, 对应数据名称, 月度预算输入方式, 备注, 起始日期, 终止日期, updatedate, CzyDH) VALUES (1, 4, '6401', '主营业务成本', 1, NULL, NULL, NULL, '按月输入', NULL, '2026-01-01', NULL, '1001', '2026/01/05 09:00:00');
+INSERT INTO 预算体系明细表 (体系ID, 序, 明细科目代号, 科目名称, 是否有公式, 数据来源, 对应数据代号, 对应数据名称, 月度预算输入方式, 备注, 起始日期, 终止日期, updatedate, CzyDH) VALUES (1, 5, '640101', '保洁绿化成本', 0, '支出(报销)管理', 'ZC01', '报销费用', '按月输入', NULL, '2026-01-01', NULL, '1001', '2026/01/05 09:00:00');
+INSERT INTO 预算体系明细表 (体系ID, 序, 明细科目代号, 科目名称, 是否有公式, 数据来源, 对应数据代号, 对应数据名称, 月度预算输入方式, 备注, 起始日期, 终止日期, updatedate, CzyDH) VALUES (1, 6, '6603', '财务费用', 1, NULL, NULL, NULL, '按月输入', NULL, '2026-01-01', NULL, '1001', '2026/01/05 09:00:00');
+INSERT INTO 预算体系明细表 (体系ID, 序, 明细科目代号, 科目名称, 是否有公式, 数据来源, 对应数据代号, 对应数据名称, 月度预算输入方式, 备注, 起始日期, 终止日期, updatedate, CzyDH) VALUES (1, 7, '660301', '银行手续费', 0, '支出(报销)管理', 'ZC02', '银行手续费', '平均分摊', NULL, '2026-01-01', NULL, '1001', '2026/01/05 09:00:00');
+INSERT INTO 预算体系明细表 (体系ID, 序, 明细科目代号, 科目名称, 是否有公式, 数据来源, 对应数据代号, 对应数据名称, 月度预算输入方式, 备注, 起始日期, 终止日期, updatedate, CzyDH) VALUES (1, 8, '22210101', '进项税额', 0, '支出(报销)管理', 'ZC01', '报销费用', '按月输入', '含税费用的进项', '2026-01-01', NULL, '1001', '2026/01/05 09:00:00');
+INSERT INTO 预算体系明细表 (体系ID, 序, 明细科目代号, 科目名称, 是否有公式, 数据来源, 对应数据代号, 对应数据名称, 月度预算输入方式, 备注, 起始日期, 终止日期, updatedate, CzyDH) VALUES (1, 9, '22210102', '销项税额', 0, '收入管理系统', 'SR01', '物业管理费收入', '按月输入', NULL, '2026-01-01', NULL, '1001', '2026/01/05 09:00:00');
+INSERT INTO 预算体系明细表 (体系ID, 序, 明细科目代号, 科目名称, 是否有公式, 数据来源, 对应数据代号, 对应数据名称, 月度预算输入方式, 备注, 起始日期, 终止日期, updatedate, CzyDH) VALUES (1, 10, '9999', '利润总额', 1, NULL, NULL, NULL, '按月输入', NULL, '2026-01-01', NULL, '1001', '2026/01/05 09:00:00');
+INSERT INTO 预算体系明细表 (体系ID, 序, 明细科目代号, 科目名称, 是否有公式, 数据来源, 对应数据代号, 对应数据名称, 月度预算输入方式, 备注, 起始日期, 终止日期, updatedate, CzyDH) VALUES (1, 11, '112201', '应收物业管理费', 0, '收入管理系统', 'SR01', '物业管理费收入', '按月输入', '已停用', '2026-01-01', '2026-02-01 10:00:00', '1001', '2026/01/05 09:00:00');
+INSERT INTO 预算体系明细表 (体系ID, 序, 明细科目代号, 科目名称, 是否有公式, 数据来源, 对应数据代号, 对应数据名称, 月度预算输入方式, 备注, 起始日期, 终止日期, updatedate, CzyDH) VALUES (2, 1, '6001', '主营业务收入', 0, '收入管理系统', 'SR01', '物业管理费收入', '平均分摊', NULL, '2025-01-01', NULL, '1001', '2026/01/05 09:00:00');
+INSERT INTO 公式表 (体系明细ID, 公式, 起始日期, updatedate, CzyDH) VALUES (1, 'R2E+R3E', '2026-01-01', '1001', '2026/01/05 09:00:00');
+INSERT INTO 公式表 (体系明细ID, 公式, 起始日期, updatedate, CzyDH) VALUES (4, 'R5E', '2026-01-01', '1001', '2026/01/05 09:00:00');
+INSERT INTO 公式表 (体系明细ID, 公式, 起始日期, updatedate, CzyDH) VALUES (6, 'R7E', '2026-01-01', '1001', '2026/01/05 09:00:00');
+INSERT INTO 公式表 (体系明细ID, 公式, 起始日期, updatedate, CzyDH) VALUES (10, 'R1E-R4E-R6E', '2026-01-01', '1001', '2026/01/05 09:00:00');
+INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, 岗位编号, 起始日期, 终止日期, 备注, czydh, updatedate) VALUES (1, 1, '0102', 'P004', '2026-01-01', NULL, '财务审核', '1001', '2026/01/05 09:00:00');
+INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, 岗位编号, 起始日期, 终止日期, 备注, czydh, updatedate) VALUES (1, 2, '01', 'P001', '2026-01-01', NULL, NULL, '1001', '2026/01/05 09:00:00');
+INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, 岗位编号, 起始日期, 终止日期, 备注, czydh, updatedate) VALUES (2, 1, '0103', 'P007', '2025-01-01', NULL, NULL, '1001', '2026/01/05 09:00:00');
+INSERT INTO 预算调整科目类别 (科目类别, 说明) VALUES ('收入类', '收入科目的调整');
+INSERT INTO 预算调整科目类别 (科目类别, 说明) VALUES ('费用类', NULL);
+INSERT INTO 预算调整审批路径设置 (审批路径编号, 审批路径名称, 上限, 下限, 说明, 设置日期, 终止日期, 体系编号, 科目类别) VALUES ('TZ01', '小额调整', 10000, 0, '一万元以内', '2026-01-01', NULL, 'YS2026', '全部科目');
+INSERT INTO 预算调整审批路径设置 (审批路径编号, 审批路径名称, 上限, 下限, 说明, 设置日期, 终止日期, 体系编号, 科目类别) VALUES ('TZ02', '大额费用调整', 1000000, 10000, NULL, '2026-01-01', NULL, 'YS2026', '费用类');
+INSERT INTO 预算调整审批路径 (审批路径编号, 审批序号, 部门编号, 岗位编号) VALUES ('TZ01', 1, '0102', 'P004');
+INSERT INTO 预算调整审批路径 (审批路径编号, 审批序号, 部门编号, 岗位编号) VALUES ('TZ02', 1, '0102', 'P004');
+INSERT INTO 预算调整审批路径 (审批路径编号, 审批序号, 部门编号, 岗位编号) VALUES ('TZ02', 2, '01', 'P001');
 
 -- Special review permissions of two review types; the last grant's department has been stopped.
 INSERT INTO 专项审核权限表 (类型, 部门代号, 岗位代号) VALUES ('大额费用审核', '01', 'P001');

@@ -21,7 +21,8 @@ CREATE TABLE 岗位员工new (
 CREATE INDEX ix_岗位员工new_员工代号 ON 岗位员工new (员工代号);
 
 CREATE TABLE 职能部门类别 (
-    部门类别代号 TEXT COLLATE TSQL NOT NULL PRIMARY KEY,
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    部门类别代号 TEXT COLLATE TSQL NOT NULL UNIQUE,
     部门类别名称 TEXT COLLATE TSQL,
     终止日期 TEXT
 );
@@ -124,6 +125,108 @@ CREATE TABLE 科目类别 (
     类别 TEXT COLLATE TSQL,
     终止 INTEGER DEFAULT 0,
     税额科目 TEXT COLLATE TSQL
+);
+
+-- Budget planning: systems, their subjects, subject formulas, plan approval steps,
+-- adjustment approval paths with their steps, and adjustment categories. Identities are never
+-- reused, so rows a delete leaves behind cannot attach themselves to a later row.
+CREATE TABLE 预算体系索引 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    体系编号 TEXT COLLATE TSQL,
+    体系名称 TEXT COLLATE TSQL,
+    预算计划字 TEXT COLLATE TSQL,
+    部门类别代号 TEXT COLLATE TSQL,
+    预算类型 TEXT COLLATE TSQL,
+    预算控制 TEXT COLLATE TSQL,
+    备注 TEXT COLLATE TSQL,
+    起始日期 TEXT,
+    终止日期 TEXT,
+    利润计算公式 TEXT COLLATE TSQL,
+    利润计算对应科目 TEXT COLLATE TSQL,
+    平行审批 INTEGER NOT NULL DEFAULT 0,
+    updatedate TEXT,
+    CzyDH TEXT COLLATE TSQL
+);
+CREATE INDEX ix_预算体系索引_体系编号 ON 预算体系索引 (体系编号);
+
+CREATE TABLE 预算体系明细表 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    体系ID INTEGER,
+    序 INTEGER,
+    明细科目代号 TEXT COLLATE TSQL,
+    科目名称 TEXT COLLATE TSQL,
+    是否有公式 INTEGER NOT NULL DEFAULT 0,
+    数据来源 TEXT COLLATE TSQL,
+    对应数据代号 TEXT COLLATE TSQL,
+    对应数据名称 TEXT COLLATE TSQL,
+    月度预算输入方式 TEXT COLLATE TSQL,
+    备注 TEXT COLLATE TSQL,
+    起始日期 TEXT,
+    终止日期 TEXT,
+    updatedate TEXT,
+    CzyDH TEXT COLLATE TSQL
+);
+CREATE INDEX ix_预算体系明细表_体系ID ON 预算体系明细表 (体系ID);
+
+CREATE TABLE 公式表 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    体系明细ID INTEGER,
+    公式 TEXT COLLATE TSQL,
+    起始日期 TEXT,
+    updatedate TEXT,
+    CzyDH TEXT COLLATE TSQL
+);
+CREATE INDEX ix_公式表_体系明细ID ON 公式表 (体系明细ID);
+
+CREATE TABLE 预算审核路径设置 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    体系ID INTEGER,
+    环节序号 INTEGER,
+    部门编号 TEXT COLLATE TSQL,
+    岗位编号 TEXT COLLATE TSQL,
+    起始日期 TEXT,
+    终止日期 TEXT,
+    备注 TEXT COLLATE TSQL,
+    czydh TEXT COLLATE TSQL,
+    updatedate TEXT
+);
+CREATE INDEX ix_预算审核路径设置_体系ID ON 预算审核路径设置 (体系ID);
+
+CREATE TABLE 预算调整审批路径设置 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    审批路径编号 TEXT COLLATE TSQL,
+    审批路径名称 TEXT COLLATE TSQL,
+    上限 NUMERIC,
+    下限 NUMERIC,
+    说明 TEXT COLLATE TSQL,
+    设置日期 TEXT,
+    终止日期 TEXT,
+    体系编号 TEXT COLLATE TSQL,
+    科目类别 TEXT COLLATE TSQL
+);
+CREATE INDEX ix_预算调整审批路径设置_体系编号 ON 预算调整审批路径设置 (体系编号);
+CREATE INDEX ix_预算调整审批路径设置_审批路径编号 ON 预算调整审批路径设置 (审批路径编号);
+
+CREATE TABLE 预算调整审批路径 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    审批路径编号 TEXT COLLATE TSQL,
+    审批序号 INTEGER,
+    部门编号 TEXT COLLATE TSQL,
+    岗位编号 TEXT COLLATE TSQL
+);
+CREATE INDEX ix_预算调整审批路径_审批路径编号 ON 预算调整审批路径 (审批路径编号);
+
+CREATE TABLE 预算调整科目类别 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    科目类别 TEXT COLLATE TSQL,
+    说明 TEXT COLLATE TSQL
+);
+
+-- The data items other modules of the suite provide for budget subjects (host table).
+CREATE TABLE 数据提供 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    提供数据编号 TEXT COLLATE TSQL,
+    提供数据名称 TEXT COLLATE TSQL
 );
 
 -- Special review permissions: the posts that hold each review type.

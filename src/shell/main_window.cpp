@@ -12,6 +12,7 @@
 #include "approvals/bonus_flows.h"
 #include "approvals/expense_claim_paths.h"
 #include "approvals/signoff_flows.h"
+#include "budget/budget_window.h"
 #include "charges/bill_types.h"
 #include "charges/charge_items.h"
 #include "charges/einvoice_interface.h"
@@ -161,6 +162,8 @@ void MDIForm1::buildMenus() {
     item(basics, QStringLiteral("电子发票接口设置"), opens<frm电子发票接口设置>(false));
     separator(basics, QStringLiteral("H22"));
     item(basics, QStringLiteral("供应商设置"), opens<frm供应商设置>(true));
+    separator(basics, QStringLiteral("H23"));
+    item(basics, QStringLiteral("预算计划体系设置"), opens<Frm预算计划体系设置>(true));
 
     QMenu* flows = topMenu(QStringLiteral("流程设置"));
     item(flows, QStringLiteral("报销审批路径设置"), opens<frm报销审批路径设置>(true));

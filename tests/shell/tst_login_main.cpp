@@ -44,7 +44,7 @@ namespace {
 const QStringList kAlwaysOn = {"其它模块", "退出系统", "退出",    "注销",
                                "关于",     "关于软件", "联系我们"};
 
-// Every item of the menus, separators left out: 32 in all.
+// Every item of the menus, separators left out: 33 in all.
 const QStringList kWholeMenu = {"基础信息设置",
                                 "票据类型设置",
                                 "合同类型设置",
@@ -62,6 +62,7 @@ const QStringList kWholeMenu = {"基础信息设置",
                                 "扫码支付接口设置",
                                 "电子发票接口设置",
                                 "供应商设置",
+                                "预算计划体系设置",
                                 "流程设置",
                                 "报销审批路径设置",
                                 "签报流程设置",

@@ -1,0 +1,193 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <memory>
+
+#include "budget/budget_data.h"
+#include "platform/form.h"
+#include "platform/window_mode.h"
+
+class DeptTree;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+
+namespace platform {
+class FlexGrid;
+class TreeView;
+}  // namespace platform
+
+// The window "预算计划体系设置": the budget systems with their editor and copy panel, and for
+// the selected system its subjects, formulas, plan approval steps and adjustment paths, one
+// tab each. Selecting a system is the one event that loads the other tabs.
+class Frm预算计划体系设置 : public platform::Form {
+public:
+    Frm预算计划体系设置();
+    ~Frm预算计划体系设置() override;
+
+    // The systems list: the active ones, or all of them.
+    void ListSystems(bool showAll);
+    void LoadPickLists();
+    // Copies the list's current row into the systems editor.
+    void ShowSystemRow();
+    // Checks the systems editor before an add (editing false) or a change; on success the
+    // values to write.
+    bool ValidateSystem(bool editing, BudgetSystemFields& fields);
+    // The formula keypad is usable while a subject is chosen for its formula.
+    void UpdateKeypadState();
+
+    qint64 SelectedSystemID = 0;
+    qint64 SelectedSubjectID = 0;
+
+    QTabWidget* SSTab1;
+    QStatusBar* StatusBar2;
+
+    // Tab 0 "预算体系设置".
+    QGroupBox* Frame1;
+    platform::FlexGrid* MSFlexGrid1;
+    QCheckBox* Check1;
+    QGroupBox* Frame2;
+    // Text1(0) to Text1(4) and Text1(10) belong to the editor, Text1(6) to Text1(9) to the copy
+    // panel; there is no Text1(5).
+    std::array<QLineEdit*, 11> Text1{};
+    QComboBox* Combo1;
+    QComboBox* Combo2;
+    QComboBox* Combo12;
+    QPushButton* Command16;
+    QPushButton* Command1;
+    QPushButton* Command2;
+    QPushButton* Command3;
+    QPushButton* Command4;
+    QPushButton* Command5;
+    QPushButton* Command6;
+    // The copy panel over the list.
+    QGroupBox* Frame10;
+    QComboBox* Combo13;
+    QPushButton* Command17;
+    QPushButton* Command18;
+
+    // Header boxes of tabs 1 to 4.
+    std::array<QLineEdit*, 18> Text2{};
+
+    // Tab 1 "预算体系明细科目设置".
+    QGroupBox* Frame3;
+    QGroupBox* Frame4;
+    platform::FlexGrid* MSFlexGrid2;
+    QPushButton* Command26;
+    std::array<QPushButton*, 2> Command27{};
+    QPushButton* Command28;
+    QGroupBox* Frame5;
+    QComboBox* Combo3;
+    QComboBox* Combo4;
+    QComboBox* Combo5;
+    QComboBox* Combo6;
+    QComboBox* Combo7;
+    QComboBox* Combo8;
+    QComboBox* Combo9;
+    std::array<QLineEdit*, 2> Text3{};
+    QPushButton* Command41;
+    QPushButton* Command12;
+    QPushButton* Command11;
+    QPushButton* Command10;
+    QPushButton* Command9;
+    QPushButton* Command8;
+    QPushButton* Command39;
+    QPushButton* Command7;
+
+    // Tab 2 "编辑公式".
+    QGroupBox* Frame6;
+    std::array<QPushButton*, 2> Command42{};
+    QLineEdit* Text9;
+    QGroupBox* Frame7;
+    platform::FlexGrid* MSFlexGrid3;
+    QPlainTextEdit* Text4;
+    QLabel* Label2;
+    std::array<QPushButton*, 17> Command13{};
+    std::array<QPushButton*, 2> Command29{};
+    QPushButton* Command15;
+    QPushButton* Command14;
+    QPushButton* Command30;
+    QPushButton* Command31;
+    QLineEdit* Text10;
+    std::array<QPushButton*, 2> Command43{};
+    QPushButton* Command38;
+    QPushButton* Command37;
+
+    // Tab 3 "计划审批路径设置".
+    std::array<QGroupBox*, 2> Frame8{};
+    QGroupBox* Frame9;
+    platform::FlexGrid* MSFlexGrid4;
+    QPushButton* Command36;
+    QCheckBox* Check2;
+    QLineEdit* Text5;
+    std::array<QPushButton*, 2> Command32{};
+    QComboBox* Combo10;
+    QComboBox* Combo11;
+    QPlainTextEdit* Text6;
+    QPushButton* Command33;
+    QPushButton* Command34;
+    QPushButton* Command35;
+    QPushButton* Command40;
+    QPushButton* Command23;
+
+    // Tab 4 "预算调整审批路径设置".
+    platform::FlexGrid* MSFlexGrid6;
+    std::array<QLineEdit*, 5> Text7{};
+    QComboBox* Combo15;
+    QPushButton* Command19;
+    std::array<QPushButton*, 4> Command20{};
+    platform::FlexGrid* MSFlexGrid5;
+    std::array<QLineEdit*, 2> Text8{};
+    std::array<QPushButton*, 2> Command21{};
+    QPushButton* Command22;
+    platform::TreeView* TreeView1;
+    QComboBox* Combo16;
+    std::array<QPushButton*, 3> Command25{};
+    QPushButton* Command24;
+
+protected:
+    void Form_Load() override;
+
+private:
+    cmdlYSTX& data();
+    // A caption before a control: its name for the keyboard and for assistive tools.
+    QLabel* labelled(QWidget* parent, const QString& caption, QWidget* control);
+    QWidget* headerRow(QWidget* parent, int number, int name, int category, int type);
+
+    QWidget* buildSystemsTab();
+    void buildCopyPanel();
+    QWidget* buildSubjectsTab();
+    QWidget* buildFormulaTab();
+    QWidget* buildPlanStepsTab();
+    QWidget* buildAdjustmentTab();
+    void connectNavigation();
+
+    void MSFlexGrid1_Click();
+    void Check1_Click();
+    void Command1_Click();
+    void Command3_Click();
+    void Command2_Click();
+    void Command4_Click();
+    void Command5_Click();
+
+    // The list row of the selected system; 0 when the list does not show it.
+    int selectedSystemRow() const;
+    void emptySystemEditor();
+    // No system selected: the headers, lists and editors of tabs 1 to 4 emptied.
+    void clearSystemTabs();
+    // The selected system's row is gone: say so and read the list again.
+    void systemGone();
+    void showHeaders(const QString& number, const QString& name, const QString& category,
+                     const QString& type);
+
+    std::unique_ptr<cmdlYSTX> ystx_;
+    std::unique_ptr<DeptTree> deptTree_;
+    platform::WindowMode mode_;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "session/trap.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// What the budget window's tab sources share.
+namespace budget {
+
+// The window's failure box: the description, information icon, "系统提示".
+ErrorBox windowBox();
+// Its messages: information icon, "系统提示".
+void tell(const QString& text);
+
+QLineEdit* textBox(QWidget* parent, const QString& name);
+// A header box: read-only, shaded.
+QLineEdit* readOnlyBox(QWidget* parent, const QString& name);
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption);
+// An editable drop-down list: a typed text counts as well as an item.
+QComboBox* editableCombo(QWidget* parent, const QString& name, const QStringList& items = {});
+// A list that takes its items only.
+QComboBox* fixedCombo(QWidget* parent, const QString& name);
+// The combo loses its choice and, when editable, its text.
+void noChoice(QComboBox* combo);
+
+}  // namespace budget
