@@ -1,17 +1,70 @@
 // The formula tab: the subjects, the formula keypad and the profit formula.
+#include <QAbstractButton>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <array>
+#include <functional>
 
 #include "budget/budget_window.h"
 #include "budget/budget_window_parts.h"
+#include "budget/formula.h"
+#include "db/connection.h"
 #include "platform/controls.h"
 #include "platform/flex_grid.h"
+#include "platform/key_press.h"
+#include "platform/number.h"
+#include "platform/text.h"
+#include "session/db_utility.h"
+#include "session/shared_connection.h"
+
+namespace {
+
+// Hands a widget's events to a function first; true from it swallows the event.
+class EventHook : public QObject {
+public:
+    EventHook(QObject* target, std::function<bool(QEvent*)> handle)
+        : QObject(target), handle_(std::move(handle)) {
+        target->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override { return handle_(event); }
+
+private:
+    std::function<bool(QEvent*)> handle_;
+};
+
+budget::FormulaSelection selectionOf(const QPlainTextEdit* box) {
+    const QTextCursor c = box->textCursor();
+    return {c.selectionStart(), c.selectionEnd() - c.selectionStart()};
+}
+
+void select(QPlainTextEdit* box, qsizetype start, qsizetype length = 0) {
+    QTextCursor c = box->textCursor();
+    c.setPosition(static_cast<int>(start));
+    c.setPosition(static_cast<int>(start + length), QTextCursor::KeepAnchor);
+    box->setTextCursor(c);
+}
+
+// The formula box takes a new text with the caret at the position.
+void rewrite(QPlainTextEdit* box, const QString& text, qsizetype caret) {
+    box->setPlainText(text);
+    select(box, caret);
+}
+
+const QColor kTopLevelText(0, 0, 255);
+const QColor kTopLevelBack(100, 255, 255);
+
+}  // namespace
 
 QWidget* Frm预算计划体系设置::buildFormulaTab() {
     auto* page = new QWidget;
@@ -24,6 +77,7 @@ QWidget* Frm预算计划体系设置::buildFormulaTab() {
     Command42[0]->setAccessibleName(QStringLiteral("上一个科目"));
     Command42[1]->setAccessibleName(QStringLiteral("下一个科目"));
     Text9 = budget::textBox(Frame6, QStringLiteral("Text9"));
+    Text9->setText(QStringLiteral("1"));
     Text9->setAccessibleName(QStringLiteral("行号"));
     auto* subjectRow = new QHBoxLayout;
     subjectRow->addWidget(labelled(Frame6, QStringLiteral("科目代码"), Text2[8]));
@@ -55,12 +109,35 @@ QWidget* Frm预算计划体系设置::buildFormulaTab() {
     Label2->setObjectName(QStringLiteral("Label2"));
     right->addWidget(Label2);
 
+    // Five rows: digits and parentheses left, operators and moves in the middle, the formula's
+    // own buttons right; columns are half a key wide.
     const QStringList keys{"1", "2", "3", "4", "5", "6", "7", "8", "9",
                            "0", ".", "(", ")", "+", "-", "*", "/"};
+    struct Place {
+        int row, col, span;
+    };
+    const std::array<Place, 17> places{{{0, 0, 2},
+                                        {0, 2, 2},
+                                        {0, 4, 2},
+                                        {1, 0, 2},
+                                        {1, 2, 2},
+                                        {1, 4, 2},
+                                        {2, 0, 2},
+                                        {2, 2, 2},
+                                        {2, 4, 2},
+                                        {3, 0, 2},
+                                        {3, 2, 4},
+                                        {4, 0, 3},
+                                        {4, 3, 3},
+                                        {0, 6, 2},
+                                        {0, 8, 2},
+                                        {1, 6, 2},
+                                        {1, 8, 2}}};
     auto* keypad = new QGridLayout;
     for (int i = 0; i < static_cast<int>(Command13.size()); ++i) {
         Command13[i] = budget::button(page, QStringLiteral("Command13(%1)").arg(i), keys[i]);
-        keypad->addWidget(Command13[i], i / 6, i % 6);
+        const Place& p = places[static_cast<size_t>(i)];
+        keypad->addWidget(Command13[i], p.row, p.col, 1, p.span);
     }
     Command29[0] = budget::button(page, QStringLiteral("Command29(0)"), QStringLiteral("←"));
     Command29[1] = budget::button(page, QStringLiteral("Command29(1)"), QStringLiteral("→"));
@@ -68,14 +145,14 @@ QWidget* Frm预算计划体系设置::buildFormulaTab() {
     Command29[1]->setAccessibleName(QStringLiteral("右移"));
     Command15 = budget::button(page, QStringLiteral("Command15"), QStringLiteral("del"));
     Command14 = budget::button(page, QStringLiteral("Command14"), QStringLiteral("back"));
-    keypad->addWidget(Command29[0], 2, 5);
-    keypad->addWidget(Command29[1], 3, 0);
-    keypad->addWidget(Command15, 3, 1);
-    keypad->addWidget(Command14, 3, 2);
+    keypad->addWidget(Command29[0], 2, 6, 1, 2);
+    keypad->addWidget(Command29[1], 2, 8, 1, 2);
+    keypad->addWidget(Command15, 3, 6, 1, 4);
+    keypad->addWidget(Command14, 4, 6, 1, 4);
     Command30 = budget::button(page, QStringLiteral("Command30"), QStringLiteral("清除公式"));
     Command31 = budget::button(page, QStringLiteral("Command31"), QStringLiteral("保存公式"));
-    keypad->addWidget(Command30, 3, 3, 1, 1);
-    keypad->addWidget(Command31, 3, 4, 1, 2);
+    keypad->addWidget(Command30, 0, 10, 1, 2);
+    keypad->addWidget(Command31, 3, 10, 1, 2);
     right->addLayout(keypad);
 
     Text10 = budget::textBox(page, QStringLiteral("Text10"));
@@ -104,6 +181,44 @@ QWidget* Frm预算计划体系设置::buildFormulaTab() {
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(Frame6);
     layout->addLayout(body, 1);
+
+    const auto trapped = [this](QAbstractButton* b, const std::function<void()>& handler) {
+        connect(b, &QAbstractButton::clicked, this,
+                [handler] { Trap(budget::windowBox(), handler); });
+    };
+    for (int i = 0; i < static_cast<int>(Command13.size()); ++i) {
+        trapped(Command13[i], [this, i] { Command13_Click(i); });
+    }
+    for (int i = 0; i < 2; ++i) {
+        trapped(Command29[i], [this, i] { Command29_Click(i); });
+        trapped(Command42[i], [this, i] { Command42_Click(i); });
+        trapped(Command43[i], [this, i] { Command43_Click(i); });
+    }
+    trapped(Command14, [this] { Command14_Click(); });
+    trapped(Command15, [this] { Command15_Click(); });
+    trapped(Command30, [this] { Text4->clear(); });
+    trapped(Command31, [this] { Command31_Click(); });
+    connect(MSFlexGrid3, &platform::FlexGrid::Click, this,
+            [this] { Trap(budget::windowBox(), [this] { MSFlexGrid3_Click(); }); });
+    // A click in the formula box selects the token under it.
+    new EventHook(Text4->viewport(), [this](QEvent* e) {
+        if (e->type() == QEvent::MouseButtonRelease) {
+            Trap(budget::windowBox(), [this] { SelectFormulaToken(); });
+        }
+        return false;
+    });
+    // The row-number box: Enter chooses the row; other keys only as numbers.
+    new EventHook(Text9, [this](QEvent* e) {
+        if (e->type() != QEvent::KeyPress) {
+            return false;
+        }
+        const int key = platform::keyAscii(*static_cast<QKeyEvent*>(e));
+        if (key == '\r') {
+            Trap(budget::windowBox(), [this] { Text9_Enter(); });
+            return true;
+        }
+        return key != 0 && OnlyNumberKey(key, Text9) == 0;
+    });
     return page;
 }
 
@@ -116,4 +231,199 @@ void Frm预算计划体系设置::UpdateKeypadState() {
          {Command29[0], Command29[1], Command14, Command15, Command30, Command31}) {
         b->setEnabled(chosen);
     }
+}
+
+void Frm预算计划体系设置::SelectFormulaToken() {
+    const std::optional<budget::FormulaSelection> token =
+        budget::FormulaTokenAt(Text4->toPlainText(), selectionOf(Text4).start);
+    if (!token) {
+        return;
+    }
+    select(Text4, token->start, token->length);
+    Text4->setFocus();
+}
+
+void Frm预算计划体系设置::Command13_Click(int index) {
+    const budget::FormulaInsertion done = budget::InsertIntoFormula(
+        Text4->toPlainText(), selectionOf(Text4), Command13[static_cast<size_t>(index)]->text());
+    rewrite(Text4, done.text, done.caret);
+    Text4->setFocus();
+}
+
+void Frm预算计划体系设置::Command14_Click() {
+    const QString text = Text4->toPlainText();
+    budget::FormulaSelection sel = selectionOf(Text4);
+    if (!text.isEmpty() && sel.start > 0) {
+        if (sel.length == 0) {
+            sel = {sel.start - 1, 1};
+        }
+        rewrite(Text4, text.left(sel.start) + text.mid(sel.start + sel.length), sel.start);
+    }
+    Text4->setFocus();
+}
+
+void Frm预算计划体系设置::Command15_Click() {
+    const QString text = Text4->toPlainText();
+    budget::FormulaSelection sel = selectionOf(Text4);
+    if (sel.length == 0 && sel.start < text.size()) {
+        sel.length = 1;
+    }
+    rewrite(Text4, text.left(sel.start) + text.mid(sel.start + sel.length), sel.start);
+    SelectFormulaToken();
+    Text4->setFocus();
+}
+
+void Frm预算计划体系设置::Command29_Click(int index) {
+    const qsizetype length = Text4->toPlainText().size();
+    const budget::FormulaSelection sel = selectionOf(Text4);
+    if (index == 0 && sel.start > 0) {
+        select(Text4, sel.start - 1);
+        SelectFormulaToken();
+    } else if (index == 1 && sel.start < length) {
+        select(Text4, std::min(sel.start + sel.length + 1, length));
+        SelectFormulaToken();
+    }
+    Text4->setFocus();
+}
+
+void Frm预算计划体系设置::Command31_Click() {
+    const QString text = Text4->toPlainText();
+    const QString trimmed = platform::Trim(text);
+    Trap(budget::windowBox(), [&] {
+        if (const std::optional<QString> problem = budget::CheckFormula(text)) {
+            budget::tell(*problem);
+            return;
+        }
+        if (SelectedSubjectID <= 0) {
+            return;
+        }
+        const budget::SavedSubjects saved = budget::SavedSubjectsOf(SelectedSystemID);
+        if (const std::optional<QString> problem = budget::CheckSavedReferences(
+                trimmed, budget::SavedPosition(saved, SelectedSubjectID), saved)) {
+            budget::tell(*problem);
+            return;
+        }
+        data().InsertFormula(SelectedSubjectID, trimmed);
+        budget::tell(QStringLiteral("数据已保存！"));
+    });
+    select(Text4, std::min(trimmed.size(), Text4->toPlainText().size()));
+    Text4->setFocus();
+}
+
+void Frm预算计划体系设置::MSFlexGrid3_Click() {
+    const int row = MSFlexGrid3->Row();
+    const QString code = MSFlexGrid3->Rows() > 1 ? MSFlexGrid3->TextMatrix(row, 1) : QString();
+    if (code.isEmpty() || Text2[8]->text().isEmpty() || code == Text2[8]->text()) {
+        return;
+    }
+    // The list shows the subjects list's rows but its prepared one: the row-th subject there.
+    qint64 id = 0;
+    const int idColumn = MSFlexGrid2->Cols() - 1;
+    for (int r = 1, seen = 0; r < MSFlexGrid2->Rows() && id == 0; ++r) {
+        const QString text = MSFlexGrid2->TextMatrix(r, idColumn);
+        if (!text.isEmpty() && ++seen == row) {
+            id = platform::IntegerOf(text).value_or(0);
+        }
+    }
+    // References name the saved position, whatever moves the list shows unsaved.
+    const qsizetype position = budget::SavedPosition(budget::SavedSubjectsOf(SelectedSystemID), id);
+    if (position == 0) {
+        budget::tell(QStringLiteral("该科目已不在本体系的科目中，请重新选择体系。"));
+        return;
+    }
+    const budget::FormulaInsertion done = budget::InsertIntoFormula(
+        Text4->toPlainText(), selectionOf(Text4), QStringLiteral("R%1E").arg(position));
+    rewrite(Text4, done.text, done.caret);
+    SelectFormulaToken();
+    Text4->setFocus();
+    MSFlexGrid3->setCol(0);
+    MSFlexGrid3->setColSel(MSFlexGrid3->Cols() - 1);
+}
+
+void Frm预算计划体系设置::chooseSubjectRow(int row) {
+    Text9->setText(QString::number(row));
+    MSFlexGrid2->setRow(row);
+    emit MSFlexGrid2->Click();
+}
+
+void Frm预算计划体系设置::Text9_Enter() {
+    const int last = MSFlexGrid2->Rows() - 1;
+    if (last < 1) {
+        return;
+    }
+    const std::optional<qint64> typed = platform::IntegerOf(Text9->text());
+    chooseSubjectRow(!typed || *typed < 1 ? 1 : static_cast<int>(std::min<qint64>(*typed, last)));
+}
+
+void Frm预算计划体系设置::Command42_Click(int index) {
+    const int last = MSFlexGrid2->Rows() - 1;
+    if (last < 1) {
+        return;
+    }
+    const int row = MSFlexGrid2->Row();
+    chooseSubjectRow(index == 0 ? std::max(row - 1, 1) : std::min(row + 1, last));
+}
+
+QString Frm预算计划体系设置::解析(const QString& formula) {
+    return budget::ExpandFormula(formula, budget::SavedSubjectsOf(SelectedSystemID));
+}
+
+void Frm预算计划体系设置::Command43_Click(int index) {
+    if (index == 1) {
+        Text4->setPlainText(Text10->property("Tag").toString());
+        return;
+    }
+    const QString code = Text10->text();
+    if (SelectedSystemID <= 0 || code.isEmpty()) {
+        return;
+    }
+    for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
+        if (MSFlexGrid2->TextMatrix(r, 1) == code) {
+            Text9->setText(QString::number(r));
+            Text9_Enter();
+            break;
+        }
+    }
+    if (!Text4->toPlainText().isEmpty()) {
+        Text10->setProperty("Tag", 解析(Text4->toPlainText()));
+    }
+    const QString expansion = Text10->property("Tag").toString();
+    if (expansion.isEmpty()) {
+        return;
+    }
+    if (!gConn.execOne(
+            QStringLiteral("UPDATE 预算体系索引 SET 利润计算公式 = ?, 利润计算对应科目 = ? "
+                           "WHERE ID = ?"),
+            {expansion, code, SelectedSystemID})) {
+        systemGone();
+        return;
+    }
+    if (const int row = selectedSystemRow(); row > 0) {
+        MSFlexGrid1->setTextMatrix(row, 10, expansion);
+        MSFlexGrid1->setTextMatrix(row, 11, code);
+    }
+}
+
+void Frm预算计划体系设置::FitFormulaSubjectGrid() {
+    Trap(budget::windowBox(), [this] {
+        QFont bold = font();
+        bold.setBold(true);
+        for (int r = 1; r < MSFlexGrid3->Rows(); ++r) {
+            const bool topLevel = MSFlexGrid3->TextMatrix(r, 1).size() < 5;
+            for (int c = 0; c <= 2; ++c) {
+                const bool marked = topLevel && c >= 1;
+                if (marked) {
+                    MSFlexGrid3->setCellForeColor(r, c, kTopLevelText);
+                    MSFlexGrid3->setCellBackColor(r, c, kTopLevelBack);
+                    MSFlexGrid3->setCellFontBold(r, c, true);
+                }
+                const int wanted =
+                    MSFlexGrid3->TextWidth(MSFlexGrid3->TextMatrix(r, c), marked ? bold : font()) +
+                    90;
+                if (wanted > MSFlexGrid3->ColWidth(c)) {
+                    MSFlexGrid3->setColWidth(c, wanted);
+                }
+            }
+        }
+    });
 }

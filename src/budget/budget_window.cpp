@@ -220,6 +220,7 @@ void Frm预算计划体系设置::MSFlexGrid1_Click() {
     SelectedSubjectID = 0;
     Text4->clear();
     UpdateKeypadState();
+    FitFormulaSubjectGrid();
     Text5->clear();
     Text6->clear();
     budget::noChoice(Combo10);

@@ -42,6 +42,15 @@ public:
     bool ValidateSystem(bool editing, BudgetSystemFields& fields);
     // The formula keypad is usable while a subject is chosen for its formula.
     void UpdateKeypadState();
+    // Selects the whole formula token at the caret of the formula box.
+    void SelectFormulaToken();
+    // Widths and top-level colours of the formula tab's subject list.
+    void FitFormulaSubjectGrid();
+    // The formula with every reference to a subject with a formula replaced by that formula,
+    // expanded, in parentheses. References are resolved through the selected system's saved
+    // order of live subjects, not through the list. Refuses (budget::FormulaRefused) a cycle,
+    // a reference naming no subject and a result that is too long.
+    QString 解析(const QString& formula);
 
     qint64 SelectedSystemID = 0;
     qint64 SelectedSubjectID = 0;
@@ -165,6 +174,18 @@ private:
     void buildCopyPanel();
     QWidget* buildSubjectsTab();
     QWidget* buildFormulaTab();
+    void Command13_Click(int index);
+    void Command14_Click();
+    void Command15_Click();
+    void Command29_Click(int index);
+    void Command31_Click();
+    void MSFlexGrid3_Click();
+    void Text9_Enter();
+    void Command42_Click(int index);
+    void Command43_Click(int index);
+    // Makes the row of the subjects list current and runs its row click, which chooses the
+    // subject for the formula editor.
+    void chooseSubjectRow(int row);
     QWidget* buildPlanStepsTab();
     QWidget* buildAdjustmentTab();
     void connectNavigation();

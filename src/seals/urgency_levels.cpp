@@ -17,12 +17,12 @@
 #include "platform/flex_grid.h"
 #include "platform/images.h"
 #include "platform/interaction.h"
+#include "platform/key_press.h"
 #include "platform/number.h"
 #include "platform/placement.h"
 #include "platform/text.h"
 #include "platform/tree_view.h"
 #include "platform/twips.h"
-#include "seals/key_press.h"
 #include "session/shared_connection.h"
 #include "session/step_list.h"
 #include "session/trap.h"
@@ -366,7 +366,7 @@ void frm文件紧急程度及处理时限设置::positionEditor() {
 bool frm文件紧急程度及处理时限设置::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Text1 && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        const int keyAscii = seals::keyAscii(*key);
+        const int keyAscii = platform::keyAscii(*key);
         if (keyAscii != 0) {
             bool passes = true;
             trap([&] { passes = Text1_KeyPress(keyAscii); });

@@ -13,12 +13,12 @@
 #include "platform/controls.h"
 #include "platform/images.h"
 #include "platform/interaction.h"
+#include "platform/key_press.h"
 #include "platform/number.h"
 #include "platform/placement.h"
 #include "platform/text.h"
 #include "platform/tree_view.h"
 #include "platform/twips.h"
-#include "seals/key_press.h"
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
 #include "session/trap.h"
@@ -270,7 +270,7 @@ bool frm紧急程度时间段设置::eventFilter(QObject* watched, QEvent* event
         TreeView2->hide();
         return true;
     }
-    const int keyAscii = seals::keyAscii(*key);
+    const int keyAscii = platform::keyAscii(*key);
     if (keyAscii != 0 && OnlyNumberKey(keyAscii, static_cast<QWidget*>(watched)) == 0) {
         return true;
     }

@@ -2,7 +2,7 @@
 
 #include <QKeyEvent>
 
-namespace seals {
+namespace platform {
 
 // The character code a key press types, as the windows' key filters take it (13 for Enter, 8
 // for Backspace); 0 for a key that types nothing there (arrows, Delete, Tab, Esc), which
@@ -24,4 +24,4 @@ inline int keyAscii(const QKeyEvent& key) {
     }
 }
 
-}  // namespace seals
+}  // namespace platform
