@@ -186,10 +186,17 @@ QString rowRef(qsizetype row) {
     return QStringLiteral("R%1E").arg(row);
 }
 
+// The rows of a cycle; a long one with its middle left out.
 QString rowPath(const std::vector<qsizetype>& rows) {
     QStringList out;
-    for (const qsizetype row : rows) {
-        out << QStringLiteral("第%1行").arg(row);
+    const size_t n = rows.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (n > 12 && i == 6) {
+            out << QStringLiteral("…");
+            i = n - 4;
+            continue;
+        }
+        out << QStringLiteral("第%1行").arg(rows[i]);
     }
     return out.join(QStringLiteral("→"));
 }
