@@ -518,6 +518,61 @@ private slots:
         QVERIFY(w->Text10->property("Tag").toString().isEmpty());
     }
 
+    void anUnsavedMoveAndAPreparedRowChangeNothing() {
+        InteractionScript script;
+        W* w = open();
+        // Rows 1 and 2 exchanged in both lists, and an empty row prepared at row 3.
+        for (int c = 0; c < w->MSFlexGrid2->Cols(); ++c) {
+            const QString first = w->MSFlexGrid2->TextMatrix(1, c);
+            w->MSFlexGrid2->setTextMatrix(1, c, w->MSFlexGrid2->TextMatrix(2, c));
+            w->MSFlexGrid2->setTextMatrix(2, c, first);
+        }
+        for (int c = 1; c <= 2; ++c) {
+            const QString first = w->MSFlexGrid3->TextMatrix(1, c);
+            w->MSFlexGrid3->setTextMatrix(1, c, w->MSFlexGrid3->TextMatrix(2, c));
+            w->MSFlexGrid3->setTextMatrix(2, c, first);
+        }
+        w->MSFlexGrid2->AddItem(QString(), 3);
+
+        w->Text10->setText(QStringLiteral("9999"));
+        click(w->Command43[0]);
+        QCOMPARE(w->Text4->toPlainText(), QStringLiteral("R5E-R2E"));
+        QCOMPARE(w->Text10->property("Tag").toString(), QStringLiteral("((R1E*2)+R4E)-R2E"));
+        // The list's first row shows the subject saved second, and below the prepared row the
+        // lists differ by a row: a click inserts the saved position all the same.
+        setFormula(w, QString(), 0);
+        clickRow(w->MSFlexGrid3, 1);
+        clickRow(w->MSFlexGrid3, 4);
+        QCOMPARE(w->Text4->toPlainText(), QStringLiteral("R2ER4E"));
+        QVERIFY(script.messages().isEmpty());
+    }
+
+    void referencesNameWhatStandsAtTheirPosition() {
+        InteractionScript script;
+        W* w = open({{"1001", "甲", {}},
+                     {"1002", "乙", "1"},
+                     {"1003", "丙", "2"},
+                     {"9999", "合计", "R2E+R3E"}});
+        w->Text10->setText(QStringLiteral("9999"));
+        click(w->Command43[0]);
+        QCOMPARE(w->Text10->property("Tag").toString(), QStringLiteral("(1)+(2)"));
+
+        // 乙 moved below 丙 and the order saved.
+        db_->exec(QStringLiteral("UPDATE 预算体系明细表 SET 序 = 5 - 序 WHERE 序 IN (2, 3)"));
+        clickRow(w->MSFlexGrid1, rowOf(w->MSFlexGrid1, 1, QStringLiteral("S1")));
+        standInSubjectsTab(w, system_);
+        QCOMPARE(column(w->MSFlexGrid3, 2), (QStringList{"甲", "丙", "乙", "合计"}));
+
+        w->Text10->setText(QStringLiteral("9999"));
+        click(w->Command43[0]);
+        QCOMPARE(w->Text4->toPlainText(), QStringLiteral("R2E+R3E"));
+        QCOMPARE(storedFormula(ids_[3]), QStringLiteral("R2E+R3E"));
+        QCOMPARE(
+            table(QStringLiteral("SELECT 利润计算公式 FROM 预算体系索引 WHERE ID = ?"), {system_}),
+            QStringList{"(2)+(1)"});
+        QVERIFY(script.messages().isEmpty());
+    }
+
     void theFormulaListIsFittedAndColoured() {
         InteractionScript script;
         W* w = open();
