@@ -272,8 +272,8 @@ void frm开票项目设置::Command9_Click() {
     Text4->setText(QFileInfo(newFolder_).fileName());
     Text4->show();
     Text4->raise();
-    Text4->selectAll();
     Text4->setFocus();
+    Text4->selectAll();
 }
 
 void frm开票项目设置::Text4_Enter() {
