@@ -117,7 +117,7 @@ void frm开票项目设置::buildInterfacePanels() {
         newPanelButton(Picture3, QStringLiteral("Command8"), QStringLiteral("取消"), 3060, 3420);
 
     // The numbering panel.
-    constexpr int kNumberWidth = 5400;
+    constexpr int kNumberWidth = 5700;
     Picture4 = newPanel(this, QStringLiteral("Picture4"), kMargin + 1200, 1460, kNumberWidth, 2500);
     Label1[8] = platform::newLabel(Picture4, QStringLiteral("接口文件编号设置"), kMargin, 90, 3000,
                                    285, QStringLiteral("Label1(8)"));

@@ -307,6 +307,24 @@ private slots:
         QCOMPARE(cells(w).mid(0, 2), (QStringList{"222102 进项税额|111|改|9", "|999|停车|3"}));
     }
 
+    // A row deleted meanwhile: nothing is written, the window says so and reads the project
+    // again.
+    void aSavedRowGoneMeanwhile() {
+        InteractionScript script;
+        script.expectMessage(QStringLiteral("已不存在"));
+        W* w = openItems();
+        choose(w, QStringLiteral("P1"));
+        db_->exec(
+            QStringLiteral("DELETE FROM 税控盘收费项目设置 WHERE 管理处 = 'P1' AND DH = '10'"));
+        fill(w, 2, QStringLiteral("102"), QStringLiteral("停车"), QStringLiteral("3"));
+        fill(w, 3, QStringLiteral("333"), QStringLiteral("水"), QStringLiteral("1"));
+        click(w->Command1);
+        checkPlainBox(script, QStringLiteral("第3行的开票设置已不存在，将重新读取"));
+        QCOMPARE(table(*db_, kStored).filter(QStringLiteral("P1|")),
+                 QStringList{"P1|1|222102|101|物业服务|6|integer"});
+        QCOMPARE(cells(w), (QStringList{"222102 进项税额|101|物业服务|6", "|||", "9999|||"}));
+    }
+
     void editorKeyRules_data() {
         QTest::addColumn<int>("col");
         QTest::addColumn<QString>("typed");
