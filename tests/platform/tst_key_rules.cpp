@@ -29,7 +29,7 @@ private slots:
                                << ""
                                << "10";
         QTest::newRow("pasted in front") << "5" << 0 << ""
-                                         << "0x0 7"
+                                         << "0x70 "
                                          << ""
                                          << "705";
         QTest::newRow("pasted behind") << "5" << 1 << ""
