@@ -126,6 +126,12 @@ frm开票项目设置::frm开票项目设置() : Form(Kind::MdiChild) {
             [this] { Trap(errorBox(), [this] { Combo1_Click(); }); });
     connect(MSFlexGrid1, &FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
     connect(MSFlexGrid1, &FlexGrid::Scroll, this, [this] { hideEditor(); });
+    // Enter on the grid edits the current cell, as a click does.
+    connect(MSFlexGrid1, &FlexGrid::keyPressed, this, [this](int key) {
+        if (key == '\r') {
+            MSFlexGrid1_Click();
+        }
+    });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Unload(); });

@@ -103,6 +103,7 @@ void frm开票项目设置::buildInterfacePanels() {
     Dir1->setObjectName(QStringLiteral("Dir1"));
     Dir1->setAccessibleName(QStringLiteral("目录"));
     place(Dir1, 270, 840, 3885, 7 * platform::DirListBox::kEntryHeight + 30);
+    Drive1->setDrive(Dir1->Path());
     Text3 = platform::newTextBox(Picture3, QStringLiteral("Text3"), 270, 2985, 3885);
     Text3->setAccessibleName(QStringLiteral("路径"));
     Text3->setText(Dir1->Path());

@@ -84,7 +84,7 @@ DirListBox::DirListBox(QWidget* parent) : QListWidget(parent) {
     setUniformItemSizes(true);
     connect(this, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { open(row(item)); });
-    setPath(QDir::homePath());
+    setPath(QFileInfo(QDir::homePath()).isDir() ? QDir::homePath() : QDir::rootPath());
 }
 
 void DirListBox::setPath(const QString& path) {

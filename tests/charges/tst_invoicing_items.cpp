@@ -390,6 +390,14 @@ private slots:
         QTest::keyClick(w->Text1, Qt::Key_Return);
         QVERIFY(w->Text1->isHidden());
         QCOMPARE(cells(w).at(1), QStringLiteral("|123|停车 月租|3"));
+        // Enter on the grid opens the editor again; Esc closes it and leaves the cell.
+        QTest::keyClick(w->MSFlexGrid1, Qt::Key_Return);
+        QVERIFY(w->Text1->isVisible());
+        QCOMPARE(w->Text1->text(), QStringLiteral("3"));
+        typeText(w->Text1, QStringLiteral("9"));
+        QTest::keyClick(w->Text1, Qt::Key_Escape);
+        QVERIFY(w->Text1->isHidden());
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(2, W::kRate), QStringLiteral("3"));
 
         // The save enables the link again.
         click(w->Command1);
