@@ -42,7 +42,7 @@ constexpr int kScrollRoom = 330;
 constexpr int kCellButtonWidth = 255;
 
 // What a grid row keeps of its charge item besides its cells.
-enum ItemValue { kCode, kName, kOwnAccount };
+enum ItemPart { kCode, kName, kOwnAccount };
 
 ErrorBox errorBox() {
     return ErrorBox::Numbered(QStringLiteral("系统提示"));
@@ -53,13 +53,7 @@ QVariant nullText() {
 }
 
 QStringList itemOf(const FlexGrid* grid, int row) {
-    return grid->RowValue(row).toStringList().mid(0, 3);
-}
-
-// Codes compare as the database compares them: Latin letters in any case, trailing blanks
-// ignored.
-bool sameCode(const QString& a, const QString& b) {
-    return platform::RTrim(a).compare(platform::RTrim(b), Qt::CaseInsensitive) == 0;
+    return grid->RowValue(row).toStringList();
 }
 
 // The account code of column 3; NULL when the cell is empty.
@@ -373,7 +367,7 @@ void frm开票项目设置::showProject() {
     for (const db::Row& r : rows) {
         const QString code = r.text(2);
         for (int row = 1; row < MSFlexGrid1->Rows(); ++row) {
-            if (!sameCode(itemOf(MSFlexGrid1, row).value(kCode), code)) {
+            if (!platform::SameText(itemOf(MSFlexGrid1, row).value(kCode), code)) {
                 continue;
             }
             MSFlexGrid1->setTextMatrix(row, kDiskCode, r.text(3));

@@ -62,8 +62,6 @@ public:
         int width;
     };
     static NameBoxPlace nameBoxPlace(int d, int c);
-    // The explanation line of the numbering panel for the two boxes' texts.
-    static QString numberingNote(const QString& prefix, const QString& start);
 
     std::array<QLabel*, 15> Label1{};
     QComboBox* Combo1;
@@ -168,6 +166,8 @@ private:
     void Command7_Click();
     void Command10_Click();
     void explainNumbering();
+    // The explanation line of the numbering panel for the two boxes' texts.
+    static QString numberingNote(const QString& prefix, const QString& start);
 
     // The folder that "新建文件夹" made last, until it is named.
     QString newFolder_;
