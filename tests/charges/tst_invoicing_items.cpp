@@ -307,6 +307,23 @@ private slots:
         QCOMPARE(cells(w).mid(0, 2), (QStringList{"222102 进项税额|111|改|9", "|999|停车|3"}));
     }
 
+    void aFailedReopenKeepsTheCells() {
+        const QStringList before = table(*db_, kStored);
+        InteractionScript script;
+        script.expectMessage(QStringLiteral("错误号"));
+        W* w = openItems();
+        choose(w, QStringLiteral("P3"));
+        fill(w, 1, QStringLiteral("301"), QStringLiteral("物业"), QStringLiteral("6"));
+        gConnString = QStringLiteral("Provider=SQLite;Data Source=") + db_->folder() +
+                      QStringLiteral("/无此目录/x.db");
+        click(w->Command1);
+        QCOMPARE(shown(script).title, QStringLiteral("系统提示"));
+        QCOMPARE(cells(w).first(), QStringLiteral("222101 销项税额|301|物业|6"));
+        gConnString = db_->connectionString();
+        ReopenConnection();
+        QCOMPARE(table(*db_, kStored), before);
+    }
+
     // A row deleted meanwhile: nothing is written, the window says so and reads the project
     // again.
     void aSavedRowGoneMeanwhile() {
