@@ -372,3 +372,10 @@ INSERT INTO 设置管理处 (GYD_DH, GYD_Name, GYD_Name_eng, GYD_fzrName, GYD_te
 INSERT INTO 设置管理处 (GYD_DH, GYD_Name, GYD_Name_eng, GYD_fzrName, GYD_tel, GYD_wxtel, 对应部门代号, 传真, 联系电话1, 联系电话2, 管理处基本情况, 开始日期, 终止日期, 办公地址, 办公地址_eng, 结帐差额基数, 单位名称, 开户银行, 银行账号, czydh, Updatedate, 商用物业, 接口调用) VALUES ('GL02', '滨江大厦', NULL, '陈静', '0571-86002001', NULL, '0104', NULL, NULL, NULL, '写字楼', '2026-01-05', NULL, '滨江大道1号', NULL, 12.5, NULL, NULL, NULL, '1001', '2026-01-05 09:00:00', 1, 0);
 INSERT INTO 设置管理处 (GYD_DH, GYD_Name, GYD_Name_eng, GYD_fzrName, GYD_tel, GYD_wxtel, 对应部门代号, 传真, 联系电话1, 联系电话2, 管理处基本情况, 开始日期, 终止日期, 办公地址, 办公地址_eng, 结帐差额基数, 单位名称, 开户银行, 银行账号, czydh, Updatedate, 商用物业, 接口调用) VALUES ('GL03', '城南公租房', NULL, '刘洋', '0571-86003001', '0571-86003002', '0106', NULL, NULL, NULL, NULL, '2026-01-05', NULL, '城南路20号', NULL, NULL, NULL, NULL, NULL, '1001', '2026-01-05 09:00:00', 2, NULL);
 INSERT INTO 房产信息编辑设定 (管理处, 锁定, 日期, 设置人, CzyDH, UpdateDate) VALUES ('GL01', 1, '2026/01/05 09:00:00', '张三', '1001', '2026/01/05 09:00:00');
+
+-- Invoicing items (开票项目设置) of 东湖花园 and 滨江大厦; 城南公租房 has none yet.
+INSERT INTO 税控盘收费项目设置 (管理处, DH, 应税科目, SKDH, SKXM, 税率) VALUES ('GL01', '1', '22210102', '3040802', '物业管理服务', 6);
+INSERT INTO 税控盘收费项目设置 (管理处, DH, 应税科目, SKDH, SKXM, 税率) VALUES ('GL01', '3', '22210102', '3040802', '垃圾清运服务', 6);
+INSERT INTO 税控盘收费项目设置 (管理处, DH, 应税科目, SKDH, SKXM, 税率) VALUES ('GL01', '12', NULL, '3040502', '停车服务 临时', 3);
+INSERT INTO 税控盘收费项目设置 (管理处, DH, 应税科目, SKDH, SKXM, 税率) VALUES ('GL02', '1', '222101', '3040802', '写字楼物业服务', 6);
+INSERT INTO 税控盘收费项目设置 (管理处, DH, 应税科目, SKDH, SKXM, 税率) VALUES ('GL02', '30', NULL, '3040802', '电梯运行维护', 6.5);

@@ -596,6 +596,19 @@ CREATE TABLE SetupSFXM (
     终止日期 TEXT
 );
 
+-- Invoicing items: per management project and charge item, the item of the project's
+-- tax-control disk, its rate and the taxable account.
+CREATE TABLE 税控盘收费项目设置 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    管理处 TEXT COLLATE TSQL,
+    DH TEXT COLLATE TSQL,
+    应税科目 TEXT COLLATE TSQL,
+    SKDH TEXT COLLATE TSQL,
+    SKXM TEXT COLLATE TSQL,
+    税率 NUMERIC
+);
+CREATE INDEX ix_税控盘收费项目设置_管理处 ON 税控盘收费项目设置 (管理处);
+
 CREATE TABLE 收款年月性质对应科目设置 (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
     收费项目代号 TEXT COLLATE TSQL,
