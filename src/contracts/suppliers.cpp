@@ -323,7 +323,6 @@ void frm供应商设置::Command1_Click() {
     }
     mode_.set(Mode::Browse);
     if (MSFlexGrid1->Rows() > 1) {
-        MSFlexGrid1->setRowSel(MSFlexGrid1->Rows() - 1);
         MSFlexGrid1_Click();
     }
 }

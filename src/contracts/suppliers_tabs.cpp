@@ -458,7 +458,6 @@ void frm供应商设置::Command10_Click() {
     if (serviceMode_.is(Mode::Add)) {
         serviceMode_.set(Mode::Browse);
         if (MSFlexGrid2->Rows() > 1) {
-            MSFlexGrid2->setRowSel(MSFlexGrid2->Rows() - 1);
             Trap(windowBox(), [this] { MSFlexGrid2_Click(); });
         }
         return;
