@@ -41,6 +41,12 @@ ErrorBox windowBox() {
     return ErrorBox::Text(platform::exeName());
 }
 
+// An empty cell is stored as an empty text, never as NULL.
+QString cellText(const platform::FlexGrid& grid, int row, int col) {
+    const QString text = grid.TextMatrix(row, col);
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 QString mark(const QVariant& stored) {
     return stored.toLongLong() != 0 ? kOn : kOff;
 }
@@ -259,8 +265,8 @@ void frmKC供应商类别设置::Command2_Click() {
     if (row < 1 || row >= grid.Rows()) {
         return;
     }
-    const QString code = grid.TextMatrix(row, kCodeCol);
-    const QString name = grid.TextMatrix(row, kNameCol);
+    const QString code = cellText(grid, row, kCodeCol);
+    const QString name = cellText(grid, row, kNameCol);
     const int goods = grid.TextMatrix(row, kGoodsCol) == kOn ? 1 : 0;
     const int services = grid.TextMatrix(row, kServicesCol) == kOn ? 1 : 0;
     std::optional<qint64> id;
