@@ -203,14 +203,23 @@ private slots:
     }
 
     void filterListsStoppedOrLive() {
+        db_->exec(QStringLiteral("UPDATE 供方信息 SET 备注 = ? WHERE 供应商编号 = 'S4'"),
+                  {QStringLiteral("一段很长很长很长很长很长很长的备注")});
         W* w = openSuppliers();
+        const int remarkWidth = w->MSFlexGrid1->ColWidth(6);
+        click(w->Command1);
         click(w->Check1);
         QCOMPARE(column(w->MSFlexGrid1, 1), (QStringList{"S3", "S4"}));
         QCOMPARE(w->MSFlexGrid1->Row(), 2);
-        QCOMPARE(w->Command1->text(), QStringLiteral("新增"));
+        // The filter keeps the add mode; the long remark widens its column.
+        QCOMPARE(w->Command1->text(), QStringLiteral("取消新增"));
+        const int wider = w->MSFlexGrid1->ColWidth(6);
+        QVERIFY(wider > remarkWidth);
         click(w->Check1);
         QCOMPARE(column(w->MSFlexGrid1, 1), (QStringList{"S1", "S2", "S5"}));
         QCOMPARE(w->MSFlexGrid1->Row(), 3);
+        // Columns never narrow.
+        QCOMPARE(w->MSFlexGrid1->ColWidth(6), wider);
     }
 
     void selectionFillsTheEditorAndTheTabs_data() {
