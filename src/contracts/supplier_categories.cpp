@@ -1,5 +1,6 @@
 #include "contracts/supplier_categories.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -77,6 +78,8 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
 frmKC供应商类别设置::frmKC供应商类别设置() : Form(Kind::TopLevel) {
     setObjectName(QStringLiteral("frmKC供应商类别设置"));
     setCaption(QStringLiteral("供应商类别设置"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     MSFlexGrid1 = new platform::FlexGrid(this);
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
@@ -141,6 +144,20 @@ frmKC供应商类别设置::frmKC供应商类别设置() : Form(Kind::TopLevel) 
     connect(Command2, &QPushButton::clicked, this,
             [this] { Trap(windowBox(), [this] { Command2_Click(); }); });
     connect(Command3, &QPushButton::clicked, this, [this] { Unload(); });
+}
+
+void frmKC供应商类别设置::keyPressEvent(QKeyEvent* event) {
+    // Esc puts an open editor away, and otherwise leaves as "退出" does.
+    if (event->key() != Qt::Key_Escape) {
+        Form::keyPressEvent(event);
+        return;
+    }
+    if (Text1->isVisible() || Text2->isVisible()) {
+        hideEditors();
+        MSFlexGrid1->setFocus();
+        return;
+    }
+    Unload();
 }
 
 void frmKC供应商类别设置::Form_Load() {

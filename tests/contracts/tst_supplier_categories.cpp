@@ -290,7 +290,12 @@ private slots:
             clickCell(d.MSFlexGrid1, 1, 2);
             typeInto(d.Text2, QStringLiteral("改"));
             clickCell(d.MSFlexGrid1, 1, 4);
-            click(d.Command3);
+            // Esc puts the editor away first, then leaves.
+            clickCell(d.MSFlexGrid1, 1, 1);
+            d.Text1->setFocus();
+            QTest::keyClick(d.Text1, Qt::Key_Escape);
+            QVERIFY(!d.Text1->isVisible());
+            QTest::keyClick(d.MSFlexGrid1, Qt::Key_Escape);
         });
         QCOMPARE(table(kCategories), (QStringList{"01|物资|1|0"}));
         QVERIFY(platform::forms::existing<D>() == nullptr);
