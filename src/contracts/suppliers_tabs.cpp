@@ -88,6 +88,8 @@ QHBoxLayout* shownSupplierRow(QWidget* page, QLineEdit*& code, QLineEdit*& name,
     for (QLineEdit* box : {code, name}) {
         box->setReadOnly(true);
         platform::shadeWhenReadOnly(box);
+        // Tab and a tab switch go to the tab's first box the user edits.
+        box->setFocusPolicy(Qt::ClickFocus);
     }
     row->addWidget(labelled(page, QStringLiteral("供应商编号"), code));
     row->addWidget(code, 1);
