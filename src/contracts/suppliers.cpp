@@ -11,8 +11,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -128,7 +130,7 @@ frm供应商设置::frm供应商设置() : Form(Kind::MdiChild) {
         *TreeView1, DeptTree::Options{DeptTree::Order::Code, 1, DeptTree::Posts::None,
                                       DeptTree::PostText::Name, true});
 
-    connect(Check1, &QCheckBox::clicked, this,
+    connect(Check1, &QCheckBox::toggled, this,
             [this] { Trap(windowBox(), [this] { Check1_Click(); }); });
     connect(MSFlexGrid1, &platform::FlexGrid::Click, this,
             [this] { Trap(windowBox(), [this] { MSFlexGrid1_Click(); }); });
@@ -528,9 +530,14 @@ void frm供应商设置::Command14_Click() {
     const std::optional<QString> chosen = chosenCategory();
     auto& dialog = platform::forms::instance<frmKC供应商类别设置>();
     dialog.Load();
+    // Left of the button, reaching down past it, and whole on the screen.
     const QPoint at = Command14->mapToGlobal(QPoint(0, 0));
-    dialog.move(at.x() - dialog.frameGeometry().width(),
-                at.y() - dialog.frameGeometry().height() + platform::twipsToPixels(6700));
+    const QSize size = dialog.frameGeometry().size();
+    const QRect screen = Command14->screen()->availableGeometry();
+    dialog.move(std::clamp(at.x() - size.width(), screen.left(),
+                           std::max(screen.left(), screen.right() + 1 - size.width())),
+                std::clamp(at.y() - size.height() + platform::twipsToPixels(6700), screen.top(),
+                           std::max(screen.top(), screen.bottom() + 1 - size.height())));
     dialog.ShowModal();
     获取供方类别();
     ReadSuppliers();
