@@ -55,6 +55,8 @@ frm房屋性质设置::frm房屋性质设置() : Form(Kind::MdiChild), mode_(Mod
     List9 = new QListWidget(this);
     List9->setObjectName(QStringLiteral("List9"));
     List9->setAccessibleName(QStringLiteral("房屋性质"));
+    // One line of text an item: the list sizes one item, not thousands.
+    List9->setUniformItemSizes(true);
 
     Command3D16 = new QPushButton(this);
     Command3D16->setObjectName(QStringLiteral("Command3D16"));
