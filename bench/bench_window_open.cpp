@@ -2,7 +2,8 @@
 // of the statements the window ran: the same statements with the same values, every row and
 // column read with QSqlQuery alone. Opening means the menu item's click up to the window shown,
 // painted and filled; closing it again is not timed. Each opening should cost at most 3 times
-// its replay. Run as
+// its replay. Beside it, the same opening on a database with no rows at all shows what building
+// the window costs whatever the data. Run as
 //   bench_window_open --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
 // The database is made once per process, in a temporary folder. Windows that read nothing when
 // they open (those not built yet among them) have no replay to compare with; they are listed.
@@ -452,19 +453,22 @@ struct Window {
 // The database, the signed-in session and the main window, made once per process.
 struct Fixture {
     QTemporaryDir dir;
+    QString full;
+    QString empty;
     std::unique_ptr<testsupport::InteractionScript> script;
     std::vector<Window> windows;
     QStringList quiet;
 
     Fixture() {
-        const QString file = dir.filePath(QStringLiteral("bench.db"));
+        full = dir.filePath(QStringLiteral("bench.db"));
+        empty = dir.filePath(QStringLiteral("empty.db"));
         QElapsedTimer made;
         made.start();
-        db::Connection::createEmbeddedFile(file, fill);
+        db::Connection::createEmbeddedFile(full, fill);
         std::printf("database of ten times the demo made in %.1f s\n",
                     static_cast<double>(made.elapsed()) / 1000.0);
-        gConnString = QStringLiteral("Provider=SQLite;Data Source=") + file;
-        gConn.open(gConnString);
+        db::Connection::createEmbeddedFile(empty);
+        use(full);
         SetSession({holder(0), QStringLiteral("员工1"), QStringLiteral("01"),
                     QStringLiteral("部门1"), postCode(0), QStringLiteral("岗位1"),
                     QStringLiteral("001"), QStringLiteral("部门类别1"), QStringLiteral("01"),
@@ -518,6 +522,15 @@ struct Fixture {
         ClearSession();
     }
 
+    // Opens the shared connection on the file; windows that reopen it find the same one.
+    void use(const QString& file) {
+        const QString connectionString = QStringLiteral("Provider=SQLite;Data Source=") + file;
+        if (gConnString != connectionString || !gConn.isOpen()) {
+            gConnString = connectionString;
+            gConn.open(gConnString);
+        }
+    }
+
     // The user's click on the item, up to the window shown and painted.
     void open(QAction* item) {
         item->trigger();
@@ -545,8 +558,9 @@ struct Fixture {
 // Made before the benchmarks are registered and gone before the application object is.
 std::unique_ptr<Fixture> theFixture;
 
-void BM_Open(benchmark::State& state, const Window* w) {
+void open(benchmark::State& state, const Window* w, const QString& file) {
     Fixture& f = *theFixture;
+    f.use(file);
     for (auto _ : state) {
         f.open(w->item);
         state.PauseTiming();
@@ -559,7 +573,16 @@ void BM_Open(benchmark::State& state, const Window* w) {
     }
 }
 
+void BM_Open(benchmark::State& state, const Window* w) {
+    open(state, w, theFixture->full);
+}
+
+void BM_EmptyOpen(benchmark::State& state, const Window* w) {
+    open(state, w, theFixture->empty);
+}
+
 void BM_Replay(benchmark::State& state, const Window* w) {
+    theFixture->use(theFixture->full);
     const QSqlDatabase db = gConn.database();
     for (auto _ : state) {
         for (const Statement& s : w->statements) {
@@ -582,8 +605,14 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("BM_Replay" + name).c_str(), BM_Replay, &w)
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_EmptyOpen" + name).c_str(), BM_EmptyOpen, &w)
+            ->Unit(benchmark::kMillisecond);
     }
-    RatioReporter reporter("BM_Open", "BM_Replay", "opening / raw replay", 3.0);
+    // The second line of figures: where the opening with no data reaches the target already,
+    // building the window alone costs more than the target leaves it.
+    RatioReporter reporter(
+        {{"BM_Open", "BM_Replay", "opening / raw replay", 3.0},
+         {"BM_EmptyOpen", "BM_Replay", "opening with no data / raw replay", 3.0}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     theFixture.reset();
