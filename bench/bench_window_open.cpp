@@ -1,9 +1,11 @@
-// Opening every menu window on a database of ten times the demo's size, against a raw replay
-// of the statements the window ran: the same statements with the same values, every row and
-// column read with QSqlQuery alone. Opening means the menu item's click up to the window shown,
-// painted and filled; closing it again is not timed. Each opening should cost at most 3 times
-// its replay. Beside it, the same opening on a database with no rows at all shows what building
-// the window costs whatever the data. Run as
+// Opening every menu window on a database ten times the demo's scale (the sizes below: 50,000
+// accounts, 10,000 projects, 2,000 seals, 20,000 departments with two posts each, 2,000 rows in
+// every list of settings), against a raw replay of the statements the window ran: the same
+// statements with the same values, every row and column read with QSqlQuery alone. Opening
+// means the menu item's click up to the window shown, painted and filled; closing it again is
+// not timed. Each opening should cost at most 3 times its replay. Beside it, the same opening
+// on a database with no rows at all shows what building the window costs whatever the data.
+// Run as
 //   bench_window_open --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
 // The database is made once per process, in a temporary folder. Windows that read nothing when
 // they open (those not built yet among them) have no replay to compare with; they are listed.
