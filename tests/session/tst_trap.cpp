@@ -57,6 +57,8 @@ private slots:
         QTest::newRow("numbered, not an exception")
             << 4 << Failing::NotAnException << "错误号：0\r\n错误描述：未知错误"
             << "" << ui::Icon::Information;
+        QTest::newRow("trap with the text box, other failure")
+            << 5 << Failing::Other << "磁盘已满" << program << ui::Icon::Information;
     }
     void aFailureIsShownInTheNamedBox() {
         QFETCH(int, box);
@@ -71,10 +73,11 @@ private slots:
         InteractionScript script;
         script.expectMessage(text);
         bool rest = false;
-        const bool ran = Trap(boxes[box], [&] {
+        const auto body = [&] {
             fail(failing);
             rest = true;
-        });
+        };
+        const bool ran = box < 5 ? Trap(boxes[box], body) : TrapText(body);
         QVERIFY(!ran);
         QVERIFY(!rest);
         QCOMPARE(script.messages().size(), 1);
