@@ -147,9 +147,8 @@ frm管理处设置::frm管理处设置() : Form(Kind::MdiChild), mode_(Mode::Bro
     TreeView1->setImageList(platform::standardImageList());
     TreeView1->hide();
     TreeView1->installEventFilter(this);
-    deptTree_ = std::make_unique<DeptTree>(
-        *TreeView1, DeptTree::Options{DeptTree::Order::Code, 1, DeptTree::Posts::None,
-                                      DeptTree::PostText::NameAndHolder, false});
+    deptTree_ =
+        std::make_unique<DeptTree>(*TreeView1, DeptTree::Options{.order = DeptTree::Order::Code});
 
     mode_.captions(Command1,
                    {{Mode::Browse, QStringLiteral("新增")}, {Mode::Add, QStringLiteral("取消")}});

@@ -1,6 +1,5 @@
 #include "platform/tree_view.h"
 
-#include <QHashFunctions>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -8,6 +7,8 @@
 #include <memory>
 #include <stdexcept>
 #include <unordered_set>
+
+#include "platform/text_hash.h"
 
 namespace platform {
 
@@ -304,7 +305,7 @@ TreeNode* TreeView::KeyIndex::find(QStringView key) const {
         return nullptr;
     }
     const size_t mask = slots_.size() - 1;
-    const size_t hash = qHash(key, QHashSeed::globalSeed());
+    const size_t hash = textHash(key);
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot& slot = slots_[i];
         if (slot.node == nullptr) {
@@ -319,7 +320,7 @@ TreeNode* TreeView::KeyIndex::find(QStringView key) const {
 bool TreeView::KeyIndex::insert(TreeNode* node) {
     reserve(count_ + 1);
     const size_t mask = slots_.size() - 1;
-    const size_t hash = qHash(QStringView(node->key_), QHashSeed::globalSeed());
+    const size_t hash = textHash(node->key_);
     size_t i = hash & mask;
     for (; slots_[i].node != nullptr; i = (i + 1) & mask) {
         if (slots_[i].hash == hash && slots_[i].node->key_ == node->key_) {
@@ -336,7 +337,7 @@ void TreeView::KeyIndex::remove(const TreeNode* node) {
         return;
     }
     const size_t mask = slots_.size() - 1;
-    size_t i = qHash(QStringView(node->key_), QHashSeed::globalSeed()) & mask;
+    size_t i = textHash(node->key_) & mask;
     while (slots_[i].node != node) {
         if (slots_[i].node == nullptr) {
             return;
