@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringView>
 #include <cstddef>
 #include <functional>
@@ -13,5 +14,22 @@ namespace platform {
 inline size_t textHash(QStringView text) {
     return std::hash<std::u16string_view>{}(std::u16string_view(text.utf16(), text.size()));
 }
+
+// A text as a QHash key, hashed once by textHash and compared exactly. The text is shared, not
+// copied.
+class HashedText {
+public:
+    explicit HashedText(const QString& text) : text_(text), hash_(textHash(text)) {}
+
+    friend bool operator==(const HashedText& a, const HashedText& b) {
+        return a.hash_ == b.hash_ && a.text_ == b.text_;
+    }
+    // QHash mixes its seed into this one.
+    friend size_t qHash(const HashedText& key) { return key.hash_; }
+
+private:
+    QString text_;
+    size_t hash_;
+};
 
 }  // namespace platform
