@@ -442,7 +442,7 @@ void Frm预算计划体系设置::Check2_Click() {
         return;
     }
     if (!stored) {
-        systemGone();
+        Trap(budget::windowBox(), [this] { systemGone(); });
         return;
     }
     if (const int row = selectedSystemRow(); row > 0) {

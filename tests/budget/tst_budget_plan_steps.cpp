@@ -196,6 +196,10 @@ private slots:
         QCOMPARE(editor(w), (QStringList{"2", "0101 财务部", "P03 出纳", "O'Neil\n第二行"}));
         QCOMPARE(w->MSFlexGrid4->Col(), 0);
         QCOMPARE(w->MSFlexGrid4->ColSel(), 8);
+        // Enter on the list shows the current step as a click does.
+        w->MSFlexGrid4->setRow(1);
+        QTest::keyClick(w->MSFlexGrid4, Qt::Key_Return);
+        QCOMPARE(editor(w), (QStringList{"1", "01 总公司", "P01 总经理", ""}));
         QVERIFY(script.messages().isEmpty());
     }
 
