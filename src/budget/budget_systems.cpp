@@ -138,6 +138,7 @@ void Frm预算计划体系设置::emptySystemEditor() {
 
 void Frm预算计划体系设置::Command1_Click() {
     SelectedSystemID = 0;
+    Check2->setEnabled(false);
     emptySystemEditor();
     mode_.set(mode_.is(Mode::Add) ? Mode::Browse : Mode::Add);
     Text1[0]->setFocus();

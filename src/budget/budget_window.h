@@ -136,7 +136,31 @@ public:
     QPushButton* Command35;
     QPushButton* Command40;
     QPushButton* Command23;
+    // The steps of the selected system, by step number.
+    void ListPlanSteps();
+    // Every department, stopped ones included, as "code name" with its 职能部门ID.
+    void FillCombo10();
+    // Copies the list's current row into the step editor.
+    void ShowPlanStepRow();
 
+private:
+    void Combo10_Click();
+    void MSFlexGrid4_Click();
+    void Command33_Click();
+    void Command35_Click();
+    void Command34_Click();
+    void Command32_Click(int index);
+    void Check2_Click();
+    // The step editor emptied, the number box showing the number given.
+    void resetPlanStepEditor(const QString& number);
+    // The greatest number stored for the selected system, plus 1.
+    qint64 nextPlanStepNumber();
+    // The steps changed behind the list: say so and read them again.
+    void planStepsChanged();
+    // Browsing or adding a step.
+    platform::WindowMode planStepMode_;
+
+public:
     // Tab 4 "预算调整审批路径设置".
     platform::FlexGrid* MSFlexGrid6;
     std::array<QLineEdit*, 5> Text7{};
