@@ -55,12 +55,12 @@ frm预算调整科目类别设置::frm预算调整科目类别设置() : Form(Ki
                                  QStringLiteral("|"));
     MSFlexGrid1->setRows(1);
 
-    Label1[0] = platform::newLabel(this, QStringLiteral("科目类型"), 120, 2190, 840, 255,
+    Label1[0] = platform::newLabel(this, QStringLiteral("科目类型"), 90, 2190, 780, 255,
                                    QStringLiteral("Label1(0)"));
-    Text1[0] = platform::newTextBox(this, QStringLiteral("Text1(0)"), 840, 2130, 2295);
-    Label1[1] = platform::newLabel(this, QStringLiteral("说明"), 120, 2640, 720, 255,
+    Text1[0] = platform::newTextBox(this, QStringLiteral("Text1(0)"), 900, 2130, 2295);
+    Label1[1] = platform::newLabel(this, QStringLiteral("说明"), 90, 2640, 780, 255,
                                    QStringLiteral("Label1(1)"));
-    Text1[1] = platform::newTextBox(this, QStringLiteral("Text1(1)"), 840, 2580, 4125);
+    Text1[1] = platform::newTextBox(this, QStringLiteral("Text1(1)"), 900, 2580, 4125);
     platform::labelFor(Label1[0], Text1[0]);
     platform::labelFor(Label1[1], Text1[1]);
 
