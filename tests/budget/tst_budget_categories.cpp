@@ -240,6 +240,13 @@ private slots:
         QVERIFY(platform::forms::existing<D>() == nullptr);
         QCOMPARE(items(w->Combo15), (QStringList{"全部科目", "ab", "cd"}));
         QCOMPARE(w->Combo15->currentIndex(), -1);
+        // Esc leaves as "退出" does.
+        QVERIFY(testsupport::whileModal<D>([&] { click(w->Command19); },
+                                           [](D& d) {
+                                               d.Text1[0]->setFocus();
+                                               QTest::keyClick(d.Text1[0], Qt::Key_Escape);
+                                               QVERIFY(platform::forms::existing<D>() == nullptr);
+                                           }));
         QVERIFY(script.messages().isEmpty());
     }
 };
