@@ -129,6 +129,7 @@ void Frm预算计划体系设置::Form_Load() {
         Text5->setReadOnly(true);
         deptTree_->LoadDeptTree();
         UpdateKeypadState();
+        DataToCombo15();
         SSTab1->setCurrentIndex(0);
     });
 }
@@ -229,6 +230,7 @@ void Frm预算计划体系设置::MSFlexGrid1_Click() {
     ListPlanSteps();
     mode_.set(Mode::Browse);
     showHeaders(Text2[0]->text(), Text2[1]->text(), Text2[2]->text(), Text2[3]->text());
+    FillGrid6();
 }
 
 void Frm预算计划体系设置::showHeaders(const QString& number, const QString& name,

@@ -21,6 +21,7 @@ class QTabWidget;
 
 namespace platform {
 class FlexGrid;
+class TreeNode;
 class TreeView;
 }  // namespace platform
 
@@ -175,6 +176,41 @@ public:
     QComboBox* Combo16;
     std::array<QPushButton*, 3> Command25{};
     QPushButton* Command24;
+
+    // The adjustment paths of the system whose number stands in Text2(14).
+    void FillGrid6();
+    void SaveAdd();
+    void SaveEdit();
+    void OverSteup();
+    void DeleteSetup();
+    // The steps of the path whose number stands in Text7(0).
+    void SaveAdd_LuJing();
+    void SaveEdit_LuJing();
+    void Delete_LuJing();
+    // Combo15: "全部科目", then every adjustment category.
+    void DataToCombo15();
+
+private:
+    void MSFlexGrid6_Click();
+    void Command20_Click(int index);
+    void Command19_Click();
+    void ListAdjustmentSteps();
+    void MSFlexGrid5_Click();
+    void Command25_Click(int index);
+    void Command22_Click();
+    void TreeView1_NodeClick(platform::TreeNode* node);
+    void TreeView1_DblClick();
+    // The path list is empty or the last path deleted: the editor waits for a new path.
+    void noPathListed();
+    // While a new path is entered the steps stay out of reach.
+    void lockSteps();
+    // The number a new step of the listed path takes: the greatest stored one plus 1.
+    qint64 nextStepNumber();
+    void pathGone();
+    void stepGone();
+
+    platform::WindowMode pathMode_{platform::Mode::Browse};
+    platform::WindowMode stepMode_{platform::Mode::Browse};
 
 protected:
     void Form_Load() override;
