@@ -419,11 +419,10 @@ void Frm预算计划体系设置::Command10_Click() {
         MSFlexGrid2->setRows(row + 1);
         MSFlexGrid2->setRow(row);
     }
-    MSFlexGrid2->setTextMatrix(row, 0, QString::number(row));
-    MSFlexGrid2->setTextMatrix(row, kIdCol, QString::number(id));
-    writeSubjectRow(row, f, budget::BudgetDateText(f.startDate));
     // Every row now stands at its saved number; the formula list follows row for row.
     MSFlexGrid3->setRows(MSFlexGrid2->Rows());
+    MSFlexGrid2->setTextMatrix(row, kIdCol, QString::number(id));
+    writeSubjectRow(row, f, budget::BudgetDateText(f.startDate));
     for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
         MSFlexGrid2->setTextMatrix(r, 0, QString::number(r));
         writeFormulaListRow(r);
