@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <optional>
 
 #include "budget/budget_date.h"
 #include "budget/budget_window.h"
@@ -213,19 +214,21 @@ void Frm预算计划体系设置::Command17_Click() {
         const QString budgetType = platform::Trim(platform::ComboText(Combo2));
         const QString control = platform::Trim(platform::ComboText(Combo12));
         const QString remark = platform::Trim(Text1[3]->text());
-        std::pair<qint64, qint64> copied;
+        std::optional<std::pair<qint64, qint64>> copied;
         {
             db::Transaction t(gConn);
             const QVariant parallel =
                 gConn.scalar(QStringLiteral("SELECT 平行审批 FROM 预算体系索引 WHERE ID = ?"),
                              {SelectedSystemID});
-            if (parallel.isNull()) {
-                systemGone();
-                return;
+            if (!parallel.isNull()) {
+                copied = copySystem(SelectedSystemID, s, budgetType, control, remark,
+                                    parallel.toLongLong());
+                t.commit();
             }
-            copied =
-                copySystem(SelectedSystemID, s, budgetType, control, remark, parallel.toLongLong());
-            t.commit();
+        }
+        if (!copied) {
+            systemGone();
+            return;
         }
 
         const int row = MSFlexGrid1->Rows();
@@ -243,8 +246,8 @@ void Frm预算计划体系设置::Command17_Click() {
                                 remark,
                                 QString(),
                                 QString(),
-                                QString::number(copied.second),
-                                QString::number(copied.first)};
+                                QString::number(copied->second),
+                                QString::number(copied->first)};
         for (int c = 0; c < cells.size(); ++c) {
             MSFlexGrid1->setTextMatrix(row, c, cells[c]);
         }

@@ -360,35 +360,47 @@ private slots:
         QCOMPARE(w->Command12->text(), QStringLiteral("取消新增"));
     }
 
-    void stoppingAndDeleting() {
+    void stoppingOrDeletingOneOfTwoThenTheOnlyOne_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("left");  // what the table keeps of the two subjects
+        QTest::newRow("删除项目") << "Command8"
+                                  << "";
+        QTest::newRow("终止项目") << "Command9"
+                                  << "2026-03-09 07:05:01|2026/03/09 07:05:01|1001,"
+                                     "2026-03-09 07:05:01|2026/03/09 07:05:01|1001";
+    }
+    void stoppingOrDeletingOneOfTwoThenTheOnlyOne() {
+        QFETCH(QString, button);
+        QFETCH(QString, left);
         const qint64 s1 = addSystem(*db_, {"S1", "一号体系"});
         const qint64 a = addSubject(*db_, s1, {"6001", "主营业务收入", 1});
-        const qint64 b = addSubject(*db_, s1, {"600101", "物业管理费收入", 2});
+        addSubject(*db_, s1, {"600101", "物业管理费收入", 2});
         db_->exec("INSERT INTO 公式表 (体系明细ID, 公式) VALUES (?, 'R2E')", {a});
         InteractionScript script;
         W* w = openBudget();
+        QPushButton* b = w->findChild<QPushButton*>(button);
         clickSystem(w, "S1");
         clickSubject(w, "6001");
-        click(w->Command8);
+        click(b);
         QCOMPARE(subjectList(w), QStringList{"1|600101|  物业管理费收入"});
         QCOMPARE(formulaList(w), subjectList(w));
         QCOMPARE(w->SelectedSubjectID, 0);
         QVERIFY(w->Combo3->currentText().isEmpty());
         QVERIFY(w->Text2[8]->text().isEmpty());
         QVERIFY(!w->Command31->isEnabled());
-        QCOMPARE(table(*db_, "SELECT ID FROM 预算体系明细表"), QStringList{QString::number(b)});
+        // The formula row stays; nothing selected, both buttons do nothing.
         QCOMPARE(table(*db_, "SELECT 体系明细ID FROM 公式表"), QStringList{QString::number(a)});
-        // Nothing selected: both buttons do nothing.
         click(w->Command8);
         click(w->Command9);
-        QCOMPARE(table(*db_, "SELECT count(*) FROM 预算体系明细表"), QStringList{"1"});
+        QCOMPARE(w->MSFlexGrid2->Rows(), 2);
 
         clickSubject(w, "600101");
-        click(w->Command9);
+        click(b);
         QCOMPARE(w->MSFlexGrid2->Rows(), 1);
         QCOMPARE(w->MSFlexGrid3->Rows(), 1);
-        QCOMPARE(table(*db_, "SELECT 终止日期, updatedate, CzyDH FROM 预算体系明细表"),
-                 QStringList{"2026-03-09 07:05:01|2026/03/09 07:05:01|1001"});
+        const QStringList kept =
+            table(*db_, "SELECT 终止日期, updatedate, CzyDH FROM 预算体系明细表 ORDER BY ID");
+        QCOMPARE(kept.join(','), left);
         QVERIFY(script.messages().isEmpty());
     }
 
@@ -962,6 +974,23 @@ private slots:
         QCOMPARE(gridRows(w->MSFlexGrid1), grid);
         QVERIFY(w->Frame10->isHidden());
         QCOMPARE(w->Text1[7]->text(), QStringLiteral("N1"));
+    }
+
+    void aSourceGoneMeanwhileIsSaidSo() {
+        const qint64 s1 = addAbc(*db_);
+        addSystem(*db_, {"S2", "二号体系"});
+        InteractionScript script;
+        W* w = openBudget();
+        clickSystem(w, "S1");
+        db_->exec("DELETE FROM 预算体系索引 WHERE ID = ?", {s1});
+        click(w->Command16);
+        type(w, "N1", "新体系", "计", "管理部门", "2026-04-01");
+        script.expectMessage("该预算体系已不存在，列表将重新读取");
+        click(w->Command17);
+        QCOMPARE(table(*db_, "SELECT 体系编号 FROM 预算体系索引"), QStringList{"S2"});
+        QCOMPARE(table(*db_, "SELECT count(*) FROM 预算体系明细表"), QStringList{"3"});
+        QCOMPARE(column(w->MSFlexGrid1, 1), QStringList{"S2"});
+        QCOMPARE(w->SelectedSystemID, 0);
     }
 
     void withoutASystemTheCopyDoesNothing() {
