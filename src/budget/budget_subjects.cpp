@@ -1,14 +1,18 @@
 // The subjects tab.
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 #include "accounts/account_picker.h"
 #include "budget/budget_date.h"
@@ -59,17 +63,49 @@ void paint(platform::FlexGrid& grid, int row, int first, int last, bool top) {
     }
 }
 
-// Widens the columns to the row's texts, measured bold in a top-level row's coloured cells.
-void widen(platform::FlexGrid& grid, int row, int last, const QWidget& window, bool top) {
-    WidenColumnsToRow(grid, row, 0, 0, window);
-    if (!top) {
-        WidenColumnsToRow(grid, row, 1, last, window);
-        return;
-    }
+// Widens columns 0 to last to the texts of the rows, measured bold in a top-level row's
+// coloured cells; columns never narrow. Each column's widest text is found by its characters'
+// advances, each character measured once, and only that text is measured whole: a listing of
+// thousands of rows shapes a few texts, not every one.
+void widen(platform::FlexGrid& grid, int firstRow, int lastRow, int last, const QWidget& window) {
     QFont bold = window.font();
     bold.setBold(true);
-    for (int c = 1; c <= last; ++c) {
-        const int wanted = grid.TextWidth(grid.TextMatrix(row, c), bold) + 90;
+    const QFontMetrics plainMetrics(window.font());
+    const QFontMetrics boldMetrics(bold);
+    QHash<char16_t, int> plainAdvances;
+    QHash<char16_t, int> boldAdvances;
+    struct Widest {
+        int estimate = -1;
+        int row = 0;
+        bool bold = false;
+    };
+    std::vector<Widest> widest(last + 1);
+    for (int r = firstRow; r <= lastRow; ++r) {
+        const bool top = topLevel(grid.TextMatrix(r, 1));
+        for (int c = 0; c <= last; ++c) {
+            const bool isBold = top && c >= 1;
+            QHash<char16_t, int>& advances = isBold ? boldAdvances : plainAdvances;
+            int estimate = 0;
+            for (const QChar ch : grid.TextMatrix(r, c)) {
+                auto advance = advances.constFind(ch.unicode());
+                if (advance == advances.cend()) {
+                    advance = advances.insert(
+                        ch.unicode(), (isBold ? boldMetrics : plainMetrics).horizontalAdvance(ch));
+                }
+                estimate += *advance;
+            }
+            if (estimate > widest[c].estimate) {
+                widest[c] = {estimate, r, isBold};
+            }
+        }
+    }
+    for (int c = 0; c <= last; ++c) {
+        if (widest[c].estimate < 0) {
+            continue;
+        }
+        const int wanted = grid.TextWidth(grid.TextMatrix(widest[c].row, c),
+                                          widest[c].bold ? bold : window.font()) +
+                           90;
         if (wanted > grid.ColWidth(c)) {
             grid.setColWidth(c, wanted);
         }
@@ -233,32 +269,41 @@ void Frm预算计划体系设置::ListSubjects(qint64 systemID) {
     MSFlexGrid2->setRows(1);
     MSFlexGrid3->setRows(1);
     // Subjects never numbered (a fresh copy) come first, in the order they were added.
-    gConn.forEach(QStringLiteral(
-                      "SELECT 预算体系明细表.* FROM 预算体系明细表 WHERE 预算体系明细表.体系ID = ? "
-                      "AND 终止日期 IS NULL ORDER BY 序, ID"),
-                  {systemID}, [this](const db::CurrentRow& r) {
-                      const int row = MSFlexGrid2->Rows();
-                      MSFlexGrid2->setRows(row + 1);
-                      MSFlexGrid2->setRow(row);
-                      MSFlexGrid3->setRows(row + 1);
-                      MSFlexGrid3->setRow(row);
-                      BudgetSubjectFields f;
-                      f.code = r.text(QStringLiteral("明细科目代号"));
-                      f.name = r.text(QStringLiteral("科目名称"));
-                      f.hasFormula = r.value(QStringLiteral("是否有公式")).toBool();
-                      f.source = r.text(QStringLiteral("数据来源"));
-                      f.dataCode = r.text(QStringLiteral("对应数据代号"));
-                      f.dataName = r.text(QStringLiteral("对应数据名称"));
-                      f.monthlyInput = r.text(QStringLiteral("月度预算输入方式"));
-                      f.remark = r.text(QStringLiteral("备注"));
-                      MSFlexGrid2->setTextMatrix(row, 0, QString::number(row));
-                      MSFlexGrid2->setTextMatrix(row, kIdCol, r.text(QStringLiteral("ID")));
-                      writeSubjectRow(row, f, r.text(QStringLiteral("起始日期")));
-                  });
+    const db::Rows rows = gConn.query(
+        QStringLiteral(
+            "SELECT 预算体系明细表.* FROM 预算体系明细表 WHERE 预算体系明细表.体系ID = ? "
+            "AND 终止日期 IS NULL ORDER BY 序, ID"),
+        {systemID});
+    const int last = static_cast<int>(rows.size());
+    MSFlexGrid2->setRows(last + 1);
+    MSFlexGrid3->setRows(last + 1);
+    int row = 0;
+    for (const db::Row& r : rows) {
+        ++row;
+        BudgetSubjectFields f;
+        f.code = r.text(QStringLiteral("明细科目代号"));
+        f.name = r.text(QStringLiteral("科目名称"));
+        f.hasFormula = r.value(QStringLiteral("是否有公式")).toBool();
+        f.source = r.text(QStringLiteral("数据来源"));
+        f.dataCode = r.text(QStringLiteral("对应数据代号"));
+        f.dataName = r.text(QStringLiteral("对应数据名称"));
+        f.monthlyInput = r.text(QStringLiteral("月度预算输入方式"));
+        f.remark = r.text(QStringLiteral("备注"));
+        MSFlexGrid2->setTextMatrix(row, 0, QString::number(row));
+        MSFlexGrid2->setTextMatrix(row, kIdCol, r.text(QStringLiteral("ID")));
+        writeSubjectRow(row, f, r.text(QStringLiteral("起始日期")), true);
+    }
+    if (last > 0) {
+        widen(*MSFlexGrid2, 1, last, kLastShown, *this);
+        widen(*MSFlexGrid3, 1, last, 2, *this);
+        // Each row listed became the current one in turn.
+        MSFlexGrid2->setRow(last);
+        MSFlexGrid3->setRow(last);
+    }
 }
 
 void Frm预算计划体系设置::writeSubjectRow(int row, const BudgetSubjectFields& f,
-                                          const QString& startDate) {
+                                          const QString& startDate, bool listing) {
     const bool top = topLevel(f.code);
     const std::pair<int, QString> cells[] = {{1, f.code},
                                              {2, indented(f.code, f.name)},
@@ -272,18 +317,27 @@ void Frm预算计划体系设置::writeSubjectRow(int row, const BudgetSubjectFi
     for (const auto& [col, text] : cells) {
         MSFlexGrid2->setTextMatrix(row, col, text);
     }
-    paint(*MSFlexGrid2, row, 1, kLastShown, top);
-    widen(*MSFlexGrid2, row, kLastShown, *this, top);
-    writeFormulaListRow(row);
+    // A listed row is new and plain; the listing widens once for all its rows.
+    if (top || !listing) {
+        paint(*MSFlexGrid2, row, 1, kLastShown, top);
+    }
+    if (!listing) {
+        widen(*MSFlexGrid2, row, row, kLastShown, *this);
+    }
+    writeFormulaListRow(row, listing);
 }
 
-void Frm预算计划体系设置::writeFormulaListRow(int row) {
+void Frm预算计划体系设置::writeFormulaListRow(int row, bool listing) {
     MSFlexGrid3->setTextMatrix(row, 0, QString::number(row));
     MSFlexGrid3->setTextMatrix(row, 1, MSFlexGrid2->TextMatrix(row, 1));
     MSFlexGrid3->setTextMatrix(row, 2, MSFlexGrid2->TextMatrix(row, 2));
     const bool top = topLevel(MSFlexGrid2->TextMatrix(row, 1));
-    paint(*MSFlexGrid3, row, 1, 2, top);
-    widen(*MSFlexGrid3, row, 2, *this, top);
+    if (top || !listing) {
+        paint(*MSFlexGrid3, row, 1, 2, top);
+    }
+    if (!listing) {
+        widen(*MSFlexGrid3, row, row, 2, *this);
+    }
 }
 
 void Frm预算计划体系设置::MSFlexGrid2_Click() {

@@ -122,8 +122,10 @@ private:
     void Command16_Click();
     void Command17_Click();
     // Writes a subject's cells on a row of both lists, coloured and widened.
-    void writeSubjectRow(int row, const BudgetSubjectFields& f, const QString& startDate);
-    void writeFormulaListRow(int row);
+    // listing: a new row of a listing, which widens the columns once at its end.
+    void writeSubjectRow(int row, const BudgetSubjectFields& f, const QString& startDate,
+                         bool listing = false);
+    void writeFormulaListRow(int row, bool listing = false);
     void emptySubjectEditor();
     // The list row of the selected subject; 0 when the list does not show it.
     int selectedSubjectRow() const;
