@@ -140,6 +140,12 @@ void Frm预算计划体系设置::buildCopyPanel() {
     layout->setColumnStretch(1, 1);
     layout->setColumnStretch(3, 1);
 
+    const QList<QWidget*> order{Text1[7], Text1[6],  Combo13,  Text1[8],
+                                Text1[9], Command17, Command18};
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
+
     // It lies over the list, which must not show through.
     Frame10->setAutoFillBackground(true);
     platform::place(Frame10, 3000, 900, 7200, 2100);

@@ -993,6 +993,24 @@ private slots:
         QCOMPARE(w->SelectedSystemID, 0);
     }
 
+    void theKeyboardWalksThePanel() {
+        addAbc(*db_);
+        InteractionScript script;
+        W* w = openBudget();
+        clickSystem(w, "S1");
+        click(w->Command16);
+        QStringList visited;
+        for (int i = 0; i < 7; ++i) {
+            visited << focusedControl()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(visited, (QStringList{"Text1(7)", "Text1(6)", "Combo13", "Text1(8)", "Text1(9)",
+                                       "Command17", "Command18"}));
+        // Enter on the focused "取消" presses it.
+        QTest::keyClick(w->Command18, Qt::Key_Return);
+        QVERIFY(w->Frame10->isHidden());
+    }
+
     void withoutASystemTheCopyDoesNothing() {
         addAbc(*db_);
         InteractionScript script;
