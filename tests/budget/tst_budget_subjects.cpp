@@ -426,6 +426,35 @@ private slots:
         QVERIFY(script.messages().isEmpty());
     }
 
+    void subjectsAbove32767AreSelectedByKeyboardAndChanged() {
+        const qint64 s1 = addSystem(*db_, {"S1", "一号体系"});
+        db_->exec(
+            "INSERT INTO 预算体系明细表 (ID, 体系ID, 序, 明细科目代号, 科目名称) VALUES "
+            "(40000, ?, 1, '6001', '主营业务收入')",
+            {s1});
+        addSubject(*db_, s1, {"600101", "物业管理费收入", 2});
+        InteractionScript script;
+        W* w = openBudget();
+        clickSystem(w, "S1");
+        w->SSTab1->setCurrentIndex(1);
+        w->MSFlexGrid2->setFocus();
+        w->MSFlexGrid2->setRow(1);
+        QTest::keyClick(w->MSFlexGrid2, Qt::Key_Return);
+        QCOMPARE(w->SelectedSubjectID, 40000);
+        w->Text3[0]->setText("2026-05-01");
+        click(w->Command11);
+        QCOMPARE(table(*db_, "SELECT 起始日期 FROM 预算体系明细表 WHERE ID = 40000"),
+                 QStringList{"2026-05-01"});
+        click(w->Command12);
+        w->Combo3->setEditText("6602");
+        w->Combo4->setEditText("其他费用");
+        click(w->Command10);
+        QCOMPARE(column(w->MSFlexGrid2, 12).last(), QStringLiteral("40002"));
+        QCOMPARE(table(*db_, "SELECT ID, 序 FROM 预算体系明细表 ORDER BY 序"),
+                 (QStringList{"40000|1", "40001|2", "40002|3"}));
+        QVERIFY(script.messages().isEmpty());
+    }
+
     void aSubjectThatIsGoneIsSaidSoAndTheListIsReadAgain_data() {
         QTest::addColumn<QString>("button");
         QTest::newRow("修改") << "Command11";
