@@ -268,7 +268,7 @@ void Frm预算计划体系设置::ListSubjects(qint64 systemID) {
     subjectMode_.set(Mode::Browse);
     MSFlexGrid2->setRows(1);
     MSFlexGrid3->setRows(1);
-    // Subjects never numbered (a fresh copy) come first, in the order they were added.
+    // Subjects never numbered come first, in the order they were added.
     const db::Rows rows = gConn.query(
         QStringLiteral(
             "SELECT 预算体系明细表.* FROM 预算体系明细表 WHERE 预算体系明细表.体系ID = ? "
