@@ -221,6 +221,7 @@ void Frm预算计划体系设置::MSFlexGrid1_Click() {
         budget::noChoice(c);
     }
     SelectedSubjectID = 0;
+    ListSubjects(SelectedSystemID);
     Text4->clear();
     UpdateKeypadState();
     Text5->clear();

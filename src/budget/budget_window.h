@@ -101,7 +101,45 @@ public:
     QPushButton* Command8;
     QPushButton* Command39;
     QPushButton* Command7;
+    // The live subjects of the system in their saved order, in both subject lists.
+    void ListSubjects(qint64 systemID);
+    // Copies the subjects list's current row into the subject editor.
+    void ShowSubjectRow();
+    // Checks the subject editor before an add (editing false) or a change; on success the
+    // values to write.
+    bool ValidateSubject(bool editing, BudgetSubjectFields& fields);
+    // Selects the subject on the subjects list's current row.
+    void MSFlexGrid2_Click();
 
+private:
+    void Command12_Click();
+    void Command10_Click();
+    void Command11_Click();
+    // Stops (true) or deletes the selected subject.
+    void removeSubject(bool stop);
+    void Command26_Click();
+    void Command27_Click(int index);
+    void Command28_Click();
+    void Command16_Click();
+    void Command17_Click();
+    // Writes a subject's cells on a row of both lists, coloured and widened.
+    // listing: a new row of a listing, which widens the columns once at its end.
+    void writeSubjectRow(int row, const BudgetSubjectFields& f, const QString& startDate,
+                         bool listing = false);
+    void writeFormulaListRow(int row, bool listing = false);
+    void emptySubjectEditor();
+    // The list row of the selected subject; 0 when the list does not show it.
+    int selectedSubjectRow() const;
+    // The subjects' identities in list order, the prepared row left out.
+    QList<qint64> listedSubjectIds() const;
+    // The selected subject or the order is no longer as listed: say so and read it again.
+    void subjectsGone();
+    void endPreparedRow();
+    platform::WindowMode subjectMode_;
+    // The row "插入一行" prepared for the next new subject; 0 while there is none.
+    int preparedRow_ = 0;
+
+public:
     // Tab 2 "编辑公式".
     QGroupBox* Frame6;
     std::array<QPushButton*, 2> Command42{};
