@@ -162,7 +162,7 @@ qint64 readRows() {
 }
 
 DeptTree::Options options() {
-    return {kOrder, 1, DeptTree::Posts::OnDemand, DeptTree::PostText::NameAndHolder, false};
+    return {.order = kOrder, .posts = DeptTree::Posts::OnDemand};
 }
 
 void rawRead(benchmark::State& state, Shape shape, int departments) {

@@ -470,6 +470,68 @@ CREATE TABLE XZ文件辅助选项 (
 );
 CREATE INDEX ix_XZ文件辅助选项_文件编号 ON XZ文件辅助选项 (文件编号);
 
+-- Suppliers (frm供应商设置) with their categories (frmKC供应商类别设置), company profile,
+-- services and served departments; the last three are filed under the supplier's code.
+CREATE TABLE 供方类别 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    供方类别编号 TEXT COLLATE TSQL,
+    类别名称 TEXT COLLATE TSQL,
+    物资 INTEGER NOT NULL DEFAULT 0,
+    服务 INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX ix_供方类别_供方类别编号 ON 供方类别 (供方类别编号);
+
+CREATE TABLE 供方信息 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    供应商编号 TEXT COLLATE TSQL NOT NULL,
+    供应商名称 TEXT COLLATE TSQL NOT NULL,
+    类别 TEXT COLLATE TSQL,
+    开始日期 TEXT NOT NULL,
+    结束日期 TEXT,
+    备注 TEXT COLLATE TSQL
+);
+CREATE INDEX ix_供方信息_供应商编号 ON 供方信息 (供应商编号);
+CREATE INDEX ix_供方信息_类别 ON 供方信息 (类别);
+
+CREATE TABLE 供方单位基本信息 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    供应商编号 TEXT COLLATE TSQL NOT NULL,
+    中文名称 TEXT COLLATE TSQL,
+    英文名称 TEXT COLLATE TSQL,
+    公司所在地 TEXT COLLATE TSQL,
+    详细地址 TEXT COLLATE TSQL,
+    注册日期 TEXT,
+    注册资金 NUMERIC,
+    企业类型 TEXT COLLATE TSQL,
+    业务范围 TEXT COLLATE TSQL,
+    总经理 TEXT COLLATE TSQL,
+    联系人 TEXT COLLATE TSQL,
+    联系人电话 TEXT COLLATE TSQL,
+    公司电话 TEXT COLLATE TSQL,
+    传真 TEXT COLLATE TSQL,
+    开户行 TEXT COLLATE TSQL,
+    帐号 TEXT COLLATE TSQL,
+    备注 TEXT COLLATE TSQL
+);
+CREATE INDEX ix_供方单位基本信息_供应商编号 ON 供方单位基本信息 (供应商编号);
+
+CREATE TABLE 供方服务内容信息 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    供应商编号 TEXT COLLATE TSQL NOT NULL,
+    服务内容 TEXT COLLATE TSQL NOT NULL,
+    开始日期 TEXT NOT NULL,
+    结束日期 TEXT,
+    备注 TEXT COLLATE TSQL
+);
+CREATE INDEX ix_供方服务内容信息_供应商编号 ON 供方服务内容信息 (供应商编号);
+
+CREATE TABLE 供方对应部门 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    供应商编号 TEXT COLLATE TSQL NOT NULL,
+    职能部门编号 TEXT COLLATE TSQL NOT NULL
+);
+CREATE INDEX ix_供方对应部门_供应商编号 ON 供方对应部门 (供应商编号);
+
 -- Expense categories' accounts and invoice-account conversion (frm会计科目类别设置,
 -- frm会计科目转换). A category's accounts name it by its name.
 CREATE TABLE 科目类别对应科目 (
@@ -595,6 +657,19 @@ CREATE TABLE SetupSFXM (
     bz TEXT COLLATE TSQL,
     终止日期 TEXT
 );
+
+-- Invoicing items: per management project and charge item, the item of the project's
+-- tax-control disk, its rate and the taxable account.
+CREATE TABLE 税控盘收费项目设置 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    管理处 TEXT COLLATE TSQL,
+    DH TEXT COLLATE TSQL,
+    应税科目 TEXT COLLATE TSQL,
+    SKDH TEXT COLLATE TSQL,
+    SKXM TEXT COLLATE TSQL,
+    税率 NUMERIC
+);
+CREATE INDEX ix_税控盘收费项目设置_管理处 ON 税控盘收费项目设置 (管理处);
 
 CREATE TABLE 收款年月性质对应科目设置 (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -6,9 +6,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 #include "platform/interaction.h"
 #include "platform/tree_view.h"
@@ -145,26 +142,18 @@ std::vector<Placement> placeDepthFirst(const Chart& chart, const std::vector<siz
 // The chart's rows one at a time, with only the three columns the tree shows: 50,000
 // accounts are never held as whole rows.
 std::vector<Account> readAccounts(Scope scope) {
-    QSqlQuery q(gConn.database());
-    q.setForwardOnly(true);
-    if (!q.prepare(loadStatement(scope)) || !q.exec()) {
-        throw db::errorOf(q.lastError());
-    }
-    const QSqlRecord record = q.record();
-    const int code = record.indexOf(QStringLiteral("科目代号"));
-    const int name = record.indexOf(QStringLiteral("科目名称"));
-    const int parent = record.indexOf(QStringLiteral("上级科目代号"));
-    if (code < 0 || name < 0 || parent < 0) {
-        throw db::DbError(-1, QStringLiteral("结果中没有科目代号、科目名称或上级科目代号"));
-    }
     std::vector<Account> accounts;
-    while (q.next()) {
-        accounts.push_back(
-            {q.value(code).toString(), q.value(name).toString(), q.value(parent).toString()});
-    }
-    if (q.lastError().isValid()) {
-        throw db::errorOf(q.lastError());
-    }
+    int code = -1;
+    int name = -1;
+    int parent = -1;
+    gConn.forEach(loadStatement(scope), {}, [&](const db::CurrentRow& row) {
+        if (code < 0) {
+            code = row.column(QStringLiteral("科目代号"));
+            name = row.column(QStringLiteral("科目名称"));
+            parent = row.column(QStringLiteral("上级科目代号"));
+        }
+        accounts.push_back({row.text(code), row.text(name), row.text(parent)});
+    });
     return accounts;
 }
 

@@ -230,9 +230,10 @@ void frm会计科目类别设置::科目类别列表() {
 
         MSFlexGrid1->hide();
         MSFlexGrid1->setRows(1);
-        for (const db::Row& r : rows) {
-            const int row = MSFlexGrid1->Rows();
-            MSFlexGrid1->setRows(row + 1);
+        // The rows made at once: a grid of thousands is otherwise grown a row at a time.
+        MSFlexGrid1->setRows(rows.size() + 1);
+        for (int row = 1; row <= rows.size(); ++row) {
+            const db::Row& r = rows[row - 1];
             MSFlexGrid1->setTextMatrix(row, 0, QString::number(row));
             MSFlexGrid1->setTextMatrix(row, kName, r.text(1));
             MSFlexGrid1->setTextMatrix(row, kTax, r.text(3) + QLatin1Char(' ') + r.text(4));

@@ -95,8 +95,7 @@ frm奖金类审批流程设置::frm奖金类审批流程设置() : Form(Kind::Md
     StatusBar1 = platform::newStatusBar(this, QStringLiteral("StatusBar1"), {}, 0);
     place(StatusBar1, 0, kHeight - kStatusBarHeight, kWidth, kStatusBarHeight);
 
-    const DeptTree::Options options{DeptTree::Order::DisplayPosition, 1, DeptTree::Posts::None,
-                                    DeptTree::PostText::NameAndHolder, false};
+    const DeptTree::Options options{.order = DeptTree::Order::DisplayPosition};
     pickerTree_ = std::make_unique<DeptTree>(*TreeView1, options);
     DeptTree::Options ticked = options;
     ticked.checkboxes = true;

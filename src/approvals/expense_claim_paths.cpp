@@ -130,8 +130,7 @@ frm报销审批路径设置::frm报销审批路径设置() : Form(Kind::MdiChild
     place(StatusBar1, 0, kHeight - kStatusBarHeight, kWidth, kStatusBarHeight);
 
     deptTree_ = std::make_unique<DeptTree>(
-        *TreeView1, DeptTree::Options{DeptTree::Order::CodeLengthThenCode, 1, DeptTree::Posts::None,
-                                      DeptTree::PostText::NameAndHolder, false});
+        *TreeView1, DeptTree::Options{.order = DeptTree::Order::CodeLengthThenCode});
 
     mode_.captions(comAdd,
                    {{Mode::Browse, QStringLiteral("新增")}, {Mode::Add, QStringLiteral("取消")}});

@@ -137,8 +137,7 @@ frm签报流程设置::frm签报流程设置() : Form(Kind::MdiChild) {
     place(StatusBar1, 0, kHeight - kStatusBarHeight, kWidth, kStatusBarHeight);
 
     deptTree_ = std::make_unique<DeptTree>(
-        *TreeView1, DeptTree::Options{DeptTree::Order::DisplayPosition, 1, DeptTree::Posts::None,
-                                      DeptTree::PostText::NameAndHolder, false});
+        *TreeView1, DeptTree::Options{.order = DeptTree::Order::DisplayPosition});
 
     mode_.captions(Command7,
                    {{Mode::Browse, QStringLiteral("新增")}, {Mode::Add, QStringLiteral("取消")}});

@@ -8,12 +8,58 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "budget/budget_window.h"
 #include "budget/budget_window_parts.h"
+#include "db/connection.h"
+#include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/flex_grid.h"
+#include "platform/interaction.h"
+#include "platform/list_helpers.h"
+#include "platform/number.h"
+#include "platform/text.h"
+#include "session/db_utility.h"
+#include "session/shared_connection.h"
+#include "session/step_list.h"
+
+using platform::Mode;
+
+namespace {
+
+// Columns of the step list; the step's identity is in the last one.
+constexpr int kNumberCol = 1;
+constexpr int kDeptNameCol = 2;
+constexpr int kPostNameCol = 3;
+constexpr int kRemarkCol = 4;
+constexpr int kDeptCodeCol = 5;
+constexpr int kPostCodeCol = 6;
+
+const QString kStepsChanged = QStringLiteral("审批环节已被删除或修改，列表将重新读取");
+
+// The plan steps of one system, numbered within it.
+session::StepList planSteps(qint64 systemId) {
+    return {QStringLiteral("预算审核路径设置"), QStringLiteral("ID"), QStringLiteral("环节序号"),
+            QStringLiteral("体系ID"), systemId};
+}
+
+// "code name" items give the name back as the text after the first blank.
+QString afterFirstBlank(const QString& text) {
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    return blank < 0 ? QString() : text.mid(blank + 1);
+}
+
+std::optional<qint64> cellNumber(const platform::FlexGrid* grid, int row, int col) {
+    if (row < 1 || row >= grid->Rows()) {
+        return std::nullopt;
+    }
+    return platform::IntegerOf(grid->TextMatrix(row, col));
+}
+
+}  // namespace
 
 QWidget* Frm预算计划体系设置::buildPlanStepsTab() {
     auto* page = new QWidget;
@@ -53,6 +99,15 @@ QWidget* Frm预算计划体系设置::buildPlanStepsTab() {
     Command35 = budget::button(page, QStringLiteral("Command35"), QStringLiteral("确定"));
     Command40 = budget::button(page, QStringLiteral("Command40"), QStringLiteral("上一步"));
     Command23 = budget::button(page, QStringLiteral("Command23"), QStringLiteral("下一步"));
+    // The remark takes line breaks; Tab moves on.
+    Text6->setTabChangesFocus(true);
+    // Usable once a system is selected.
+    Check2->setEnabled(false);
+    planStepMode_
+        .captions(Command33,
+                  {{Mode::Browse, QStringLiteral("新增")}, {Mode::Add, QStringLiteral("取消新增")}})
+        .enabledIn(Command32[0], {Mode::Browse})
+        .enabledIn(Command32[1], {Mode::Browse});
 
     auto* editor = new QGridLayout;
     editor->addWidget(Check2, 0, 0, 1, 4);
@@ -85,5 +140,313 @@ QWidget* Frm预算计划体系设置::buildPlanStepsTab() {
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(Frame8[0]);
     layout->addLayout(body, 1);
+
+    const QList<QWidget*> order{MSFlexGrid4, Command36, Check2,   Command32[0], Command32[1],
+                                Combo10,     Combo11,   Text6,    Command33,    Command34,
+                                Command35,   Command40, Command23};
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
+
+    const auto trapped = [this](QAbstractButton* b, void (Frm预算计划体系设置::*handler)()) {
+        connect(b, &QAbstractButton::clicked, this, [this, handler] {
+            Trap(budget::windowBox(), [this, handler] { (this->*handler)(); });
+        });
+    };
+    trapped(Command33, &Frm预算计划体系设置::Command33_Click);
+    trapped(Command35, &Frm预算计划体系设置::Command35_Click);
+    trapped(Command34, &Frm预算计划体系设置::Command34_Click);
+    for (int i = 0; i < 2; ++i) {
+        connect(Command32[i], &QAbstractButton::clicked, this,
+                [this, i] { Trap(budget::windowBox(), [this, i] { Command32_Click(i); }); });
+    }
+    connect(Command36, &QAbstractButton::clicked, this, [this] { ListPlanSteps(); });
+    // Only the user's change of the box is stored, never a selection setting it.
+    connect(Check2, &QAbstractButton::clicked, this, [this] { Check2_Click(); });
+    connect(Combo10, &QComboBox::currentIndexChanged, this,
+            [this] { Trap(budget::windowBox(), [this] { Combo10_Click(); }); });
+    connect(MSFlexGrid4, &platform::FlexGrid::Click, this,
+            [this] { Trap(budget::windowBox(), [this] { MSFlexGrid4_Click(); }); });
+    connect(MSFlexGrid4, &platform::FlexGrid::keyPressed, this, [this](int key) {
+        // Enter on the list shows the current step, as a click does.
+        if (key == '\r') {
+            Trap(budget::windowBox(), [this] { MSFlexGrid4_Click(); });
+        }
+    });
     return page;
+}
+
+void Frm预算计划体系设置::ListPlanSteps() {
+    // The rows read before a failure stay listed.
+    Trap(budget::windowBox(), [this] {
+        ui::Hourglass wait;
+        MSFlexGrid4->setRows(1);
+        const int idCol = MSFlexGrid4->Cols() - 1;
+        gConn.forEach(
+            QStringLiteral(
+                "SELECT 预算审核路径设置.ID, 预算审核路径设置.体系ID, 预算审核路径设置.环节序号, "
+                "预算审核路径设置.备注, 预算审核路径设置.部门编号, 预算审核路径设置.岗位编号, "
+                "预算审核路径设置.起始日期, 预算审核路径设置.终止日期, 职能部门new.职能部门名称, "
+                "岗位信息new.岗位名称 FROM 预算审核路径设置"
+                " INNER JOIN 职能部门new ON 预算审核路径设置.部门编号 = 职能部门new.职能部门编号"
+                " INNER JOIN 岗位信息new ON 预算审核路径设置.岗位编号 = 岗位信息new.岗位代号"
+                " WHERE 预算审核路径设置.体系ID = ?"
+                " ORDER BY 预算审核路径设置.环节序号, 预算审核路径设置.ID"),
+            {SelectedSystemID}, [this, idCol](const db::CurrentRow& r) {
+                const int row = MSFlexGrid4->Rows();
+                MSFlexGrid4->setRows(row + 1);
+                MSFlexGrid4->setRow(row);
+                const QStringList cells{QString::number(row),
+                                        r.text(2),
+                                        r.text(8),
+                                        r.text(9),
+                                        r.text(3),
+                                        r.text(4),
+                                        r.text(5)};
+                for (int c = 0; c < cells.size(); ++c) {
+                    MSFlexGrid4->setTextMatrix(row, c, cells[c]);
+                }
+                MSFlexGrid4->setTextMatrix(row, idCol, r.text(0));
+                WidenColumnsToRow(*MSFlexGrid4, row, 0, kRemarkCol, *this);
+            });
+    });
+}
+
+void Frm预算计划体系设置::FillCombo10() {
+    {
+        // The posts follow a department the user chooses, not the filling.
+        const QSignalBlocker quiet(Combo10);
+        platform::Clear(Combo10);
+        gConn.forEach(
+            QStringLiteral("SELECT 职能部门编号, 职能部门名称, 职能部门ID FROM 职能部门new"
+                           " ORDER BY 职能部门编号"),
+            {}, [this](const db::CurrentRow& r) {
+                platform::AddItem(Combo10, r.text(0) + QLatin1Char(' ') + r.text(1),
+                                  r.value(2).toLongLong());
+            });
+    }
+    budget::noChoice(Combo10);
+}
+
+void Frm预算计划体系设置::Combo10_Click() {
+    platform::Clear(Combo11);
+    const int index = Combo10->currentIndex();
+    if (index < 0) {
+        return;
+    }
+    // Stopped posts are offered too: a stopped department keeps its steps.
+    gConn.forEach(QStringLiteral("SELECT 岗位名称, 岗位代号, 职能部门代号 FROM 岗位信息new"
+                                 " WHERE (职能部门代号 = ?)"),
+                  {platform::FirstWord(Combo10->itemText(index))}, [this](const db::CurrentRow& r) {
+                      platform::AddItem(Combo11, r.text(1) + QLatin1Char(' ') + r.text(0));
+                  });
+    budget::noChoice(Combo11);
+}
+
+void Frm预算计划体系设置::resetPlanStepEditor(const QString& number) {
+    Text5->setText(number);
+    Text6->clear();
+    budget::noChoice(Combo10);
+    budget::noChoice(Combo11);
+}
+
+void Frm预算计划体系设置::ShowPlanStepRow() {
+    resetPlanStepEditor({});
+    const int row = MSFlexGrid4->Row();
+    Text5->setText(MSFlexGrid4->TextMatrix(row, kNumberCol));
+    Text6->setPlainText(MSFlexGrid4->TextMatrix(row, kRemarkCol));
+    const auto item = [this, row](int codeCol, int nameCol) {
+        return MSFlexGrid4->TextMatrix(row, codeCol) + QLatin1Char(' ') +
+               MSFlexGrid4->TextMatrix(row, nameCol);
+    };
+    // Choosing the department lists its posts; an item not found stays unchosen.
+    const int dept = Combo10->findText(item(kDeptCodeCol, kDeptNameCol), Qt::MatchExactly);
+    if (dept >= 0) {
+        Combo10->setCurrentIndex(dept);
+    }
+    const int post = Combo11->findText(item(kPostCodeCol, kPostNameCol), Qt::MatchExactly);
+    if (post >= 0) {
+        Combo11->setCurrentIndex(post);
+    }
+}
+
+void Frm预算计划体系设置::MSFlexGrid4_Click() {
+    const int row = MSFlexGrid4->Row();
+    if (MSFlexGrid4->Rows() <= 1 || row < 1 || MSFlexGrid4->TextMatrix(row, kNumberCol).isEmpty()) {
+        return;
+    }
+    ShowPlanStepRow();
+    MSFlexGrid4->setCol(0);
+    MSFlexGrid4->setColSel(MSFlexGrid4->Cols() - 1);
+    planStepMode_.set(Mode::Browse);
+}
+
+qint64 Frm预算计划体系设置::nextPlanStepNumber() {
+    // Steps the list hides (their department or post is gone) keep their numbers.
+    return gConn
+               .scalar(
+                   QStringLiteral("SELECT MAX(环节序号) FROM 预算审核路径设置 WHERE 体系ID = ?"),
+                   {SelectedSystemID})
+               .toLongLong() +
+           1;
+}
+
+void Frm预算计划体系设置::Command33_Click() {
+    if (SelectedSystemID <= 0) {
+        return;
+    }
+    resetPlanStepEditor(QString::number(nextPlanStepNumber()));
+    planStepMode_.set(planStepMode_.is(Mode::Add) ? Mode::Browse : Mode::Add);
+    Combo10->setFocus();
+}
+
+void Frm预算计划体系设置::Command35_Click() {
+    if (SelectedSystemID <= 0 || !planStepMode_.is(Mode::Add)) {
+        return;
+    }
+    // A typed text that is no item of the list is no choice.
+    const int dept = platform::ListIndex(Combo10);
+    if (dept < 0) {
+        budget::tell(QStringLiteral("请选择审批部门"));
+        Combo10->setFocus();
+        return;
+    }
+    const int post = platform::ListIndex(Combo11);
+    if (post < 0) {
+        budget::tell(QStringLiteral("请选择审批岗位"));
+        Combo11->setFocus();
+        return;
+    }
+    const QString deptItem = Combo10->itemText(dept);
+    const QString postItem = Combo11->itemText(post);
+    const QString remark = Text6->toPlainText();
+    qint64 number = 0;
+    qint64 id = 0;
+    {
+        // The number is taken afresh with the insert, so that no other step holds it.
+        db::Transaction transaction(gConn);
+        number = nextPlanStepNumber();
+        id = gConn.insert(
+            QStringLiteral("INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, 岗位编号, "
+                           "起始日期, 备注) VALUES (?, ?, ?, ?, ?, ?)"),
+            {SelectedSystemID, number, platform::FirstWord(deptItem), platform::FirstWord(postItem),
+             platform::today(),
+             remark.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(remark)});
+        transaction.commit();
+    }
+    const int row = MSFlexGrid4->Rows();
+    MSFlexGrid4->setRows(row + 1);
+    MSFlexGrid4->setRow(row);
+    const QStringList cells{QString::number(row),
+                            QString::number(number),
+                            afterFirstBlank(deptItem),
+                            afterFirstBlank(postItem),
+                            remark,
+                            platform::FirstWord(deptItem),
+                            platform::FirstWord(postItem)};
+    for (int c = 0; c < cells.size(); ++c) {
+        MSFlexGrid4->setTextMatrix(row, c, cells[c]);
+    }
+    MSFlexGrid4->setTextMatrix(row, MSFlexGrid4->Cols() - 1, QString::number(id));
+    WidenColumnsToRow(*MSFlexGrid4, row, 0, kRemarkCol, *this);
+    resetPlanStepEditor({});
+    planStepMode_.set(Mode::Browse);
+}
+
+void Frm预算计划体系设置::Command34_Click() {
+    // The list's steps are the selected system's; with none selected nothing is deleted.
+    if (SelectedSystemID <= 0) {
+        return;
+    }
+    const int row = MSFlexGrid4->Row();
+    const std::optional<qint64> id = cellNumber(MSFlexGrid4, row, MSFlexGrid4->Cols() - 1);
+    const std::optional<qint64> number = cellNumber(MSFlexGrid4, row, kNumberCol);
+    if (!id || !number) {
+        return;
+    }
+    if (ui::MsgBox(QStringLiteral("是否要删除 ") + MSFlexGrid4->TextMatrix(row, kNumberCol) +
+                       QLatin1Char(' ') + MSFlexGrid4->TextMatrix(row, kDeptNameCol) +
+                       QStringLiteral("的设置？"),
+                   ui::Buttons::YesNo) != ui::Answer::Yes) {
+        return;
+    }
+    if (!session::RenumberFollowingSteps(gConn, planSteps(SelectedSystemID), *id, *number)) {
+        planStepsChanged();
+        return;
+    }
+    if (MSFlexGrid4->Rows() <= 2) {
+        MSFlexGrid4->setRows(1);
+    } else {
+        MSFlexGrid4->RemoveItem(row);
+        for (int r = 1; r < MSFlexGrid4->Rows(); ++r) {
+            MSFlexGrid4->setTextMatrix(r, 0, QString::number(r));
+            const std::optional<qint64> n = cellNumber(MSFlexGrid4, r, kNumberCol);
+            if (n && *n > *number) {
+                MSFlexGrid4->setTextMatrix(r, kNumberCol, QString::number(*n - 1));
+            }
+        }
+    }
+    resetPlanStepEditor(planStepMode_.is(Mode::Add) ? QString::number(nextPlanStepNumber())
+                                                    : QString());
+}
+
+void Frm预算计划体系设置::Command32_Click(int index) {
+    ui::Hourglass wait;
+    if (SelectedSystemID <= 0 || Text5->text().isEmpty()) {
+        return;
+    }
+    const int row = MSFlexGrid4->Row();
+    const int neighbour = index == 0 ? row - 1 : row + 1;
+    const int idCol = MSFlexGrid4->Cols() - 1;
+    const std::optional<qint64> id = cellNumber(MSFlexGrid4, row, idCol);
+    const std::optional<qint64> number = cellNumber(MSFlexGrid4, row, kNumberCol);
+    const std::optional<qint64> neighbourId = cellNumber(MSFlexGrid4, neighbour, idCol);
+    const std::optional<qint64> neighbourNumber = cellNumber(MSFlexGrid4, neighbour, kNumberCol);
+    if (!id || !number || !neighbourId || !neighbourNumber) {
+        return;
+    }
+    // The two steps exchange the numbers they hold as listed.
+    if (!session::SwapStepNumbers(gConn, planSteps(SelectedSystemID), *id, *number, *neighbourId,
+                                  *neighbourNumber)) {
+        planStepsChanged();
+        return;
+    }
+    // Each row keeps its place and number and takes the other step.
+    for (int c = kDeptNameCol; c <= idCol; ++c) {
+        const QString moved = MSFlexGrid4->TextMatrix(row, c);
+        MSFlexGrid4->setTextMatrix(row, c, MSFlexGrid4->TextMatrix(neighbour, c));
+        MSFlexGrid4->setTextMatrix(neighbour, c, moved);
+    }
+    MSFlexGrid4->setRow(neighbour);
+    MSFlexGrid4_Click();
+}
+
+void Frm预算计划体系设置::planStepsChanged() {
+    budget::tell(kStepsChanged);
+    resetPlanStepEditor(planStepMode_.is(Mode::Add) ? QString::number(nextPlanStepNumber())
+                                                    : QString());
+    ListPlanSteps();
+}
+
+void Frm预算计划体系设置::Check2_Click() {
+    const bool parallel = Check2->isChecked();
+    bool stored = false;
+    // The flag of the system the tab shows, whatever row of the systems list is current.
+    const bool ran = SelectedSystemID > 0 && Trap(budget::windowBox(), [&] {
+                         stored = gConn.execOne(
+                             QStringLiteral("UPDATE 预算体系索引 SET 平行审批 = ? WHERE ID = ?"),
+                             {parallel ? 1 : 0, SelectedSystemID});
+                     });
+    if (!ran) {
+        Check2->setChecked(!parallel);
+        return;
+    }
+    if (!stored) {
+        Trap(budget::windowBox(), [this] { systemGone(); });
+        return;
+    }
+    if (const int row = selectedSystemRow(); row > 0) {
+        MSFlexGrid1->setTextMatrix(row, MSFlexGrid1->Cols() - 2,
+                                   parallel ? QStringLiteral("1") : QStringLiteral("0"));
+    }
 }

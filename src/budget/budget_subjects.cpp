@@ -1,18 +1,132 @@
 // The subjects tab.
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 #include "accounts/account_picker.h"
+#include "budget/budget_date.h"
 #include "budget/budget_window.h"
 #include "budget/budget_window_parts.h"
+#include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/flex_grid.h"
+#include "platform/list_helpers.h"
+#include "platform/number.h"
+#include "platform/text.h"
+#include "session/db_utility.h"
+#include "session/shared_connection.h"
+#include "session/step_list.h"
+#include "session/trap.h"
+
+using platform::Mode;
+
+namespace {
+
+const QString kYes = QStringLiteral("是");
+const QString kNo = QStringLiteral("否");
+const QString kHasFormula = QStringLiteral("有");
+const QString kInsertRow = QStringLiteral("插入一行");
+const QString kCancelInsert = QStringLiteral("取消插入");
+// Columns of the subjects list: the cells 0 to 10 shown, the identity last.
+constexpr int kLastShown = 10;
+constexpr int kIdCol = 12;
+
+// A code of fewer than five characters is a top-level subject.
+bool topLevel(const QString& code) {
+    return code.size() < 5;
+}
+
+// Lower levels are indented by the characters their code has beyond four.
+QString indented(const QString& code, const QString& name) {
+    return topLevel(code) ? name : QString(code.size() - 4, QLatin1Char(' ')) + name;
+}
+
+// Top-level rows stand out bold, blue on light cyan; other rows take the grid's default.
+void paint(platform::FlexGrid& grid, int row, int first, int last, bool top) {
+    static const QColor fore(0, 0, 255);
+    static const QColor back(100, 255, 255);
+    for (int c = first; c <= last; ++c) {
+        grid.setCellForeColor(row, c, top ? fore : QColor());
+        grid.setCellBackColor(row, c, top ? back : QColor());
+        grid.setCellFontBold(row, c, top);
+    }
+}
+
+// Widens columns 0 to last to the texts of the rows, measured bold in a top-level row's
+// coloured cells; columns never narrow. Each column's widest text is found by its characters'
+// advances, each character measured once, and only that text is measured whole: a listing of
+// thousands of rows shapes a few texts, not every one.
+void widen(platform::FlexGrid& grid, int firstRow, int lastRow, int last, const QWidget& window) {
+    QFont bold = window.font();
+    bold.setBold(true);
+    const QFontMetrics plainMetrics(window.font());
+    const QFontMetrics boldMetrics(bold);
+    QHash<char16_t, int> plainAdvances;
+    QHash<char16_t, int> boldAdvances;
+    struct Widest {
+        int estimate = -1;
+        int row = 0;
+        bool bold = false;
+    };
+    std::vector<Widest> widest(last + 1);
+    for (int r = firstRow; r <= lastRow; ++r) {
+        const bool top = topLevel(grid.TextMatrix(r, 1));
+        for (int c = 0; c <= last; ++c) {
+            const bool isBold = top && c >= 1;
+            QHash<char16_t, int>& advances = isBold ? boldAdvances : plainAdvances;
+            int estimate = 0;
+            for (const QChar ch : grid.TextMatrix(r, c)) {
+                auto advance = advances.constFind(ch.unicode());
+                if (advance == advances.cend()) {
+                    advance = advances.insert(
+                        ch.unicode(), (isBold ? boldMetrics : plainMetrics).horizontalAdvance(ch));
+                }
+                estimate += *advance;
+            }
+            if (estimate > widest[c].estimate) {
+                widest[c] = {estimate, r, isBold};
+            }
+        }
+    }
+    for (int c = 0; c <= last; ++c) {
+        if (widest[c].estimate < 0) {
+            continue;
+        }
+        const int wanted = grid.TextWidth(grid.TextMatrix(widest[c].row, c),
+                                          widest[c].bold ? bold : window.font()) +
+                           90;
+        if (wanted > grid.ColWidth(c)) {
+            grid.setColWidth(c, wanted);
+        }
+    }
+}
+
+// The subjects of a system as a list numbered by 序.
+session::StepList subjectOrder(qint64 systemId) {
+    return {QStringLiteral("预算体系明细表"), QStringLiteral("ID"), QStringLiteral("序"),
+            QStringLiteral("体系ID"), systemId};
+}
+
+void swapRows(platform::FlexGrid& grid, int a, int b, int first, int last) {
+    for (int c = first; c <= last; ++c) {
+        const QString text = grid.TextMatrix(a, c);
+        grid.setTextMatrix(a, c, grid.TextMatrix(b, c));
+        grid.setTextMatrix(b, c, text);
+    }
+}
+
+}  // namespace
 
 QWidget* Frm预算计划体系设置::buildSubjectsTab() {
     auto* page = new QWidget;
@@ -27,8 +141,8 @@ QWidget* Frm预算计划体系设置::buildSubjectsTab() {
     MSFlexGrid2->setObjectName(QStringLiteral("MSFlexGrid2"));
     MSFlexGrid2->setAccessibleName(QStringLiteral("预算体系明细科目列表"));
     MSFlexGrid2->setFormatString(QStringLiteral(
-        "^序|<科目代码|<科目名称|^有公式|<数据来源|<数据代号|<数据名称|<月度预算|<起始日期|<终止"
-        "日期|<备注|ID|"));
+        "<序|<科目代码|<科目名称|<有公式|<数据来源|<数据代号|<数据名称|<月度预算|<起始日期|<终止"
+        "日期|<备注|<ID|"));
     Command26 = budget::button(Frame4, QStringLiteral("Command26"), QStringLiteral("插入一行"));
     Command27[0] = budget::button(Frame4, QStringLiteral("Command27(0)"), QStringLiteral("↑"));
     Command27[1] = budget::button(Frame4, QStringLiteral("Command27(1)"), QStringLiteral("↓"));
@@ -99,9 +213,422 @@ QWidget* Frm预算计划体系设置::buildSubjectsTab() {
         Trap(budget::windowBox(), [] { frm会计科目浏览::Open(QString(), nullptr, true); });
     });
 
+    subjectMode_.captions(Command12, {{Mode::Browse, QStringLiteral("新增")},
+                                      {Mode::Add, QStringLiteral("取消新增")}});
+    const auto trapped = [this](QAbstractButton* b, void (Frm预算计划体系设置::*handler)()) {
+        connect(b, &QAbstractButton::clicked, this, [this, handler] {
+            Trap(budget::windowBox(), [this, handler] { (this->*handler)(); });
+        });
+    };
+    trapped(Command12, &Frm预算计划体系设置::Command12_Click);
+    trapped(Command10, &Frm预算计划体系设置::Command10_Click);
+    trapped(Command11, &Frm预算计划体系设置::Command11_Click);
+    connect(Command9, &QPushButton::clicked, this,
+            [this] { Trap(budget::windowBox(), [this] { removeSubject(true); }); });
+    connect(Command8, &QPushButton::clicked, this,
+            [this] { Trap(budget::windowBox(), [this] { removeSubject(false); }); });
+    trapped(Command26, &Frm预算计划体系设置::Command26_Click);
+    for (int i : {0, 1}) {
+        connect(Command27[i], &QPushButton::clicked, this,
+                [this, i] { Trap(budget::windowBox(), [this, i] { Command27_Click(i); }); });
+    }
+    trapped(Command28, &Frm预算计划体系设置::Command28_Click);
+    connect(MSFlexGrid2, &platform::FlexGrid::Click, this,
+            [this] { Trap(budget::windowBox(), [this] { MSFlexGrid2_Click(); }); });
+    connect(MSFlexGrid2, &platform::FlexGrid::keyPressed, this, [this](int key) {
+        // Enter on the list selects the current row, as a click does.
+        if (key == '\r') {
+            Trap(budget::windowBox(), [this] { MSFlexGrid2_Click(); });
+        }
+    });
+    // Only the user's pick pairs a code with its name: filling the boxes from a row must not
+    // move a code to another account that shares the name.
+    const auto pair = [this](QComboBox* picked, QComboBox* other) {
+        connect(picked, &QComboBox::activated, this, [picked, other](int index) {
+            if (!picked->currentText().isEmpty() && index < other->count()) {
+                other->setCurrentIndex(index);
+            }
+        });
+    };
+    pair(Combo3, Combo4);
+    pair(Combo4, Combo3);
+    pair(Combo7, Combo8);
+    pair(Combo8, Combo7);
+
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(Frame3);
     layout->addWidget(Frame4, 1);
     layout->addWidget(Frame5);
     return page;
+}
+
+void Frm预算计划体系设置::ListSubjects(qint64 systemID) {
+    ui::Hourglass wait;
+    endPreparedRow();
+    subjectMode_.set(Mode::Browse);
+    MSFlexGrid2->setRows(1);
+    MSFlexGrid3->setRows(1);
+    // Subjects never numbered come first, in the order they were added.
+    const db::Rows rows = gConn.query(
+        QStringLiteral(
+            "SELECT 预算体系明细表.* FROM 预算体系明细表 WHERE 预算体系明细表.体系ID = ? "
+            "AND 终止日期 IS NULL ORDER BY 序, ID"),
+        {systemID});
+    const int last = static_cast<int>(rows.size());
+    MSFlexGrid2->setRows(last + 1);
+    MSFlexGrid3->setRows(last + 1);
+    int row = 0;
+    for (const db::Row& r : rows) {
+        ++row;
+        BudgetSubjectFields f;
+        f.code = r.text(QStringLiteral("明细科目代号"));
+        f.name = r.text(QStringLiteral("科目名称"));
+        f.hasFormula = r.value(QStringLiteral("是否有公式")).toBool();
+        f.source = r.text(QStringLiteral("数据来源"));
+        f.dataCode = r.text(QStringLiteral("对应数据代号"));
+        f.dataName = r.text(QStringLiteral("对应数据名称"));
+        f.monthlyInput = r.text(QStringLiteral("月度预算输入方式"));
+        f.remark = r.text(QStringLiteral("备注"));
+        MSFlexGrid2->setTextMatrix(row, 0, QString::number(row));
+        MSFlexGrid2->setTextMatrix(row, kIdCol, r.text(QStringLiteral("ID")));
+        writeSubjectRow(row, f, r.text(QStringLiteral("起始日期")), true);
+    }
+    if (last > 0) {
+        widen(*MSFlexGrid2, 1, last, kLastShown, *this);
+        widen(*MSFlexGrid3, 1, last, 2, *this);
+        // Each row listed became the current one in turn.
+        MSFlexGrid2->setRow(last);
+        MSFlexGrid3->setRow(last);
+    }
+}
+
+void Frm预算计划体系设置::writeSubjectRow(int row, const BudgetSubjectFields& f,
+                                          const QString& startDate, bool listing) {
+    const bool top = topLevel(f.code);
+    const std::pair<int, QString> cells[] = {{1, f.code},
+                                             {2, indented(f.code, f.name)},
+                                             {3, f.hasFormula ? kYes : kNo},
+                                             {4, f.source},
+                                             {5, f.dataCode},
+                                             {6, f.dataName},
+                                             {7, f.monthlyInput},
+                                             {8, startDate},
+                                             {10, f.remark}};
+    for (const auto& [col, text] : cells) {
+        MSFlexGrid2->setTextMatrix(row, col, text);
+    }
+    // A listed row is new and plain; the listing widens once for all its rows.
+    if (top || !listing) {
+        paint(*MSFlexGrid2, row, 1, kLastShown, top);
+    }
+    if (!listing) {
+        widen(*MSFlexGrid2, row, row, kLastShown, *this);
+    }
+    writeFormulaListRow(row, listing);
+}
+
+void Frm预算计划体系设置::writeFormulaListRow(int row, bool listing) {
+    MSFlexGrid3->setTextMatrix(row, 0, QString::number(row));
+    MSFlexGrid3->setTextMatrix(row, 1, MSFlexGrid2->TextMatrix(row, 1));
+    MSFlexGrid3->setTextMatrix(row, 2, MSFlexGrid2->TextMatrix(row, 2));
+    const bool top = topLevel(MSFlexGrid2->TextMatrix(row, 1));
+    if (top || !listing) {
+        paint(*MSFlexGrid3, row, 1, 2, top);
+    }
+    if (!listing) {
+        widen(*MSFlexGrid3, row, row, 2, *this);
+    }
+}
+
+void Frm预算计划体系设置::MSFlexGrid2_Click() {
+    const int row = MSFlexGrid2->Row();
+    if (MSFlexGrid2->Rows() <= 1 || MSFlexGrid2->TextMatrix(row, 1).isEmpty()) {
+        return;
+    }
+    const std::optional<qint64> id = platform::IntegerOf(MSFlexGrid2->TextMatrix(row, kIdCol));
+    if (!id || *id <= 0) {
+        return;
+    }
+    SelectedSubjectID = *id;
+    ShowSubjectRow();
+    Text2[8]->setText(MSFlexGrid2->TextMatrix(row, 1));
+    Text2[9]->setText(MSFlexGrid2->TextMatrix(row, 2));
+    MSFlexGrid2->setCol(0);
+    MSFlexGrid2->setColSel(MSFlexGrid2->Cols() - 1);
+    const QVariant formula =
+        gConn.scalar(QStringLiteral("SELECT 公式 FROM 公式表 WHERE 体系明细ID = ? ORDER BY ID"),
+                     {SelectedSubjectID});
+    Text4->setPlainText(formula.toString());
+    UpdateKeypadState();
+    subjectMode_.set(Mode::Browse);
+}
+
+void Frm预算计划体系设置::emptySubjectEditor() {
+    Text3[0]->clear();
+    Text3[1]->clear();
+    for (QComboBox* c : {Combo3, Combo4, Combo5, Combo6, Combo7, Combo8, Combo9}) {
+        budget::noChoice(c);
+    }
+}
+
+void Frm预算计划体系设置::ShowSubjectRow() {
+    emptySubjectEditor();
+    const int row = MSFlexGrid2->Row();
+    Text3[0]->setText(MSFlexGrid2->TextMatrix(row, 8));
+    Text3[1]->setText(MSFlexGrid2->TextMatrix(row, 10));
+    // Each box shows its own cell: the row's code stays even when its name is another
+    // account's as well.
+    data().SetComboValue(*Combo3, MSFlexGrid2->TextMatrix(row, 1));
+    data().SetComboValue(*Combo4, platform::Trim(MSFlexGrid2->TextMatrix(row, 2)));
+    data().SetComboValue(*Combo6, MSFlexGrid2->TextMatrix(row, 4));
+    data().SetComboValue(*Combo7, MSFlexGrid2->TextMatrix(row, 5));
+    data().SetComboValue(*Combo8, MSFlexGrid2->TextMatrix(row, 6));
+    data().SetComboValue(*Combo9, MSFlexGrid2->TextMatrix(row, 7));
+    Combo5->setCurrentIndex(MSFlexGrid2->TextMatrix(row, 3) == kYes ? 1 : 0);
+}
+
+void Frm预算计划体系设置::Command12_Click() {
+    if (SelectedSystemID == 0) {
+        return;
+    }
+    SelectedSubjectID = 0;
+    emptySubjectEditor();
+    subjectMode_.set(subjectMode_.is(Mode::Add) ? Mode::Browse : Mode::Add);
+    Combo3->setFocus();
+}
+
+bool Frm预算计划体系设置::ValidateSubject(bool editing, BudgetSubjectFields& f) {
+    const auto refuse = [](const QString& message, QWidget* focus) {
+        budget::tell(message);
+        focus->setFocus();
+        return false;
+    };
+    if (platform::Trim(platform::ComboText(Combo3)).isEmpty()) {
+        return refuse(QStringLiteral("请输入科目代码！"), Combo3);
+    }
+    if (platform::Trim(platform::ComboText(Combo4)).isEmpty()) {
+        return refuse(QStringLiteral("请输入科目名称！"), Combo4);
+    }
+    // A change needs a date; a new subject without one starts today.
+    const QString start = platform::Trim(Text3[0]->text());
+    const std::optional<QDate> startDate = budget::BudgetDateOf(start);
+    if ((editing || !start.isEmpty()) && !startDate) {
+        return refuse(QStringLiteral("请输入日期格式！"), Text3[0]);
+    }
+    f.startDate = startDate ? *startDate : platform::today();
+    f.hasFormula = platform::ComboText(Combo5) == kHasFormula;
+    f.code = platform::ComboText(Combo3);
+    f.name = platform::ComboText(Combo4);
+    f.source = platform::ComboText(Combo6);
+    f.dataCode = platform::ComboText(Combo7);
+    f.dataName = platform::ComboText(Combo8);
+    f.monthlyInput = platform::ComboText(Combo9);
+    f.remark = platform::Trim(Text3[1]->text());
+    return true;
+}
+
+QList<qint64> Frm预算计划体系设置::listedSubjectIds() const {
+    QList<qint64> ids;
+    for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
+        if (const std::optional<qint64> id =
+                platform::IntegerOf(MSFlexGrid2->TextMatrix(r, kIdCol))) {
+            ids << *id;
+        }
+    }
+    return ids;
+}
+
+void Frm预算计划体系设置::Command10_Click() {
+    if (!subjectMode_.is(Mode::Add) || SelectedSubjectID != 0 || SelectedSystemID <= 0) {
+        return;
+    }
+    BudgetSubjectFields f;
+    if (!ValidateSubject(false, f)) {
+        return;
+    }
+    // The new subject takes the prepared row's place in the order, or the last one.
+    QList<qint64> order = listedSubjectIds();
+    const int at = preparedRow_ > 0 ? preparedRow_ - 1 : static_cast<int>(order.size());
+    qint64 id = 0;
+    bool ordered = false;
+    {
+        db::Transaction t(gConn);
+        id = data().InsertYSJHTXInfo(SelectedSystemID, f);
+        order.insert(at, id);
+        ordered = session::RewriteStepOrder(gConn, subjectOrder(SelectedSystemID), order);
+        if (ordered) {
+            t.commit();
+        }
+    }
+    if (!ordered) {
+        subjectsGone();
+        return;
+    }
+
+    int row = preparedRow_;
+    if (row > 0) {
+        endPreparedRow();
+    } else {
+        row = MSFlexGrid2->Rows();
+        MSFlexGrid2->setRows(row + 1);
+        MSFlexGrid2->setRow(row);
+    }
+    // Every row now stands at its saved number; the formula list follows row for row.
+    MSFlexGrid3->setRows(MSFlexGrid2->Rows());
+    MSFlexGrid2->setTextMatrix(row, kIdCol, QString::number(id));
+    writeSubjectRow(row, f, budget::BudgetDateText(f.startDate));
+    for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
+        MSFlexGrid2->setTextMatrix(r, 0, QString::number(r));
+        writeFormulaListRow(r);
+    }
+    emptySubjectEditor();
+    subjectMode_.set(Mode::Browse);
+}
+
+int Frm预算计划体系设置::selectedSubjectRow() const {
+    const QString id = QString::number(SelectedSubjectID);
+    for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
+        if (MSFlexGrid2->TextMatrix(r, kIdCol) == id) {
+            return r;
+        }
+    }
+    return 0;
+}
+
+void Frm预算计划体系设置::Command11_Click() {
+    if (SelectedSubjectID == 0) {
+        return;
+    }
+    BudgetSubjectFields f;
+    if (!ValidateSubject(true, f)) {
+        return;
+    }
+    if (!data().UpdateYSJHTXInfo(SelectedSubjectID, f)) {
+        subjectsGone();
+        return;
+    }
+    if (const int row = selectedSubjectRow(); row > 0) {
+        writeSubjectRow(row, f, budget::BudgetDateText(f.startDate));
+    }
+    Text2[8]->setText(f.code);
+    Text2[9]->setText(f.name);
+}
+
+void Frm预算计划体系设置::removeSubject(bool stop) {
+    if (SelectedSubjectID == 0) {
+        return;
+    }
+    const bool written =
+        stop ? data().StopYSJHTX(SelectedSubjectID) : data().DeleteYSJHTX(SelectedSubjectID);
+    if (!written) {
+        subjectsGone();
+        return;
+    }
+    if (const int row = selectedSubjectRow(); row > 0) {
+        if (MSFlexGrid2->Rows() > 2) {
+            MSFlexGrid2->RemoveItem(row);
+            MSFlexGrid3->RemoveItem(row);
+            for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
+                MSFlexGrid2->setTextMatrix(r, 0, QString::number(r));
+                MSFlexGrid3->setTextMatrix(r, 0, QString::number(r));
+            }
+        } else {
+            MSFlexGrid2->setRows(1);
+            MSFlexGrid3->setRows(1);
+        }
+    }
+    emptySubjectEditor();
+    Text2[8]->clear();
+    Text2[9]->clear();
+    SelectedSubjectID = 0;
+    UpdateKeypadState();
+}
+
+void Frm预算计划体系设置::subjectsGone() {
+    budget::tell(QStringLiteral("该预算科目已不存在，列表将重新读取"));
+    SelectedSubjectID = 0;
+    emptySubjectEditor();
+    Text2[8]->clear();
+    Text2[9]->clear();
+    subjectMode_.set(Mode::Browse);
+    ListSubjects(SelectedSystemID);
+    UpdateKeypadState();
+}
+
+void Frm预算计划体系设置::endPreparedRow() {
+    preparedRow_ = 0;
+    Command26->setText(kInsertRow);
+    Command26->setAccessibleName(kInsertRow);
+    for (QPushButton* b :
+         {Command27[0], Command27[1], Command28, Command12, Command11, Command9, Command8}) {
+        b->setEnabled(true);
+    }
+}
+
+void Frm预算计划体系设置::Command26_Click() {
+    if (MSFlexGrid2->Rows() - 1 < 2) {
+        return;
+    }
+    if (preparedRow_ == 0) {
+        const int row = MSFlexGrid2->Row();
+        Command26->setText(kCancelInsert);
+        Command26->setAccessibleName(kCancelInsert);
+        for (QPushButton* b : {Command27[0], Command27[1], Command28}) {
+            b->setEnabled(false);
+        }
+        MSFlexGrid2->AddItem(QString(), row);
+        MSFlexGrid2->setRow(row);
+        preparedRow_ = row;
+        SelectedSubjectID = 0;
+        emptySubjectEditor();
+        subjectMode_.set(Mode::Add);
+        Combo3->setFocus();
+        for (QPushButton* b : {Command12, Command11, Command9, Command8}) {
+            b->setEnabled(false);
+        }
+        return;
+    }
+    const int prepared = preparedRow_;
+    int current = MSFlexGrid2->Row();
+    endPreparedRow();
+    MSFlexGrid2->RemoveItem(prepared);
+    if (current > prepared) {
+        --current;
+    }
+    MSFlexGrid2->setRow(std::min(current, MSFlexGrid2->Rows() - 1));
+    MSFlexGrid2_Click();
+}
+
+void Frm预算计划体系设置::Command27_Click(int index) {
+    const int row = MSFlexGrid2->Row();
+    const bool up = index == 0;
+    const int other = up ? row - 1 : row + 1;
+    if (other >= 1 && other < MSFlexGrid2->Rows()) {
+        swapRows(*MSFlexGrid2, row, other, 0, MSFlexGrid2->Cols() - 1);
+        swapRows(*MSFlexGrid3, row, other, 1, 2);
+        for (int r : {row, other}) {
+            const bool top = topLevel(MSFlexGrid2->TextMatrix(r, 1));
+            paint(*MSFlexGrid2, r, 1, kLastShown, top);
+            paint(*MSFlexGrid3, r, 1, 2, top);
+        }
+        MSFlexGrid2->setRow(other);
+        // Scroll only when the moved row left the view: up it becomes the top row, down it
+        // stays near the bottom.
+        const QRect cell = MSFlexGrid2->cellRect(other, 1);
+        const int fixedBottom = MSFlexGrid2->cellRect(0, 1).bottom();
+        if (cell.top() < fixedBottom || cell.bottom() > MSFlexGrid2->viewport()->height()) {
+            MSFlexGrid2->setTopRow(up ? other : std::max(1, other - 17));
+        }
+    }
+    MSFlexGrid2_Click();
+}
+
+void Frm预算计划体系设置::Command28_Click() {
+    if (!session::RewriteStepOrder(gConn, subjectOrder(SelectedSystemID), listedSubjectIds())) {
+        subjectsGone();
+        return;
+    }
+    for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
+        MSFlexGrid2->setTextMatrix(r, 0, QString::number(r));
+    }
 }

@@ -120,6 +120,7 @@ QWidget* Frm预算计划体系设置::buildSystemsTab() {
     trapped(Command2, &Frm预算计划体系设置::Command2_Click);
     trapped(Command4, &Frm预算计划体系设置::Command4_Click);
     trapped(Command5, &Frm预算计划体系设置::Command5_Click);
+    connect(Command16, &QPushButton::clicked, this, [this] { Command16_Click(); });
     return page;
 }
 
@@ -138,6 +139,7 @@ void Frm预算计划体系设置::emptySystemEditor() {
 
 void Frm预算计划体系设置::Command1_Click() {
     SelectedSystemID = 0;
+    Check2->setEnabled(false);
     emptySystemEditor();
     mode_.set(mode_.is(Mode::Add) ? Mode::Browse : Mode::Add);
     Text1[0]->setFocus();

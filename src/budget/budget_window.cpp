@@ -129,6 +129,7 @@ void Frm预算计划体系设置::Form_Load() {
         Text5->setReadOnly(true);
         deptTree_->LoadDeptTree();
         UpdateKeypadState();
+        DataToCombo15();
         SSTab1->setCurrentIndex(0);
     });
 }
@@ -185,6 +186,7 @@ void Frm预算计划体系设置::LoadPickLists() {
                                        QString::fromUtf16(list.column), QStringLiteral("ID"));
         });
     }
+    Trap(budget::windowBox(), [this] { FillCombo10(); });
 }
 
 void Frm预算计划体系设置::MSFlexGrid1_Click() {
@@ -209,6 +211,7 @@ void Frm预算计划体系设置::MSFlexGrid1_Click() {
     Text10->setText(MSFlexGrid1->TextMatrix(row, 11));
     Text10->setProperty("Tag", MSFlexGrid1->TextMatrix(row, 10));
     Check2->setChecked(MSFlexGrid1->TextMatrix(row, 12) == QStringLiteral("1"));
+    Check2->setEnabled(true);
 
     Text2[8]->clear();
     Text2[9]->clear();
@@ -218,6 +221,7 @@ void Frm预算计划体系设置::MSFlexGrid1_Click() {
         budget::noChoice(c);
     }
     SelectedSubjectID = 0;
+    ListSubjects(SelectedSystemID);
     Text4->clear();
     UpdateKeypadState();
     FitFormulaSubjectGrid();
@@ -225,8 +229,10 @@ void Frm预算计划体系设置::MSFlexGrid1_Click() {
     Text6->clear();
     budget::noChoice(Combo10);
     budget::noChoice(Combo11);
+    ListPlanSteps();
     mode_.set(Mode::Browse);
     showHeaders(Text2[0]->text(), Text2[1]->text(), Text2[2]->text(), Text2[3]->text());
+    FillGrid6();
 }
 
 void Frm预算计划体系设置::showHeaders(const QString& number, const QString& name,
@@ -261,6 +267,7 @@ void Frm预算计划体系设置::clearSystemTabs() {
     Text10->clear();
     Text10->setProperty("Tag", QString());
     Check2->setChecked(false);
+    Check2->setEnabled(false);
     Text5->clear();
     Text6->clear();
     for (QLineEdit* box : Text7) {

@@ -21,6 +21,7 @@ class QTabWidget;
 
 namespace platform {
 class FlexGrid;
+class TreeNode;
 class TreeView;
 }  // namespace platform
 
@@ -109,7 +110,45 @@ public:
     QPushButton* Command8;
     QPushButton* Command39;
     QPushButton* Command7;
+    // The live subjects of the system in their saved order, in both subject lists.
+    void ListSubjects(qint64 systemID);
+    // Copies the subjects list's current row into the subject editor.
+    void ShowSubjectRow();
+    // Checks the subject editor before an add (editing false) or a change; on success the
+    // values to write.
+    bool ValidateSubject(bool editing, BudgetSubjectFields& fields);
+    // Selects the subject on the subjects list's current row.
+    void MSFlexGrid2_Click();
 
+private:
+    void Command12_Click();
+    void Command10_Click();
+    void Command11_Click();
+    // Stops (true) or deletes the selected subject.
+    void removeSubject(bool stop);
+    void Command26_Click();
+    void Command27_Click(int index);
+    void Command28_Click();
+    void Command16_Click();
+    void Command17_Click();
+    // Writes a subject's cells on a row of both lists, coloured and widened.
+    // listing: a new row of a listing, which widens the columns once at its end.
+    void writeSubjectRow(int row, const BudgetSubjectFields& f, const QString& startDate,
+                         bool listing = false);
+    void writeFormulaListRow(int row, bool listing = false);
+    void emptySubjectEditor();
+    // The list row of the selected subject; 0 when the list does not show it.
+    int selectedSubjectRow() const;
+    // The subjects' identities in list order, the prepared row left out.
+    QList<qint64> listedSubjectIds() const;
+    // The selected subject or the order is no longer as listed: say so and read it again.
+    void subjectsGone();
+    void endPreparedRow();
+    platform::WindowMode subjectMode_;
+    // The row "插入一行" prepared for the next new subject; 0 while there is none.
+    int preparedRow_ = 0;
+
+public:
     // Tab 2 "编辑公式".
     QGroupBox* Frame6;
     std::array<QPushButton*, 2> Command42{};
@@ -145,7 +184,31 @@ public:
     QPushButton* Command35;
     QPushButton* Command40;
     QPushButton* Command23;
+    // The steps of the selected system, by step number.
+    void ListPlanSteps();
+    // Every department, stopped ones included, as "code name" with its 职能部门ID.
+    void FillCombo10();
+    // Copies the list's current row into the step editor.
+    void ShowPlanStepRow();
 
+private:
+    void Combo10_Click();
+    void MSFlexGrid4_Click();
+    void Command33_Click();
+    void Command35_Click();
+    void Command34_Click();
+    void Command32_Click(int index);
+    void Check2_Click();
+    // The step editor emptied, the number box showing the number given.
+    void resetPlanStepEditor(const QString& number);
+    // The greatest number stored for the selected system, plus 1.
+    qint64 nextPlanStepNumber();
+    // The steps changed behind the list: say so and read them again.
+    void planStepsChanged();
+    // Browsing or adding a step.
+    platform::WindowMode planStepMode_;
+
+public:
     // Tab 4 "预算调整审批路径设置".
     platform::FlexGrid* MSFlexGrid6;
     std::array<QLineEdit*, 5> Text7{};
@@ -160,6 +223,41 @@ public:
     QComboBox* Combo16;
     std::array<QPushButton*, 3> Command25{};
     QPushButton* Command24;
+
+    // The adjustment paths of the system whose number stands in Text2(14).
+    void FillGrid6();
+    void SaveAdd();
+    void SaveEdit();
+    void OverSteup();
+    void DeleteSetup();
+    // The steps of the path whose number stands in Text7(0).
+    void SaveAdd_LuJing();
+    void SaveEdit_LuJing();
+    void Delete_LuJing();
+    // Combo15: "全部科目", then every adjustment category.
+    void DataToCombo15();
+
+private:
+    void MSFlexGrid6_Click();
+    void Command20_Click(int index);
+    void Command19_Click();
+    void ListAdjustmentSteps();
+    void MSFlexGrid5_Click();
+    void Command25_Click(int index);
+    void Command22_Click();
+    void TreeView1_NodeClick(platform::TreeNode* node);
+    void TreeView1_DblClick();
+    // The path list is empty or the last path deleted: the editor waits for a new path.
+    void noPathListed();
+    // While a new path is entered the steps stay out of reach.
+    void lockSteps();
+    // The number a new step of the listed path takes: the greatest stored one plus 1.
+    qint64 nextStepNumber();
+    void pathGone();
+    void stepGone();
+
+    platform::WindowMode pathMode_{platform::Mode::Browse};
+    platform::WindowMode stepMode_{platform::Mode::Browse};
 
 protected:
     void Form_Load() override;

@@ -193,12 +193,12 @@ void frm票据类型设置::FillBillTypeGrid() {
                                       QStringLiteral(" from 票据类型 Order By 票据类型代号"));
     MSFlexGrid1->hide();
     MSFlexGrid1->setRows(1);
-    for (const db::Row& r : rows) {
-        MSFlexGrid1->setRows(MSFlexGrid1->Rows() + 1);
-        const int row = MSFlexGrid1->Rows() - 1;
-        MSFlexGrid1->setRow(row);
+    // The rows made at once, and the current row moved once below: a grid of thousands of
+    // rows is otherwise grown and re-selected a row at a time.
+    MSFlexGrid1->setRows(rows.size() + 1);
+    for (int row = 1; row <= rows.size(); ++row) {
         MSFlexGrid1->setTextMatrix(row, 0, QString::number(row));
-        writeRow(row, r);
+        writeRow(row, rows[row - 1]);
     }
     if (rows.empty()) {
         lockAddMode();

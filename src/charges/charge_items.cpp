@@ -119,12 +119,6 @@ QVariant textOrNull(const QString& text) {
     return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
 }
 
-// Codes compare as the database compares them: Latin letters in any case, trailing blanks
-// ignored.
-bool sameCode(const QString& a, const QString& b) {
-    return platform::RTrim(a).compare(platform::RTrim(b), Qt::CaseInsensitive) == 0;
-}
-
 }  // namespace
 
 frm收费项目设置::frm收费项目设置() : Form(Kind::MdiChild) {
@@ -556,7 +550,7 @@ bool frm收费项目设置::checkEditArea() {
 
 int frm收费项目设置::rowOfCode(const QString& code) const {
     for (int r = 1; r < newRow_; ++r) {
-        if (sameCode(Grid1->TextMatrix(r, 1), code)) {
+        if (platform::SameText(Grid1->TextMatrix(r, 1), code)) {
             return r;
         }
     }

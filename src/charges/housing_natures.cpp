@@ -55,6 +55,8 @@ frm房屋性质设置::frm房屋性质设置() : Form(Kind::MdiChild), mode_(Mod
     List9 = new QListWidget(this);
     List9->setObjectName(QStringLiteral("List9"));
     List9->setAccessibleName(QStringLiteral("房屋性质"));
+    // One line of text an item: the list sizes one item, not thousands.
+    List9->setUniformItemSizes(true);
 
     Command3D16 = new QPushButton(this);
     Command3D16->setObjectName(QStringLiteral("Command3D16"));
@@ -121,13 +123,19 @@ QString frm房屋性质设置::entryText(const QString& code, const QString& nat
 }
 
 void frm房屋性质设置::FWXZCL() {
-    const db::Rows rows =
-        gConn.query(QStringLiteral("SELECT FWXZ_DH, FWXZ_XZ FROM FWXZK ORDER BY FWXZ_DH"));
+    // The list takes its entries at once, not thousands of times one.
+    QStringList entries;
+    QStringList codes;
+    gConn.forEach(QStringLiteral("SELECT FWXZ_DH, FWXZ_XZ FROM FWXZK ORDER BY FWXZ_DH"), {},
+                  [&](const db::CurrentRow& r) {
+                      entries << entryText(r.text(0), r.text(1));
+                      codes << r.text(0);
+                  });
     List9->clear();
-    for (const db::Row& r : rows) {
-        platform::AddItem(List9, entryText(r.text(0), r.text(1)));
+    List9->addItems(entries);
+    for (int i = 0; i < codes.size(); ++i) {
         // The code is kept apart: it may hold a blank.
-        platform::setItemValue(List9, platform::NewIndex(List9), r.text(0));
+        platform::setItemValue(List9, i, codes[i]);
     }
     if (platform::ListCount(List9) > 0) {
         platform::setListIndex(List9, 0);

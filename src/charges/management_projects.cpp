@@ -15,6 +15,8 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "db/connection.h"
@@ -145,9 +147,8 @@ frm管理处设置::frm管理处设置() : Form(Kind::MdiChild), mode_(Mode::Bro
     TreeView1->setImageList(platform::standardImageList());
     TreeView1->hide();
     TreeView1->installEventFilter(this);
-    deptTree_ = std::make_unique<DeptTree>(
-        *TreeView1, DeptTree::Options{DeptTree::Order::Code, 1, DeptTree::Posts::None,
-                                      DeptTree::PostText::NameAndHolder, false});
+    deptTree_ =
+        std::make_unique<DeptTree>(*TreeView1, DeptTree::Options{.order = DeptTree::Order::Code});
 
     mode_.captions(Command1,
                    {{Mode::Browse, QStringLiteral("新增")}, {Mode::Add, QStringLiteral("取消")}});
@@ -382,8 +383,8 @@ void frm管理处设置::BMSZCL() {
                 ? QString()
                 : names.value(codeKey(Trim(r.text(QStringLiteral("对应部门代号")))));
         writeGridRow(row, r, deptName);
-        widenColumnsTo(row);
     }
+    widenColumns(1, Grid6->Rows() - 1);
 }
 
 QString frm管理处设置::GetDeptName(const QString& code) {
@@ -425,20 +426,44 @@ void frm管理处设置::writeGridRow(int row, const db::Row& project, const QSt
     }
 }
 
-void frm管理处设置::widenColumnsTo(int row) {
+void frm管理处设置::widenColumns(int first, int last) {
     const QFontMetrics metrics(font());
     // The grid draws its text inside a margin on each side and a grid line.
     const int margins = platform::pixelsToTwips(
         2 * (Grid6->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Grid6) + 1) + 1);
+    const auto wanted = [&](int pixels) { return platform::pixelsToTwips(pixels) + 90 + margins; };
+    // Shaping every text of ten thousand projects costs more than reading them: a text is
+    // shaped only when its characters' advances added up (kerning only narrows a text) need
+    // more than the column has.
+    const QFontMetricsF advance(font());
+    QHash<QChar, qreal> advances;
+    const auto mayNeed = [&](const QString& text) {
+        qreal pixels = 0;
+        for (const QChar ch : text) {
+            if (ch.isSurrogate()) {
+                return std::numeric_limits<int>::max();
+            }
+            auto known = advances.constFind(ch);
+            if (known == advances.cend()) {
+                known = advances.insert(ch, advance.horizontalAdvance(ch));
+            }
+            pixels += *known;
+        }
+        return wanted(qRound(pixels));
+    };
     for (int c = 0; c < Grid6->Cols(); ++c) {
         if (c == kIdColumn) {
             continue;
         }
-        const int wanted =
-            platform::pixelsToTwips(metrics.horizontalAdvance(Grid6->TextMatrix(row, c))) + 90 +
-            margins;
-        if (Grid6->ColWidth(c) < wanted) {
-            Grid6->setColWidth(c, wanted);
+        int width = Grid6->ColWidth(c);
+        for (int row = first; row <= last; ++row) {
+            const QString text = Grid6->TextMatrix(row, c);
+            if (width < mayNeed(text)) {
+                width = std::max(width, wanted(metrics.horizontalAdvance(text)));
+            }
+        }
+        if (Grid6->ColWidth(c) < width) {
+            Grid6->setColWidth(c, width);
         }
     }
 }
@@ -685,7 +710,7 @@ void frm管理处设置::addProject(const QVariant& balanceBase) {
         const db::Row& r = stored.front();
         writeGridRow(row, r, GetDeptName(Trim(r.text(QStringLiteral("对应部门代号")))));
     }
-    widenColumnsTo(row);
+    widenColumns(row, row);
     ClearFields();
     highlightRow(row);
 }
@@ -713,7 +738,7 @@ void frm管理处设置::updateProject(const QVariant& balanceBase) {
     if (row > 0 && !stored.empty()) {
         const db::Row& r = stored.front();
         writeGridRow(row, r, GetDeptName(Trim(r.text(QStringLiteral("对应部门代号")))));
-        widenColumnsTo(row);
+        widenColumns(row, row);
         highlightRow(row);
     }
     mode_.set(Mode::Browse);

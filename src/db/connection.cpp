@@ -235,6 +235,9 @@ void Connection::prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantL
     for (const QVariant& p : params) {
         q.addBindValue(bindValue(engine_, p));
     }
+    if (observer_) {
+        observer_(sql, q.boundValues());
+    }
     if (!q.exec()) {
         raise(q.lastError());
     }

@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
+#include <utility>
 
 #include "db/connection_string.h"
 #include "db/db_error.h"
@@ -28,6 +29,8 @@ public:
     // Throws DbError when the result has no such column.
     QVariant value(const QString& name) const;
     bool isNull(int i) const;
+    // Index of a column by name; throws DbError when the result has no such column.
+    int column(const QString& name) const { return columns_.require(name); }
     // NULL reads as an empty text.
     QString text(int i) const { return value(i).toString(); }
     QString text(const QString& name) const { return value(name).toString(); }
@@ -77,6 +80,11 @@ public:
 
     QSqlDatabase database() const;
 
+    // Sees every statement the connection runs, with the values bound to it, before it runs;
+    // none by default. For measuring what a window reads.
+    using StatementObserver = std::function<void(const QString& sql, const QVariantList& bound)>;
+    void setStatementObserver(StatementObserver observer) { observer_ = std::move(observer); }
+
     // Creates an embedded database file whole or not at all: the schema, then what fill adds.
     // The file is readable by its owner alone. Returns false, leaving the file alone, when it
     // exists already.
@@ -99,6 +107,7 @@ private:
     bool rollbackOnly_ = false;
     // Changes when the connection closes, so that a transaction outliving it touches nothing.
     int generation_ = 0;
+    StatementObserver observer_;
 };
 
 // Rolls back unless committed. A transaction begun while another is open on the connection

@@ -8,7 +8,9 @@ Columns::Columns(QStringList names) : names_(std::move(names)) {}
 
 int Columns::indexOf(const QString& name) const {
     for (int i = 0; i < names_.size(); ++i) {
-        if (names_.at(i).compare(name, Qt::CaseInsensitive) == 0) {
+        // Names of different lengths never match: case folds one UTF-16 unit to one.
+        if (names_.at(i).size() == name.size() &&
+            names_.at(i).compare(name, Qt::CaseInsensitive) == 0) {
             return i;
         }
     }

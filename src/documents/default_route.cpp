@@ -126,9 +126,9 @@ frmXZ文件默认流转路径设置::frmXZ文件默认流转路径设置() : For
                                    5940, 1200, 420);
 
     deptTree_ = std::make_unique<DeptTree>(
-        *TreeView1,
-        DeptTree::Options{DeptTree::Order::DisplayPosition, 1, DeptTree::Posts::OnDemand,
-                          DeptTree::PostText::CodeNameAndHolder, false});
+        *TreeView1, DeptTree::Options{.order = DeptTree::Order::DisplayPosition,
+                                      .posts = DeptTree::Posts::OnDemand,
+                                      .postText = DeptTree::PostText::CodeNameAndHolder});
 
     connect(Check1, &QCheckBox::clicked, this,
             [this] { flagClicked(Check1, QStringLiteral("修改路径")); });

@@ -324,11 +324,18 @@ void FrmXZ文件类型及名称设置::LoadTypes() {
         const db::Rows rows = gConn.query(
             QStringLiteral("SELECT ID, 类型编号, 类型名称 FROM XZ文件类型 ORDER BY 类型编号"));
         MSFlexGrid1->setRows(1);
-        for (const db::Row& r : rows) {
-            const int row = appendRow(*MSFlexGrid1);
+        // The rows made at once and the last one made current once: thousands of types are
+        // otherwise appended and re-selected a row at a time.
+        MSFlexGrid1->setRows(rows.size() + 1);
+        for (int row = 1; row <= rows.size(); ++row) {
+            const db::Row& r = rows[row - 1];
+            MSFlexGrid1->setTextMatrix(row, 0, QString::number(row));
             MSFlexGrid1->setTextMatrix(row, 1, r.text(1));
             MSFlexGrid1->setTextMatrix(row, 2, r.text(2));
             MSFlexGrid1->setTextMatrix(row, kTypeIdCol, QString::number(r.toInt(0)));
+        }
+        if (!rows.empty()) {
+            MSFlexGrid1->setRow(rows.size());
         }
     });
 }

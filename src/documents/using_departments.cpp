@@ -116,8 +116,9 @@ UsingDeptDialog::UsingDeptDialog(const Usage& usage)
     setTabOrder(Command3, Command4);
 
     deptTree_ = std::make_unique<DeptTree>(
-        *TreeView1, DeptTree::Options{DeptTree::Order::CodeLengthThenCode, kDepartmentImage,
-                                      DeptTree::Posts::None, DeptTree::PostText::Name, false});
+        *TreeView1, DeptTree::Options{.order = DeptTree::Order::CodeLengthThenCode,
+                                      .departmentImage = kDepartmentImage,
+                                      .postText = DeptTree::PostText::Name});
 
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this,

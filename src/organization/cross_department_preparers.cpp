@@ -6,10 +6,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <functional>
 
 #include "organization/department_tree.h"
-#include "platform/app_info.h"
 #include "platform/controls.h"
 #include "platform/images.h"
 #include "platform/interaction.h"
@@ -27,11 +25,6 @@ using platform::TreeView;
 constexpr int kDepartmentImage = 1;
 constexpr int kPostImage = 2;
 const QString kListed = QStringLiteral("已经在列表之中，不需要再添加");
-
-// Runs a handler's body; a failure shows its description and ends the handler.
-void trapped(const std::function<void()>& body) {
-    Trap(ErrorBox::Text(platform::exeName()), body);
-}
 
 QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
@@ -136,21 +129,23 @@ Frm非本部门制单人设置::Frm非本部门制单人设置() : Form(Kind::Md
     setTabOrder(List1, Command6);
     setFixedSize(sizeHint());
 
-    deptTree_ = std::make_unique<DeptTree>(
-        *TreeView1, DeptTree::Options{DeptTree::Order::Sequence, kDepartmentImage,
-                                      DeptTree::Posts::OnDemand, DeptTree::PostText::Name, false});
+    deptTree_ = std::make_unique<DeptTree>(*TreeView1,
+                                           DeptTree::Options{.order = DeptTree::Order::Sequence,
+                                                             .departmentImage = kDepartmentImage,
+                                                             .posts = DeptTree::Posts::OnDemand,
+                                                             .postText = DeptTree::PostText::Name});
 
     connect(TreeView1, &TreeView::NodeClick, this,
-            [this](TreeNode* node) { trapped([&] { deptTree_->nodeClicked(node); }); });
-    connect(Combo1, &QComboBox::activated, this, [this] { trapped([this] { Combo1_Click(); }); });
+            [this](TreeNode* node) { TrapText([&] { deptTree_->nodeClicked(node); }); });
+    connect(Combo1, &QComboBox::activated, this, [this] { TrapText([this] { Combo1_Click(); }); });
     connect(Command3, &QPushButton::clicked, this,
-            [this] { trapped([this] { Command3_Click(); }); });
+            [this] { TrapText([this] { Command3_Click(); }); });
     connect(Command4, &QPushButton::clicked, this,
-            [this] { trapped([this] { Command4_Click(); }); });
+            [this] { TrapText([this] { Command4_Click(); }); });
     connect(Command1, &QPushButton::clicked, this,
-            [this] { trapped([this] { Command1_Click(); }); });
+            [this] { TrapText([this] { Command1_Click(); }); });
     connect(Command2, &QPushButton::clicked, this,
-            [this] { trapped([this] { Command2_Click(); }); });
+            [this] { TrapText([this] { Command2_Click(); }); });
     connect(Command6, &QPushButton::clicked, this, [this] { Unload(); });
 }
 
@@ -159,7 +154,7 @@ Frm非本部门制单人设置::~Frm非本部门制单人设置() = default;
 void Frm非本部门制单人设置::Form_Load() {
     FixBorder();
     CenterForm(*this);
-    trapped([this] {
+    TrapText([this] {
         deptTree_->RefreshDeptTree();
         DataToCombo();
     });

@@ -1,5 +1,6 @@
 #include "organization/department_tree.h"
 
+#include <QHash>
 #include <QStringBuilder>
 #include <QStringView>
 #include <QVariant>
@@ -7,6 +8,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "platform/text_hash.h"
 #include "platform/tree_view.h"
 #include "session/shared_connection.h"
 
@@ -104,127 +106,44 @@ void addPost(TreeView& tree, TreeView::Batch& batch, TreeNode* department,
 constexpr size_t kNone = std::numeric_limits<size_t>::max();
 // Nodes of finished subtrees that may wait outside the view.
 constexpr size_t kFlushEvery = 4096;
-// How many departments ahead of the one at hand are fetched into the cache where the work
-// jumps about memory.
-constexpr size_t kAhead = 8;
 
-// Codes are compared as the database compares them: Latin letters without regard to case,
-// trailing blanks left out.
-QStringView significant(QStringView code) {
-    while (!code.isEmpty() && code.back() == QLatin1Char(' ')) {
-        code.chop(1);
-    }
-    return code;
-}
-
-char16_t folded(QChar c) {
-    const char16_t u = c.unicode();
-    return u >= u'A' && u <= u'Z' ? static_cast<char16_t>(u - u'A' + u'a') : u;
-}
-
-bool sameCode(QStringView a, QStringView b) {
-    a = significant(a);
-    b = significant(b);
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (folded(a[i]) != folded(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-quint32 codeHash(QStringView code) {
-    quint32 h = 2166136261U;
-    for (const QChar c : significant(code)) {
-        h = (h ^ folded(c)) * 16777619U;
-    }
-    // Spread the bits, so that the low ones choose the slot.
-    h ^= h >> 16;
-    h *= 0x85ebca6bU;
-    h ^= h >> 13;
-    return h;
-}
-
-// The departments of the list by code. Each slot holds a code's hash and its department's
-// position plus one (0: empty), so that the table grows without reading a code again.
-class CodeIndex {
+// A department code as the database compares codes: Latin letters without regard to case,
+// trailing blanks left out. It keeps its hash, so that a growing table reads no code again.
+class Code {
 public:
-    explicit CodeIndex(const std::vector<DeptTree::Dept>& list) : list_(list) { resize(1024); }
-
-    // The position of the department with this code, or kNone.
-    size_t find(QStringView code) const { return find(code, codeHash(code)); }
-    size_t find(QStringView code, quint32 hash) const {
-        for (size_t i = hash & mask_;; i = (i + 1) & mask_) {
-            const Slot& slot = slots_[i];
-            if (slot.at == 0) {
-                return kNone;
-            }
-            if (slot.hash == hash && sameCode(list_[slot.at - 1].code, code)) {
-                return slot.at - 1;
-            }
+    // A code that is so already is shared, not copied.
+    explicit Code(const QString& code) : folded_(code) {
+        qsizetype size = code.size();
+        while (size > 0 && code[size - 1] == QLatin1Char(' ')) {
+            --size;
         }
-    }
-
-    // What finding a code of this hash reads, to be fetched into the cache in three steps a
-    // few lookups apart: its slot, the department the slot names, and that department's code.
-    void prefetchSlot(quint32 hash) const { __builtin_prefetch(&slots_[hash & mask_]); }
-    void prefetchDepartment(quint32 hash) const {
-        if (const quint32 at = slots_[hash & mask_].at; at != 0) {
-            __builtin_prefetch(&list_[at - 1]);
-        }
-    }
-    void prefetchCode(quint32 hash) const {
-        if (const quint32 at = slots_[hash & mask_].at; at != 0) {
-            __builtin_prefetch(list_[at - 1].code.constData());
-        }
-    }
-
-    // Takes the department at this position unless one with the same code is there already.
-    bool add(QStringView code, size_t at) {
-        if ((count_ + 1) * 2 > slots_.size()) {
-            resize(slots_.size() * 2);
-        }
-        const quint32 hash = codeHash(code);
-        size_t i = hash & mask_;
-        for (; slots_[i].at != 0; i = (i + 1) & mask_) {
-            if (slots_[i].hash == hash && sameCode(list_[slots_[i].at - 1].code, code)) {
-                return false;
+        const QStringView significant = QStringView(code).first(size);
+        if (size < code.size() || std::any_of(significant.begin(), significant.end(), upper)) {
+            folded_ = significant.toString();
+            for (QChar& c : folded_) {
+                if (upper(c)) {
+                    c = QChar(c.unicode() - u'A' + u'a');
+                }
             }
         }
-        slots_[i] = {hash, static_cast<quint32>(at + 1)};
-        ++count_;
-        return true;
+        hash_ = platform::textHash(folded_);
     }
+
+    friend bool operator==(const Code& a, const Code& b) {
+        return a.hash_ == b.hash_ && a.folded_ == b.folded_;
+    }
+    // QHash mixes its seed into this one.
+    friend size_t qHash(const Code& code) { return code.hash_; }
 
 private:
-    struct Slot {
-        quint32 hash = 0;
-        quint32 at = 0;
-    };
+    static bool upper(QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z'); }
 
-    void resize(size_t size) {
-        std::vector<Slot> old(size);
-        old.swap(slots_);
-        mask_ = size - 1;
-        for (const Slot& slot : old) {
-            if (slot.at != 0) {
-                size_t i = slot.hash & mask_;
-                while (slots_[i].at != 0) {
-                    i = (i + 1) & mask_;
-                }
-                slots_[i] = slot;
-            }
-        }
-    }
-
-    const std::vector<DeptTree::Dept>& list_;
-    std::vector<Slot> slots_;
-    size_t mask_ = 0;
-    size_t count_ = 0;
+    QString folded_;
+    size_t hash_;
 };
+
+// The position in the list of each department, by its code.
+using CodeIndex = QHash<Code, size_t>;
 
 // Whether one start date lies after another, as the database orders them.
 bool later(const QVariant& a, const QVariant& b) {
@@ -251,7 +170,9 @@ void readDepartments(std::vector<DeptTree::Dept>& list, CodeIndex& index, DeptTr
                           return;
                       }
                       QString text = code.toString();
-                      if (index.add(text, list.size())) {
+                      Code key(text);
+                      if (!index.contains(key)) {
+                          index.insert(std::move(key), list.size());
                           list.push_back({std::move(text), name.toString(), QString()});
                       }
                   });
@@ -267,7 +188,7 @@ void readDepartments(std::vector<DeptTree::Dept>& list, CodeIndex& index, DeptTr
                       if (code.isNull() || date.isNull()) {
                           return;
                       }
-                      const size_t at = index.find(code.toString());
+                      const size_t at = index.value(Code(code.toString()), kNone);
                       if (at == kNone) {
                           return;
                       }
@@ -304,27 +225,12 @@ std::vector<Visit> visitOrder(std::vector<DeptTree::Dept>& list, const CodeIndex
     // The children of all departments in one array, counted and then placed.
     std::vector<size_t> parent(count, kRoot);
     std::vector<size_t> start(count + 1, 0);
-    // The superiors land anywhere in the index and the list: with their hashes worked out first,
-    // what the lookups a few departments ahead will read is fetched meanwhile.
-    std::vector<quint32> hashes(count);
     for (size_t i = 0; i < count; ++i) {
-        hashes[i] = codeHash(list[i].superior);
-    }
-    for (size_t i = 0; i < count; ++i) {
-        if (i + kAhead + kAhead / 2 < count) {
-            index.prefetchSlot(hashes[i + kAhead + kAhead / 2]);
-        }
-        if (i + kAhead < count) {
-            index.prefetchDepartment(hashes[i + kAhead]);
-        }
-        if (i + kAhead / 2 < count) {
-            index.prefetchCode(hashes[i + kAhead / 2]);
-        }
         QString& superior = list[i].superior;
         if (superior.isEmpty()) {
             continue;
         }
-        const size_t at = index.find(superior, hashes[i]);
+        const size_t at = index.value(Code(superior), kNone);
         if (at != kNone && list[at].code == superior) {
             parent[i] = at;
             ++start[at + 1];
@@ -388,27 +294,17 @@ DeptTree::DeptTree(platform::TreeView& tree, Options options) : tree_(tree), opt
 void DeptTree::LoadDeptTree() {
     std::vector<Visit> visits;
     {
-        CodeIndex index(deptList_);
+        CodeIndex index;
         readDepartments(deptList_, index, options_.order);
         visits = visitOrder(deptList_, index);
     }
 
     // The nodes are put together outside the view and enter it root by root, also on a failure.
-    // The order jumps about the list, so the departments a few visits ahead are fetched into
-    // the cache meanwhile.
     platform::TreeView::Batch batch(tree_, static_cast<qsizetype>(visits.size()));
     const bool allPosts = options_.posts == Posts::AllAtLoad;
     std::vector<TreeNode*> nodes(visits.size());
     size_t unflushed = 0;
     for (size_t v = 0; v < visits.size(); ++v) {
-        if (v + 2 * kAhead < visits.size()) {
-            __builtin_prefetch(&deptList_[visits[v + 2 * kAhead].dept]);
-        }
-        if (v + kAhead < visits.size()) {
-            const Dept& ahead = deptList_[visits[v + kAhead].dept];
-            __builtin_prefetch(ahead.code.constData());
-            __builtin_prefetch(ahead.name.constData());
-        }
         const Visit visit = visits[v];
         TreeNode* parent = visit.parent == kNone ? nullptr : nodes[visit.parent];
         // A finished root's subtree enters the view while it is still in the cache, unless posts

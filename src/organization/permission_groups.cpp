@@ -161,9 +161,8 @@ frmRole::frmRole() : Form(Kind::MdiChild) {
     place(StatusBar2, 0, 9000 - kStatusBarHeight, 15360, kStatusBarHeight);
 
     deptTree_ = std::make_unique<DeptTree>(
-        *TreeView2,
-        DeptTree::Options{DeptTree::Order::CodeLengthThenCode, 1, DeptTree::Posts::OnDemand,
-                          DeptTree::PostText::NameAndHolder, false});
+        *TreeView2, DeptTree::Options{.order = DeptTree::Order::CodeLengthThenCode,
+                                      .posts = DeptTree::Posts::OnDemand});
 }
 
 frmRole::~frmRole() = default;

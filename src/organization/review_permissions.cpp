@@ -8,11 +8,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <functional>
 #include <optional>
 
 #include "organization/department_tree.h"
-#include "platform/app_info.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/flex_grid.h"
@@ -53,11 +51,6 @@ constexpr int kIdCol = 5;
 void moveTo(QWidget* w, int left, int top) {
     platform::setLeft(w, left);
     platform::setTop(w, top);
-}
-
-// Runs a handler's body; a failure shows its description and ends the handler.
-void trapped(const std::function<void()>& body) {
-    Trap(ErrorBox::Text(platform::exeName()), body);
 }
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption, int left,
@@ -174,28 +167,29 @@ frm专项权限设置::frm专项权限设置() : Form(Kind::TopLevel) {
     setTypeMode(Mode::Browse);
 
     deptTree_ = std::make_unique<DeptTree>(
-        *TreeView1, DeptTree::Options{DeptTree::Order::CodeLengthThenCode, kDepartmentImage,
-                                      DeptTree::Posts::None, DeptTree::PostText::Name, false});
+        *TreeView1, DeptTree::Options{.order = DeptTree::Order::CodeLengthThenCode,
+                                      .departmentImage = kDepartmentImage,
+                                      .postText = DeptTree::PostText::Name});
 
-    connect(Combo1, &QComboBox::activated, this, [this] { trapped([this] { Combo1_Click(); }); });
+    connect(Combo1, &QComboBox::activated, this, [this] { TrapText([this] { Combo1_Click(); }); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command8, &QPushButton::clicked, this,
-            [this] { trapped([this] { Command8_Click(); }); });
+            [this] { TrapText([this] { Command8_Click(); }); });
     connect(Command2, &QPushButton::clicked, this,
-            [this] { trapped([this] { Command2_Click(); }); });
+            [this] { TrapText([this] { Command2_Click(); }); });
     connect(MSFlexGrid1, &FlexGrid::Click, this,
-            [this] { trapped([this] { MSFlexGrid1_Click(); }); });
+            [this] { TrapText([this] { MSFlexGrid1_Click(); }); });
     connect(MSFlexGrid1, &FlexGrid::Scroll, this, [this] { hidePickers(); });
     connect(Command5, &QPushButton::clicked, this,
-            [this] { trapped([this] { Command5_Click(); }); });
+            [this] { TrapText([this] { Command5_Click(); }); });
     connect(TreeView1, &TreeView::DblClick, this,
-            [this] { trapped([this] { TreeView1_DblClick(); }); });
+            [this] { TrapText([this] { TreeView1_DblClick(); }); });
     connect(Command6, &QPushButton::clicked, this,
-            [this] { trapped([this] { Command6_Click(); }); });
+            [this] { TrapText([this] { Command6_Click(); }); });
     connect(List1, &QListWidget::itemDoubleClicked, this,
-            [this] { trapped([this] { List1_DblClick(); }); });
+            [this] { TrapText([this] { List1_DblClick(); }); });
     connect(Command7, &QPushButton::clicked, this,
-            [this] { trapped([this] { Command7_Click(); }); });
+            [this] { TrapText([this] { Command7_Click(); }); });
     connect(Command4, &QPushButton::clicked, this, [this] { Unload(); });
 }
 
@@ -205,7 +199,7 @@ void frm专项权限设置::Form_Load() {
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
     }
-    trapped([this] {
+    TrapText([this] {
         MSFlexGrid1->setColWidth(kIdCol, 0);
         MSFlexGrid1->setColWidth(kPostCodeCol, 0);
         MSFlexGrid1->setColWidth(kDeptCodeCol, 0);

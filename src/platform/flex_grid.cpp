@@ -944,6 +944,11 @@ void FlexGrid::changeEvent(QEvent* event) {
     }
 }
 
+void FlexGrid::showEvent(QShowEvent* event) {
+    model_->shown();
+    QTableView::showEvent(event);
+}
+
 bool FlexGrid::viewportEvent(QEvent* event) {
     const bool handled = QTableView::viewportEvent(event);
     if (event->type() == QEvent::Resize) {

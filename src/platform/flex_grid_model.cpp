@@ -136,8 +136,21 @@ void FlexGridModel::removeRowAt(int at) {
 }
 
 void FlexGridModel::cellChanged(int row, int col) {
+    // A grid off screen has no view to repaint: filling thousands of cells would otherwise
+    // tell every view and header of each one. The views hear of them once, when it shows.
+    if (!grid_->isVisible()) {
+        changedUnseen_ = true;
+        return;
+    }
     const QModelIndex i = index(row, col);
     emit dataChanged(i, i);
+}
+
+void FlexGridModel::shown() {
+    if (changedUnseen_) {
+        changedUnseen_ = false;
+        allChanged();
+    }
 }
 
 void FlexGridModel::allChanged() {

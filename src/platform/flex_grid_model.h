@@ -57,6 +57,8 @@ public:
     void removeRowAt(int at);
     void cellChanged(int row, int col);
     void allChanged();
+    // The grid has come on screen.
+    void shown();
 
     CellFormat& formatAt(int row, int col);
     const CellFormat* formatAt(int row, int col) const;
@@ -68,6 +70,8 @@ private:
     bool isFixed(int row, int col) const;
 
     FlexGrid* grid_;
+    // Cells changed while the grid was off screen.
+    bool changedUnseen_ = false;
 };
 
 }  // namespace platform

@@ -27,4 +27,8 @@ QString FirstWord(const QString& text) {
     return blank < 0 ? text : text.left(blank);
 }
 
+bool SameText(const QString& a, const QString& b) {
+    return RTrim(a).compare(RTrim(b), Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace platform

@@ -12,5 +12,8 @@ QString LTrim(const QString& text);
 // The text before the first blank (the whole text when there is none): lists show
 // "code name" and take the code back this way.
 QString FirstWord(const QString& text);
+// Whether two texts are equal as the database's text columns compare them: Latin letters in
+// any case, trailing blanks ignored.
+bool SameText(const QString& a, const QString& b);
 
 }  // namespace platform

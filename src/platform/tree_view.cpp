@@ -1,6 +1,5 @@
 #include "platform/tree_view.h"
 
-#include <QHashFunctions>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -291,104 +290,20 @@ TreeNode* TreeView::newNode(const QString& key, const QString& text, int image, 
     if (checkboxes_) {
         node->setCheckState(0, Qt::Unchecked);
     }
-    if (!key.isEmpty() && !nodes_.insert(node.get())) {
-        throw std::invalid_argument("Key is not unique in collection");
+    if (!key.isEmpty()) {
+        TreeNode*& keyed = nodes_[HashedText(key)];
+        if (keyed != nullptr) {
+            throw std::invalid_argument("Key is not unique in collection");
+        }
+        keyed = node.get();
     }
     order_.push_back(node.get());
     node->index_ = static_cast<int>(order_.size());
     return node.release();
 }
 
-TreeNode* TreeView::KeyIndex::find(QStringView key) const {
-    if (slots_.empty()) {
-        return nullptr;
-    }
-    const size_t mask = slots_.size() - 1;
-    const size_t hash = qHash(key, QHashSeed::globalSeed());
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        const Slot& slot = slots_[i];
-        if (slot.node == nullptr) {
-            return nullptr;
-        }
-        if (slot.hash == hash && slot.node->key_ == key) {
-            return slot.node;
-        }
-    }
-}
-
-bool TreeView::KeyIndex::insert(TreeNode* node) {
-    reserve(count_ + 1);
-    const size_t mask = slots_.size() - 1;
-    const size_t hash = qHash(QStringView(node->key_), QHashSeed::globalSeed());
-    size_t i = hash & mask;
-    for (; slots_[i].node != nullptr; i = (i + 1) & mask) {
-        if (slots_[i].hash == hash && slots_[i].node->key_ == node->key_) {
-            return false;
-        }
-    }
-    slots_[i] = {hash, node};
-    ++count_;
-    return true;
-}
-
-void TreeView::KeyIndex::remove(const TreeNode* node) {
-    if (slots_.empty()) {
-        return;
-    }
-    const size_t mask = slots_.size() - 1;
-    size_t i = qHash(QStringView(node->key_), QHashSeed::globalSeed()) & mask;
-    while (slots_[i].node != node) {
-        if (slots_[i].node == nullptr) {
-            return;
-        }
-        i = (i + 1) & mask;
-    }
-    // The slots after the freed one move back into it unless they already sit between their
-    // own home slot and it.
-    for (size_t j = (i + 1) & mask; slots_[j].node != nullptr; j = (j + 1) & mask) {
-        const size_t home = slots_[j].hash & mask;
-        const bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
-        if (!stays) {
-            slots_[i] = slots_[j];
-            i = j;
-        }
-    }
-    slots_[i] = {};
-    --count_;
-}
-
-void TreeView::KeyIndex::reserve(size_t count) {
-    size_t size = slots_.empty() ? 16 : slots_.size();
-    while (count * 2 > size) {
-        size *= 2;
-    }
-    if (size != slots_.size()) {
-        rehash(size);
-    }
-}
-
-void TreeView::KeyIndex::clear() {
-    slots_ = {};
-    count_ = 0;
-}
-
-void TreeView::KeyIndex::rehash(size_t size) {
-    std::vector<Slot> old(size);
-    old.swap(slots_);
-    const size_t mask = size - 1;
-    for (const Slot& slot : old) {
-        if (slot.node != nullptr) {
-            size_t i = slot.hash & mask;
-            while (slots_[i].node != nullptr) {
-                i = (i + 1) & mask;
-            }
-            slots_[i] = slot;
-        }
-    }
-}
-
 TreeView::Batch::Batch(TreeView& tree, qsizetype expected) : tree_(tree) {
-    tree_.nodes_.reserve(tree_.nodes_.size() + static_cast<size_t>(expected));
+    tree_.nodes_.reserve(tree_.nodes_.size() + expected);
     tree_.order_.reserve(tree_.order_.size() + static_cast<size_t>(expected));
 }
 
@@ -490,7 +405,7 @@ void TreeView::Remove(TreeNode* node) {
         gone.insert(item);
         const TreeNode* removed = nodeOf(item);
         if (!removed->key_.isEmpty()) {
-            nodes_.remove(removed);
+            nodes_.remove(HashedText(removed->key_));
         }
         for (int i = 0; i < item->childCount(); ++i) {
             pending.push_back(item->child(i));

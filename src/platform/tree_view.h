@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QPoint>
@@ -9,6 +10,8 @@
 #include <QTreeWidget>
 #include <functional>
 #include <vector>
+
+#include "platform/text_hash.h"
 
 namespace platform {
 
@@ -132,7 +135,7 @@ public:
     };
 
     int Count() const { return static_cast<int>(order_.size()); }
-    TreeNode* Node(const QString& key) const { return nodes_.find(key); }
+    TreeNode* Node(const QString& key) const { return nodes_.value(HashedText(key)); }
     // From 1 in the order of adding; out of range throws std::out_of_range.
     TreeNode* NodeAt(int index) const;
     QList<TreeNode*> Roots() const;
@@ -190,30 +193,8 @@ private:
     void markChanged(QTreeWidgetItem* item);
     void selectionMoved();
     bool onCheckBox(QTreeWidgetItem* item, QPoint pos) const;
-
-    // Nodes by key: open addressing over a table whose slots keep the key's hash beside the
-    // node, so that a probe reads a key only when the hashes agree.
-    class KeyIndex {
-    public:
-        TreeNode* find(QStringView key) const;
-        // False when a node has the key already.
-        bool insert(TreeNode* node);
-        void remove(const TreeNode* node);
-        void reserve(size_t count);
-        void clear();
-        size_t size() const { return count_; }
-
-    private:
-        struct Slot {
-            size_t hash = 0;
-            TreeNode* node = nullptr;
-        };
-        void rehash(size_t size);
-
-        std::vector<Slot> slots_;
-        size_t count_ = 0;
-    };
-    KeyIndex nodes_;
+    // Nodes by key.
+    QHash<HashedText, TreeNode*> nodes_;
     // Every node in the order it was added.
     std::vector<TreeNode*> order_;
     mutable bool numbered_ = true;

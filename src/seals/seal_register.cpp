@@ -91,8 +91,7 @@ frm印章设置::frm印章设置()
     StatusBar1 = platform::newStatusBar(this, QStringLiteral("StatusBar1"), {}, 0);
 
     deptTree_ = std::make_unique<DeptTree>(
-        *TreeView1, DeptTree::Options{DeptTree::Order::DisplayPosition, 1, DeptTree::Posts::None,
-                                      DeptTree::PostText::NameAndHolder, false});
+        *TreeView1, DeptTree::Options{.order = DeptTree::Order::DisplayPosition});
     connectHandlers();
     Form_Resize();
 }

@@ -196,9 +196,11 @@ frm文件紧急程度及处理时限设置::frm文件紧急程度及处理时限
     buildChooser();
 
     deptTree_ = std::make_unique<DeptTree>(
-        *TreeView1,
-        DeptTree::Options{DeptTree::Order::DisplayPosition, 1, DeptTree::Posts::AllAtLoad,
-                          DeptTree::PostText::CodeAndName, true, true});
+        *TreeView1, DeptTree::Options{.order = DeptTree::Order::DisplayPosition,
+                                      .posts = DeptTree::Posts::AllAtLoad,
+                                      .postText = DeptTree::PostText::CodeAndName,
+                                      .checkboxes = true,
+                                      .postTableOnly = true});
 
     mode_.captions(Command3, {{Mode::Browse, kBrowseCaption}, {Mode::Add, kAddCaption}});
     connect(MSFlexGrid1, &platform::FlexGrid::Click, this,

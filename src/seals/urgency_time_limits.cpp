@@ -178,8 +178,10 @@ frm紧急程度时间段设置::frm紧急程度时间段设置() : Form(Kind::Md
     TreeView2->hide();
 
     deptTree_ = std::make_unique<DeptTree>(
-        *TreeView2, DeptTree::Options{DeptTree::Order::Sequence, 1, DeptTree::Posts::OnDemand,
-                                      DeptTree::PostText::CodeAndName, false, true});
+        *TreeView2, DeptTree::Options{.order = DeptTree::Order::Sequence,
+                                      .posts = DeptTree::Posts::OnDemand,
+                                      .postText = DeptTree::PostText::CodeAndName,
+                                      .postTableOnly = true});
 
     for (QWidget* w : {static_cast<QWidget*>(Text1), static_cast<QWidget*>(Text2),
                        static_cast<QWidget*>(TreeView2)}) {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/app_info.h"
 #include "session/error_boxes.h"
 
 ErrorBox ErrorBox::Numbered(const QString& title, ui::Icon icon) {
@@ -54,4 +55,8 @@ bool Trap(const ErrorBox& box, const std::function<void()>& body) {
         box.show(std::runtime_error("未知错误"));
     }
     return false;
+}
+
+bool TrapText(const std::function<void()>& body) {
+    return Trap(ErrorBox::Text(platform::exeName()), body);
 }

@@ -37,3 +37,6 @@ private:
 // the box. Returns true when the body ran to its end (a return included), false after a
 // failure, so that the handler can undo what the user did.
 bool Trap(const ErrorBox& box, const std::function<void()>& body);
+// Trap with the box most handlers use: the failure's description, titled with the program's
+// name.
+bool TrapText(const std::function<void()>& body);

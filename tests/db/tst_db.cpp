@@ -313,6 +313,26 @@ private slots:
         c.exec(QStringLiteral("DROP TABLE t"));
     }
 
+    // The benchmark replays what the observer saw: the statement and the values as bound.
+    void observerSeesEachStatementWithItsBoundValues() {
+        Connection& c = fixture_->conn();
+        QList<QPair<QString, QVariantList>> seen;
+        c.setStatementObserver([&seen](const QString& sql, const QVariantList& bound) {
+            seen.append({sql, bound});
+        });
+        const QString insert = QStringLiteral("INSERT INTO t (name, day) VALUES (?, ?)");
+        const QString select = QStringLiteral("SELECT name FROM t WHERE day = ? AND ID > ?");
+        c.insert(insert, {QStringLiteral("a"), QDate(2026, 3, 9)});
+        c.forEach(select, {QDate(2026, 3, 9), true}, [](const db::CurrentRow&) {});
+        c.setStatementObserver({});
+        c.query(select, {QDate(2026, 3, 9), 0});
+        QCOMPARE(seen.size(), 2);
+        QCOMPARE(seen[0].first, insert);
+        QCOMPARE(seen[0].second, (QVariantList{QStringLiteral("a"), QStringLiteral("2026-03-09")}));
+        QCOMPARE(seen[1].first, select);
+        QCOMPARE(seen[1].second, (QVariantList{QStringLiteral("2026-03-09"), 1}));
+    }
+
     void datesAreIsoText() {
         Connection& c = fixture_->conn();
         const qint64 id =

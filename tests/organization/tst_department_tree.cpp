@@ -1,4 +1,8 @@
+#include <sys/resource.h>
+
+#include <QScopeGuard>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -185,6 +189,9 @@ private slots:
             << QStringList{"01", "02", "AB"}
             << QStringList{"ab>01@2019-01-01", "AB  >02@2020-01-01", "Ab>01@2018-01-01"}
             << "01 02{AB}";
+        QTest::newRow("superior rows name the department in another letter case")
+            << QStringList{"01", "02", "Ab"} << QStringList{"Ab>01@2019-01-01", "aB>02@2020-01-01"}
+            << "01 02{Ab}";
         QTest::newRow("two latest superior rows, one NULL: a root")
             << QStringList{"01", "02", "X"} << QStringList{"X>01@2020-01-01", "X>-@2020-01-01"}
             << "X 01 02";
@@ -433,14 +440,17 @@ private slots:
                  (QStringList{"P02 会计", "P03 出纳", "P07 无类别"}));
     }
 
-    // A chain of 100,000 departments, or 20,000 in a forest mixed with cycles, departments
+    // A chain of 20,000 departments, or as many in a forest mixed with cycles, departments
     // below cycles, orphans and stopped departments with live children. The chain is shown,
-    // opened at its top, cleared, and loaded again for the tree's destructor.
+    // opened at its top, cleared, and loaded again for the tree's destructor. The stack is held
+    // to 1 MB meanwhile (the main thread's stack grows on demand up to its limit): work that
+    // recursed once per level of the chain would overflow it, as it would the usual 8 MB at the
+    // benchmark's 100,000 levels.
     void largeTrees_data() {
         QTest::addColumn<bool>("chain");
         QTest::addColumn<int>("shown");
         QTest::addColumn<int>("listed");
-        QTest::newRow("one chain") << true << 100000 << 100000;
+        QTest::newRow("one chain") << true << 20000 << 20000;
         QTest::newRow("forest, cycles and orphans") << false << 10000 << 19000;
     }
     void largeTrees() {
@@ -488,6 +498,12 @@ private slots:
             }
             tx.commit();
         }
+        rlimit stack{};
+        QVERIFY(getrlimit(RLIMIT_STACK, &stack) == 0);
+        const rlimit usual = stack;
+        stack.rlim_cur = std::min<rlim_t>(stack.rlim_cur, 1 << 20);
+        QVERIFY(setrlimit(RLIMIT_STACK, &stack) == 0);
+        const auto restore = qScopeGuard([usual] { setrlimit(RLIMIT_STACK, &usual); });
         auto tree = std::make_unique<TreeView>();
         DeptTree dept(*tree, {});
         dept.RefreshDeptTree();

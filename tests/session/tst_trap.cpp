@@ -60,6 +60,8 @@ private slots:
         QTest::newRow("numbered on one line")
             << 5 << Failing::Database << "错误号：2627描述：违反了唯一约束"
             << "系统提示" << ui::Icon::Information;
+        QTest::newRow("trap with the text box, other failure")
+            << 6 << Failing::Other << "磁盘已满" << program << ui::Icon::Information;
     }
     void aFailureIsShownInTheNamedBox() {
         QFETCH(int, box);
@@ -76,10 +78,11 @@ private slots:
         InteractionScript script;
         script.expectMessage(text);
         bool rest = false;
-        const bool ran = Trap(boxes[box], [&] {
+        const auto body = [&] {
             fail(failing);
             rest = true;
-        });
+        };
+        const bool ran = box < 6 ? Trap(boxes[box], body) : TrapText(body);
         QVERIFY(!ran);
         QVERIFY(!rest);
         QCOMPARE(script.messages().size(), 1);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+// Dates the user types, and dates as the console stores them ("YYYY-MM-DD" text).
+namespace platform {
+
+// A typed date: "YYYY-M-D" or "YYYY/M/D" (month and day with or without their leading zero,
+// blanks around allowed) naming a real calendar day. Anything else is no date.
+std::optional<QDate> DateOf(const QString& text);
+bool IsDate(const QString& text);
+
+// "YYYY-MM-DD".
+QString IsoDate(const QDate& date);
+// A typed date rewritten as "YYYY-MM-DD"; nullopt when it is no date.
+std::optional<QString> IsoDateOf(const QString& text);
+// Today from the console's clock, as "YYYY-MM-DD".
+QString TodayText();
+
+// An end date has come once it is not later than today: a date ending today has ended. Dates
+// are compared as "YYYY-MM-DD" texts (a stored time of day is left out); an empty end date
+// never comes. A text that is no date
+// is compared as it stands.
+bool EndReached(const QString& endDate);
+
+}  // namespace platform

@@ -1,0 +1,879 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "suite.h"
+
+#include "contracts/supplier_categories.h"
+#include "contracts/suppliers.h"
+#include "controls.h"
+#include "fixture_db.h"
+#include "interaction_script.h"
+#include "modal.h"
+#include "platform/app_info.h"
+#include "platform/tree_view.h"
+#include "window_test.h"
+
+using testsupport::click;
+using testsupport::clickRow;
+using testsupport::column;
+using testsupport::FixtureDb;
+using testsupport::gridRows;
+using testsupport::InteractionScript;
+using testsupport::rowOf;
+using testsupport::shown;
+using testsupport::table;
+using W = frm供应商设置;
+
+namespace {
+
+// The fixture's today (testsupport::fixClock).
+const QString kToday = QStringLiteral("2026-03-09");
+const QString kTomorrow = QStringLiteral("2026-03-10");
+const QString kYesterday = QStringLiteral("2026-03-08");
+const QString kBadDate = QStringLiteral("请输入正确的日期格式！如：2009-01-01");
+const QString kStopped = QStringLiteral("供应商已终止！");
+const QString kServiceStopped = QStringLiteral("供应商服务已终止！");
+const QString kSuppliers = QStringLiteral(
+    "SELECT 供应商编号, 供应商名称, 类别, 开始日期, 结束日期, 备注 FROM 供方信息 ORDER BY ID");
+
+QVariant null() {
+    return {};
+}
+
+qint64 addCategory(FixtureDb& db, const QString& code, const QString& name) {
+    db.exec(QStringLiteral("INSERT INTO 供方类别 (供方类别编号, 类别名称, 物资, 服务) VALUES "
+                           "(?, ?, 1, 0)"),
+            {code, name});
+    return db.conn().scalar(QStringLiteral("SELECT max(ID) FROM 供方类别")).toLongLong();
+}
+
+qint64 addSupplier(FixtureDb& db, const QString& code, const QString& name,
+                   const QVariant& category, const QVariant& end = {},
+                   const QVariant& remark = {}) {
+    db.exec(
+        QStringLiteral("INSERT INTO 供方信息 (供应商编号, 供应商名称, 类别, 开始日期, 结束日期, "
+                       "备注) VALUES (?, ?, ?, '2020-01-01', ?, ?)"),
+        {code, name, category, end, remark});
+    return db.conn().scalar(QStringLiteral("SELECT max(ID) FROM 供方信息")).toLongLong();
+}
+
+void addService(FixtureDb& db, const QString& code, const QString& service,
+                const QVariant& end = {}) {
+    db.exec(
+        QStringLiteral("INSERT INTO 供方服务内容信息 (供应商编号, 服务内容, 开始日期, 结束日期) "
+                       "VALUES (?, ?, '2020-01-01', ?)"),
+        {code, service, end});
+}
+
+// Two categories; suppliers live (no end, tomorrow) and stopped (today, yesterday), one
+// without a category and one whose category is not in the table.
+void addRegister(FixtureDb& db) {
+    addCategory(db, QStringLiteral("01"), QStringLiteral("物资"));
+    addCategory(db, QStringLiteral("02"), QStringLiteral("服务"));
+    addSupplier(db, QStringLiteral("S1"), QStringLiteral("甲公司"), QStringLiteral("01"), null(),
+                QStringLiteral("老客户"));
+    addSupplier(db, QStringLiteral("S2"), QStringLiteral("乙公司"), null(), kTomorrow);
+    addSupplier(db, QStringLiteral("S3"), QStringLiteral("丙公司"), QStringLiteral("02"), kToday);
+    addSupplier(db, QStringLiteral("S4"), QStringLiteral("丁公司"), QStringLiteral("99"),
+                kYesterday);
+    addSupplier(db, QStringLiteral("S5"), QStringLiteral("戊公司"), QStringLiteral("99"));
+}
+
+W* openSuppliers() {
+    return testsupport::openFromMenu<W>(QStringLiteral("供应商设置"));
+}
+
+void clickSupplier(W* w, const QString& code) {
+    const int row = rowOf(w->MSFlexGrid1, 1, code);
+    QVERIFY2(row > 0, qPrintable(code));
+    clickRow(w->MSFlexGrid1, row);
+}
+
+void fillEditor(W* w, const QString& code, const QString& name, const QString& start,
+                const QString& end, const QString& remark = {}) {
+    if (w->Text1->isEnabled()) {
+        w->Text1->setText(code);
+    }
+    w->Text2->setText(name);
+    w->Text3->setText(start);
+    w->Text4->setText(end);
+    w->Text5->setPlainText(remark);
+}
+
+// The category box shows the item of this code, or none for an empty code.
+void chooseCategory(W* w, const QString& code) {
+    if (code.isEmpty()) {
+        w->Combo1->setCurrentIndex(-1);
+        return;
+    }
+    for (int i = 0; i < w->Combo1->count(); ++i) {
+        if (w->Combo1->itemText(i).startsWith(code + QLatin1Char(' '))) {
+            w->Combo1->setCurrentIndex(i);
+            return;
+        }
+    }
+    QFAIL(qPrintable(code));
+}
+
+QStringList shownCodes(const W* w) {
+    return {w->Text6->text(), w->Text22->text(), w->Text28->text()};
+}
+
+// Ticks or clears a node's box as the user does with the keyboard.
+void toggle(W* w, const QString& code) {
+    platform::TreeNode* node = w->TreeView1->Node(QLatin1Char('$') + code);
+    QVERIFY2(node != nullptr, qPrintable(code));
+    w->SSTab1->setCurrentIndex(3);
+    w->TreeView1->setSelectedItem(node);
+    QTest::keyClick(w->TreeView1, Qt::Key_Space);
+}
+
+QStringList marked(const W* w) {
+    QStringList out;
+    for (int i = 1; i <= w->TreeView1->Count(); ++i) {
+        if (w->TreeView1->NodeAt(i)->Checked()) {
+            out << w->TreeView1->NodeAt(i)->Key().mid(1);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+class TestSupplierRegister : public QObject {
+    Q_OBJECT
+    std::unique_ptr<FixtureDb> db_;
+
+private slots:
+    void init() {
+        db_ = std::make_unique<FixtureDb>();
+        db_->addOrganization();
+        addRegister(*db_);
+        testsupport::startWindowTest(*db_);
+    }
+
+    void cleanup() { testsupport::endWindowTest(db_); }
+
+    void openingListsTheLiveSuppliers() {
+        InteractionScript script;
+        W* w = openSuppliers();
+        QVERIFY(w != nullptr);
+        QCOMPARE(w->caption(), QStringLiteral("供应商设置"));
+        QStringList tabs;
+        for (int i = 0; i < w->SSTab1->count(); ++i) {
+            tabs << w->SSTab1->tabText(i);
+        }
+        QCOMPARE(tabs,
+                 (QStringList{"供应商编辑", "供应商单位基本信息", "提供服务内容", "对应部门"}));
+        QCOMPARE(w->SSTab1->currentIndex(), 0);
+        QCOMPARE(gridRows(w->MSFlexGrid1, 0, 0).value(0), QStringLiteral("1"));
+        QCOMPARE(testsupport::gridRows(w->MSFlexGrid1, 1, 6),
+                 (QStringList{"S1|甲公司|01 物资|2020-01-01||老客户",
+                              "S2|乙公司| |2020-01-01|2026-03-10|", "S5|戊公司|99 |2020-01-01||"}));
+        QStringList headings;
+        for (int c = 0; c < w->MSFlexGrid1->Cols(); ++c) {
+            headings << w->MSFlexGrid1->TextMatrix(0, c);
+        }
+        QCOMPARE(headings, (QStringList{"序", "供应商编号", "供应商名称", "类别", "开始日期",
+                                        "结束日期", "备注", ""}));
+        QCOMPARE(w->MSFlexGrid1->ColWidth(7), 0);
+        QCOMPARE(w->MSFlexGrid2->Rows(), 1);
+        QCOMPARE(w->MSFlexGrid2->ColWidth(7), 0);
+        // The last row is current, but nothing is shown and nothing selected.
+        QCOMPARE(w->MSFlexGrid1->Row(), 3);
+        QVERIFY(!w->shownSupplier());
+        QVERIFY(w->Text1->isEnabled());
+        QVERIFY(!w->Check1->isChecked());
+        QCOMPARE(w->Command1->text(), QStringLiteral("新增"));
+        QCOMPARE(testsupport::items(w->Combo1), (QStringList{"01 物资", "02 服务"}));
+        QCOMPARE(w->Combo1->currentIndex(), -1);
+        // The department tree, ordered by code, with boxes and nothing marked.
+        QVERIFY(w->TreeView1->Checkboxes());
+        QCOMPARE(w->TreeView1->Node(QStringLiteral("$0101"))->Parent()->Key(),
+                 QStringLiteral("$01"));
+        QVERIFY(marked(w).isEmpty());
+        QVERIFY(script.messages().isEmpty());
+    }
+
+    void filterListsStoppedOrLive() {
+        db_->exec(QStringLiteral("UPDATE 供方信息 SET 备注 = ? WHERE 供应商编号 = 'S4'"),
+                  {QStringLiteral("一段很长很长很长很长很长很长的备注")});
+        W* w = openSuppliers();
+        const int remarkWidth = w->MSFlexGrid1->ColWidth(6);
+        click(w->Command1);
+        click(w->Check1);
+        QCOMPARE(column(w->MSFlexGrid1, 1), (QStringList{"S3", "S4"}));
+        QCOMPARE(w->MSFlexGrid1->Row(), 2);
+        // The filter keeps the add mode; the long remark widens its column.
+        QCOMPARE(w->Command1->text(), QStringLiteral("取消新增"));
+        const int wider = w->MSFlexGrid1->ColWidth(6);
+        QVERIFY(wider > remarkWidth);
+        click(w->Check1);
+        QCOMPARE(column(w->MSFlexGrid1, 1), (QStringList{"S1", "S2", "S5"}));
+        QCOMPARE(w->MSFlexGrid1->Row(), 3);
+        // Columns never narrow.
+        QCOMPARE(w->MSFlexGrid1->ColWidth(6), wider);
+    }
+
+    void selectionFillsTheEditorAndTheTabs_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("category");
+        QTest::newRow("known category") << QStringLiteral("S1") << QStringLiteral("01 物资");
+        QTest::newRow("no category") << QStringLiteral("S2") << QString();
+        QTest::newRow("unknown category") << QStringLiteral("S5") << QString();
+    }
+
+    void selectionFillsTheEditorAndTheTabs() {
+        QFETCH(QString, code);
+        QFETCH(QString, category);
+        W* w = openSuppliers();
+        clickSupplier(w, code);
+        const int row = rowOf(w->MSFlexGrid1, 1, code);
+        QCOMPARE(w->Text1->text(), code);
+        QCOMPARE(w->Text2->text(), w->MSFlexGrid1->TextMatrix(row, 2));
+        QCOMPARE(w->Text3->text(), QStringLiteral("2020-01-01"));
+        QCOMPARE(w->Text4->text(), w->MSFlexGrid1->TextMatrix(row, 5));
+        QCOMPARE(w->Text5->toPlainText(), w->MSFlexGrid1->TextMatrix(row, 6));
+        QCOMPARE(w->Combo1->currentText(), category);
+        QCOMPARE(shownCodes(w), (QStringList{code, code, code}));
+        QCOMPARE(w->Text7->text(), w->Text2->text());
+        QVERIFY(!w->Text1->isEnabled());
+        QCOMPARE(w->MSFlexGrid1->ColSel(), w->MSFlexGrid1->Cols() - 1);
+        QCOMPARE(w->shownSupplier(),
+                 db_->conn()
+                     .scalar("SELECT ID FROM 供方信息 WHERE 供应商编号 = ?", {code})
+                     .toLongLong());
+    }
+
+    // The refusals of "确定", in the order the checks run.
+    void saveRefusals_data() {
+        QTest::addColumn<bool>("adding");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        const auto row = [](const char* n, bool adding, const char* code, const char* name,
+                            const char* start, const char* end, const QString& message,
+                            const char* focus) {
+            QTest::newRow(n) << adding << QString::fromUtf8(code) << QString::fromUtf8(name)
+                             << QString::fromUtf8(start) << QString::fromUtf8(end) << message
+                             << QString::fromUtf8(focus);
+        };
+        row("no code", true, "  ", "", "", "", QStringLiteral("请输入供应商编号！"), "Text1");
+        row("duplicate", true, " s1 ", "", "", "", QStringLiteral("供应商编号已存在，请重新输入！"),
+            "Text1");
+        row("no name", true, "N1", " ", "", "", QStringLiteral("请输入供应商名称！"), "Text2");
+        row("no start", true, "N1", "新", "", "", QStringLiteral("请输入开始日期！"), "Text3");
+        row("start letters", true, "N1", "新", "abc", "", kBadDate, "Text3");
+        row("start no such day", true, "N1", "新", "2009-02-30", "", kBadDate, "Text3");
+        row("end letters", true, "N1", "新", "2009-1-5", "abc", kBadDate, "Text4");
+        row("edit no name", false, "", "", "2009-1-5", "", QStringLiteral("请输入供应商名称！"),
+            "Text2");
+        row("edit bad end", false, "", "甲", "2009-1-5", "2009/13/1", kBadDate, "Text4");
+    }
+
+    void saveRefusals() {
+        QFETCH(bool, adding);
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        W* w = openSuppliers();
+        if (adding) {
+            click(w->Command1);
+        } else {
+            clickSupplier(w, QStringLiteral("S1"));
+        }
+        fillEditor(w, code, name, start, end);
+        const QStringList before = table(kSuppliers);
+        InteractionScript script;
+        script.expectMessage(message);
+        click(w->Command3);
+        QCOMPARE(script.messages().size(), 1);
+        QCOMPARE(shown(script).text, message);
+        QCOMPARE(shown(script).icon, ui::Icon::Information);
+        QCOMPARE(shown(script).title, platform::exeName());
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+        QCOMPARE(table(kSuppliers), before);
+        QCOMPARE(w->Command1->text(), adding ? QStringLiteral("取消新增") : QStringLiteral("新增"));
+    }
+
+    // What an added supplier stores: trimmed texts, dates rewritten, NULL for what is empty.
+    void addStoresTheTypedValues_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("remark");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("slashes, no end")
+            << QStringLiteral(" N1 ") << QStringLiteral("2009/1/5") << QString() << QString()
+            << QString() << QStringLiteral("N1|新公司|NULL|2009-01-05|NULL|NULL");
+        QTest::newRow("dashes without zeros, ended today")
+            << QStringLiteral("N2") << QStringLiteral("2009-1-5") << QStringLiteral("2026/3/9")
+            << QStringLiteral("02") << QStringLiteral("  备注  ")
+            << QStringLiteral("N2|新公司|02|2009-01-05|2026-03-09|备注");
+        QTest::newRow("quotes") << QStringLiteral("' OR '1'='1") << QStringLiteral("2009-01-05")
+                                << QString() << QStringLiteral("01") << QStringLiteral("O'Brien")
+                                << QStringLiteral("' OR '1'='1|新公司|01|2009-01-05|NULL|O'Brien");
+    }
+
+    void addStoresTheTypedValues() {
+        QFETCH(QString, code);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QString, category);
+        QFETCH(QString, remark);
+        QFETCH(QString, stored);
+        InteractionScript script;
+        W* w = openSuppliers();
+        // The previous supplier's services go when a new one is entered.
+        addService(*db_, QStringLiteral("S1"), QStringLiteral("保洁"));
+        clickSupplier(w, QStringLiteral("S1"));
+        QCOMPARE(w->MSFlexGrid2->Rows(), 2);
+        click(w->Command1);
+        QCOMPARE(w->Command1->text(), QStringLiteral("取消新增"));
+        QCOMPARE(w->MSFlexGrid2->Rows(), 1);
+        QVERIFY(w->Text1->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), w->Text1);
+        fillEditor(w, code, QStringLiteral(" 新公司 "), start, end, remark);
+        chooseCategory(w, category);
+        click(w->Command3);
+        QVERIFY(script.messages().isEmpty());
+        QCOMPARE(table(kSuppliers).last(), stored);
+
+        // The new row ends the list as its current row, whatever the filter shows.
+        const int row = w->MSFlexGrid1->Rows() - 1;
+        QCOMPARE(w->MSFlexGrid1->Row(), row);
+        const QString id =
+            db_->conn().scalar(QStringLiteral("SELECT max(ID) FROM 供方信息")).toString();
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(row, 7), id);
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(row, 1), code.trimmed());
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(row, 3),
+                 category.isEmpty() ? QStringLiteral(" ") : w->Combo1->currentText());
+        QCOMPARE(w->Command1->text(), QStringLiteral("新增"));
+        QVERIFY(!w->Text1->isEnabled());
+        QCOMPARE(shownCodes(w), QStringList(3, code.trimmed()));
+        QCOMPARE(w->Text29->text(), QStringLiteral("新公司"));
+
+        // "确定" again updates the new supplier, unless it has ended already.
+        const bool ended = !end.isEmpty();
+        if (ended) {
+            script.expectMessage(kStopped);
+        }
+        w->Text2->setText(QStringLiteral("改名"));
+        click(w->Command3);
+        QCOMPARE(table(kSuppliers).size(), 6);
+        QCOMPARE(table(kSuppliers).last().section(QLatin1Char('|'), 1, 1),
+                 ended ? QStringLiteral("新公司") : QStringLiteral("改名"));
+    }
+
+    void updateWritesTheShownSupplierOnly() {
+        InteractionScript script;
+        W* w = openSuppliers();
+        // With none shown, "确定" and "终止" do nothing, although the last row is current.
+        const QStringList before = table(kSuppliers);
+        click(w->Command3);
+        click(w->Command4);
+        QCOMPARE(table(kSuppliers), before);
+        QVERIFY(script.messages().isEmpty());
+
+        clickSupplier(w, QStringLiteral("S1"));
+        // A filter change makes another row current; the editor still shows S1.
+        click(w->Check1);
+        click(w->Check1);
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(w->MSFlexGrid1->Row(), 1), QStringLiteral("S5"));
+        fillEditor(w, {}, QStringLiteral("甲公司新"), QStringLiteral("2010/2/3"), QString(),
+                   QStringLiteral(" 新备注 "));
+        chooseCategory(w, QStringLiteral("02"));
+        click(w->Command3);
+        QVERIFY(script.messages().isEmpty());
+        QCOMPARE(table(kSuppliers).first(),
+                 QStringLiteral("S1|甲公司新|02|2010-02-03|NULL|新备注"));
+        QCOMPARE(table(kSuppliers).mid(1), before.mid(1));
+        QCOMPARE(gridRows(w->MSFlexGrid1, 1, 6).first(),
+                 QStringLiteral("S1|甲公司新|02 服务|2010-02-03||新备注"));
+
+        // A category box without a choice stores NULL.
+        chooseCategory(w, {});
+        click(w->Command3);
+        QCOMPARE(table(kSuppliers).first(),
+                 QStringLiteral("S1|甲公司新|NULL|2010-02-03|NULL|新备注"));
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(1, 3), QStringLiteral(" "));
+
+        // "终止" stops S1, not the list's current row.
+        w->MSFlexGrid1->setRow(3);
+        click(w->Command4);
+        QCOMPARE(db_->conn().scalar("SELECT 结束日期 FROM 供方信息 WHERE 供应商编号 = 'S1'"),
+                 QVariant(kToday));
+        QVERIFY(
+            db_->conn().scalar("SELECT 结束日期 FROM 供方信息 WHERE 供应商编号 = 'S5'").isNull());
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(1, 5), kToday);
+        script.expectMessage(kStopped);
+        click(w->Command3);
+        QCOMPARE(script.messages().size(), 1);
+    }
+
+    // A supplier ending today or earlier is stopped: neither saved nor stopped again.
+    void stoppedSuppliersAreRefused_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("ends today") << QStringLiteral("S3") << true;
+        QTest::newRow("ended yesterday") << QStringLiteral("S4") << true;
+        QTest::newRow("ends tomorrow") << QStringLiteral("S2") << false;
+        QTest::newRow("open-ended") << QStringLiteral("S5") << false;
+    }
+
+    void stoppedSuppliersAreRefused() {
+        QFETCH(QString, code);
+        QFETCH(bool, stopped);
+        InteractionScript script;
+        W* w = openSuppliers();
+        if (stopped) {
+            click(w->Check1);
+        }
+        clickSupplier(w, code);
+        const QStringList before = table(kSuppliers);
+        if (stopped) {
+            script.expectMessage(kStopped).expectMessage(kStopped);
+            click(w->Command3);
+            click(w->Command4);
+            QCOMPARE(script.messages().size(), 2);
+            QCOMPARE(shown(script).icon, ui::Icon::Information);
+            QCOMPARE(table(kSuppliers), before);
+            return;
+        }
+        click(w->Command4);
+        QVERIFY(script.messages().isEmpty());
+        QCOMPARE(db_->conn().scalar("SELECT 结束日期 FROM 供方信息 WHERE 供应商编号 = ?", {code}),
+                 QVariant(kToday));
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(rowOf(w->MSFlexGrid1, 1, code), 5), kToday);
+    }
+
+    void clickInAddModeKeepsAddMode() {
+        InteractionScript script;
+        W* w = openSuppliers();
+        click(w->Command1);
+        clickSupplier(w, QStringLiteral("S2"));
+        QCOMPARE(w->Command1->text(), QStringLiteral("取消新增"));
+        QCOMPARE(w->Text1->text(), QStringLiteral("S2"));
+        script.expectMessage(QStringLiteral("供应商编号已存在，请重新输入！"));
+        click(w->Command3);
+        QCOMPARE(script.messages().size(), 1);
+        QCOMPARE(table(kSuppliers).size(), 5);
+
+        // "取消新增" reloads the current row's supplier.
+        click(w->Command1);
+        QCOMPARE(w->Command1->text(), QStringLiteral("新增"));
+        QCOMPARE(w->Text1->text(), QStringLiteral("S2"));
+        QCOMPARE(w->MSFlexGrid1->ColSel(), w->MSFlexGrid1->Cols() - 1);
+    }
+
+    void cancelAddOnAnEmptyListOnlyRestoresTheCaption() {
+        db_->exec(QStringLiteral("DELETE FROM 供方信息"));
+        W* w = openSuppliers();
+        QCOMPARE(w->MSFlexGrid1->Rows(), 1);
+        click(w->Command1);
+        w->Text1->setText(QStringLiteral("X"));
+        click(w->Command1);
+        QCOMPARE(w->Command1->text(), QStringLiteral("新增"));
+        QVERIFY(w->Text1->text().isEmpty());
+        QVERIFY(!w->shownSupplier());
+    }
+
+    void aSupplierGoneMeanwhileIsReported() {
+        InteractionScript script;
+        W* w = openSuppliers();
+        clickSupplier(w, QStringLiteral("S2"));
+        db_->exec(QStringLiteral("DELETE FROM 供方信息 WHERE 供应商编号 = 'S2'"));
+        script.expectMessage(QStringLiteral("该供应商已不存在"));
+        click(w->Command3);
+        QCOMPARE(column(w->MSFlexGrid1, 1), (QStringList{"S1", "S5"}));
+        QVERIFY(!w->shownSupplier());
+        QVERIFY(w->Text2->text().isEmpty());
+
+        clickSupplier(w, QStringLiteral("S5"));
+        db_->exec(QStringLiteral("DELETE FROM 供方信息 WHERE 供应商编号 = 'S5'"));
+        script.expectMessage(QStringLiteral("该供应商已不存在"));
+        click(w->Command4);
+        QCOMPARE(column(w->MSFlexGrid1, 1), (QStringList{"S1"}));
+        QCOMPARE(script.messages().size(), 2);
+    }
+
+    // The category dialog: the box keeps the shown supplier's category (by its new code when
+    // the dialog changed it), and the list is read again with the filter as it stands.
+    void categoryKeptAfterTheDialog() {
+        InteractionScript script;
+        W* w = openSuppliers();
+        click(w->Check1);
+        clickSupplier(w, QStringLiteral("S3"));
+        QCOMPARE(w->Combo1->currentText(), QStringLiteral("02 服务"));
+        db_->exec(QStringLiteral("UPDATE 供方信息 SET 结束日期 = ? WHERE 供应商编号 = 'S1'"),
+                  {kYesterday});
+        const bool shownModal = testsupport::whileModal<frmKC供应商类别设置>(
+            [&] { click(w->Command14); },
+            [](frmKC供应商类别设置& d) {
+                const int row = rowOf(d.MSFlexGrid1, 1, QStringLiteral("02"));
+                testsupport::clickCell(d.MSFlexGrid1, row, 1);
+                d.Text1->setText(QStringLiteral("20"));
+                click(d.Command2);
+                click(d.Command3);
+            });
+        QVERIFY(shownModal);
+        QCOMPARE(testsupport::items(w->Combo1), (QStringList{"01 物资", "20 服务"}));
+        QCOMPARE(w->Combo1->currentText(), QStringLiteral("20 服务"));
+        QCOMPARE(column(w->MSFlexGrid1, 1), (QStringList{"S1", "S3", "S4"}));
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(2, 3), QStringLiteral("20 服务"));
+        QCOMPARE(db_->conn().scalar("SELECT 类别 FROM 供方信息 WHERE 供应商编号 = 'S3'"),
+                 QVariant(QStringLiteral("20")));
+        QVERIFY(script.messages().isEmpty());
+
+        // In add mode the category chosen stays chosen.
+        click(w->Command1);
+        chooseCategory(w, QStringLiteral("01"));
+        QVERIFY(testsupport::whileModal<frmKC供应商类别设置>(
+            [&] { click(w->Command14); }, [](frmKC供应商类别设置& d) { click(d.Command3); }));
+        QCOMPARE(w->Combo1->currentText(), QStringLiteral("01 物资"));
+    }
+
+    void tabButtonsSwitchTabs() {
+        W* w = openSuppliers();
+        const std::pair<QPushButton*, int> steps[] = {{w->Command6, 1},  {w->Command2, 2},
+                                                      {w->Command7, 3},  {w->Command13, 2},
+                                                      {w->Command11, 1}, {w->Command39, 0}};
+        for (const auto& [b, tab] : steps) {
+            b->click();
+            QCOMPARE(w->SSTab1->currentIndex(), tab);
+        }
+    }
+};
+
+class TestSupplierProfile : public QObject {
+    Q_OBJECT
+    std::unique_ptr<FixtureDb> db_;
+    const QString kProfile = QStringLiteral(
+        "SELECT 供应商编号, 中文名称, 英文名称, 注册日期, 注册资金, 企业类型, 备注 FROM "
+        "供方单位基本信息 ORDER BY ID");
+
+    W* openOn(const QString& code) {
+        W* w = openSuppliers();
+        clickSupplier(w, code);
+        w->SSTab1->setCurrentIndex(1);
+        return w;
+    }
+
+private slots:
+    void init() {
+        db_ = std::make_unique<FixtureDb>();
+        db_->addOrganization();
+        addRegister(*db_);
+        testsupport::startWindowTest(*db_);
+    }
+
+    void cleanup() { testsupport::endWindowTest(db_); }
+
+    void boxesStoreNullBlanksOrTrimmedText() {
+        InteractionScript script;
+        W* w = openOn(QStringLiteral("S1"));
+        // No profile yet: the picker shows today, and today is stored.
+        QCOMPARE(w->DTPicker1->date(), QDate(2026, 3, 9));
+        QVERIFY(w->Text8->text().isEmpty());
+        w->Text8->setText(QStringLiteral("  甲公司  "));
+        w->Text9->setText(QStringLiteral("   "));
+        w->Text12->setText(QStringLiteral("   "));
+        w->Combo2->setEditText(QStringLiteral("' OR '1'='1"));
+        click(w->Command5);
+        QVERIFY(script.messages().isEmpty());
+        QCOMPARE(table(kProfile), (QStringList{"S1|甲公司||2026-03-09|NULL|' OR '1'='1|NULL"}));
+
+        // A second save updates the one row.
+        w->Combo2->setCurrentIndex(1);
+        w->Text12->setText(QStringLiteral("1234.5"));
+        w->Text21->setPlainText(QStringLiteral("备注"));
+        click(w->Command5);
+        QCOMPARE(table(kProfile), (QStringList{"S1|甲公司||2026-03-09|1234.5|民营|备注"}));
+
+        // Shown again as stored.
+        clickSupplier(w, QStringLiteral("S2"));
+        QVERIFY(w->Text12->text().isEmpty());
+        clickSupplier(w, QStringLiteral("S1"));
+        QCOMPARE(w->Text8->text(), QStringLiteral("甲公司"));
+        QCOMPARE(w->Text9->text(), QString());
+        QCOMPARE(w->Text12->text(), QStringLiteral("1234.50"));
+        QCOMPARE(w->Combo2->currentText(), QStringLiteral("民营"));
+        QCOMPARE(w->Text21->toPlainText(), QStringLiteral("备注"));
+    }
+
+    void capitalShowsWithTwoDecimals_data() {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("1234.5") << QVariant(1234.5) << QStringLiteral("1234.50");
+        QTest::newRow("zero") << QVariant(0) << QStringLiteral(".00");
+        QTest::newRow("NULL") << QVariant() << QString();
+    }
+
+    void capitalShowsWithTwoDecimals() {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, shown);
+        db_->exec(QStringLiteral("INSERT INTO 供方单位基本信息 (供应商编号, 注册资金) VALUES "
+                                 "('S1', ?)"),
+                  {stored});
+        W* w = openOn(QStringLiteral("S1"));
+        QCOMPARE(w->Text12->text(), shown);
+    }
+
+    void capitalThatIsNoNumberIsRefused() {
+        InteractionScript script;
+        W* w = openOn(QStringLiteral("S1"));
+        w->Text12->setText(QStringLiteral("abc"));
+        script.expectMessage(QStringLiteral("请输入数字"));
+        click(w->Command5);
+        QCOMPARE(shown(script).icon, ui::Icon::Information);
+        QCOMPARE(shown(script).title, platform::exeName());
+        QCOMPARE(QApplication::focusWidget(), w->Text12);
+        QVERIFY(table(kProfile).isEmpty());
+    }
+
+    void storedNullDateStaysNull() {
+        db_->exec(
+            QStringLiteral("INSERT INTO 供方单位基本信息 (供应商编号, 中文名称, 注册日期) "
+                           "VALUES ('S1', '甲', NULL)"));
+        W* w = openOn(QStringLiteral("S1"));
+        QVERIFY(w->DTPicker1->text().trimmed().isEmpty());
+        click(w->Command5);
+        QCOMPARE(table(kProfile), (QStringList{"S1|甲|NULL|NULL|NULL|NULL|NULL"}));
+        w->DTPicker1->setDate(QDate(2001, 2, 3));
+        click(w->Command5);
+        QCOMPARE(table(kProfile), (QStringList{"S1|甲|NULL|2001-02-03|NULL|NULL|NULL"}));
+    }
+
+    void nothingShownSavesNothing() {
+        InteractionScript script;
+        W* w = openSuppliers();
+        for (QPushButton* b : {w->Command5, w->Command9, w->Command12}) {
+            b->click();
+        }
+        QVERIFY(script.messages().isEmpty());
+        QVERIFY(table(kProfile).isEmpty());
+        QVERIFY(table(QStringLiteral("SELECT * FROM 供方服务内容信息")).isEmpty());
+    }
+};
+
+class TestSupplierServices : public QObject {
+    Q_OBJECT
+    std::unique_ptr<FixtureDb> db_;
+    const QString kServices = QStringLiteral(
+        "SELECT 供应商编号, 服务内容, 开始日期, 结束日期, 备注 FROM 供方服务内容信息 ORDER BY ID");
+
+private slots:
+    void init() {
+        db_ = std::make_unique<FixtureDb>();
+        db_->addOrganization();
+        addRegister(*db_);
+        addService(*db_, QStringLiteral("S1"), QStringLiteral("保洁"), kToday);
+        addService(*db_, QStringLiteral("S1"), QStringLiteral("维修"), kTomorrow);
+        addService(*db_, QStringLiteral("S2"), QStringLiteral("绿化"));
+        testsupport::startWindowTest(*db_);
+    }
+
+    void cleanup() { testsupport::endWindowTest(db_); }
+
+    void listsTheShownSuppliersServices() {
+        W* w = openSuppliers();
+        clickSupplier(w, QStringLiteral("S1"));
+        QCOMPARE(gridRows(w->MSFlexGrid2, 0, 6),
+                 (QStringList{"1|S1|甲公司|保洁|2020-01-01|2026-03-09|",
+                              "2|S1|甲公司|维修|2020-01-01|2026-03-10|"}));
+        QCOMPARE(w->MSFlexGrid2->Row(), 2);
+    }
+
+    void stoppedAndRunningServices_data() {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("ends today") << QStringLiteral("保洁") << true;
+        QTest::newRow("ends tomorrow") << QStringLiteral("维修") << false;
+    }
+
+    void stoppedAndRunningServices() {
+        QFETCH(QString, service);
+        QFETCH(bool, stopped);
+        InteractionScript script;
+        W* w = openSuppliers();
+        clickSupplier(w, QStringLiteral("S1"));
+        w->SSTab1->setCurrentIndex(2);
+        const int row = rowOf(w->MSFlexGrid2, 3, service);
+        testsupport::clickRow(w->MSFlexGrid2, row);
+        QCOMPARE(w->Text24->text(), service);
+        const QStringList before = table(kServices);
+        if (stopped) {
+            script.expectMessage(kServiceStopped).expectMessage(kServiceStopped);
+            click(w->Command9);
+            click(w->Command8);
+            QCOMPARE(script.messages().size(), 2);
+            QCOMPARE(table(kServices), before);
+            return;
+        }
+        w->Text24->setText(QStringLiteral(" 维修改 "));
+        w->Text25->setText(QStringLiteral("2021/2/3"));
+        click(w->Command9);
+        QCOMPARE(table(kServices).at(1), QStringLiteral("S1|维修改|2021-02-03|2026-03-10|NULL"));
+        QCOMPARE(w->MSFlexGrid2->TextMatrix(row, 3), QStringLiteral("维修改"));
+        click(w->Command8);
+        QVERIFY(script.messages().isEmpty());
+        QCOMPARE(table(kServices).at(1), QStringLiteral("S1|维修改|2021-02-03|2026-03-09|NULL"));
+        QCOMPARE(w->MSFlexGrid2->TextMatrix(row, 5), kToday);
+        // Stopped now: the next edit is refused.
+        script.expectMessage(kServiceStopped);
+        click(w->Command9);
+        QCOMPARE(script.messages().size(), 1);
+    }
+
+    void addThenSaveUpdatesTheNewRow() {
+        InteractionScript script;
+        W* w = openSuppliers();
+        clickSupplier(w, QStringLiteral("S2"));
+        click(w->Command10);
+        QCOMPARE(w->Command10->text(), QStringLiteral("取消新增"));
+        w->Text24->setText(QStringLiteral("O'Brien 服务"));
+        w->Text25->setText(QStringLiteral("2025-1-2"));
+        w->Text26->setText(QStringLiteral("abc"));
+        script.expectMessage(QStringLiteral("请输入正确的日期格式"));
+        click(w->Command9);
+        QCOMPARE(QApplication::focusWidget(), w->Text26);
+        w->Text26->clear();
+        w->Text27->setPlainText(QStringLiteral("  "));
+        click(w->Command9);
+        QCOMPARE(w->Command10->text(), QStringLiteral("新增"));
+        QCOMPARE(table(kServices).last(), QStringLiteral("S2|O'Brien 服务|2025-01-02|NULL|NULL"));
+        QCOMPARE(w->MSFlexGrid2->Rows(), 3);
+        QCOMPARE(w->MSFlexGrid2->Row(), 2);
+        QCOMPARE(w->MSFlexGrid2->TextMatrix(2, 7),
+                 db_->conn().scalar("SELECT max(ID) FROM 供方服务内容信息").toString());
+        w->Text24->setText(QStringLiteral("改"));
+        click(w->Command9);
+        QCOMPARE(table(kServices).size(), 4);
+        QCOMPARE(table(kServices).last(), QStringLiteral("S2|改|2025-01-02|NULL|NULL"));
+    }
+
+    void aServiceGoneMeanwhileIsReported() {
+        InteractionScript script;
+        W* w = openSuppliers();
+        clickSupplier(w, QStringLiteral("S2"));
+        testsupport::clickRow(w->MSFlexGrid2, 1);
+        db_->exec(QStringLiteral("DELETE FROM 供方服务内容信息 WHERE 服务内容 = '绿化'"));
+        script.expectMessage(QStringLiteral("该服务已不存在"));
+        click(w->Command9);
+        QCOMPARE(w->MSFlexGrid2->Rows(), 1);
+    }
+
+    void registerAddEmptiesTheGrid() {
+        W* w = openSuppliers();
+        clickSupplier(w, QStringLiteral("S1"));
+        QCOMPARE(w->MSFlexGrid2->Rows(), 3);
+        click(w->Command1);
+        QCOMPARE(w->MSFlexGrid2->Rows(), 1);
+        // "确定" and "终止" of the services then have nothing to act on.
+        InteractionScript script;
+        click(w->Command8);
+        QVERIFY(script.messages().isEmpty());
+    }
+};
+
+class TestSupplierDepartments : public QObject {
+    Q_OBJECT
+    std::unique_ptr<FixtureDb> db_;
+    const QString kServed = QStringLiteral(
+        "SELECT 职能部门编号 FROM 供方对应部门 WHERE 供应商编号 = 'S1' ORDER BY 职能部门编号");
+
+private slots:
+    void init() {
+        db_ = std::make_unique<FixtureDb>();
+        db_->addOrganization();
+        // 0102 has a child 010201 with a child 01020101; 0103 has ended.
+        db_->exec(
+            QStringLiteral("INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 终止日期) VALUES "
+                           "('010201', '一部甲组', NULL), ('01020101', '甲组一班', NULL), "
+                           "('0103', '撤销部', '2020-01-01')"));
+        db_->exec(
+            QStringLiteral("INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) "
+                           "VALUES ('010201', '0102', '2020-01-01'), ('01020101', '010201', "
+                           "'2020-01-01'), ('0103', '01', '2020-01-01')"));
+        addRegister(*db_);
+        for (const char* dept : {"0101", "0103"}) {
+            db_->exec(QStringLiteral("INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) VALUES "
+                                     "('S1', ?)"),
+                      {QString::fromUtf8(dept)});
+        }
+        testsupport::startWindowTest(*db_);
+    }
+
+    void cleanup() { testsupport::endWindowTest(db_); }
+
+    void marksShowTheServedDepartments() {
+        W* w = openSuppliers();
+        clickSupplier(w, QStringLiteral("S1"));
+        QCOMPARE(marked(w), (QStringList{"0101"}));
+        QVERIFY(w->TreeView1->Node(QStringLiteral("$01"))->Expanded());
+        clickSupplier(w, QStringLiteral("S2"));
+        QVERIFY(marked(w).isEmpty());
+    }
+
+    void aMarkSpreadsToTheSubtreeOnly() {
+        W* w = openSuppliers();
+        clickSupplier(w, QStringLiteral("S1"));
+        toggle(w, QStringLiteral("0102"));
+        QCOMPARE(marked(w), (QStringList{"0101", "0102", "010201", "01020101"}));
+        toggle(w, QStringLiteral("010201"));
+        QCOMPARE(marked(w), (QStringList{"0101", "0102"}));
+        toggle(w, QStringLiteral("01"));
+        QCOMPARE(marked(w), (QStringList{"01", "0101", "0102", "010201", "01020101"}));
+    }
+
+    // The save writes every mark (a parent's descendants with it) and drops the served
+    // department the tree does not show.
+    void saveReplacesTheSuppliersRows() {
+        InteractionScript script;
+        W* w = openSuppliers();
+        clickSupplier(w, QStringLiteral("S1"));
+        toggle(w, QStringLiteral("010201"));
+        click(w->Command12);
+        QVERIFY(script.messages().isEmpty());
+        QCOMPARE(table(kServed), (QStringList{"0101", "010201", "01020101"}));
+
+        toggle(w, QStringLiteral("0101"));
+        toggle(w, QStringLiteral("010201"));
+        click(w->Command12);
+        QVERIFY(table(kServed).isEmpty());
+    }
+
+    void aFailedSaveLeavesTheRowsAsTheyWere() {
+        InteractionScript script;
+        W* w = openSuppliers();
+        clickSupplier(w, QStringLiteral("S1"));
+        toggle(w, QStringLiteral("0102"));
+        const QStringList before = table(kServed);
+        db_->exec(
+            QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON 供方对应部门 WHEN "
+                           "NEW.职能部门编号 = '010201' BEGIN SELECT RAISE(ABORT, '拒绝'); END"));
+        script.expectMessage(QStringLiteral("拒绝"));
+        click(w->Command12);
+        QCOMPARE(table(kServed), before);
+    }
+};
+
+QELMORA_TEST_SUITE(TestSupplierRegister)
+QELMORA_TEST_SUITE(TestSupplierProfile)
+QELMORA_TEST_SUITE(TestSupplierServices)
+QELMORA_TEST_SUITE(TestSupplierDepartments)
+#include "tst_suppliers.moc"
