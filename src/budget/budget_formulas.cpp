@@ -61,9 +61,6 @@ void rewrite(QPlainTextEdit* box, const QString& text, qsizetype caret) {
     select(box, caret);
 }
 
-const QColor kTopLevelText(0, 0, 255);
-const QColor kTopLevelBack(100, 255, 255);
-
 }  // namespace
 
 QWidget* Frm预算计划体系设置::buildFormulaTab() {
@@ -316,15 +313,9 @@ void Frm预算计划体系设置::MSFlexGrid3_Click() {
     if (code.isEmpty() || Text2[8]->text().isEmpty() || code == Text2[8]->text()) {
         return;
     }
-    // The list shows the subjects list's rows but its prepared one: the row-th subject there.
-    qint64 id = 0;
-    const int idColumn = MSFlexGrid2->Cols() - 1;
-    for (int r = 1, seen = 0; r < MSFlexGrid2->Rows() && id == 0; ++r) {
-        const QString text = MSFlexGrid2->TextMatrix(r, idColumn);
-        if (!text.isEmpty() && ++seen == row) {
-            id = platform::IntegerOf(text).value_or(0);
-        }
-    }
+    // The list shows the subjects list's rows but its prepared one.
+    const QList<qint64> listed = listedSubjectIds();
+    const qint64 id = row <= listed.size() ? listed[row - 1] : 0;
     // References name the saved position, whatever moves the list shows unsaved.
     const qsizetype position = budget::SavedPosition(budget::SavedSubjectsOf(SelectedSystemID), id);
     if (position == 0) {
@@ -343,7 +334,7 @@ void Frm预算计划体系设置::MSFlexGrid3_Click() {
 void Frm预算计划体系设置::chooseSubjectRow(int row) {
     Text9->setText(QString::number(row));
     MSFlexGrid2->setRow(row);
-    emit MSFlexGrid2->Click();
+    MSFlexGrid2_Click();
 }
 
 void Frm预算计划体系设置::Text9_Enter() {
@@ -406,24 +397,10 @@ void Frm预算计划体系设置::Command43_Click(int index) {
 
 void Frm预算计划体系设置::FitFormulaSubjectGrid() {
     Trap(budget::windowBox(), [this] {
-        QFont bold = font();
-        bold.setBold(true);
-        for (int r = 1; r < MSFlexGrid3->Rows(); ++r) {
-            const bool topLevel = MSFlexGrid3->TextMatrix(r, 1).size() < 5;
-            for (int c = 0; c <= 2; ++c) {
-                const bool marked = topLevel && c >= 1;
-                if (marked) {
-                    MSFlexGrid3->setCellForeColor(r, c, kTopLevelText);
-                    MSFlexGrid3->setCellBackColor(r, c, kTopLevelBack);
-                    MSFlexGrid3->setCellFontBold(r, c, true);
-                }
-                const int wanted =
-                    MSFlexGrid3->TextWidth(MSFlexGrid3->TextMatrix(r, c), marked ? bold : font()) +
-                    90;
-                if (wanted > MSFlexGrid3->ColWidth(c)) {
-                    MSFlexGrid3->setColWidth(c, wanted);
-                }
-            }
+        const int last = MSFlexGrid3->Rows() - 1;
+        for (int r = 1; r <= last; ++r) {
+            budget::paint(*MSFlexGrid3, r, 1, 2, budget::topLevel(MSFlexGrid3->TextMatrix(r, 1)));
         }
+        budget::widen(*MSFlexGrid3, 1, last, 2, *this);
     });
 }

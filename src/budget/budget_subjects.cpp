@@ -1,18 +1,15 @@
 // The subjects tab.
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <vector>
 
 #include "accounts/account_picker.h"
 #include "budget/budget_date.h"
@@ -42,74 +39,13 @@ const QString kCancelInsert = QStringLiteral("取消插入");
 constexpr int kLastShown = 10;
 constexpr int kIdCol = 12;
 
-// A code of fewer than five characters is a top-level subject.
-bool topLevel(const QString& code) {
-    return code.size() < 5;
-}
+using budget::paint;
+using budget::topLevel;
+using budget::widen;
 
 // Lower levels are indented by the characters their code has beyond four.
 QString indented(const QString& code, const QString& name) {
     return topLevel(code) ? name : QString(code.size() - 4, QLatin1Char(' ')) + name;
-}
-
-// Top-level rows stand out bold, blue on light cyan; other rows take the grid's default.
-void paint(platform::FlexGrid& grid, int row, int first, int last, bool top) {
-    static const QColor fore(0, 0, 255);
-    static const QColor back(100, 255, 255);
-    for (int c = first; c <= last; ++c) {
-        grid.setCellForeColor(row, c, top ? fore : QColor());
-        grid.setCellBackColor(row, c, top ? back : QColor());
-        grid.setCellFontBold(row, c, top);
-    }
-}
-
-// Widens columns 0 to last to the texts of the rows, measured bold in a top-level row's
-// coloured cells; columns never narrow. Each column's widest text is found by its characters'
-// advances, each character measured once, and only that text is measured whole: a listing of
-// thousands of rows shapes a few texts, not every one.
-void widen(platform::FlexGrid& grid, int firstRow, int lastRow, int last, const QWidget& window) {
-    QFont bold = window.font();
-    bold.setBold(true);
-    const QFontMetrics plainMetrics(window.font());
-    const QFontMetrics boldMetrics(bold);
-    QHash<char16_t, int> plainAdvances;
-    QHash<char16_t, int> boldAdvances;
-    struct Widest {
-        int estimate = -1;
-        int row = 0;
-        bool bold = false;
-    };
-    std::vector<Widest> widest(last + 1);
-    for (int r = firstRow; r <= lastRow; ++r) {
-        const bool top = topLevel(grid.TextMatrix(r, 1));
-        for (int c = 0; c <= last; ++c) {
-            const bool isBold = top && c >= 1;
-            QHash<char16_t, int>& advances = isBold ? boldAdvances : plainAdvances;
-            int estimate = 0;
-            for (const QChar ch : grid.TextMatrix(r, c)) {
-                auto advance = advances.constFind(ch.unicode());
-                if (advance == advances.cend()) {
-                    advance = advances.insert(
-                        ch.unicode(), (isBold ? boldMetrics : plainMetrics).horizontalAdvance(ch));
-                }
-                estimate += *advance;
-            }
-            if (estimate > widest[c].estimate) {
-                widest[c] = {estimate, r, isBold};
-            }
-        }
-    }
-    for (int c = 0; c <= last; ++c) {
-        if (widest[c].estimate < 0) {
-            continue;
-        }
-        const int wanted = grid.TextWidth(grid.TextMatrix(widest[c].row, c),
-                                          widest[c].bold ? bold : window.font()) +
-                           90;
-        if (wanted > grid.ColWidth(c)) {
-            grid.setColWidth(c, wanted);
-        }
-    }
 }
 
 // The subjects of a system as a list numbered by 序.

@@ -10,6 +10,10 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
+namespace platform {
+class FlexGrid;
+}
+
 // What the budget window's tab sources share.
 namespace budget {
 
@@ -28,5 +32,13 @@ QComboBox* editableCombo(QWidget* parent, const QString& name, const QStringList
 QComboBox* fixedCombo(QWidget* parent, const QString& name);
 // The combo loses its choice and, when editable, its text.
 void noChoice(QComboBox* combo);
+
+// The subject lists. A code of fewer than five characters is a top-level subject.
+bool topLevel(const QString& code);
+// Top-level rows stand out bold, blue on light cyan; other rows take the grid's default.
+void paint(platform::FlexGrid& grid, int row, int first, int last, bool top);
+// Widens columns 0 to last to the texts of the rows, measured bold in a top-level row's
+// coloured cells, plus 90 twips; columns never narrow.
+void widen(platform::FlexGrid& grid, int firstRow, int lastRow, int last, const QWidget& window);
 
 }  // namespace budget

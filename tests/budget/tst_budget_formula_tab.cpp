@@ -14,7 +14,6 @@
 #include "fixture_db.h"
 #include "interaction_script.h"
 #include "platform/flex_grid.h"
-#include "session/shared_connection.h"
 #include "window_test.h"
 
 using budgettest::addSystem;
@@ -63,41 +62,6 @@ QString storedFormula(qint64 subject) {
         .join(QLatin1Char(';'));
 }
 
-// Until the subjects tab lists its subjects: what its listing and its row click give this tab.
-void standInSubjectsTab(W* w, qint64 system) {
-    const db::Rows rows = gConn.query(
-        QStringLiteral("SELECT ID, 明细科目代号, 科目名称 FROM 预算体系明细表 WHERE 体系ID = ? AND "
-                       "终止日期 IS NULL ORDER BY 序, ID"),
-        {system});
-    w->MSFlexGrid2->setRows(rows.size() + 1);
-    w->MSFlexGrid3->setRows(rows.size() + 1);
-    for (int r = 1; r <= rows.size(); ++r) {
-        for (platform::FlexGrid* grid : {w->MSFlexGrid2, w->MSFlexGrid3}) {
-            grid->setTextMatrix(r, 0, QString::number(r));
-            grid->setTextMatrix(r, 1, rows[r - 1].text(1));
-            grid->setTextMatrix(r, 2, rows[r - 1].text(2));
-        }
-        w->MSFlexGrid2->setTextMatrix(r, w->MSFlexGrid2->Cols() - 1, rows[r - 1].text(0));
-    }
-    w->FitFormulaSubjectGrid();
-    QObject::connect(w->MSFlexGrid2, &platform::FlexGrid::Click, w, [w] {
-        const int row = w->MSFlexGrid2->Row();
-        if (w->MSFlexGrid2->Rows() < 2 || w->MSFlexGrid2->TextMatrix(row, 1).isEmpty()) {
-            return;
-        }
-        w->SelectedSubjectID =
-            w->MSFlexGrid2->TextMatrix(row, w->MSFlexGrid2->Cols() - 1).toLongLong();
-        w->Text2[8]->setText(w->MSFlexGrid2->TextMatrix(row, 1));
-        w->Text2[9]->setText(w->MSFlexGrid2->TextMatrix(row, 2));
-        w->Text4->setPlainText(
-            gConn
-                .scalar(QStringLiteral("SELECT 公式 FROM 公式表 WHERE 体系明细ID = ?"),
-                        {w->SelectedSubjectID})
-                .toString());
-        w->UpdateKeypadState();
-    });
-}
-
 }  // namespace
 
 Q_DECLARE_METATYPE(QList<Subject>)
@@ -113,7 +77,6 @@ class TestBudgetFormulaTab : public QObject {
         ids_ = addSubjects(*db_, system_, subjects);
         W* w = testsupport::openFromMenu<W>(QStringLiteral("预算计划体系设置"));
         clickRow(w->MSFlexGrid1, rowOf(w->MSFlexGrid1, 1, QStringLiteral("S1")));
-        standInSubjectsTab(w, system_);
         w->SSTab1->setCurrentIndex(2);
         return w;
     }
@@ -521,19 +484,16 @@ private slots:
     void anUnsavedMoveAndAPreparedRowChangeNothing() {
         InteractionScript script;
         W* w = open();
-        // Rows 1 and 2 exchanged in both lists, and an empty row prepared at row 3.
-        for (int c = 0; c < w->MSFlexGrid2->Cols(); ++c) {
-            const QString first = w->MSFlexGrid2->TextMatrix(1, c);
-            w->MSFlexGrid2->setTextMatrix(1, c, w->MSFlexGrid2->TextMatrix(2, c));
-            w->MSFlexGrid2->setTextMatrix(2, c, first);
-        }
-        for (int c = 1; c <= 2; ++c) {
-            const QString first = w->MSFlexGrid3->TextMatrix(1, c);
-            w->MSFlexGrid3->setTextMatrix(1, c, w->MSFlexGrid3->TextMatrix(2, c));
-            w->MSFlexGrid3->setTextMatrix(2, c, first);
-        }
-        w->MSFlexGrid2->AddItem(QString(), 3);
+        // The first subject moved down without saving, and a row prepared at row 3.
+        w->SSTab1->setCurrentIndex(1);
+        clickRow(w->MSFlexGrid2, 1);
+        click(w->Command27[1]);
+        clickRow(w->MSFlexGrid2, 3);
+        click(w->Command26);
+        QCOMPARE(column(w->MSFlexGrid2, 1),
+                 (QStringList{"600101", "6001", "", "600102", "600103", "600104", "9999"}));
 
+        w->SSTab1->setCurrentIndex(2);
         w->Text10->setText(QStringLiteral("9999"));
         click(w->Command43[0]);
         QCOMPARE(w->Text4->toPlainText(), QStringLiteral("R5E-R2E"));
@@ -557,13 +517,14 @@ private slots:
         click(w->Command43[0]);
         QCOMPARE(w->Text10->property("Tag").toString(), QStringLiteral("(1)+(2)"));
 
-        // 乙 moved below 丙 and the order saved.
-        db_->exec(QStringLiteral("UPDATE 预算体系明细表 SET 序 = 5 - 序 WHERE 序 IN (2, 3)"));
-        clickRow(w->MSFlexGrid1, rowOf(w->MSFlexGrid1, 1, QStringLiteral("S1")));
-        standInSubjectsTab(w, system_);
+        // "↓" on 乙 and "保存序号".
+        w->SSTab1->setCurrentIndex(1);
+        clickRow(w->MSFlexGrid2, 2);
+        click(w->Command27[1]);
+        click(w->Command28);
         QCOMPARE(column(w->MSFlexGrid3, 2), (QStringList{"甲", "丙", "乙", "合计"}));
 
-        w->Text10->setText(QStringLiteral("9999"));
+        w->SSTab1->setCurrentIndex(2);
         click(w->Command43[0]);
         QCOMPARE(w->Text4->toPlainText(), QStringLiteral("R2E+R3E"));
         QCOMPARE(storedFormula(ids_[3]), QStringLiteral("R2E+R3E"));
