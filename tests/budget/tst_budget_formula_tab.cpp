@@ -443,6 +443,18 @@ private slots:
         QVERIFY(script.messages().isEmpty());
     }
 
+    void expandingForASystemDeletedMeanwhileReloadsTheList() {
+        InteractionScript script;
+        W* w = open();
+        db_->exec(QStringLiteral("DELETE FROM 预算体系索引 WHERE ID = ?"), {system_});
+        w->Text10->setText(QStringLiteral("9999"));
+        script.expectMessage(QStringLiteral("该预算体系已不存在"));
+        click(w->Command43[0]);
+        QCOMPARE(script.messages().size(), 1);
+        QCOMPARE(w->SelectedSystemID, 0);
+        QCOMPARE(w->MSFlexGrid1->Rows(), 1);
+    }
+
     void anExpansionThatFailsWritesNothing_data() {
         QTest::addColumn<QList<Subject>>("subjects");
         QTest::addColumn<QString>("message");
