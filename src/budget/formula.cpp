@@ -215,23 +215,29 @@ std::vector<Target> targetsOf(const QString& text, qsizetype subjects, const QSt
         if (ref.rowText.isEmpty()) {
             continue;
         }
-        const QString written = text.mid(ref.start, ref.end < 0 ? 12 : ref.end - ref.start + 1);
+        // As written, cut short in a message.
+        const auto written = [&text, &ref] {
+            const qsizetype length =
+                ref.end < 0 ? text.size() - ref.start : ref.end - ref.start + 1;
+            return length > 20 ? text.mid(ref.start, 20) + QStringLiteral("…")
+                               : text.mid(ref.start, length);
+        };
         if (ref.end < 0) {
             throw FormulaRefused(
-                QStringLiteral("无法解析：%1中的“%2”缺少结尾的“E”。").arg(where, written));
+                QStringLiteral("无法解析：%1中的“%2”缺少结尾的“E”。").arg(where, written()));
         }
         const std::optional<qint64> row = ReferenceRow(ref.rowText);
         if (!row) {
             const bool zeros = std::all_of(ref.rowText.begin(), ref.rowText.end(), isDigit);
             throw FormulaRefused(
-                zeros
-                    ? QStringLiteral("无法解析：%1中的引用“%2”的行号带前导零。").arg(where, written)
-                    : QStringLiteral("无法解析：%1中的“%2”不是引用。").arg(where, written));
+                zeros ? QStringLiteral("无法解析：%1中的引用“%2”的行号带前导零。")
+                            .arg(where, written())
+                      : QStringLiteral("无法解析：%1中的“%2”不是引用。").arg(where, written()));
         }
         if (*row > subjects) {
             throw FormulaRefused(
                 QStringLiteral("无法解析：%1中的引用“%2”超出科目列表（共%3个科目）。")
-                    .arg(where, written)
+                    .arg(where, written())
                     .arg(subjects));
         }
         out.push_back({ref.start, ref.end, static_cast<qsizetype>(*row)});
@@ -284,21 +290,26 @@ std::optional<QString> CheckFormula(const QString& text) {
 
 std::vector<FormulaReference> ScanReferences(const QString& text) {
     std::vector<FormulaReference> out;
+    // The "E" after one "R" is searched again only once the scan has passed it: linear time.
+    qsizetype e = text.indexOf(QLatin1Char('E'));
     for (qsizetype i = text.indexOf(QLatin1Char('R')); i >= 0;
          i = text.indexOf(QLatin1Char('R'), i + 1)) {
-        const qsizetype e = text.indexOf(QLatin1Char('E'), i);
-        out.push_back({i, e, e < 0 ? text.mid(i + 1) : text.mid(i + 1, e - i - 1)});
+        if (e >= 0 && e < i) {
+            e = text.indexOf(QLatin1Char('E'), i);
+        }
+        const QStringView view(text);
+        out.push_back({i, e, e < 0 ? view.mid(i + 1) : view.mid(i + 1, e - i - 1)});
     }
     return out;
 }
 
-std::optional<qint64> ReferenceRow(const QString& rowText) {
+std::optional<qint64> ReferenceRow(QStringView rowText) {
     // Eighteen digits stay within 64 bits.
     if (rowText.isEmpty() || rowText.size() > 18 || rowText.front() == QLatin1Char('0') ||
         !std::all_of(rowText.begin(), rowText.end(), isDigit)) {
         return std::nullopt;
     }
-    return platform::IntegerOf(rowText);
+    return platform::IntegerOf(rowText.toString());
 }
 
 SavedSubjects SavedSubjectsOf(qint64 systemId) {

@@ -33,16 +33,17 @@ inline constexpr qsizetype kMaxExpansion = 1'000'000;
 std::optional<QString> CheckFormula(const QString& text);
 
 // A reference as stored formulas are scanned: an "R", the first "E" at or after it (-1 when
-// there is none), and the text between them. Every "R" starts one, also inside another's text.
+// there is none), and the text between them, a view into the scanned text. Every "R" starts
+// one, also inside another's text.
 struct FormulaReference {
     qsizetype start = 0;
     qsizetype end = -1;
-    QString rowText;
+    QStringView rowText;
 };
 std::vector<FormulaReference> ScanReferences(const QString& text);
 
 // The row a reference's text names: decimal digits without a leading zero, 1 or more.
-std::optional<qint64> ReferenceRow(const QString& rowText);
+std::optional<qint64> ReferenceRow(QStringView rowText);
 
 // A system's live subjects in saved order, position 1 first, with their formulas: nothing
 // for a subject without a formula row or whose formula is NULL.

@@ -270,6 +270,24 @@ private slots:
         }
     }
 
+    void manyLettersRScanOnce() {
+        // Every "R" starts a reference that runs to the next "E": scanned once, not each again.
+        const QString noE = QString(300000, QLatin1Char('R'));
+        const QString oneE = noE + QStringLiteral("E");
+        for (const auto& [text, refusal] :
+             {std::pair{noE, QStringLiteral("公式中的“RRRRRRRRRRRRRRRRRRRR…”缺少结尾的“E”")},
+              std::pair{oneE, QStringLiteral("公式中的“RRRRRRRRRRRRRRRRRRRR…”不是引用")}}) {
+            try {
+                budget::ExpandFormula(text, subjects({"-"}));
+                QFAIL("expanded");
+            } catch (const budget::FormulaRefused& e) {
+                QVERIFY2(e.message().contains(refusal), qPrintable(e.message()));
+            }
+        }
+        QCOMPARE(budget::ScanReferences(oneE).size(), size_t{300000});
+        QVERIFY(budget::CheckFormula(oneE));
+    }
+
     void savedReferences_data() {
         QTest::addColumn<QString>("formula");
         QTest::addColumn<int>("own");
