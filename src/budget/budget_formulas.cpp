@@ -100,6 +100,8 @@ QWidget* Frm预算计划体系设置::buildFormulaTab() {
     auto* right = new QVBoxLayout;
     Text4 = new QPlainTextEdit(page);
     Text4->setObjectName(QStringLiteral("Text4"));
+    // The box takes no typing: Tab moves on.
+    Text4->setTabChangesFocus(true);
     right->addWidget(labelled(page, QStringLiteral("计算公式"), Text4));
     right->addWidget(Text4, 1);
     Label2 = new QLabel(page);
@@ -178,6 +180,20 @@ QWidget* Frm预算计划体系设置::buildFormulaTab() {
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(Frame6);
     layout->addLayout(body, 1);
+
+    // Tab follows the tab as it is shown: the header, the list, the formula, the keypad row by
+    // row, the profit formula.
+    const QList<QWidget*> order{
+        Text2[7],     Text2[6],      Text2[5],      Text2[4],      Text2[8],      Text2[9],
+        Command42[0], Command42[1],  Text9,         MSFlexGrid3,   Text4,         Command13[0],
+        Command13[1], Command13[2],  Command13[13], Command13[14], Command30,     Command13[3],
+        Command13[4], Command13[5],  Command13[15], Command13[16], Command13[6],  Command13[7],
+        Command13[8], Command29[0],  Command29[1],  Command13[9],  Command13[10], Command15,
+        Command31,    Command13[11], Command13[12], Command14,     Text10,        Command43[0],
+        Command43[1], Command38,     Command37};
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
 
     const auto trapped = [this](QAbstractButton* b, const std::function<void()>& handler) {
         connect(b, &QAbstractButton::clicked, this,

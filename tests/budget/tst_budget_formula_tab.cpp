@@ -132,6 +132,26 @@ private slots:
         QVERIFY(script.messages().isEmpty());
     }
 
+    void tabFollowsTheKeypadRowByRow() {
+        InteractionScript script;
+        W* w = open();
+        const QList<QWidget*> run{
+            w->Text9,        w->MSFlexGrid3,   w->Text4,         w->Command13[0], w->Command13[1],
+            w->Command13[2], w->Command13[13], w->Command13[14], w->Command30,    w->Command13[3]};
+        // The next control Tab reaches: labels and frames take no focus.
+        const auto next = [](QWidget* from) {
+            QWidget* to = from->nextInFocusChain();
+            while (!(to->focusPolicy() & Qt::TabFocus)) {
+                to = to->nextInFocusChain();
+            }
+            return to;
+        };
+        for (qsizetype i = 1; i < run.size(); ++i) {
+            QCOMPARE(next(run[i - 1]), run[i]);
+        }
+        QCOMPARE(next(w->Command14), static_cast<QWidget*>(w->Text10));
+    }
+
     void rowNumberBoxIsClampedToTheList_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("row");
