@@ -93,6 +93,74 @@ QVariant textOrNull(const QString& text) {
     return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
 }
 
+// What the path editor holds besides the path's number.
+struct PathFields {
+    QString name;
+    QString category;
+    double upper = 0;
+    double lower = 0;
+    QString remark;
+};
+
+// The path editor's name, category and limits checked as an add and a change take them;
+// nothing, the user told why, when one is missing or no number.
+std::optional<PathFields> readPathFields(const std::array<QLineEdit*, 5>& boxes,
+                                         const QComboBox& categories) {
+    PathFields fields;
+    fields.name = boxes[1]->text();
+    if (platform::Trim(fields.name).isEmpty()) {
+        refuse(QStringLiteral("请输入审批路径名称"), boxes[1]);
+        return std::nullopt;
+    }
+    if (categories.currentIndex() < 0) {
+        say(QStringLiteral("请输入调整科目类别"));
+        return std::nullopt;
+    }
+    const std::optional<double> upper = limitOf(boxes[2]->text());
+    if (!upper) {
+        refuse(QStringLiteral("只能输入数字"), boxes[2]);
+        return std::nullopt;
+    }
+    const std::optional<double> lower = limitOf(boxes[3]->text());
+    if (!lower) {
+        refuse(QStringLiteral("只能输入数字"), boxes[3]);
+        return std::nullopt;
+    }
+    fields.upper = *upper;
+    fields.lower = *lower;
+    fields.category = categories.currentText();
+    fields.remark = boxes[4]->text();
+    return fields;
+}
+
+// What the step editor holds: the department and the post, by code, and the post's name as
+// the list shows it.
+struct StepFields {
+    QString department;
+    QString post;
+    QString postName;
+};
+
+// The step editor's department and post, checked as an add and a change take them; nothing,
+// the user told which is missing, when one is.
+std::optional<StepFields> readStepFields(const QLineEdit& departmentBox, const QComboBox& posts) {
+    StepFields fields;
+    fields.department = departmentBox.property("Tag").toString();
+    if (departmentBox.text().isEmpty() || fields.department.isEmpty()) {
+        say(QStringLiteral("请选择审批部门"));
+        return std::nullopt;
+    }
+    const int postIndex = posts.currentIndex();
+    if (postIndex < 0) {
+        say(QStringLiteral("请选择审批岗位"));
+        return std::nullopt;
+    }
+    fields.post = platform::ItemValue<QString>(&posts, postIndex);
+    const QString postText = posts.currentText();
+    fields.postName = postText.mid(postText.indexOf(QLatin1Char(' ')) + 1);
+    return fields;
+}
+
 // The steps of one path.
 session::StepList pathSteps(const QString& path) {
     return {QStringLiteral("预算调整审批路径"), QStringLiteral("ID"), QStringLiteral("审批序号"),
@@ -400,27 +468,10 @@ void Frm预算计划体系设置::SaveAdd() {
         refuse(QStringLiteral("请输入审批路径编号"), Text7[0]);
         return;
     }
-    const QString name = Text7[1]->text();
-    if (platform::Trim(name).isEmpty()) {
-        refuse(QStringLiteral("请输入审批路径名称"), Text7[1]);
+    const std::optional<PathFields> fields = readPathFields(Text7, *Combo15);
+    if (!fields) {
         return;
     }
-    if (Combo15->currentIndex() < 0) {
-        say(QStringLiteral("请输入调整科目类别"));
-        return;
-    }
-    const std::optional<double> upper = limitOf(Text7[2]->text());
-    if (!upper) {
-        refuse(QStringLiteral("只能输入数字"), Text7[2]);
-        return;
-    }
-    const std::optional<double> lower = limitOf(Text7[3]->text());
-    if (!lower) {
-        refuse(QStringLiteral("只能输入数字"), Text7[3]);
-        return;
-    }
-    const QString category = Combo15->currentText();
-    const QString remark = Text7[4]->text();
     const QDate today = platform::today();
     qint64 id = 0;
     {
@@ -431,11 +482,11 @@ void Frm预算计划体系设置::SaveAdd() {
                             "SELECT COUNT(*) FROM 预算调整审批路径设置 WHERE 审批路径编号 = ?"),
                         {number})
                 .toLongLong() == 0) {
-            id = gConn.insert(
-                QStringLiteral("INSERT INTO 预算调整审批路径设置 (审批路径编号, "
-                               "审批路径名称, 上限, 下限, 说明, 设置日期, 体系编号, "
-                               "科目类别) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                {number, name, *upper, *lower, textOrNull(remark), today, system, category});
+            id = gConn.insert(QStringLiteral("INSERT INTO 预算调整审批路径设置 (审批路径编号, "
+                                             "审批路径名称, 上限, 下限, 说明, 设置日期, 体系编号, "
+                                             "科目类别) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                              {number, fields->name, fields->upper, fields->lower,
+                               textOrNull(fields->remark), today, system, fields->category});
             transaction.commit();
         }
     }
@@ -447,13 +498,13 @@ void Frm预算计划体系设置::SaveAdd() {
     MSFlexGrid6->setRows(row + 1);
     const QStringList cells{QString::number(row),
                             number,
-                            name,
+                            fields->name,
                             Text7[2]->text(),
                             Text7[3]->text(),
-                            category,
+                            fields->category,
                             budget::BudgetDateText(today),
                             QString(),
-                            remark,
+                            fields->remark,
                             QString::number(id)};
     for (int c = 0; c < cells.size(); ++c) {
         MSFlexGrid6->setTextMatrix(row, c, cells[c]);
@@ -473,38 +524,22 @@ void Frm预算计划体系设置::SaveEdit() {
     if (!id) {
         return;
     }
-    const QString name = Text7[1]->text();
-    if (platform::Trim(name).isEmpty()) {
-        refuse(QStringLiteral("请输入审批路径名称"), Text7[1]);
+    const std::optional<PathFields> fields = readPathFields(Text7, *Combo15);
+    if (!fields) {
         return;
     }
-    if (Combo15->currentIndex() < 0) {
-        say(QStringLiteral("请输入调整科目类别"));
-        return;
-    }
-    const std::optional<double> upper = limitOf(Text7[2]->text());
-    if (!upper) {
-        refuse(QStringLiteral("只能输入数字"), Text7[2]);
-        return;
-    }
-    const std::optional<double> lower = limitOf(Text7[3]->text());
-    if (!lower) {
-        refuse(QStringLiteral("只能输入数字"), Text7[3]);
-        return;
-    }
-    const QString category = Combo15->currentText();
-    const QString remark = Text7[4]->text();
     if (!gConn.execOne(QStringLiteral("UPDATE 预算调整审批路径设置 SET 审批路径名称 = ?, 上限 = ?, "
                                       "下限 = ?, 说明 = ?, 科目类别 = ? WHERE ID = ?"),
-                       {name, *upper, *lower, textOrNull(remark), category, *id})) {
+                       {fields->name, fields->upper, fields->lower, textOrNull(fields->remark),
+                        fields->category, *id})) {
         pathGone();
         return;
     }
-    const std::pair<int, QString> cells[] = {{kPathNameCol, name},
+    const std::pair<int, QString> cells[] = {{kPathNameCol, fields->name},
                                              {kUpperCol, Text7[2]->text()},
                                              {kLowerCol, Text7[3]->text()},
-                                             {kCategoryCol, category},
-                                             {kRemarkCol, remark}};
+                                             {kCategoryCol, fields->category},
+                                             {kRemarkCol, fields->remark}};
     for (const auto& [col, text] : cells) {
         MSFlexGrid6->setTextMatrix(row, col, text);
     }
@@ -734,17 +769,10 @@ void Frm预算计划体系设置::Command25_Click(int index) {
 }
 
 void Frm预算计划体系设置::SaveAdd_LuJing() {
-    const QString department = Text8[1]->property("Tag").toString();
-    if (Text8[1]->text().isEmpty() || department.isEmpty()) {
-        say(QStringLiteral("请选择审批部门"));
+    const std::optional<StepFields> step = readStepFields(*Text8[1], *Combo16);
+    if (!step) {
         return;
     }
-    const int postIndex = Combo16->currentIndex();
-    if (postIndex < 0) {
-        say(QStringLiteral("请选择审批岗位"));
-        return;
-    }
-    const QString post = platform::ItemValue<QString>(Combo16, postIndex);
     const QString path = Text7[0]->text();
     qint64 number = 0;
     qint64 id = 0;
@@ -753,18 +781,13 @@ void Frm预算计划体系设置::SaveAdd_LuJing() {
         number = nextStepNumber();
         id = gConn.insert(QStringLiteral("INSERT INTO 预算调整审批路径 (审批路径编号, 审批序号, "
                                          "部门编号, 岗位编号) VALUES (?, ?, ?, ?)"),
-                          {path, number, department, post});
+                          {path, number, step->department, step->post});
         transaction.commit();
     }
-    const QString postText = Combo16->currentText();
     const int row = MSFlexGrid5->Rows();
     MSFlexGrid5->setRows(row + 1);
-    const QStringList cells{QString::number(row),
-                            Text8[1]->text(),
-                            postText.mid(postText.indexOf(QLatin1Char(' ')) + 1),
-                            department,
-                            post,
-                            QString::number(id)};
+    const QStringList cells{QString::number(row), Text8[1]->text(), step->postName,
+                            step->department,     step->post,       QString::number(id)};
     for (int c = 0; c < cells.size(); ++c) {
         MSFlexGrid5->setTextMatrix(row, c, cells[c]);
     }
@@ -785,29 +808,20 @@ void Frm预算计划体系设置::SaveEdit_LuJing() {
     if (!id) {
         return;
     }
-    const QString department = Text8[1]->property("Tag").toString();
-    if (Text8[1]->text().isEmpty() || department.isEmpty()) {
-        say(QStringLiteral("请选择审批部门"));
+    const std::optional<StepFields> step = readStepFields(*Text8[1], *Combo16);
+    if (!step) {
         return;
     }
-    const int postIndex = Combo16->currentIndex();
-    if (postIndex < 0) {
-        say(QStringLiteral("请选择审批岗位"));
-        return;
-    }
-    const QString post = platform::ItemValue<QString>(Combo16, postIndex);
     if (!gConn.execOne(
             QStringLiteral("UPDATE 预算调整审批路径 SET 部门编号 = ?, 岗位编号 = ? WHERE ID = ?"),
-            {department, post, *id})) {
+            {step->department, step->post, *id})) {
         stepGone();
         return;
     }
-    const QString postText = Combo16->currentText();
     MSFlexGrid5->setTextMatrix(row, kDeptNameCol, Text8[1]->text());
-    MSFlexGrid5->setTextMatrix(row, kPostNameCol,
-                               postText.mid(postText.indexOf(QLatin1Char(' ')) + 1));
-    MSFlexGrid5->setTextMatrix(row, kDeptCodeCol, department);
-    MSFlexGrid5->setTextMatrix(row, kPostCodeCol, post);
+    MSFlexGrid5->setTextMatrix(row, kPostNameCol, step->postName);
+    MSFlexGrid5->setTextMatrix(row, kDeptCodeCol, step->department);
+    MSFlexGrid5->setTextMatrix(row, kPostCodeCol, step->post);
     WidenColumnsToRow(*MSFlexGrid5, row, 0, kPostNameCol, *this);
 }
 
