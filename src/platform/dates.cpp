@@ -6,11 +6,11 @@
 
 namespace platform {
 
-std::optional<QDate> DateOf(const QString& text) {
+std::optional<QDate> SeparatedDateOf(const QString& text, QStringView separators) {
     static const QRegularExpression shape(
-        QStringLiteral("^([0-9]{4})([-/])([0-9]{1,2})\\2([0-9]{1,2})$"));
-    const QRegularExpressionMatch m = shape.match(text.trimmed());
-    if (!m.hasMatch()) {
+        QStringLiteral("^([0-9]{4})([^0-9])([0-9]{1,2})\\2([0-9]{1,2})$"));
+    const QRegularExpressionMatch m = shape.match(text);
+    if (!m.hasMatch() || !separators.contains(m.capturedView(2))) {
         return std::nullopt;
     }
     const QDate date(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
@@ -18,6 +18,10 @@ std::optional<QDate> DateOf(const QString& text) {
         return std::nullopt;
     }
     return date;
+}
+
+std::optional<QDate> DateOf(const QString& text) {
+    return SeparatedDateOf(text.trimmed(), u"-/");
 }
 
 bool IsDate(const QString& text) {

@@ -10,6 +10,10 @@ namespace platform {
 // A typed date: "YYYY-M-D" or "YYYY/M/D" (month and day with or without their leading zero,
 // blanks around allowed) naming a real calendar day. Anything else is no date.
 std::optional<QDate> DateOf(const QString& text);
+// The reader under every typed date: "YYYY", a separator, month, the same separator, day
+// (month and day of one or two digits) naming a real calendar day, the separator one of those
+// given. The text is read as it stands: the caller drops the blanks it allows around.
+std::optional<QDate> SeparatedDateOf(const QString& text, QStringView separators);
 bool IsDate(const QString& text);
 
 // "YYYY-MM-DD".
