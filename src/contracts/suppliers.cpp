@@ -106,6 +106,27 @@ void frm供应商设置::refuse(const QString& text, QWidget* focus) {
     }
 }
 
+std::optional<frm供应商设置::Period> frm供应商设置::readPeriod(QLineEdit* startBox,
+                                                               QLineEdit* endBox) {
+    const QString start = platform::Trim(startBox->text());
+    const QString end = platform::Trim(endBox->text());
+    if (start.isEmpty()) {
+        refuse(QStringLiteral("请输入开始日期！"), startBox);
+        return std::nullopt;
+    }
+    const std::optional<QString> startDate = platform::IsoDateOf(start);
+    if (!startDate) {
+        refuse(kBadDate, startBox);
+        return std::nullopt;
+    }
+    const std::optional<QString> endDate = platform::IsoDateOf(end);
+    if (!end.isEmpty() && !endDate) {
+        refuse(kBadDate, endBox);
+        return std::nullopt;
+    }
+    return Period{*startDate, endDate.value_or(QString())};
+}
+
 frm供应商设置::frm供应商设置() : Form(Kind::MdiChild) {
     setObjectName(QStringLiteral("frm供应商设置"));
     setCaption(QStringLiteral("供应商设置"));
@@ -361,8 +382,6 @@ void frm供应商设置::Command3_Click() {
     }
     const QString code = platform::Trim(Text1->text());
     const QString name = platform::Trim(Text2->text());
-    const QString start = platform::Trim(Text3->text());
-    const QString end = platform::Trim(Text4->text());
     const QString remark = platform::Trim(Text5->toPlainText());
     if (code.isEmpty()) {
         refuse(QStringLiteral("请输入供应商编号！"), Text1);
@@ -378,28 +397,17 @@ void frm供应商设置::Command3_Click() {
         refuse(QStringLiteral("请输入供应商名称！"), Text2);
         return;
     }
-    if (start.isEmpty()) {
-        refuse(QStringLiteral("请输入开始日期！"), Text3);
+    const std::optional<Period> period = readPeriod(Text3, Text4);
+    if (!period) {
         return;
     }
-    const std::optional<QString> startDate = platform::IsoDateOf(start);
-    if (!startDate) {
-        refuse(kBadDate, Text3);
-        return;
-    }
-    const std::optional<QString> endDate = platform::IsoDateOf(end);
-    if (!end.isEmpty() && !endDate) {
-        refuse(kBadDate, Text4);
-        return;
-    }
-    const QString endText = endDate.value_or(QString());
     if (adding) {
         std::optional<qint64> id;
         {
             // Another console may have added the code since the check above.
             db::Transaction t(gConn);
             if (gConn.query(codeCheck, {code}).empty()) {
-                id = insertSupplier(code, name, *startDate, endText, remark);
+                id = insertSupplier(code, name, period->start, period->end, remark);
                 t.commit();
             }
         }
@@ -407,19 +415,12 @@ void frm供应商设置::Command3_Click() {
             refuse(taken, Text1);
             return;
         }
-        appendSupplierRow(*id, code, name, *startDate, endText, remark);
+        appendSupplierRow(*id, code, name, period->start, period->end, remark);
     } else {
-        const db::Rows stored =
-            gConn.query(QStringLiteral("SELECT 结束日期 FROM 供方信息 WHERE ID = ?"), {*shownId_});
-        if (stored.empty()) {
-            supplierGone();
+        if (!shownSupplierOpen()) {
             return;
         }
-        if (platform::EndReached(stored.front().text(0))) {
-            refuse(kStopped);
-            return;
-        }
-        updateSupplier(name, *startDate, endText, remark);
+        updateSupplier(name, period->start, period->end, remark);
         if (!shownId_) {
             return;
         }
@@ -498,18 +499,25 @@ void frm供应商设置::showInRow(int row, const QString& name, const QString& 
     WidenColumnsToRow(grid, row, kNameCol, kRemarkCol, *this, kPadding);
 }
 
-void frm供应商设置::Command4_Click() {
-    if (!shownId_) {
-        return;
-    }
+bool frm供应商设置::shownSupplierOpen() {
     const db::Rows stored =
         gConn.query(QStringLiteral("SELECT 结束日期 FROM 供方信息 WHERE ID = ?"), {*shownId_});
     if (stored.empty()) {
         supplierGone();
-        return;
+        return false;
     }
     if (platform::EndReached(stored.front().text(0))) {
         refuse(kStopped);
+        return false;
+    }
+    return true;
+}
+
+void frm供应商设置::Command4_Click() {
+    if (!shownId_) {
+        return;
+    }
+    if (!shownSupplierOpen()) {
         return;
     }
     const QString today = platform::TodayText();

@@ -127,6 +127,14 @@ private:
     // A refusal of a save or a stop: information icon, titled with the program's name; the
     // focus goes to the box named.
     static void refuse(const QString& text, QWidget* focus = nullptr);
+    // A start and an end date as stored, "YYYY-MM-DD"; the end empty when there is none.
+    struct Period {
+        QString start;
+        QString end;
+    };
+    // The dates typed in a start box (required) and an end box (may stay empty), blanks
+    // around dropped; nothing, the user told at the box, when one is missing or no date.
+    static std::optional<Period> readPeriod(QLineEdit* startBox, QLineEdit* endBox);
 
     QWidget* buildRegisterTab();
     QWidget* buildProfileTab();
@@ -157,6 +165,8 @@ private:
     void selectCategory(const std::optional<QString>& code);
     // The supplier shown was deleted meanwhile: say so and read the list again.
     void supplierGone();
+    // The supplier shown is still stored and not stopped; otherwise the user is told.
+    bool shownSupplierOpen();
     void showCodeAndName(const QString& code, const QString& name);
 
     // Tabs 1 to 3.

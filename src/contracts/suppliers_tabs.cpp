@@ -47,7 +47,6 @@ constexpr int kRemarkCol = 6;
 constexpr int kIdCol = 7;
 constexpr int kPadding = 90;
 
-const QString kBadDate = QStringLiteral("请输入正确的日期格式！如：2009-01-01");
 const QString kServiceStopped = QStringLiteral("供应商服务已终止！");
 // The date picker shows no date (a stored profile without one) at its minimum.
 const QDate kNoDate(1900, 1, 1);
@@ -474,35 +473,26 @@ void frm供应商设置::Command9_Click() {
         return;
     }
     const QString service = platform::Trim(Text24->text());
-    const QString start = platform::Trim(Text25->text());
-    const QString end = platform::Trim(Text26->text());
     const QString remark = platform::Trim(Text27->toPlainText());
     if (service.isEmpty()) {
         refuse(QStringLiteral("请输入服务内容！"), Text24);
         return;
     }
-    if (start.isEmpty()) {
-        refuse(QStringLiteral("请输入开始日期！"), Text25);
+    const std::optional<Period> period = readPeriod(Text25, Text26);
+    if (!period) {
         return;
     }
-    const std::optional<QString> startDate = platform::IsoDateOf(start);
-    if (!startDate) {
-        refuse(kBadDate, Text25);
-        return;
-    }
-    const std::optional<QString> endDate = platform::IsoDateOf(end);
-    if (!end.isEmpty() && !endDate) {
-        refuse(kBadDate, Text26);
-        return;
-    }
-    const QVariant endValue = textOrNull(endDate.value_or(QString()));
+    // The list shows the dates as typed.
+    const QString start = platform::Trim(Text25->text());
+    const QString end = platform::Trim(Text26->text());
+    const QVariant endValue = textOrNull(period->end);
     platform::FlexGrid& grid = *MSFlexGrid2;
     int row = grid.Row();
     if (serviceMode_.is(Mode::Add)) {
         const qint64 id = gConn.insert(
             QStringLiteral("INSERT INTO 供方服务内容信息 (供应商编号, 服务内容, 开始日期, "
                            "结束日期, 备注) VALUES (?, ?, ?, ?, ?)"),
-            {code, service, *startDate, endValue, textOrNull(remark)});
+            {code, service, period->start, endValue, textOrNull(remark)});
         row = grid.Rows();
         grid.setRows(row + 1);
         grid.setRow(row);
@@ -524,7 +514,7 @@ void frm供应商设置::Command9_Click() {
         }
         if (!gConn.execOne(QStringLiteral("UPDATE 供方服务内容信息 SET 服务内容 = ?, 开始日期 = ?, "
                                           "结束日期 = ?, 备注 = ? WHERE ID = ?"),
-                           {service, *startDate, endValue, textOrNull(remark), *id})) {
+                           {service, period->start, endValue, textOrNull(remark), *id})) {
             serviceGone();
             return;
         }
