@@ -215,12 +215,8 @@ QWidget* Frm预算计划体系设置::buildAdjustmentTab() {
     put(1, 0, QStringLiteral("说明"), Text7[4], 3);
     put(1, 4, QStringLiteral("调整科目类别"), Combo15, 1);
     pathEditor->addWidget(Command19, 1, 6, 1, 3);
-    auto* pathButtons = new QHBoxLayout;
-    pathButtons->addStretch(1);
-    for (QPushButton* b : Command20) {
-        pathButtons->addWidget(b);
-    }
-    pathEditor->addLayout(pathButtons, 2, 0, 1, 9);
+    pathEditor->addLayout(
+        budget::rightAligned({Command20[0], Command20[1], Command20[2], Command20[3]}), 2, 0, 1, 9);
     for (int c : {1, 3, 5, 7}) {
         pathEditor->setColumnStretch(c, 1);
     }
@@ -273,10 +269,7 @@ QWidget* Frm预算计划体系设置::buildAdjustmentTab() {
     }
     stepEditor->addLayout(stepButtons, 4, 0, 1, 4);
     stepEditor->setRowStretch(5, 1);
-    auto* navigation = new QHBoxLayout;
-    navigation->addStretch(1);
-    navigation->addWidget(Command24);
-    stepEditor->addLayout(navigation, 6, 0, 1, 4);
+    stepEditor->addLayout(budget::rightAligned({Command24}), 6, 0, 1, 4);
     stepEditor->setColumnStretch(1, 1);
 
     auto* lower = new QHBoxLayout;

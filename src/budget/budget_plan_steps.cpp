@@ -77,10 +77,7 @@ QWidget* Frm预算计划体系设置::buildPlanStepsTab() {
     Command36 = budget::button(Frame9, QStringLiteral("Command36"), QStringLiteral("刷新列表"));
     auto* inList = new QVBoxLayout(Frame9);
     inList->addWidget(MSFlexGrid4, 1);
-    auto* refreshRow = new QHBoxLayout;
-    refreshRow->addStretch(1);
-    refreshRow->addWidget(Command36);
-    inList->addLayout(refreshRow);
+    inList->addLayout(budget::rightAligned({Command36}));
 
     Check2 = platform::newCheckBox(page, QStringLiteral("Check2"),
                                    QStringLiteral("审批时采用平行审批方式"), 0, 0, 3000);
@@ -127,11 +124,7 @@ QWidget* Frm预算计划体系设置::buildPlanStepsTab() {
     }
     editor->addLayout(editButtons, 5, 0, 1, 4);
     editor->setRowStretch(6, 1);
-    auto* navigation = new QHBoxLayout;
-    navigation->addStretch(1);
-    navigation->addWidget(Command40);
-    navigation->addWidget(Command23);
-    editor->addLayout(navigation, 7, 0, 1, 4);
+    editor->addLayout(budget::rightAligned({Command40, Command23}), 7, 0, 1, 4);
     editor->setColumnStretch(1, 1);
 
     auto* body = new QHBoxLayout;

@@ -134,12 +134,8 @@ QWidget* Frm预算计划体系设置::buildSubjectsTab() {
     Command8 = budget::button(Frame5, QStringLiteral("Command8"), QStringLiteral("删除项目"));
     Command39 = budget::button(Frame5, QStringLiteral("Command39"), QStringLiteral("上一步"));
     Command7 = budget::button(Frame5, QStringLiteral("Command7"), QStringLiteral("下一步"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    for (QPushButton* b :
-         {Command41, Command12, Command11, Command10, Command9, Command8, Command39, Command7}) {
-        buttons->addWidget(b);
-    }
+    QHBoxLayout* buttons = budget::rightAligned(
+        {Command41, Command12, Command11, Command10, Command9, Command8, Command39, Command7});
     auto* inEditor = new QVBoxLayout(Frame5);
     inEditor->addLayout(fields);
     inEditor->addLayout(buttons);

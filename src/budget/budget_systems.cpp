@@ -50,9 +50,7 @@ QWidget* Frm预算计划体系设置::buildSystemsTab() {
 
     Check1 = platform::newCheckBox(page, QStringLiteral("Check1"), QStringLiteral("显示所有体系"),
                                    0, 0, 1800);
-    auto* checkRow = new QHBoxLayout;
-    checkRow->addStretch(1);
-    checkRow->addWidget(Check1);
+    QHBoxLayout* checkRow = budget::rightAligned({Check1});
 
     Frame2 = platform::newFrame(page, QStringLiteral("Frame2"), QString());
     for (int i : {0, 1, 2, 3, 4, 10}) {
@@ -87,11 +85,8 @@ QWidget* Frm预算计划体系设置::buildSystemsTab() {
     Command4 = budget::button(Frame2, QStringLiteral("Command4"), QStringLiteral("终止体系"));
     Command5 = budget::button(Frame2, QStringLiteral("Command5"), QStringLiteral("删除体系"));
     Command6 = budget::button(Frame2, QStringLiteral("Command6"), QStringLiteral("下一步"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    for (QPushButton* b : {Command16, Command1, Command2, Command3, Command4, Command5, Command6}) {
-        buttons->addWidget(b);
-    }
+    QHBoxLayout* buttons = budget::rightAligned(
+        {Command16, Command1, Command2, Command3, Command4, Command5, Command6});
     auto* inEditor = new QVBoxLayout(Frame2);
     inEditor->addLayout(fields);
     inEditor->addLayout(buttons);

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
@@ -60,6 +61,15 @@ QComboBox* fixedCombo(QWidget* parent, const QString& name) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(name);
     return combo;
+}
+
+QHBoxLayout* rightAligned(std::initializer_list<QWidget*> controls) {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QWidget* control : controls) {
+        row->addWidget(control);
+    }
+    return row;
 }
 
 void noChoice(QComboBox* combo) {

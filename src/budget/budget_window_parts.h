@@ -2,10 +2,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 
 #include "session/trap.h"
 
 class QComboBox;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -30,6 +32,8 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
 QComboBox* editableCombo(QWidget* parent, const QString& name, const QStringList& items = {});
 // A list that takes its items only.
 QComboBox* fixedCombo(QWidget* parent, const QString& name);
+// A row of controls pushed to its right end.
+QHBoxLayout* rightAligned(std::initializer_list<QWidget*> controls);
 // The combo loses its choice and, when editable, its text.
 void noChoice(QComboBox* combo);
 
