@@ -509,11 +509,11 @@ void Frm预算计划体系设置::SaveAdd() {
 }
 
 void Frm预算计划体系设置::SaveEdit() {
-    if (MSFlexGrid6->Rows() <= 1 || platform::Trim(Text2[14]->text()).isEmpty()) {
+    if (platform::Trim(Text2[14]->text()).isEmpty()) {
         return;
     }
     const int row = MSFlexGrid6->Row();
-    const std::optional<qint64> id = platform::IntegerOf(MSFlexGrid6->TextMatrix(row, kPathIdCol));
+    const std::optional<qint64> id = budget::cellNumber(MSFlexGrid6, row, kPathIdCol);
     if (!id) {
         return;
     }
@@ -540,11 +540,8 @@ void Frm预算计划体系设置::SaveEdit() {
 }
 
 void Frm预算计划体系设置::OverSteup() {
-    if (MSFlexGrid6->Rows() <= 1) {
-        return;
-    }
     const int row = MSFlexGrid6->Row();
-    const std::optional<qint64> id = platform::IntegerOf(MSFlexGrid6->TextMatrix(row, kPathIdCol));
+    const std::optional<qint64> id = budget::cellNumber(MSFlexGrid6, row, kPathIdCol);
     if (!id) {
         return;
     }
@@ -562,11 +559,8 @@ void Frm预算计划体系设置::OverSteup() {
 }
 
 void Frm预算计划体系设置::DeleteSetup() {
-    if (MSFlexGrid6->Rows() <= 1) {
-        return;
-    }
     const int row = MSFlexGrid6->Row();
-    const std::optional<qint64> id = platform::IntegerOf(MSFlexGrid6->TextMatrix(row, kPathIdCol));
+    const std::optional<qint64> id = budget::cellNumber(MSFlexGrid6, row, kPathIdCol);
     if (!id) {
         return;
     }
@@ -793,11 +787,8 @@ void Frm预算计划体系设置::SaveAdd_LuJing() {
 }
 
 void Frm预算计划体系设置::SaveEdit_LuJing() {
-    if (MSFlexGrid5->Rows() <= 1) {
-        return;
-    }
     const int row = MSFlexGrid5->Row();
-    const std::optional<qint64> id = platform::IntegerOf(MSFlexGrid5->TextMatrix(row, kStepIdCol));
+    const std::optional<qint64> id = budget::cellNumber(MSFlexGrid5, row, kStepIdCol);
     if (!id) {
         return;
     }
@@ -819,11 +810,8 @@ void Frm预算计划体系设置::SaveEdit_LuJing() {
 }
 
 void Frm预算计划体系设置::Delete_LuJing() {
-    if (MSFlexGrid5->Rows() <= 1) {
-        return;
-    }
     const int row = MSFlexGrid5->Row();
-    const std::optional<qint64> id = platform::IntegerOf(MSFlexGrid5->TextMatrix(row, kStepIdCol));
+    const std::optional<qint64> id = budget::cellNumber(MSFlexGrid5, row, kStepIdCol);
     if (!id) {
         return;
     }

@@ -20,7 +20,6 @@
 #include "platform/flex_grid.h"
 #include "platform/interaction.h"
 #include "platform/list_helpers.h"
-#include "platform/number.h"
 #include "platform/text.h"
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
@@ -50,13 +49,6 @@ session::StepList planSteps(qint64 systemId) {
 QString afterFirstBlank(const QString& text) {
     const qsizetype blank = text.indexOf(QLatin1Char(' '));
     return blank < 0 ? QString() : text.mid(blank + 1);
-}
-
-std::optional<qint64> cellNumber(const platform::FlexGrid* grid, int row, int col) {
-    if (row < 1 || row >= grid->Rows()) {
-        return std::nullopt;
-    }
-    return platform::IntegerOf(grid->TextMatrix(row, col));
 }
 
 }  // namespace
@@ -352,8 +344,8 @@ void Frm预算计划体系设置::Command34_Click() {
         return;
     }
     const int row = MSFlexGrid4->Row();
-    const std::optional<qint64> id = cellNumber(MSFlexGrid4, row, MSFlexGrid4->Cols() - 1);
-    const std::optional<qint64> number = cellNumber(MSFlexGrid4, row, kNumberCol);
+    const std::optional<qint64> id = budget::cellNumber(MSFlexGrid4, row, MSFlexGrid4->Cols() - 1);
+    const std::optional<qint64> number = budget::cellNumber(MSFlexGrid4, row, kNumberCol);
     if (!id || !number) {
         return;
     }
@@ -373,7 +365,7 @@ void Frm预算计划体系设置::Command34_Click() {
         MSFlexGrid4->RemoveItem(row);
         for (int r = 1; r < MSFlexGrid4->Rows(); ++r) {
             MSFlexGrid4->setTextMatrix(r, 0, QString::number(r));
-            const std::optional<qint64> n = cellNumber(MSFlexGrid4, r, kNumberCol);
+            const std::optional<qint64> n = budget::cellNumber(MSFlexGrid4, r, kNumberCol);
             if (n && *n > *number) {
                 MSFlexGrid4->setTextMatrix(r, kNumberCol, QString::number(*n - 1));
             }
@@ -391,10 +383,11 @@ void Frm预算计划体系设置::Command32_Click(int index) {
     const int row = MSFlexGrid4->Row();
     const int neighbour = index == 0 ? row - 1 : row + 1;
     const int idCol = MSFlexGrid4->Cols() - 1;
-    const std::optional<qint64> id = cellNumber(MSFlexGrid4, row, idCol);
-    const std::optional<qint64> number = cellNumber(MSFlexGrid4, row, kNumberCol);
-    const std::optional<qint64> neighbourId = cellNumber(MSFlexGrid4, neighbour, idCol);
-    const std::optional<qint64> neighbourNumber = cellNumber(MSFlexGrid4, neighbour, kNumberCol);
+    const std::optional<qint64> id = budget::cellNumber(MSFlexGrid4, row, idCol);
+    const std::optional<qint64> number = budget::cellNumber(MSFlexGrid4, row, kNumberCol);
+    const std::optional<qint64> neighbourId = budget::cellNumber(MSFlexGrid4, neighbour, idCol);
+    const std::optional<qint64> neighbourNumber =
+        budget::cellNumber(MSFlexGrid4, neighbour, kNumberCol);
     if (!id || !number || !neighbourId || !neighbourNumber) {
         return;
     }

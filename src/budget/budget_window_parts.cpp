@@ -11,6 +11,7 @@
 #include "platform/controls.h"
 #include "platform/flex_grid.h"
 #include "platform/interaction.h"
+#include "platform/number.h"
 
 namespace budget {
 
@@ -70,6 +71,13 @@ QHBoxLayout* rightAligned(std::initializer_list<QWidget*> controls) {
         row->addWidget(control);
     }
     return row;
+}
+
+std::optional<qint64> cellNumber(const platform::FlexGrid* grid, int row, int col) {
+    if (row < 1 || row >= grid->Rows()) {
+        return std::nullopt;
+    }
+    return platform::IntegerOf(grid->TextMatrix(row, col));
 }
 
 void noChoice(QComboBox* combo) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
+#include <optional>
 
 #include "session/trap.h"
 
@@ -41,6 +42,9 @@ void noChoice(QComboBox* combo);
 bool topLevel(const QString& code);
 // Top-level rows stand out bold, blue on light cyan; other rows take the grid's default.
 void paint(platform::FlexGrid& grid, int row, int first, int last, bool top);
+// The whole number in a cell of a listed row; nothing on the header row, past the last row,
+// or for a text that is no whole number.
+std::optional<qint64> cellNumber(const platform::FlexGrid* grid, int row, int col);
 // Widens columns 0 to last to the texts of the rows, measured bold in a top-level row's
 // coloured cells, plus 90 twips; columns never narrow.
 void widen(platform::FlexGrid& grid, int firstRow, int lastRow, int last, const QWidget& window);
