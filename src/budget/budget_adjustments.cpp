@@ -348,22 +348,13 @@ void Frm预算计划体系设置::FillGrid6() {
     gConn.forEach(
         QStringLiteral("SELECT * FROM 预算调整审批路径设置 WHERE 体系编号 = ? ORDER BY ID"),
         {Text2[14]->text()}, [this](const db::CurrentRow& r) {
-            const int row = MSFlexGrid6->Rows();
-            MSFlexGrid6->setRows(row + 1);
-            MSFlexGrid6->setRow(row);
-            const QStringList cells{QString::number(row),
-                                    r.text(QStringLiteral("审批路径编号")),
-                                    r.text(QStringLiteral("审批路径名称")),
-                                    limitText(r.value(QStringLiteral("上限"))),
-                                    limitText(r.value(QStringLiteral("下限"))),
-                                    r.text(QStringLiteral("科目类别")),
-                                    r.text(QStringLiteral("设置日期")),
-                                    r.text(QStringLiteral("终止日期")),
-                                    r.text(QStringLiteral("说明")),
-                                    r.text(QStringLiteral("ID"))};
-            for (int c = 0; c < cells.size(); ++c) {
-                MSFlexGrid6->setTextMatrix(row, c, cells[c]);
-            }
+            const int row = budget::appendNumberedRow(
+                MSFlexGrid6,
+                {r.text(QStringLiteral("审批路径编号")), r.text(QStringLiteral("审批路径名称")),
+                 limitText(r.value(QStringLiteral("上限"))),
+                 limitText(r.value(QStringLiteral("下限"))), r.text(QStringLiteral("科目类别")),
+                 r.text(QStringLiteral("设置日期")), r.text(QStringLiteral("终止日期")),
+                 r.text(QStringLiteral("说明")), r.text(QStringLiteral("ID"))});
             WidenColumnsToRow(*MSFlexGrid6, row, 0, kSetDateCol, *this);
         });
     if (MSFlexGrid6->Rows() <= 1) {
@@ -487,24 +478,12 @@ void Frm预算计划体系设置::SaveAdd() {
         refuse(number + QStringLiteral(" 已经存在，请输入新的路径编号"), Text7[0]);
         return;
     }
-    const int row = MSFlexGrid6->Rows();
-    MSFlexGrid6->setRows(row + 1);
-    const QStringList cells{QString::number(row),
-                            number,
-                            fields->name,
-                            Text7[2]->text(),
-                            Text7[3]->text(),
-                            fields->category,
-                            budget::BudgetDateText(today),
-                            QString(),
-                            fields->remark,
-                            QString::number(id)};
-    for (int c = 0; c < cells.size(); ++c) {
-        MSFlexGrid6->setTextMatrix(row, c, cells[c]);
-    }
+    const int row = budget::appendNumberedRow(
+        MSFlexGrid6,
+        {number, fields->name, Text7[2]->text(), Text7[3]->text(), fields->category,
+         budget::BudgetDateText(today), QString(), fields->remark, QString::number(id)});
     WidenColumnsToRow(*MSFlexGrid6, row, 0, kSetDateCol, *this);
     // The new path is selected as a click does: its number locked, its (no) steps listed.
-    MSFlexGrid6->setRow(row);
     MSFlexGrid6_Click();
 }
 
@@ -630,18 +609,11 @@ void Frm预算计划体系设置::ListAdjustmentSteps() {
             "WHERE 预算调整审批路径.审批路径编号 = ? "
             "ORDER BY 预算调整审批路径.审批序号, 预算调整审批路径.ID"),
         {Text7[0]->text()}, [this](const db::CurrentRow& r) {
-            const int row = MSFlexGrid5->Rows();
-            MSFlexGrid5->setRows(row + 1);
-            MSFlexGrid5->setRow(row);
-            const QStringList cells{QString::number(row),
-                                    r.text(QStringLiteral("职能部门名称")),
-                                    r.text(QStringLiteral("岗位名称")),
-                                    r.text(QStringLiteral("部门编号")),
-                                    r.text(QStringLiteral("岗位编号")),
-                                    r.text(QStringLiteral("ID"))};
-            for (int c = 0; c < cells.size(); ++c) {
-                MSFlexGrid5->setTextMatrix(row, c, cells[c]);
-            }
+            const int row = budget::appendNumberedRow(
+                MSFlexGrid5,
+                {r.text(QStringLiteral("职能部门名称")), r.text(QStringLiteral("岗位名称")),
+                 r.text(QStringLiteral("部门编号")), r.text(QStringLiteral("岗位编号")),
+                 r.text(QStringLiteral("ID"))});
             // The stored number, which the delete renumbers from.
             MSFlexGrid5->setRowData(row, r.value(QStringLiteral("审批序号")).toLongLong());
             WidenColumnsToRow(*MSFlexGrid5, row, 0, kPostNameCol, *this);
@@ -771,13 +743,9 @@ void Frm预算计划体系设置::SaveAdd_LuJing() {
                           {path, number, step->department, step->post});
         transaction.commit();
     }
-    const int row = MSFlexGrid5->Rows();
-    MSFlexGrid5->setRows(row + 1);
-    const QStringList cells{QString::number(row), Text8[1]->text(), step->postName,
-                            step->department,     step->post,       QString::number(id)};
-    for (int c = 0; c < cells.size(); ++c) {
-        MSFlexGrid5->setTextMatrix(row, c, cells[c]);
-    }
+    const int row = budget::appendNumberedRow(
+        MSFlexGrid5,
+        {Text8[1]->text(), step->postName, step->department, step->post, QString::number(id)});
     MSFlexGrid5->setRowData(row, number);
     WidenColumnsToRow(*MSFlexGrid5, row, 0, kPostNameCol, *this);
     highlightRow(MSFlexGrid5, row);

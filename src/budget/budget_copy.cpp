@@ -237,26 +237,11 @@ void Frm预算计划体系设置::Command17_Click() {
             return;
         }
 
-        const int row = MSFlexGrid1->Rows();
-        MSFlexGrid1->setRows(row + 1);
-        MSFlexGrid1->setRow(row);
-        const QStringList cells{QString::number(row),
-                                s.number,
-                                s.name,
-                                s.planWord,
-                                s.category,
-                                budgetType,
-                                control,
-                                budget::BudgetDateText(s.startDate),
-                                QString(),
-                                remark,
-                                QString(),
-                                QString(),
-                                QString::number(copied->second),
-                                QString::number(copied->first)};
-        for (int c = 0; c < cells.size(); ++c) {
-            MSFlexGrid1->setTextMatrix(row, c, cells[c]);
-        }
+        const int row = budget::appendNumberedRow(
+            MSFlexGrid1,
+            {s.number, s.name, s.planWord, s.category, budgetType, control,
+             budget::BudgetDateText(s.startDate), QString(), remark, QString(), QString(),
+             QString::number(copied->second), QString::number(copied->first)});
         WidenColumnsToRow(*MSFlexGrid1, row, 0, 8, *this);
     });
     QCoreApplication::processEvents();

@@ -178,19 +178,9 @@ void Frm预算计划体系设置::ListPlanSteps() {
                 " WHERE 预算审核路径设置.体系ID = ?"
                 " ORDER BY 预算审核路径设置.环节序号, 预算审核路径设置.ID"),
             {SelectedSystemID}, [this, idCol](const db::CurrentRow& r) {
-                const int row = MSFlexGrid4->Rows();
-                MSFlexGrid4->setRows(row + 1);
-                MSFlexGrid4->setRow(row);
-                const QStringList cells{QString::number(row),
-                                        r.text(2),
-                                        r.text(8),
-                                        r.text(9),
-                                        r.text(3),
-                                        r.text(4),
-                                        r.text(5)};
-                for (int c = 0; c < cells.size(); ++c) {
-                    MSFlexGrid4->setTextMatrix(row, c, cells[c]);
-                }
+                const int row = budget::appendNumberedRow(
+                    MSFlexGrid4,
+                    {r.text(2), r.text(8), r.text(9), r.text(3), r.text(4), r.text(5)});
                 MSFlexGrid4->setTextMatrix(row, idCol, r.text(0));
                 WidenColumnsToRow(*MSFlexGrid4, row, 0, kRemarkCol, *this);
             });
@@ -319,19 +309,9 @@ void Frm预算计划体系设置::Command35_Click() {
              remark.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(remark)});
         transaction.commit();
     }
-    const int row = MSFlexGrid4->Rows();
-    MSFlexGrid4->setRows(row + 1);
-    MSFlexGrid4->setRow(row);
-    const QStringList cells{QString::number(row),
-                            QString::number(number),
-                            afterFirstBlank(deptItem),
-                            afterFirstBlank(postItem),
-                            remark,
-                            platform::FirstWord(deptItem),
-                            platform::FirstWord(postItem)};
-    for (int c = 0; c < cells.size(); ++c) {
-        MSFlexGrid4->setTextMatrix(row, c, cells[c]);
-    }
+    const int row = budget::appendNumberedRow(
+        MSFlexGrid4, {QString::number(number), afterFirstBlank(deptItem), afterFirstBlank(postItem),
+                      remark, platform::FirstWord(deptItem), platform::FirstWord(postItem)});
     MSFlexGrid4->setTextMatrix(row, MSFlexGrid4->Cols() - 1, QString::number(id));
     WidenColumnsToRow(*MSFlexGrid4, row, 0, kRemarkCol, *this);
     resetPlanStepEditor({});

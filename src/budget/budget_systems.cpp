@@ -190,26 +190,10 @@ void Frm预算计划体系设置::Command3_Click() {
         return;
     }
     const qint64 id = data().InsertYSTXInfo(f);
-    const int row = MSFlexGrid1->Rows();
-    MSFlexGrid1->setRows(row + 1);
-    MSFlexGrid1->setRow(row);
-    const QStringList cells{QString::number(row),
-                            f.number,
-                            f.name,
-                            f.planWord,
-                            platform::ComboText(Combo1),
-                            f.budgetType,
-                            f.control,
-                            budget::BudgetDateText(f.startDate),
-                            QString(),
-                            f.remark,
-                            QString(),
-                            QString(),
-                            QStringLiteral("0"),
-                            QString::number(id)};
-    for (int c = 0; c < cells.size(); ++c) {
-        MSFlexGrid1->setTextMatrix(row, c, cells[c]);
-    }
+    const int row = budget::appendNumberedRow(
+        MSFlexGrid1, {f.number, f.name, f.planWord, platform::ComboText(Combo1), f.budgetType,
+                      f.control, budget::BudgetDateText(f.startDate), QString(), f.remark,
+                      QString(), QString(), QStringLiteral("0"), QString::number(id)});
     WidenColumnsToRow(*MSFlexGrid1, row, 1, 9, *this);
     emptySystemEditor();
     mode_.set(Mode::Browse);

@@ -145,27 +145,17 @@ void Frm预算计划体系设置::ListSystems(bool showAll) {
     }
     sql += QStringLiteral(" ORDER BY A.ID");
     gConn.forEach(sql, {}, [this](const db::CurrentRow& r) {
-        const int row = MSFlexGrid1->Rows();
-        MSFlexGrid1->setRows(row + 1);
-        MSFlexGrid1->setRow(row);
-        const QStringList cells{QString::number(row),
-                                r.text(QStringLiteral("体系编号")),
-                                r.text(QStringLiteral("体系名称")),
-                                r.text(QStringLiteral("预算计划字")),
-                                r.text(QStringLiteral("部门类别名称")),
-                                r.text(QStringLiteral("预算类型")),
-                                r.text(QStringLiteral("预算控制")),
-                                r.text(QStringLiteral("起始日期")),
-                                r.text(QStringLiteral("终止日期")),
-                                r.text(QStringLiteral("备注")),
-                                r.text(QStringLiteral("利润计算公式")),
-                                r.text(QStringLiteral("利润计算对应科目")),
-                                r.value(QStringLiteral("平行审批")).toBool() ? QStringLiteral("1")
-                                                                             : QStringLiteral("0"),
-                                r.text(QStringLiteral("ID"))};
-        for (int c = 0; c < cells.size(); ++c) {
-            MSFlexGrid1->setTextMatrix(row, c, cells[c]);
-        }
+        const int row = budget::appendNumberedRow(
+            MSFlexGrid1,
+            {r.text(QStringLiteral("体系编号")), r.text(QStringLiteral("体系名称")),
+             r.text(QStringLiteral("预算计划字")), r.text(QStringLiteral("部门类别名称")),
+             r.text(QStringLiteral("预算类型")), r.text(QStringLiteral("预算控制")),
+             r.text(QStringLiteral("起始日期")), r.text(QStringLiteral("终止日期")),
+             r.text(QStringLiteral("备注")), r.text(QStringLiteral("利润计算公式")),
+             r.text(QStringLiteral("利润计算对应科目")),
+             r.value(QStringLiteral("平行审批")).toBool() ? QStringLiteral("1")
+                                                          : QStringLiteral("0"),
+             r.text(QStringLiteral("ID"))});
         WidenColumnsToRow(*MSFlexGrid1, row, 0, 9, *this);
     });
 }

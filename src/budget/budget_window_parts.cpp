@@ -73,6 +73,17 @@ QHBoxLayout* rightAligned(std::initializer_list<QWidget*> controls) {
     return row;
 }
 
+int appendNumberedRow(platform::FlexGrid* grid, const QStringList& cells) {
+    const int row = grid->Rows();
+    grid->setRows(row + 1);
+    grid->setRow(row);
+    grid->setTextMatrix(row, 0, QString::number(row));
+    for (int c = 0; c < cells.size(); ++c) {
+        grid->setTextMatrix(row, c + 1, cells[c]);
+    }
+    return row;
+}
+
 std::optional<qint64> cellNumber(const platform::FlexGrid* grid, int row, int col) {
     if (row < 1 || row >= grid->Rows()) {
         return std::nullopt;

@@ -42,6 +42,9 @@ void noChoice(QComboBox* combo);
 bool topLevel(const QString& code);
 // Top-level rows stand out bold, blue on light cyan; other rows take the grid's default.
 void paint(platform::FlexGrid& grid, int row, int first, int last, bool top);
+// Appends a row to the list and makes it current: its number in column 0, the cells given from
+// column 1 on. Gives the new row.
+int appendNumberedRow(platform::FlexGrid* grid, const QStringList& cells);
 // The whole number in a cell of a listed row; nothing on the header row, past the last row,
 // or for a text that is no whole number.
 std::optional<qint64> cellNumber(const platform::FlexGrid* grid, int row, int col);
