@@ -1,10 +1,10 @@
 // Opening every menu window on a database ten times the demo's scale (the sizes below: 50,000
-// accounts, 10,000 projects, 2,000 seals, 20,000 departments with two posts each, 2,000 rows in
-// every list of settings), against a raw replay of the statements the window ran: the same
-// statements with the same values, every row and column read with QSqlQuery alone. Opening
-// means the menu item's click up to the window shown, painted and filled; closing it again is
-// not timed. Each opening should cost at most 3 times its replay. Beside it, the same opening
-// on a database with no rows at all shows what building the window costs whatever the data.
+// accounts, 10,000 projects, 2,000 seals, 20,000 departments with two posts each, 10,000
+// suppliers, 2,000 rows in every list of settings), against a raw replay of the statements the
+// window ran: the same statements with the same values, every row and column read with QSqlQuery
+// alone. Opening means the menu item's click up to the window shown, painted and filled; closing it
+// again is not timed. Each opening should cost at most 3 times its replay. Beside it, the same
+// opening on a database with no rows at all shows what building the window costs whatever the data.
 // Run as
 //   bench_window_open --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
 // The database is made once per process, in a temporary folder. Windows that read nothing when
@@ -47,7 +47,8 @@ constexpr int kAccountFanOut = 10;
 constexpr int kProjects = 10000;
 constexpr int kSeals = 2000;
 // Every list of settings (bill types, housing natures, claim paths, flows, urgency levels,
-// document types, expense categories, permission groups, module items) has this many rows.
+// document types, expense categories, permission groups, module items, charge items, payment
+// methods, contract types, budget systems, data sources) has this many rows.
 constexpr int kSettings = 2000;
 // Steps of each claim path, bonus flow and sign-off flow.
 constexpr int kSteps = 4;
@@ -55,6 +56,11 @@ constexpr int kReviewTypes = 100;
 constexpr int kNamesPerDocumentType = 5;
 constexpr int kModulesPerProgram = 20;
 constexpr int kPrivilegesPerGroup = 10;
+constexpr int kSuppliers = 10000;
+constexpr int kSupplierCategories = 100;
+constexpr int kBudgetLines = 6;
+// Rows of each interface address in the settings table (the window shows the first).
+constexpr int kAddressRows = 10;
 
 // Menu items that open no window.
 const QStringList kNoWindow = {QStringLiteral("退出"), QStringLiteral("注销"),
@@ -430,6 +436,149 @@ void fillPermissions(db::Connection& c, const QStringList& departments) {
     }
 }
 
+// Contract types with their routes, payment methods and the interface addresses.
+void fillContractsAndPayments(db::Connection& c, const QStringList& departments) {
+    Insert type(c, QStringLiteral("INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别, 字, "
+                                  "对应科目, 单级流转, 部门主管审批, 公用) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    Insert route(c, QStringLiteral("INSERT INTO 合同类型流转路径设置 (合同类型编号, 部门编号, "
+                                   "岗位编号, 决策权, 环节序号) VALUES (?, ?, ?, ?, ?)"));
+    Insert method(c, QStringLiteral("INSERT INTO 收款方式列表 (收款方式, 手续费, 费率, 对应科目, "
+                                    "备注) VALUES (?, ?, ?, ?, ?)"));
+    for (int i = 0; i < kSettings; ++i) {
+        const QString code = numbered(QStringLiteral("HT"), i + 1, 4);
+        type({code, QStringLiteral("合同类型%1").arg(i + 1),
+              i % 2 == 0 ? QStringLiteral("收款合同") : QStringLiteral("付款合同"),
+              numbered(QStringLiteral("HT"), i + 1, 4),
+              i % 5 == 4 ? QVariant() : QVariant(QString::number(1001 + i % kTopAccounts)),
+              i % 3 == 0 ? 1 : 0, i % 2, i % 4 == 0 ? 0 : 1});
+        for (int k = 0; k < kSteps; ++k) {
+            const int d = (i * 11 + k * 173) % kDepartments;
+            route({code, departments[d], firstPost(d), k == kSteps - 1 ? 1 : 0, k + 1});
+        }
+        const bool fee = i % 2 == 1;
+        method({QStringLiteral("收款方式%1").arg(i + 1), fee ? 1 : 0,
+                fee ? QVariant(0.006) : QVariant(), QString::number(1001 + i % kTopAccounts),
+                i % 3 == 0 ? QVariant(QStringLiteral("备注%1").arg(i + 1)) : QVariant()});
+    }
+    Insert setting(c, QStringLiteral("INSERT INTO 系统设置表 (名称, 值) VALUES (?, ?)"));
+    for (int k = 0; k < kAddressRows; ++k) {
+        setting({QStringLiteral("扫码支付接口URL"),
+                 QStringLiteral("https://pay.example.com/api/scan/%1").arg(k + 1)});
+        setting({QStringLiteral("电子发票接口URL"),
+                 QStringLiteral("https://invoice.example.com/api/%1").arg(k + 1)});
+    }
+}
+
+// Suppliers in a hundred categories, each with its company details, two departments and two
+// services; every tenth one has ended.
+void fillSuppliers(db::Connection& c, const QStringList& departments) {
+    Insert category(c, QStringLiteral("INSERT INTO 供方类别 (供方类别编号, 类别名称, 物资, 服务) "
+                                      "VALUES (?, ?, ?, ?)"));
+    for (int i = 0; i < kSupplierCategories; ++i) {
+        category({numbered({}, i + 1, 3), QStringLiteral("供方类别%1").arg(i + 1), i % 2,
+                  i % 3 == 0 ? 0 : 1});
+    }
+    Insert supplier(c, QStringLiteral("INSERT INTO 供方信息 (供应商编号, 供应商名称, 类别, "
+                                      "开始日期, 结束日期, 备注) VALUES (?, ?, ?, ?, ?, ?)"));
+    Insert company(c,
+                   QStringLiteral("INSERT INTO 供方单位基本信息 (供应商编号, 中文名称, 英文名称, "
+                                  "公司所在地, 详细地址, 注册日期, 注册资金, 企业类型, "
+                                  "业务范围, 总经理, 联系人, 联系人电话, 公司电话, 传真, 开户行, "
+                                  "帐号, 备注) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    Insert department(c, QStringLiteral("INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) "
+                                        "VALUES (?, ?)"));
+    Insert service(c,
+                   QStringLiteral("INSERT INTO 供方服务内容信息 (供应商编号, 服务内容, 开始日期, "
+                                  "结束日期, 备注) VALUES (?, ?, ?, ?, ?)"));
+    for (int i = 0; i < kSuppliers; ++i) {
+        const QString code = numbered(QStringLiteral("GF"), i + 1, 5);
+        const QString name = QStringLiteral("杭州供应商%1有限公司").arg(i + 1);
+        const bool ended = i % 10 == 9;
+        supplier({code, name, numbered({}, i % kSupplierCategories + 1, 3),
+                  QStringLiteral("2020-01-01"),
+                  ended ? QVariant(QStringLiteral("2024-12-31")) : QVariant(),
+                  i % 4 == 0 ? QVariant(QStringLiteral("备注%1").arg(i + 1)) : QVariant()});
+        company({code, name, QStringLiteral("Supplier %1 Co., Ltd.").arg(i + 1),
+                 QStringLiteral("杭州"), QStringLiteral("西湖区文三路%1号").arg(i + 1),
+                 QStringLiteral("2010-05-20"), 100 + i % 900, QStringLiteral("民营"),
+                 QStringLiteral("物业服务"), QStringLiteral("总经理%1").arg(i + 1),
+                 QStringLiteral("联系人%1").arg(i + 1), numbered(QStringLiteral("138"), i, 8),
+                 numbered(QStringLiteral("0571-8"), i, 7), numbered(QStringLiteral("0571-9"), i, 7),
+                 QStringLiteral("工商银行文三路支行"), numbered(QStringLiteral("6222"), i, 12),
+                 QVariant()});
+        for (int k = 0; k < 2; ++k) {
+            department({code, departments[(i * 7 + k * 101) % kDepartments]});
+            service({code, QStringLiteral("服务内容%1").arg(i * 2 + k + 1),
+                     QStringLiteral("2020-01-01"),
+                     k == 1 ? QVariant(QStringLiteral("2025-12-31")) : QVariant(), QVariant()});
+        }
+    }
+}
+
+// Budget systems, each with its lines (every third line a formula), two review steps and an
+// adjustment path, and the data sources the lines take their figures from.
+void fillBudgets(db::Connection& c, const QStringList& departments) {
+    Insert source(c, QStringLiteral("INSERT INTO 数据提供 (提供数据编号, 提供数据名称) "
+                                    "VALUES (?, ?)"));
+    Insert system(c, QStringLiteral("INSERT INTO 预算体系索引 (体系编号, 体系名称, 预算计划字, "
+                                    "部门类别代号, 预算类型, 预算控制, 备注, 起始日期, 终止日期, "
+                                    "利润计算公式, 利润计算对应科目, 平行审批, updatedate, CzyDH) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    Insert line(c, QStringLiteral("INSERT INTO 预算体系明细表 (体系ID, 序, 明细科目代号, 科目名称, "
+                                  "是否有公式, 数据来源, 对应数据代号, 对应数据名称, "
+                                  "月度预算输入方式, 备注, 起始日期, 终止日期, updatedate, CzyDH) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    Insert formula(c, QStringLiteral("INSERT INTO 公式表 (体系明细ID, 公式, 起始日期, updatedate, "
+                                     "CzyDH) VALUES (?, ?, ?, ?, ?)"));
+    Insert review(c, QStringLiteral("INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, "
+                                    "岗位编号, 起始日期, 终止日期, 备注, czydh, updatedate) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    Insert adjustment(c, QStringLiteral("INSERT INTO 预算调整审批路径设置 (审批路径编号, "
+                                        "审批路径名称, 上限, 下限, 说明, 设置日期, 终止日期, "
+                                        "体系编号, 科目类别) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (int i = 0; i < kSettings; ++i) {
+        source({numbered(QStringLiteral("SR"), i + 1, 4), QStringLiteral("数据来源%1").arg(i + 1)});
+    }
+    int lineId = 0;
+    for (int i = 0; i < kSettings; ++i) {
+        const QString code = numbered(QStringLiteral("YS"), i + 1, 4);
+        system({code, QStringLiteral("预算体系%1").arg(i + 1), QStringLiteral("预%1").arg(i + 1),
+                numbered({}, i % kDepartmentCategories + 1, 3),
+                i % 2 == 0 ? QStringLiteral("预算主表") : QStringLiteral("预算附表"),
+                i % 2 == 0 ? QStringLiteral("月度控制") : QStringLiteral("年度控制"), QVariant(),
+                QStringLiteral("2026-01-01"),
+                i % 10 == 9 ? QVariant(QStringLiteral("2025-12-31")) : QVariant(),
+                QStringLiteral("R1E-R2E"), QString::number(1001 + i % kTopAccounts), i % 2,
+                QStringLiteral("1001"), kStamp});
+        for (int k = 0; k < kBudgetLines; ++k) {
+            ++lineId;
+            const bool computed = k % 3 == 0;
+            const int s = (i * kBudgetLines + k) % kSettings;
+            line({i + 1, k + 1, QString::number(1001 + (i + k) % kTopAccounts),
+                  QStringLiteral("科目名称%1").arg((i + k) % kTopAccounts + 1), computed ? 1 : 0,
+                  computed ? QVariant() : QVariant(QStringLiteral("收入管理系统")),
+                  computed ? QVariant() : QVariant(numbered(QStringLiteral("SR"), s + 1, 4)),
+                  computed ? QVariant() : QVariant(QStringLiteral("数据来源%1").arg(s + 1)),
+                  QStringLiteral("按月输入"), QVariant(), QStringLiteral("2026-01-01"), QVariant(),
+                  QStringLiteral("1001"), kStamp});
+            if (computed) {
+                formula({lineId, QStringLiteral("R%1E+R%2E").arg(k + 2).arg(k + 3),
+                         QStringLiteral("2026-01-01"), QStringLiteral("1001"), kStamp});
+            }
+        }
+        for (int k = 0; k < 2; ++k) {
+            const int d = (i * 13 + k * 97) % kDepartments;
+            review({i + 1, k + 1, departments[d], firstPost(d), QStringLiteral("2026-01-01"),
+                    QVariant(), QVariant(), QStringLiteral("1001"), kStamp});
+        }
+        adjustment({numbered(QStringLiteral("TZ"), i + 1, 4),
+                    QStringLiteral("调整路径%1").arg(i + 1), 10000, 0, QVariant(),
+                    QStringLiteral("2026-01-01"), QVariant(), code, QStringLiteral("全部科目")});
+    }
+}
+
 void fill(db::Connection& c) {
     db::Transaction tx(c);
     const QStringList departments = fillOrganization(c);
@@ -438,6 +587,9 @@ void fill(db::Connection& c) {
     fillFlows(c, departments);
     fillSettings(c);
     fillPermissions(c, departments);
+    fillContractsAndPayments(c, departments);
+    fillSuppliers(c, departments);
+    fillBudgets(c, departments);
     tx.commit();
 }
 

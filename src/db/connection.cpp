@@ -326,8 +326,12 @@ qint64 Connection::insert(const QString& sql, const QVariantList& params) {
 }
 
 void Connection::runScript(const QString& script) {
+    runStatements(splitScript(script));
+}
+
+void Connection::runStatements(const QStringList& statements) {
     Transaction t(*this);
-    for (const QString& statement : splitScript(script)) {
+    for (const QString& statement : statements) {
         exec(statement);
     }
     t.commit();

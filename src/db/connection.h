@@ -77,6 +77,8 @@ public:
     qint64 insert(const QString& sql, const QVariantList& params = {});
     // Runs a script of statements separated by ";" at line ends, in one transaction.
     void runScript(const QString& script);
+    // Runs statements already split, in one transaction.
+    void runStatements(const QStringList& statements);
 
     QSqlDatabase database() const;
 

@@ -1,6 +1,7 @@
 #include "platform/list_helpers.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QTreeWidget>
@@ -11,17 +12,30 @@ namespace platform {
 
 namespace {
 
-// Kept on the widget, so that every caller sees the same value.
-constexpr char kNewIndex[] = "platformNewIndex";
+// Kept for each widget in one table, so that every caller sees the same value. A dynamic
+// property would cost a search by name on every item of a list filled from thousands of rows.
+QHash<const QObject*, int>& newIndexes() {
+    static QHash<const QObject*, int> indexes;
+    return indexes;
+}
+
+void setNewIndex(QObject* widget, int index) {
+    QHash<const QObject*, int>& indexes = newIndexes();
+    const auto found = indexes.find(widget);
+    if (found != indexes.end()) {
+        *found = index;
+        return;
+    }
+    indexes.insert(widget, index);
+    QObject::connect(widget, &QObject::destroyed, [widget] { newIndexes().remove(widget); });
+}
 
 [[noreturn]] void invalidIndex() {
     throw std::out_of_range("Invalid property array index");
 }
 
-template <typename Widget>
-int newIndexOf(const Widget* widget) {
-    const QVariant value = widget->property(kNewIndex);
-    return value.isValid() ? value.toInt() : -1;
+int newIndexOf(const QObject* widget) {
+    return newIndexes().value(widget, -1);
 }
 
 void checkIndex(int index, int count) {
@@ -43,7 +57,7 @@ void AddItem(QListWidget* list, const QString& text) {
     auto* item = new QListWidgetItem(text);
     list->addItem(item);
     // A sorted list puts the item in its place.
-    list->setProperty(kNewIndex, list->row(item));
+    setNewIndex(list, list->row(item));
 }
 
 void AddItem(QListWidget* list, const QString& text, qint64 itemData) {
@@ -94,22 +108,22 @@ int NewIndex(const QListWidget* list) {
 void RemoveItem(QListWidget* list, int index) {
     checkIndex(index, list->count());
     delete list->takeItem(index);
-    list->setProperty(kNewIndex, -1);
+    setNewIndex(list, -1);
 }
 
 void Clear(QListWidget* list) {
     list->clear();
-    list->setProperty(kNewIndex, -1);
+    setNewIndex(list, -1);
 }
 
 void AddItem(QComboBox* combo, const QString& text) {
     combo->addItem(text);
-    combo->setProperty(kNewIndex, combo->count() - 1);
+    setNewIndex(combo, combo->count() - 1);
 }
 
 void AddItem(QComboBox* combo, const QString& text, qint64 itemData) {
     combo->addItem(text, itemData);
-    combo->setProperty(kNewIndex, combo->count() - 1);
+    setNewIndex(combo, combo->count() - 1);
 }
 
 qint64 ItemData(const QComboBox* combo, int index) {
@@ -157,12 +171,12 @@ int NewIndex(const QComboBox* combo) {
 void RemoveItem(QComboBox* combo, int index) {
     checkIndex(index, combo->count());
     combo->removeItem(index);
-    combo->setProperty(kNewIndex, -1);
+    setNewIndex(combo, -1);
 }
 
 void Clear(QComboBox* combo) {
     combo->clear();
-    combo->setProperty(kNewIndex, -1);
+    setNewIndex(combo, -1);
 }
 
 QString ComboText(const QComboBox* combo) {

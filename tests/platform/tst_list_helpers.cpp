@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <new>
 #include <stdexcept>
 
 #include "platform/list_helpers.h"
@@ -49,6 +50,20 @@ void itemsKeepTheirDataAndNewIndex() {
     platform::Clear(&widget);
     QCOMPARE(platform::ListCount(&widget), 0);
     QCOMPARE(platform::NewIndex(&widget), -1);
+
+    // Each widget keeps its own, and one made where a destroyed one stood starts with none.
+    alignas(Widget) unsigned char place[sizeof(Widget)];
+    auto* other = new (place) Widget;
+    platform::AddItem(other, QStringLiteral("a"));
+    platform::AddItem(other, QStringLiteral("b"));
+    QCOMPARE(platform::NewIndex(other), 1);
+    QCOMPARE(platform::NewIndex(&widget), -1);
+    other->~Widget();
+    auto* next = new (place) Widget;
+    QCOMPARE(platform::NewIndex(next), -1);
+    platform::AddItem(next, QStringLiteral("c"));
+    QCOMPARE(platform::NewIndex(next), 0);
+    next->~Widget();
 }
 
 // What a window may keep on an item.
