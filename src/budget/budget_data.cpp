@@ -97,7 +97,6 @@ bool cmdlYSTX::DeleteYSTX(qint64 systemId) {
 
 void cmdlYSTX::FillComboBoxFromSQL(QComboBox& combo, const QString& table, const QString& column,
                                    const QString& orderColumn, const QString& indexText) {
-    platform::Clear(&combo);
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(plainName(column), plainName(table));
     QVariantList params;
     if (!indexText.isEmpty()) {
@@ -105,8 +104,12 @@ void cmdlYSTX::FillComboBoxFromSQL(QComboBox& combo, const QString& table, const
         params << indexText;
     }
     sql += QStringLiteral(" ORDER BY %1").arg(plainName(orderColumn));
-    gConn.forEach(sql, params,
-                  [&combo](const db::CurrentRow& row) { platform::AddItem(&combo, row.text(0)); });
+    // Read whole before the list changes: a failed read keeps the items it had; one insertion
+    // for all items, as a list of thousands fills item by item slowly.
+    QStringList texts;
+    gConn.forEach(sql, params, [&texts](const db::CurrentRow& row) { texts << row.text(0); });
+    platform::Clear(&combo);
+    combo.addItems(texts);
     combo.setCurrentIndex(-1);
 }
 

@@ -240,8 +240,11 @@ private slots:
         QVERIFY(texts(combo).isEmpty());
         ystx_.FillComboBoxFromSQL(combo, "数据提供", "提供数据编号", "ID");
         QVERIFY(texts(combo).isEmpty());
+        // A failed read leaves the list as it was.
+        ystx_.FillComboBoxFromSQL(combo, "职能部门类别", "部门类别名称", "ID");
         QVERIFY_THROWS_EXCEPTION(db::DbError,
                                  ystx_.FillComboBoxFromSQL(combo, "数据提供", "无此列", "ID"));
+        QCOMPARE(texts(combo), (QStringList{"管理部门", "业务部门"}));
     }
 
     void setComboValue_data() {
