@@ -170,9 +170,11 @@ void readDepartments(std::vector<DeptTree::Dept>& list, CodeIndex& index, DeptTr
                           return;
                       }
                       QString text = code.toString();
-                      Code key(text);
-                      if (!index.contains(key)) {
-                          index.insert(std::move(key), list.size());
+                      // One lookup: the entry is new when the index grew.
+                      const qsizetype known = index.size();
+                      size_t& at = index[Code(text)];
+                      if (index.size() != known) {
+                          at = list.size();
                           list.push_back({std::move(text), name.toString(), QString()});
                       }
                   });
