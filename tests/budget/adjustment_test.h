@@ -9,6 +9,7 @@
 
 #include "budget/budget_window.h"
 #include "budget_fixture.h"
+#include "controls.h"
 #include "platform/tree_view.h"
 #include "window_test.h"
 
@@ -17,9 +18,7 @@ namespace adjusttest {
 
 using W = Frm预算计划体系设置;
 
-inline W* openBudget() {
-    return testsupport::openFromMenu<W>(QStringLiteral("预算计划体系设置"));
-}
+using budgettest::openBudget;
 
 // Opens the window, selects the system and shows the adjustment tab.
 inline W* openOn(const QString& system) {
@@ -34,13 +33,7 @@ inline W* openOn(const QString& system) {
     return w;
 }
 
-inline QStringList items(const QComboBox* combo) {
-    QStringList out;
-    for (int i = 0; i < combo->count(); ++i) {
-        out << combo->itemText(i);
-    }
-    return out;
-}
+using testsupport::items;
 
 // Clicks a node of the tree as the user does (the tree must be shown).
 inline void clickNode(platform::TreeView* tree, const QString& key) {

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QTest>
 #include <QVariant>
 
+#include "budget/budget_window.h"
 #include "fixture_db.h"
+#include "window_test.h"
 
 // Budget rows for the budget tests, on the organization's two categories (01 管理部门,
 // 02 业务部门).
@@ -58,6 +61,17 @@ inline void addPlanStep(testsupport::FixtureDb& db, qint64 systemId, int number,
     db.exec(QStringLiteral("INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, 岗位编号) "
                            "VALUES (?, ?, ?, ?)"),
             {systemId, number, dept, post});
+}
+
+inline Frm预算计划体系设置* openBudget() {
+    return testsupport::openFromMenu<Frm预算计划体系设置>(QStringLiteral("预算计划体系设置"));
+}
+
+// Selects a system by clicking its row in the systems list.
+inline void clickSystem(Frm预算计划体系设置* w, const QString& number) {
+    const int row = testsupport::rowOf(w->MSFlexGrid1, 1, number);
+    QVERIFY2(row > 0, qPrintable(number));
+    testsupport::clickRow(w->MSFlexGrid1, row);
 }
 
 }  // namespace budgettest

@@ -11,17 +11,20 @@
 
 #include "budget/budget_window.h"
 #include "budget_fixture.h"
+#include "controls.h"
 #include "fixture_db.h"
 #include "interaction_script.h"
 #include "window_test.h"
 
 using budgettest::addSystem;
+using budgettest::openBudget;
 using testsupport::click;
 using testsupport::clickRow;
 using testsupport::column;
 using testsupport::FixtureDb;
 using testsupport::gridRows;
 using testsupport::InteractionScript;
+using testsupport::items;
 using testsupport::rowOf;
 using testsupport::shown;
 using testsupport::table;
@@ -31,15 +34,9 @@ namespace {
 
 const QString kChanged = QStringLiteral("审批环节已被删除或修改，列表将重新读取");
 
-W* openBudget() {
-    return testsupport::openFromMenu<W>(QStringLiteral("预算计划体系设置"));
-}
-
 // Selects the system and shows the plan-step tab.
 void selectSystem(W* w, const QString& number) {
-    const int row = rowOf(w->MSFlexGrid1, 1, number);
-    QVERIFY2(row > 0, qPrintable(number));
-    clickRow(w->MSFlexGrid1, row);
+    budgettest::clickSystem(w, number);
     w->SSTab1->setCurrentIndex(3);
 }
 
@@ -91,14 +88,6 @@ void choose(W* w, const QString& dept, const QString& post) {
         QVERIFY2(p >= 0, qPrintable(post));
         w->Combo11->setCurrentIndex(p);
     }
-}
-
-QStringList items(const QComboBox* combo) {
-    QStringList out;
-    for (int i = 0; i < combo->count(); ++i) {
-        out << combo->itemText(i);
-    }
-    return out;
 }
 
 // The step editor: number, department, post, remark.

@@ -17,6 +17,8 @@
 #include "window_test.h"
 
 using budgettest::addSystem;
+using budgettest::clickSystem;
+using budgettest::openBudget;
 using testsupport::click;
 using testsupport::clickRow;
 using testsupport::column;
@@ -31,16 +33,6 @@ using W = Frm预算计划体系设置;
 namespace {
 
 const QString kGone = QStringLiteral("该预算科目已不存在，列表将重新读取");
-
-W* openBudget() {
-    return testsupport::openFromMenu<W>(QStringLiteral("预算计划体系设置"));
-}
-
-void clickSystem(W* w, const QString& number) {
-    const int row = rowOf(w->MSFlexGrid1, 1, number);
-    QVERIFY2(row > 0, qPrintable(number));
-    clickRow(w->MSFlexGrid1, row);
-}
 
 void clickSubject(W* w, const QString& code) {
     const int row = rowOf(w->MSFlexGrid2, 1, code);

@@ -15,6 +15,8 @@
 
 using budgettest::addPath;
 using budgettest::addSystem;
+using budgettest::clickSystem;
+using budgettest::openBudget;
 using testsupport::click;
 using testsupport::clickRow;
 using testsupport::column;
@@ -32,16 +34,6 @@ const QString kStored = QStringLiteral(
     "SELECT 体系编号, 体系名称, 预算计划字, 部门类别代号, 预算类型, 预算控制, 备注, 起始日期, "
     "终止日期 FROM 预算体系索引 ORDER BY ID");
 const QString kGone = QStringLiteral("该预算体系已不存在，列表将重新读取");
-
-W* openBudget() {
-    return testsupport::openFromMenu<W>(QStringLiteral("预算计划体系设置"));
-}
-
-void clickSystem(W* w, const QString& number) {
-    const int row = rowOf(w->MSFlexGrid1, 1, number);
-    QVERIFY2(row > 0, qPrintable(number));
-    clickRow(w->MSFlexGrid1, row);
-}
 
 struct Entry {
     QString number;

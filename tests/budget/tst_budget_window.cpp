@@ -16,6 +16,7 @@
 #include "accounts/account_picker.h"
 #include "budget/budget_window.h"
 #include "budget_fixture.h"
+#include "controls.h"
 #include "fixture_db.h"
 #include "interaction_script.h"
 #include "modal.h"
@@ -25,28 +26,19 @@
 #include "window_test.h"
 
 using budgettest::addSystem;
+using budgettest::clickSystem;
+using budgettest::openBudget;
 using testsupport::click;
 using testsupport::clickRow;
 using testsupport::FixtureDb;
 using testsupport::gridRows;
 using testsupport::InteractionScript;
+using testsupport::items;
 using testsupport::rowOf;
 using testsupport::shown;
 using W = Frm预算计划体系设置;
 
 namespace {
-
-W* openBudget() {
-    return testsupport::openFromMenu<W>(QStringLiteral("预算计划体系设置"));
-}
-
-QStringList items(const QComboBox* combo) {
-    QStringList out;
-    for (int i = 0; i < combo->count(); ++i) {
-        out << combo->itemText(i);
-    }
-    return out;
-}
 
 QStringList headings(const platform::FlexGrid* grid) {
     QStringList out;
@@ -62,12 +54,6 @@ QStringList headers(const W* w) {
         out << box->text();
     }
     return out;
-}
-
-void clickSystem(W* w, const QString& number) {
-    const int row = rowOf(w->MSFlexGrid1, 1, number);
-    QVERIFY2(row > 0, qPrintable(number));
-    clickRow(w->MSFlexGrid1, row);
 }
 
 // S1 live, S2 stopped, S3 without a category, S4 with an unknown one, S5 live with a profit
