@@ -28,6 +28,38 @@ bool IsDate(const QString& text) {
     return DateOf(text).has_value();
 }
 
+std::optional<QDate> StoredDateOf(const QVariant& stored) {
+    if (stored.isNull()) {
+        return std::nullopt;
+    }
+    QDate date;
+    switch (stored.typeId()) {
+        case QMetaType::QDate:
+            date = stored.toDate();
+            break;
+        case QMetaType::QDateTime:
+            date = stored.toDateTime().date();
+            break;
+        case QMetaType::QString: {
+            static const QRegularExpression shape(QStringLiteral(
+                "^([^ T]+)(?:[ T][0-9]{1,2}:[0-9]{2}(?::[0-9]{2}(?:\\.[0-9]{1,7})?)?)?$"));
+            const QRegularExpressionMatch m = shape.match(stored.toString().trimmed());
+            return m.hasMatch() ? DateOf(m.captured(1)) : std::nullopt;
+        }
+        default:
+            return std::nullopt;
+    }
+    if (!date.isValid()) {
+        return std::nullopt;
+    }
+    return date;
+}
+
+QString StoredDateText(const QVariant& stored) {
+    const std::optional<QDate> date = StoredDateOf(stored);
+    return date ? IsoDate(*date) : stored.toString();
+}
+
 QString IsoDate(const QDate& date) {
     return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
@@ -45,12 +77,12 @@ QString TodayText() {
 }
 
 bool EndReached(const QString& endDate) {
-    // A stored date may carry a time of day after a blank.
-    const QString end = endDate.trimmed().section(QLatin1Char(' '), 0, 0);
+    const QString end = endDate.trimmed();
     if (end.isEmpty()) {
         return false;
     }
-    return IsoDateOf(end).value_or(end) <= TodayText();
+    const std::optional<QDate> date = StoredDateOf(end);
+    return (date ? IsoDate(*date) : end) <= TodayText();
 }
 
 }  // namespace platform

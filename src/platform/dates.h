@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 // Dates the user types, and dates as the console stores them ("YYYY-MM-DD" text).
@@ -16,6 +17,15 @@ std::optional<QDate> DateOf(const QString& text);
 std::optional<QDate> SeparatedDateOf(const QString& text, QStringView separators);
 bool IsDate(const QString& text);
 
+// A date as the database returns it: a date or a date and time (SQL Server), or text in the
+// forms the console stores: a typed date ("YYYY-MM-DD", "YYYY/MM/DD"), with or without a time
+// of day after a blank or a "T". Nothing for NULL or any other value. The one reader of
+// stored dates: a date it reads is never lost for want of a form.
+std::optional<QDate> StoredDateOf(const QVariant& stored);
+// A stored date as the console shows it: "YYYY-MM-DD" when it reads as a date, empty for
+// NULL, any other text as stored.
+QString StoredDateText(const QVariant& stored);
+
 // "YYYY-MM-DD".
 QString IsoDate(const QDate& date);
 // A typed date rewritten as "YYYY-MM-DD"; nullopt when it is no date.
@@ -24,9 +34,8 @@ std::optional<QString> IsoDateOf(const QString& text);
 QString TodayText();
 
 // An end date has come once it is not later than today: a date ending today has ended. Dates
-// are compared as "YYYY-MM-DD" texts (a stored time of day is left out); an empty end date
-// never comes. A text that is no date
-// is compared as it stands.
+// are compared as "YYYY-MM-DD" texts, read as stored dates are (a time of day is left out);
+// an empty end date never comes. A text that is no date is compared as it stands.
 bool EndReached(const QString& endDate);
 
 }  // namespace platform

@@ -47,6 +47,48 @@ private slots:
         }
     }
 
+    // Dates as either engine returns them: text on the embedded database, date values on SQL
+    // Server (shown as "yyyy-MM-ddTHH:mm:ss" when read as text).
+    void readsStoredDates_data() {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("iso");
+        QTest::addColumn<QString>("shown");
+        const auto row = [](const char* name, const QVariant& stored, const QString& iso,
+                            const QString& shown) {
+            QTest::newRow(name) << stored << iso << shown;
+        };
+        const QString d = QStringLiteral("2009-01-05");
+        row("ISO text", d, d, d);
+        row("typed text", QStringLiteral("2009/1/5"), d, d);
+        row("text with a time", QStringLiteral("2009-01-05 10:20:30"), d, d);
+        row("text with a T time", QStringLiteral("2009-01-05T00:00:00"), d, d);
+        row("text with milliseconds", QStringLiteral("2009-01-05T00:00:00.000"), d, d);
+        row("padded text", QStringLiteral(" 2009-01-05 "), d, d);
+        row("before 1900", QStringLiteral("1899-12-31"), QStringLiteral("1899-12-31"),
+            QStringLiteral("1899-12-31"));
+        row("date value", QDate(2009, 1, 5), d, d);
+        row("date and time value", QDateTime(QDate(2009, 1, 5), QTime(13, 0)), d, d);
+        row("date value before 1900", QDate(1899, 12, 31), QStringLiteral("1899-12-31"),
+            QStringLiteral("1899-12-31"));
+        row("NULL", QVariant(QMetaType::fromType<QString>()), QString(), QString());
+        row("NULL date", QVariant(QMetaType::fromType<QDate>()), QString(), QString());
+        row("no such day", QStringLiteral("2009-02-30"), QString(), QStringLiteral("2009-02-30"));
+        row("a time alone", QStringLiteral("10:20:30"), QString(), QStringLiteral("10:20:30"));
+        row("a word after the date", QStringLiteral("2009-01-05 abc"), QString(),
+            QStringLiteral("2009-01-05 abc"));
+        row("letters", QStringLiteral("abc"), QString(), QStringLiteral("abc"));
+        row("a number", QVariant(20090105), QString(), QStringLiteral("20090105"));
+    }
+
+    void readsStoredDates() {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, iso);
+        QFETCH(QString, shown);
+        const std::optional<QDate> date = platform::StoredDateOf(stored);
+        QCOMPARE(date ? platform::IsoDate(*date) : QString(), iso);
+        QCOMPARE(platform::StoredDateText(stored), shown);
+    }
+
     void endReachedComparesWithTodayOfTheClock_data() {
         QTest::addColumn<QString>("end");
         QTest::addColumn<bool>("reached");
@@ -56,6 +98,8 @@ private slots:
         QTest::newRow("today") << QStringLiteral("2026-03-09") << true;
         QTest::newRow("today as typed") << QStringLiteral("2026/3/9") << true;
         QTest::newRow("today with a time") << QStringLiteral("2026-03-09 00:00:00") << true;
+        QTest::newRow("today as a date value shows")
+            << QStringLiteral("2026-03-09T00:00:00.000") << true;
         QTest::newRow("tomorrow") << QStringLiteral("2026-03-10") << false;
         QTest::newRow("tomorrow as typed") << QStringLiteral("2026/3/10") << false;
         QTest::newRow("far future") << QStringLiteral("2099-12-31") << false;
