@@ -267,11 +267,13 @@ void frm供应商设置::Form_Load() {
 
 void frm供应商设置::获取供方类别() {
     const db::Rows rows =
-        gConn.query(QStringLiteral("SELECT 供方类别编号, 类别名称 FROM 供方类别"));
+        gConn.query(QStringLiteral("SELECT 供方类别编号, 类别名称, ID FROM 供方类别"));
     Combo1->clear();
     for (const db::Row& row : rows) {
         const QString code = row.text(0);
-        platform::AddItem(Combo1, code + QLatin1Char(' ') + row.text(1));
+        // The code is what a supplier stores; the identity finds the category again after
+        // its code has changed.
+        platform::AddItem(Combo1, code + QLatin1Char(' ') + row.text(1), row.value(2).toLongLong());
         platform::setItemValue(Combo1, Combo1->count() - 1, code);
     }
     Combo1->setCurrentIndex(-1);
@@ -300,11 +302,13 @@ void frm供应商设置::FillSupplierGrid(const db::Rows& rows) {
     int r = 0;
     for (const db::Row& row : rows) {
         ++r;
-        const std::array<QString, kIdCol> cells{
-            QString::number(r), row.text(1),
-            row.text(2),        row.text(3) + QLatin1Char(' ') + row.text(7),
-            row.text(4),        row.text(5),
-            row.text(6)};
+        const std::array<QString, kIdCol> cells{QString::number(r),
+                                                row.text(1),
+                                                row.text(2),
+                                                row.text(3) + QLatin1Char(' ') + row.text(7),
+                                                platform::StoredDateText(row.value(4)),
+                                                platform::StoredDateText(row.value(5)),
+                                                row.text(6)};
         for (int c = 0; c < kIdCol; ++c) {
             grid.setTextMatrix(r, c, cells[c]);
             if (c >= kCodeCol) {
@@ -533,9 +537,12 @@ void frm供应商设置::Command4_Click() {
 }
 
 void frm供应商设置::Command14_Click() {
-    // The box is refilled; it then shows the category of the supplier shown as stored (a code
-    // the dialog changed is carried to the suppliers), or for a new one the category chosen.
-    const std::optional<QString> chosen = chosenCategory();
+    // The box is refilled; it then shows the category chosen before, found by its identity:
+    // a code the dialog changed meanwhile is followed, for a new supplier as for one shown
+    // (whose stored code the dialog changes with it).
+    const int chosen = Combo1->currentIndex();
+    const std::optional<qint64> chosenId =
+        chosen < 0 ? std::nullopt : std::optional<qint64>(platform::ItemData(Combo1, chosen));
     auto& dialog = platform::forms::instance<frmKC供应商类别设置>();
     dialog.Load();
     // Left of the button, reaching down past it, and whole on the screen.
@@ -549,15 +556,15 @@ void frm供应商设置::Command14_Click() {
     dialog.ShowModal();
     获取供方类别();
     ReadSuppliers();
-    if (!shownId_) {
-        selectCategory(chosen);
+    if (!chosenId) {
         return;
     }
-    const QVariant stored = gConn.scalar(
-        QStringLiteral("SELECT 供方类别.供方类别编号 FROM 供方信息 INNER JOIN 供方类别"
-                       " ON 供方信息.类别 = 供方类别.供方类别编号 WHERE 供方信息.ID = ?"),
-        {*shownId_});
-    selectCategory(stored.isNull() ? std::nullopt : std::optional<QString>(stored.toString()));
+    for (int i = 0; i < Combo1->count(); ++i) {
+        if (platform::ItemData(Combo1, i) == *chosenId) {
+            Combo1->setCurrentIndex(i);
+            return;
+        }
+    }
 }
 
 std::optional<QString> frm供应商设置::chosenCategory() const {
@@ -602,6 +609,7 @@ void frm供应商设置::ClearFields() {
     Combo2->setCurrentIndex(-1);
     Combo2->setEditText(QString());
     DTPicker1->setDate(platform::today());
+    keptRegistered_.reset();
     for (int i = 1; i <= TreeView1->Count(); ++i) {
         TreeView1->NodeAt(i)->setChecked(false);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <memory>
 #include <optional>
 
@@ -186,5 +187,7 @@ private:
     platform::WindowMode mode_;
     platform::WindowMode serviceMode_;
     std::optional<qint64> shownId_;
+    // The stored 注册日期 the picker cannot show, written back as it is until a date is picked.
+    std::optional<QVariant> keptRegistered_;
     std::unique_ptr<DeptTree> deptTree_;
 };

@@ -275,6 +275,7 @@ void frm供应商设置::connectTabs() {
     });
     connect(Command12, &QPushButton::clicked, this,
             [this] { Trap(windowBox(), [this] { Command12_Click(); }); });
+    connect(DTPicker1, &QDateEdit::dateChanged, this, [this] { keptRegistered_.reset(); });
     connect(TreeView1, &platform::TreeView::NodeCheck, this,
             [this](platform::TreeNode* node) { CheckDescendants(node); });
 }
@@ -300,11 +301,16 @@ void frm供应商设置::loadProfile(const QString& code) {
     Text9->setText(p.text(1));
     Text10->setText(p.text(2));
     Text11->setText(p.text(3));
-    const QVariant date = p.value(4);
-    // A stored profile without a date shows none, and keeps none unless one is picked.
-    const std::optional<QDate> registered =
-        date.isNull() ? std::nullopt : platform::DateOf(p.text(4).section(QLatin1Char(' '), 0, 0));
-    DTPicker1->setDate(registered.value_or(kNoDate));
+    const QVariant stored = p.value(4);
+    const std::optional<QDate> registered = platform::StoredDateOf(stored);
+    const bool shows =
+        registered && *registered > kNoDate && *registered <= DTPicker1->maximumDate();
+    DTPicker1->setDate(shows ? *registered : kNoDate);
+    // A stored value the picker cannot show (none, a date outside its range, a text that is no
+    // date) is kept as stored until the user picks a date.
+    if (!shows && !stored.isNull()) {
+        keptRegistered_ = stored;
+    }
     Text12->setText(capitalText(p.value(5)));
     Combo2->setEditText(p.text(6));
     Text13->setText(p.text(7));
@@ -342,7 +348,10 @@ void frm供应商设置::FillServiceGrid(const db::Rows& rows) {
         grid.setRow(r);
         grid.setTextMatrix(r, 0, QString::number(r));
         for (int c = kCodeCol; c <= kRemarkCol; ++c) {
-            grid.setTextMatrix(r, c, row.text(c));
+            grid.setTextMatrix(r, c,
+                               c == kStartCol || c == kEndCol
+                                   ? platform::StoredDateText(row.value(c))
+                                   : row.text(c));
         }
         grid.setTextMatrix(r, kIdCol, row.text(0));
         WidenColumnsToRow(grid, r, kCodeCol, kRemarkCol, *this, kPadding);
@@ -395,9 +404,9 @@ void frm供应商设置::Command5_Click() {
         refuse(QStringLiteral("请输入数字"), Text12);
         return;
     }
-    const QVariant registered = DTPicker1->date() == kNoDate
-                                    ? textOrNull({})
-                                    : QVariant(platform::IsoDate(DTPicker1->date()));
+    const QVariant registered = keptRegistered_                ? *keptRegistered_
+                                : DTPicker1->date() == kNoDate ? textOrNull({})
+                                                               : QVariant(DTPicker1->date());
     QVariantList values{boxValue(Text8->text()),
                         boxValue(Text9->text()),
                         boxValue(Text10->text()),

@@ -19,6 +19,7 @@
 #include "platform/app_info.h"
 #include "platform/tree_view.h"
 #include "window_test.h"
+#include "write_between.h"
 
 using testsupport::click;
 using testsupport::clickRow;
@@ -547,6 +548,111 @@ private slots:
         QCOMPARE(w->Combo1->currentText(), QStringLiteral("01 物资"));
     }
 
+    // In add mode the category chosen is followed when the dialog changes its code.
+    void addModeFollowsAChangedCategoryCode() {
+        InteractionScript script;
+        W* w = openSuppliers();
+        click(w->Command1);
+        fillEditor(w, QStringLiteral("N1"), QStringLiteral("新公司"), QStringLiteral("2020-1-1"),
+                   QString());
+        chooseCategory(w, QStringLiteral("01"));
+        QVERIFY(testsupport::whileModal<frmKC供应商类别设置>(
+            [&] { click(w->Command14); },
+            [](frmKC供应商类别设置& d) {
+                testsupport::clickCell(d.MSFlexGrid1, rowOf(d.MSFlexGrid1, 1, QStringLiteral("01")),
+                                       1);
+                d.Text1->setText(QStringLiteral("10"));
+                click(d.Command2);
+                click(d.Command3);
+            }));
+        QCOMPARE(w->Combo1->currentText(), QStringLiteral("10 物资"));
+        click(w->Command3);
+        QVERIFY(script.messages().isEmpty());
+        QCOMPARE(db_->conn().scalar("SELECT 类别 FROM 供方信息 WHERE 供应商编号 = 'N1'"),
+                 QVariant(QStringLiteral("10")));
+    }
+
+    // A stored category code in another case than its category's selects that category, and
+    // a save stores the category's own code.
+    void aCategoryCodeComparesAsTheDatabaseDoes() {
+        addCategory(*db_, QStringLiteral("AB"), QStringLiteral("工程"));
+        addSupplier(*db_, QStringLiteral("S6"), QStringLiteral("己公司"), QStringLiteral("ab"));
+        InteractionScript script;
+        W* w = openSuppliers();
+        clickSupplier(w, QStringLiteral("S6"));
+        QCOMPARE(w->Combo1->currentText(), QStringLiteral("AB 工程"));
+        click(w->Command3);
+        QVERIFY(script.messages().isEmpty());
+        QCOMPARE(db_->conn().scalar("SELECT 类别 FROM 供方信息 WHERE 供应商编号 = 'S6'"),
+                 QVariant(QStringLiteral("AB")));
+    }
+
+    // A code wider than its heading widens its column, when listed and when added.
+    void aWideCodeWidensItsColumn() {
+        const QString wide = QStringLiteral("GYS-2026-长长的供应商编号");
+        const QString wider = wide + QStringLiteral("-更长");
+        addSupplier(*db_, wide, QStringLiteral("庚公司"), null(), kYesterday);
+        W* w = openSuppliers();
+        const auto fits = [w](const QString& text) {
+            return w->MSFlexGrid1->ColWidth(1) >= w->MSFlexGrid1->TextWidth(text, w->font());
+        };
+        QVERIFY(!fits(wide));
+        click(w->Check1);
+        QVERIFY(fits(wide));
+        QVERIFY(!fits(wider));
+        click(w->Command1);
+        fillEditor(w, wider, QStringLiteral("辛公司"), QStringLiteral("2020-1-1"), QString());
+        click(w->Command3);
+        QVERIFY(fits(wider));
+    }
+
+    // Another console adding the same code between the check and the insert: the code stays
+    // unique.
+    void codeCheckAndInsertHoldAsOneUnit() {
+        InteractionScript script;
+        W* w = openSuppliers();
+        click(w->Command1);
+        fillEditor(w, QStringLiteral("N1"), QStringLiteral("新公司"), QStringLiteral("2020-1-1"),
+                   QString());
+        const testsupport::WriteBetween other(
+            *db_, QStringLiteral("INSERT INTO 供方信息"),
+            QStringLiteral("INSERT INTO 供方信息 (供应商编号, 供应商名称, 开始日期) VALUES "
+                           "('N1', '别处', '2020-01-01')"));
+        click(w->Command3);
+        QVERIFY(other.ran());
+        QVERIFY(script.messages().isEmpty());
+        QCOMPARE(table(QStringLiteral("SELECT 供应商名称 FROM 供方信息 WHERE 供应商编号 = 'N1'")),
+                 (QStringList{"新公司"}));
+    }
+
+    // Dates as SQL Server returns date columns read as text: listed, edited and compared with
+    // today as dates.
+    void datesWithATimeOfDayAreDates() {
+        db_->exec(QStringLiteral("UPDATE 供方信息 SET 开始日期 = '2020-01-05T00:00:00.000', "
+                                 "结束日期 = ? WHERE 供应商编号 = 'S2'"),
+                  {kTomorrow + QStringLiteral("T00:00:00.000")});
+        addService(*db_, QStringLiteral("S2"), QStringLiteral("绿化"),
+                   kToday + QStringLiteral(" 00:00:00"));
+        InteractionScript script;
+        W* w = openSuppliers();
+        QCOMPARE(column(w->MSFlexGrid1, 1), (QStringList{"S1", "S2", "S5"}));
+        clickSupplier(w, QStringLiteral("S2"));
+        QCOMPARE(gridRows(w->MSFlexGrid1, 4, 5).at(1), QStringLiteral("2020-01-05|2026-03-10"));
+        QCOMPARE(w->Text3->text(), QStringLiteral("2020-01-05"));
+        QCOMPARE(gridRows(w->MSFlexGrid2, 4, 5), (QStringList{"2020-01-01|2026-03-09"}));
+        click(w->Command3);
+        QVERIFY(script.messages().isEmpty());
+        QCOMPARE(table(QStringLiteral("SELECT 开始日期, 结束日期 FROM 供方信息 WHERE 供应商编号 = "
+                                      "'S2'")),
+                 (QStringList{"2020-01-05|2026-03-10"}));
+        // A service ending today has ended.
+        w->SSTab1->setCurrentIndex(2);
+        testsupport::clickRow(w->MSFlexGrid2, 1);
+        script.expectMessage(kServiceStopped);
+        click(w->Command8);
+        QCOMPARE(script.messages().size(), 1);
+    }
+
     void tabButtonsSwitchTabs() {
         W* w = openSuppliers();
         const std::pair<QPushButton*, int> steps[] = {{w->Command6, 1},  {w->Command2, 2},
@@ -656,6 +762,67 @@ private slots:
         w->DTPicker1->setDate(QDate(2001, 2, 3));
         click(w->Command5);
         QCOMPARE(table(kProfile), (QStringList{"S1|甲|NULL|2001-02-03|NULL|NULL|NULL"}));
+    }
+
+    // A stored 注册日期 the picker cannot show is kept by a save until a date is picked; one it
+    // shows is stored as a date.
+    void aDateThePickerCannotShowIsKept_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QDate>("shown");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("before 1900") << QStringLiteral("1899-12-31") << QDate() << "1899-12-31";
+        QTest::newRow("the picker's blank day")
+            << QStringLiteral("1900-01-01") << QDate() << "1900-01-01";
+        QTest::newRow("no date") << QStringLiteral("不详") << QDate() << "不详";
+        QTest::newRow("with a T time")
+            << QStringLiteral("2001-02-03T00:00:00") << QDate(2001, 2, 3) << "2001-02-03";
+        QTest::newRow("with a time")
+            << QStringLiteral("2001-02-03 10:00:00") << QDate(2001, 2, 3) << "2001-02-03";
+    }
+
+    void aDateThePickerCannotShowIsKept() {
+        QFETCH(QString, stored);
+        QFETCH(QDate, shown);
+        QFETCH(QString, saved);
+        db_->exec(QStringLiteral("INSERT INTO 供方单位基本信息 (供应商编号, 中文名称, 注册日期) "
+                                 "VALUES ('S1', '甲', ?)"),
+                  {stored});
+        InteractionScript script;
+        W* w = openOn(QStringLiteral("S1"));
+        if (shown.isValid()) {
+            QCOMPARE(w->DTPicker1->date(), shown);
+        } else {
+            QVERIFY(w->DTPicker1->text().trimmed().isEmpty());
+        }
+        w->Text8->setText(QStringLiteral("甲改"));
+        click(w->Command5);
+        QCOMPARE(table(kProfile), (QStringList{"S1|甲改|NULL|" + saved + "|NULL|NULL|NULL"}));
+        // Another supplier shown and this one again: still kept.
+        clickSupplier(w, QStringLiteral("S2"));
+        clickSupplier(w, QStringLiteral("S1"));
+        click(w->Command5);
+        QCOMPARE(table(kProfile), (QStringList{"S1|甲改|NULL|" + saved + "|NULL|NULL|NULL"}));
+        // A date picked replaces it.
+        w->DTPicker1->setDate(QDate(2002, 3, 4));
+        click(w->Command5);
+        QCOMPARE(table(kProfile), (QStringList{"S1|甲改|NULL|2002-03-04|NULL|NULL|NULL"}));
+        QVERIFY(script.messages().isEmpty());
+    }
+
+    // A supplier with two profile rows from elsewhere: the first is shown and updated, the
+    // other left alone.
+    void twoProfileRowsShowAndUpdateTheFirst() {
+        for (const char* name : {"甲一", "甲二"}) {
+            db_->exec(QStringLiteral("INSERT INTO 供方单位基本信息 (供应商编号, 中文名称, "
+                                     "注册日期) VALUES ('S1', ?, '2001-02-03')"),
+                      {QString::fromUtf8(name)});
+        }
+        W* w = openOn(QStringLiteral("S1"));
+        QCOMPARE(w->Text8->text(), QStringLiteral("甲一"));
+        w->Text8->setText(QStringLiteral("甲改"));
+        click(w->Command5);
+        QCOMPARE(table(kProfile), (QStringList{"S1|甲改|NULL|2001-02-03|NULL|NULL|NULL",
+                                               "S1|甲二|NULL|2001-02-03|NULL|NULL|NULL"}));
     }
 
     void nothingShownSavesNothing() {
