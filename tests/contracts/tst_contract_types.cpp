@@ -18,6 +18,7 @@
 #include "platform/app_info.h"
 #include "platform/tree_view.h"
 #include "window_test.h"
+#include "write_between.h"
 
 using testsupport::click;
 using testsupport::clickRow;
@@ -580,6 +581,65 @@ private slots:
         QCOMPARE(gridRows(w->MSFlexGrid1), rows);
         QCOMPARE(w->Command2->text(), adding ? QStringLiteral("取消新增") : QStringLiteral("新增"));
         QCOMPARE(script.pending(), 0);
+    }
+
+    // Another console writing between the check and the write it guards: the code stays
+    // unique, and no contract is left whose type was deleted.
+    void checkAndWriteHoldAsOneUnit_data() {
+        QTest::addColumn<bool>("adding");
+        QTest::newRow("duplicate check and insert") << true;
+        QTest::newRow("contract check and delete") << false;
+    }
+    void checkAndWriteHoldAsOneUnit() {
+        QFETCH(bool, adding);
+        addType(QStringLiteral("HT01"), QStringLiteral("甲"), QStringLiteral("600101"));
+        InteractionScript script;
+        W* w = openTypes();
+        if (adding) {
+            click(w->Command2);
+            fillType(w, QStringLiteral("HT02"), QStringLiteral("乙"), QStringLiteral("收款合同"));
+            w->Text3->setText(QStringLiteral("2202 应付账款"));
+        } else {
+            script.expectMessage(QStringLiteral("确定要删除吗？"), ui::Answer::Yes);
+        }
+        const testsupport::WriteBetween other(
+            *db_,
+            adding ? QStringLiteral("INSERT INTO 合同类型 (")
+                   : QStringLiteral("DELETE FROM 合同类型"),
+            adding ? QStringLiteral("INSERT INTO 合同类型 (合同类型编号, 合同类型) VALUES "
+                                    "('HT02', '别处')")
+                   : QStringLiteral("INSERT INTO 合同信息 (合同编号, 合同类型) VALUES ('C1', "
+                                    "'HT01')"));
+        click(adding ? w->Command1 : w->Command3);
+        QVERIFY(other.ran());
+        QCOMPARE(script.pending(), 0);
+        if (adding) {
+            QCOMPARE(
+                table(QStringLiteral("SELECT 合同类型 FROM 合同类型 WHERE 合同类型编号 = 'HT02'")),
+                (QStringList{"乙"}));
+            return;
+        }
+        QCOMPARE(table(kTypes), QStringList());
+        QCOMPARE(table(QStringLiteral("SELECT 合同编号 FROM 合同信息")), QStringList());
+    }
+
+    // A code wider than its heading widens its column, when listed and when added.
+    void aWideCodeWidensItsColumn() {
+        addType(QStringLiteral("HT01"), QStringLiteral("甲"), QStringLiteral("600101"));
+        W* w = openTypes();
+        const int narrow = w->MSFlexGrid1->ColWidth(1);
+        const QString wide = QStringLiteral("HT-2026-物业服务-长编号");
+        QVERIFY(w->MSFlexGrid1->TextWidth(wide, w->font()) > narrow);
+        click(w->Command2);
+        fillType(w, wide, QStringLiteral("乙"), QStringLiteral("收款合同"));
+        w->Text3->setText(QStringLiteral("2202 应付账款"));
+        click(w->Command1);
+        const int added = w->MSFlexGrid1->ColWidth(1);
+        QVERIFY(added >= w->MSFlexGrid1->TextWidth(wide, w->font()));
+        w->Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        w = openTypes();
+        QCOMPARE(w->MSFlexGrid1->ColWidth(1), added);
     }
 
     // "使用部门" opens the contract dialog with the type's name and code; its rows land under
