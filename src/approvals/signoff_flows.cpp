@@ -14,6 +14,7 @@
 #include "organization/department_tree.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
+#include "platform/dates.h"
 #include "platform/flex_grid.h"
 #include "platform/images.h"
 #include "platform/interaction.h"
@@ -44,20 +45,6 @@ const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 session::StepList flowNodes(const QString& flowCode) {
     return {QStringLiteral("签报流程设置"), QStringLiteral("ID"), QStringLiteral("顺序"),
             QStringLiteral("流程代号"), flowCode};
-}
-
-// A stored date as "YYYY-MM-DD"; empty for NULL. The embedded database returns ISO text,
-// SQL Server a date or a date and time.
-QString dateText(const QVariant& v) {
-    if (v.isNull()) {
-        return {};
-    }
-    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) {
-        return v.toDate().toString(kDateFormat);
-    }
-    const QString text = v.toString();
-    const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
-    return date.isValid() ? date.toString(kDateFormat) : text;
 }
 
 QString nodeText(const frm签报流程设置::FlowNodeEntry& e) {
@@ -327,7 +314,7 @@ void frm签报流程设置::Combo1_Click() {
                         break;
                     }
                 }
-                MSFlexGrid1->setTextMatrix(row, 4, dateText(r.value(6)));
+                MSFlexGrid1->setTextMatrix(row, 4, platform::StoredDateText(r.value(6)));
                 showStoredFlow(row, {r.value(0).toLongLong(), r.text(1), r.text(2), r.value(5)});
             });
     });
@@ -342,7 +329,7 @@ void frm签报流程设置::Combo1_Click() {
 
 void frm签报流程设置::showStoredFlow(int row, const StoredFlow& flow) {
     MSFlexGrid1->setTextMatrix(row, 1, flow.code + QLatin1Char(' ') + flow.name);
-    MSFlexGrid1->setTextMatrix(row, 3, dateText(flow.setDate));
+    MSFlexGrid1->setTextMatrix(row, 3, platform::StoredDateText(flow.setDate));
     MSFlexGrid1->setTextMatrix(row, kIdCol, QString::number(flow.id));
     MSFlexGrid1->setRowValue(row, flow.code);
     WidenColumnsToRow(*MSFlexGrid1, row, 1, 4, *this);
