@@ -406,7 +406,8 @@ void frm收费项目设置::listItems(int sort) {
     Grid1->setRows(rows.size() + 2);
     for (const db::Row& item : rows) {
         writeItemRow(newRow_, item);
-        WidenColumnsToRow(*Grid1, newRow_, 0, kRemarkColumn, *this, kColumnPadding);
+        // Long remarks widen their column only once saved or listed again.
+        WidenColumnsToRow(*Grid1, newRow_, 0, kRemarkColumn - 1, *this, kColumnPadding);
         ++newRow_;
     }
     Grid1->setTextMatrix(newRow_, 0, QString::number(newRow_));
@@ -507,6 +508,7 @@ void frm收费项目设置::selectRow() {
 void frm收费项目设置::Option3_Click(int index) {
     Trap(ErrorBox::Numbered(QStringLiteral("Pardune2008版")), [this, index] {
         listItems(index);
+        widenColumns();
         Grid1->setRow(newRow_);
         for (int c = 0; c < Grid1->Cols(); ++c) {
             Grid1->setColAlignment(c, platform::FlexGrid::flexAlignLeftBottom);

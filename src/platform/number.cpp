@@ -7,8 +7,10 @@
 namespace platform {
 
 std::optional<double> NumberOf(const QString& text) {
-    static const QRegularExpression shape(
-        QStringLiteral("^[+-]?(\\d+(,\\d+)*(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?$"));
+    // A comma only parts the whole digits in thousands: "1,000" and "12,345.6", never "0,6"
+    // or "1,00", which a decimal comma or a slip would otherwise turn into 6 or 100.
+    static const QRegularExpression shape(QStringLiteral(
+        "^[+-]?(([1-9]\\d{0,2}(,\\d{3})+|\\d+)(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?$"));
     const QString plain = text.trimmed();
     if (!shape.match(plain).hasMatch()) {
         return std::nullopt;

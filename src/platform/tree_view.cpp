@@ -130,7 +130,7 @@ bool TreeNode::Selected() const {
 
 void TreeNode::setSelected(bool selected) {
     if (selected) {
-        tree_->setCurrentItem(this);
+        tree_->setSelectedItem(this);
     } else {
         QTreeWidgetItem::setSelected(false);
     }
@@ -439,7 +439,12 @@ TreeNode* TreeView::SelectedItem() const {
 }
 
 void TreeView::setSelectedItem(TreeNode* node) {
+    // Only a selection: the view's scroll to a new current item would expand a collapsed
+    // branch around it, which EnsureVisible alone is to do.
+    const bool scrolls = hasAutoScroll();
+    setAutoScroll(false);
     setCurrentItem(node);
+    setAutoScroll(scrolls);
 }
 
 TreeNode* TreeView::HitTest(QPoint pos) const {

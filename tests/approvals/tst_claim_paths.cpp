@@ -235,6 +235,8 @@ private slots:
                                         << "金额上限";
         QTest::newRow("beyond double") << 3 << "1e999"
                                        << "金额上限";
+        QTest::newRow("decimal comma") << 3 << "1,5"
+                                       << "金额上限";
     }
 
     // The stored amounts stay: a text that is no finite number never reaches them.

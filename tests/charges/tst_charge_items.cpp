@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPlainTextEdit>
@@ -161,6 +162,22 @@ private slots:
         QVERIFY(script.messages().isEmpty());
     }
 
+    // A cell wider than its column widens it to the text plus 100 twips; the remarks do not.
+    void openingWidensColumnsToTheirText() {
+        const QString name = QStringLiteral("物业管理费（含公共区域能耗分摊及电梯运行维护）");
+        const QString remark = QStringLiteral("按建筑面积计收，每月一次，逾期加收滞纳金，另行通知");
+        addItem(*db_, QStringLiteral("1"), name, QStringLiteral("日常收费"),
+                QStringLiteral("600101"), QStringLiteral("发票"), 6, {}, remark);
+        InteractionScript script;
+        W* w = openItems();
+        const platform::FlexGrid* grid = w->Grid1;
+        QCOMPARE(grid->ColWidth(2), grid->TextWidth(name, w->font()) + 100);
+        QVERIFY(grid->ColWidth(9) < grid->TextWidth(remark, w->font()));
+        // Listed again by a sort, every cell counts, the remarks too.
+        click(w->Option3[1]);
+        QCOMPARE(grid->ColWidth(9), grid->TextWidth(remark, w->font()) + 100);
+    }
+
     void rowSelectionFillsTheEditArea() {
         addItems(*db_);
         InteractionScript script;
@@ -204,12 +221,16 @@ private slots:
                               << QStringLiteral("请输入项目") << -1;
         QTest::newRow("account") << QStringList{"5", "名", "", "显示", "abc"}
                                  << QStringLiteral("请输入对应科目") << -1;
+        QTest::newRow("account before display")
+            << QStringList{"5", "名", "", "", "abc"} << QStringLiteral("请输入对应科目") << -1;
         QTest::newRow("display") << QStringList{"5", "名", account, "", "abc"}
                                  << QStringLiteral("请输入显示名称") << -1;
         QTest::newRow("rate abc") << QStringList{"5", "名", account, "显示", "abc"}
                                   << QStringLiteral("请输入数字") << 3;
         QTest::newRow("rate inf") << QStringList{"5", "名", account, "显示", "inf"}
                                   << QStringLiteral("请输入数字") << 3;
+        QTest::newRow("rate decimal comma")
+            << QStringList{"5", "名", account, "显示", "0,6"} << QStringLiteral("请输入数字") << 3;
     }
 
     void saveChecksInOrder() {
@@ -490,6 +511,32 @@ private slots:
         QVERIFY(!w->Command2->isEnabled());
     }
 
+    // The window made so low that its grid shows 8 rows: far below the top visible row, the
+    // new-item row is brought up to 7 rows under it, the last row shown.
+    void deleteScrollsTheNewItemRowUp() {
+        for (int i = 1; i <= 20; ++i) {
+            addItem(*db_, QString::number(i), QStringLiteral("项目%1").arg(i),
+                    QStringLiteral("日常收费"), QStringLiteral("600101"), QStringLiteral("发票"),
+                    6);
+        }
+        InteractionScript script;
+        W* w = openItems();
+        platform::FlexGrid* grid = w->Grid1;
+        QCoreApplication::sendPostedEvents();
+        const int around = grid->height() - grid->viewport()->height();
+        grid->setFixedHeight(around + grid->rowHeight(0) + 8 * grid->rowHeight(1));
+        w->layout()->activate();
+        grid->setTopRow(1);
+        QCOMPARE(grid->rowAt(grid->viewport()->height() - 1), 8);
+        clickRow(grid, 2);
+        script.expectMessage(QStringLiteral("确认要删除（2）项目"), ui::Answer::Yes);
+        click(w->Command2);
+        QCOMPARE(w->NewRow(), 20);
+        QCOMPARE(grid->Row(), 20);
+        QCOMPARE(grid->TopRow(), 13);
+        QCOMPARE(modeWord(w), QStringLiteral("新增"));
+    }
+
     void deletingTheOnlyItem() {
         addItem(*db_, QStringLiteral("1"), QStringLiteral("物业管理费"), QStringLiteral("日常收费"),
                 QStringLiteral("600101"), QStringLiteral("发票"), 6);
@@ -702,7 +749,9 @@ private slots:
         QVERIFY(w->Command2->isEnabled());
         click(w->Command4);
         QCOMPARE(w->TreeView1Tag, QStringLiteral("4"));
+        // The tax account's node is selected, and its collapsed parent stays collapsed.
         QCOMPARE(w->TreeView1->SelectedItem(), w->TreeView1->Node(QStringLiteral("$222101")));
+        QVERIFY(!w->TreeView1->Node(QStringLiteral("$2221"))->Expanded());
         doubleClickNode(w->TreeView1, QStringLiteral("2241"));
         QCOMPARE(w->Text4->text(), QStringLiteral("2241 其他应付款"));
         QCOMPARE(w->Text1(1), QStringLiteral("物业管理费"));

@@ -245,6 +245,12 @@ private slots:
         QTest::newRow("edit rate not a number")
             << "POS机"
             << "" << true << "0,6%" << kFeeAccount << kNotNumber;
+        QTest::newRow("edit rate decimal comma")
+            << "POS机"
+            << "" << true << "0,6" << kFeeAccount << kNotNumber;
+        QTest::newRow("add rate decimal comma")
+            << ""
+            << "扫码" << true << "1,5" << kFeeAccount << kNotNumber;
     }
 
     void saveChecksInOrder() {
@@ -283,6 +289,7 @@ private slots:
 
     // What an add writes and how the window shows the new method afterwards.
     void addWritesAndSelectsTheNewMethod_data() {
+        QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("fee");
         QTest::addColumn<QString>("rate");
         QTest::addColumn<QString>("account");
@@ -291,20 +298,30 @@ private slots:
         QTest::addColumn<QString>("listed");
 
         // With the fee off the boxes keep their text, a rate that is no number included.
-        QTest::newRow("fee off") << false << "abc" << kFeeAccount << ""
+        QTest::newRow("fee off") << "扫码" << false << "abc" << kFeeAccount << ""
                                  << "扫码|0|NULL|NULL|NULL"
                                  << "4|扫码||||";
-        QTest::newRow("fee on") << true << " 0.55 " << kFeeAccount << "微信、支付宝"
+        QTest::newRow("fee on") << "扫码" << true << " 0.55 " << kFeeAccount << "微信、支付宝"
                                 << "扫码|1|0.55|660301|微信、支付宝"
                                 << "4|扫码|有|0.55|660301 银行手续费|微信、支付宝";
-        QTest::newRow("account without a name") << true << "1"
+        QTest::newRow("account without a name") << "扫码" << true << "1"
                                                 << "660302"
                                                 << ""
                                                 << "扫码|1|1|660302|NULL"
                                                 << "4|扫码|有|1|660302 利息支出|";
+        QTest::newRow("thousands in the rate") << "扫码" << true << "1,000" << kFeeAccount << ""
+                                               << "扫码|1|1000|660301|NULL"
+                                               << "4|扫码|有|1000|660301 银行手续费|";
+        // Only the name's check trims it: the method is stored and listed as typed.
+        QTest::newRow("blanks around the name") << " 微信 " << false << ""
+                                                << ""
+                                                << ""
+                                                << " 微信 |0|NULL|NULL|NULL"
+                                                << "4| 微信 ||||";
     }
 
     void addWritesAndSelectsTheNewMethod() {
+        QFETCH(QString, name);
         QFETCH(bool, fee);
         QFETCH(QString, rate);
         QFETCH(QString, account);
@@ -325,7 +342,7 @@ private slots:
         QVERIFY(w->Command2->isEnabled());
         QVERIFY(!w->Command3->isEnabled());
 
-        fill(w, QStringLiteral("扫码"), true, rate, account, remark);
+        fill(w, name, true, rate, account, remark);
         if (!fee) {
             click(w->Check1);
             expectFeeFields(w, false);
@@ -337,7 +354,7 @@ private slots:
         QCOMPARE(shown(script).title, QStringLiteral("系统提示"));
         QCOMPARE(table(*db_, kStored).back(), stored);
         QCOMPARE(gridRows(w->MSFlexGrid2, 0, 5).back(), listed);
-        expectSelected(w, QStringLiteral("扫码"));
+        expectSelected(w, name);
         QCOMPARE(w->Check1->isChecked(), fee);
         expectFeeFields(w, fee);
         QCOMPARE(script.messages().size(), 1);

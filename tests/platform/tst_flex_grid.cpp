@@ -687,8 +687,10 @@ private slots:
         QCOMPARE(grid.Row(), 100);
 
         grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
-        QCOMPARE(grid.cellRect(100, 0).left(), 0);
-        QCOMPARE(seenAt(grid, grid.cellRect(100, 0).center()),
+        const QRect fixedCell = grid.cellRect(100, 0);
+        QCOMPARE(fixedCell.left(), 0);
+        // Beside the text "100,0", which is no number and so stands at the left.
+        QCOMPARE(seenAt(grid, QPoint(fixedCell.right() - 3, fixedCell.center().y())),
                  grid.palette().color(QPalette::Button));
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.cellRect(101, 0).center());
         QCOMPARE(grid.MouseCol(), 0);

@@ -36,9 +36,22 @@ private slots:
         row("double sign", QStringLiteral("--1"), false, 0);
         row("point alone", QStringLiteral("."), false, 0);
         row("sign alone", QStringLiteral("-"), false, 0);
+        row("thousands before decimals", QStringLiteral("12,345.6"), true, 12345.6);
+        row("negative thousands", QStringLiteral("-1,234,567"), true, -1234567);
+        row("three-digit first group", QStringLiteral("123,456"), true, 123456);
+        // A comma elsewhere is a decimal comma or a slip, never a separator to drop.
+        row("decimal comma", QStringLiteral("0,6"), false, 0);
+        row("decimal comma above one", QStringLiteral("1,5"), false, 0);
+        row("group of two", QStringLiteral("1,00"), false, 0);
+        row("group of four", QStringLiteral("1,0000"), false, 0);
+        row("short middle group", QStringLiteral("1,00,000"), false, 0);
+        row("first group of four", QStringLiteral("1234,567"), false, 0);
+        row("zero before a group", QStringLiteral("0,600"), false, 0);
         row("leading comma", QStringLiteral(",100"), false, 0);
         row("trailing comma", QStringLiteral("100,"), false, 0);
         row("comma after point", QStringLiteral("1.000,5"), false, 0);
+        row("comma in the decimals", QStringLiteral("1.000,500"), false, 0);
+        row("comma in the exponent", QStringLiteral("1e1,000"), false, 0);
         row("blank inside", QStringLiteral("1 000"), false, 0);
         row("hex", QStringLiteral("0x10"), false, 0);
         row("letters after", QStringLiteral("12元"), false, 0);
@@ -77,7 +90,12 @@ private slots:
         row("blank", QStringLiteral("  "), std::nullopt);
         row("decimal", QStringLiteral("1.5"), std::nullopt);
         row("trailing point", QStringLiteral("1."), std::nullopt);
+        // Identities and key-filtered boxes hold digits only: no comma is read, placed or not.
         row("thousands", QStringLiteral("1,000"), std::nullopt);
+        row("decimal comma", QStringLiteral("0,6"), std::nullopt);
+        row("comma between digits", QStringLiteral("1,5"), std::nullopt);
+        row("leading comma", QStringLiteral(",100"), std::nullopt);
+        row("trailing comma", QStringLiteral("100,"), std::nullopt);
         row("exponent", QStringLiteral("1e3"), std::nullopt);
         row("double sign", QStringLiteral("--1"), std::nullopt);
         row("sign alone", QStringLiteral("-"), std::nullopt);

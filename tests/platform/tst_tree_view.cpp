@@ -1,5 +1,6 @@
 #include <QImage>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -407,6 +408,7 @@ private slots:
         QVERIFY(!r1->Expanded());
     }
 
+    // Selecting a node inside a closed branch leaves the branch closed; EnsureVisible opens it.
     void ensureVisibleOpensTheWayAndScrolls() {
         TreeView tree;
         for (int i = 0; i < 60; ++i) {
@@ -417,6 +419,12 @@ private slots:
         TreeNode* deep = tree.Add("C", TreeView::tvwChild, "D", "deep");
         QVERIFY(showTree(tree, {200, 120}));
         QSignalSpy expanded(&tree, &TreeView::Expand);
+        tree.setSelectedItem(deep);
+        tree.Node("C")->setSelected(true);
+        QCOMPARE(tree.SelectedItem(), tree.Node("C"));
+        QCOMPARE(expanded.count(), 0);
+        QVERIFY(!tree.Node("R59")->Expanded());
+        QCOMPARE(tree.verticalScrollBar()->value(), 0);
         deep->EnsureVisible();
         QCOMPARE(expanded.count(), 2);
         QVERIFY(tree.Node("R59")->Expanded());

@@ -404,6 +404,7 @@ private slots:
         QTest::newRow("saved level, pasted text") << false << "12小时";
         QTest::newRow("new level, empty") << true << "";
         QTest::newRow("new level, a lone point") << true << ".";
+        QTest::newRow("saved level, a decimal comma") << false << "1,5";
     }
 
     void limitThatIsNoNumber() {
@@ -420,6 +421,7 @@ private slots:
         w->Text1->setText(limit);
         script.expectMessage(QStringLiteral("不是数字"));
         click(w->Command4);
+        QCOMPARE(script.messages().size(), 1);
         QCOMPARE(script.messages().last().icon, ui::Icon::None);
         QVERIFY(script.messages().last().title.isEmpty());
         QCOMPARE(stored(), QStringList{"1|特急|4|NULL|NULL"});

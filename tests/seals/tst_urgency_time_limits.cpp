@@ -159,6 +159,9 @@ private slots:
         QTest::newRow("beyond the column") << "2147483648"
                                            << "5"
                                            << "Text1";
+        QTest::newRow("a comma") << "1,5"
+                                 << "5"
+                                 << "Text1";
     }
 
     void hoursRefused() {
