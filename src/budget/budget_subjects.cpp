@@ -173,10 +173,10 @@ QWidget* Frm预算计划体系设置::buildSubjectsTab() {
             Trap(budget::windowBox(), [this] { MSFlexGrid2_Click(); });
         }
     });
-    // Only the user's pick pairs a code with its name: filling the boxes from a row must not
-    // move a code to another account that shares the name.
+    // Only the user's pick from a list pairs a code with its name: neither filling the boxes
+    // from a row nor a typed text that happens to be an item moves the other box.
     const auto pair = [this](QComboBox* picked, QComboBox* other) {
-        connect(picked, &QComboBox::activated, this, [picked, other](int index) {
+        platform::onPick(picked, this, [picked, other](int index) {
             if (!picked->currentText().isEmpty() && index < other->count()) {
                 other->setCurrentIndex(index);
             }

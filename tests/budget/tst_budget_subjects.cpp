@@ -11,6 +11,7 @@
 
 #include "budget/budget_window.h"
 #include "budget_fixture.h"
+#include "controls.h"
 #include "fixture_db.h"
 #include "interaction_script.h"
 #include "platform/app_info.h"
@@ -38,6 +39,16 @@ void clickSubject(W* w, const QString& code) {
     const int row = rowOf(w->MSFlexGrid2, 1, code);
     QVERIFY2(row > 0, qPrintable(code));
     clickRow(w->MSFlexGrid2, row);
+}
+
+// Types over the combo's text and leaves it with Tab, as the user does.
+void typeAndLeave(QComboBox* combo, const QString& text) {
+    combo->setFocus();
+    QVERIFY(combo->hasFocus());
+    combo->lineEdit()->selectAll();
+    testsupport::typeText(combo->lineEdit(), text);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(!combo->hasFocus());
 }
 
 // The user's pick of an item, which pairs a code with its name.
@@ -444,6 +455,80 @@ private slots:
         QCOMPARE(column(w->MSFlexGrid2, 12).last(), QStringLiteral("40002"));
         QCOMPARE(table(*db_, "SELECT ID, 序 FROM 预算体系明细表 ORDER BY 序"),
                  (QStringList{"40000|1", "40001|2", "40002|3"}));
+        QVERIFY(script.messages().isEmpty());
+    }
+
+    // A typed text that is an item of its list pairs nothing: the other box keeps what was
+    // typed into it, and both are stored as typed.
+    void typedTextIsNeverPaired_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("item");  // an item of the box's list, typed
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("typed");  // typed into the other box first
+        QTest::newRow("an account's name") << "Combo4"
+                                           << "住宅物业费"
+                                           << "Combo3"
+                                           << "9999";
+        QTest::newRow("an account's code") << "Combo3"
+                                           << "6602"
+                                           << "Combo4"
+                                           << "文具";
+        QTest::newRow("a data item's name") << "Combo8"
+                                            << "物业费"
+                                            << "Combo7"
+                                            << "X1";
+        QTest::newRow("a data item's code") << "Combo7"
+                                            << "ZC01"
+                                            << "Combo8"
+                                            << "自编数据";
+    }
+    void typedTextIsNeverPaired() {
+        QFETCH(QString, box);
+        QFETCH(QString, item);
+        QFETCH(QString, other);
+        QFETCH(QString, typed);
+        addAbc(*db_);
+        InteractionScript script;
+        W* w = openBudget();
+        clickSystem(w, "S1");
+        w->SSTab1->setCurrentIndex(1);
+        click(w->Command12);
+        w->Combo3->setEditText("7001");
+        w->Combo4->setEditText("收入");
+        typeAndLeave(w->findChild<QComboBox*>(other), typed);
+        typeAndLeave(w->findChild<QComboBox*>(box), item);
+        QCOMPARE(w->findChild<QComboBox*>(box)->currentText(), item);
+        QCOMPARE(w->findChild<QComboBox*>(other)->currentText(), typed);
+        click(w->Command10);
+        QVERIFY(script.messages().isEmpty());
+        const QString stored =
+            table(*db_,
+                  "SELECT 明细科目代号, 科目名称, 对应数据代号, 对应数据名称 FROM 预算体系明细表 "
+                  "ORDER BY ID DESC LIMIT 1")
+                .value(0);
+        QVERIFY2(stored.split('|').contains(item), qPrintable(stored));
+        QVERIFY2(stored.split('|').contains(typed), qPrintable(stored));
+    }
+
+    void aCodeOfFiveCharactersIsNotTopLevel() {
+        const qint64 s1 = addSystem(*db_, {"S1", "一号体系"});
+        addSubject(*db_, s1, {"6001", "四位", 1});
+        addSubject(*db_, s1, {"60011", "五位", 2});
+        InteractionScript script;
+        W* w = openBudget();
+        clickSystem(w, "S1");
+        click(w->Command12);
+        w->Combo3->setEditText("60012");
+        w->Combo4->setEditText("新五位");
+        click(w->Command10);
+        QCOMPARE(subjectList(w), (QStringList{"1|6001|四位", "2|60011| 五位", "3|60012| 新五位"}));
+        QCOMPARE(formulaList(w), subjectList(w));
+        QVERIFY(topLevelLook(w->MSFlexGrid2, 1, 1, 10));
+        QVERIFY(topLevelLook(w->MSFlexGrid3, 1, 1, 2));
+        for (const int row : {2, 3}) {
+            QVERIFY(plainLook(w->MSFlexGrid2, row, 0, 10));
+            QVERIFY(plainLook(w->MSFlexGrid3, row, 1, 2));
+        }
         QVERIFY(script.messages().isEmpty());
     }
 
