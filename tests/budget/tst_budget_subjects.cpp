@@ -679,6 +679,25 @@ private slots:
         QVERIFY(script.messages().isEmpty());
     }
 
+    // Below the prepared row every row stands one lower until the cancel takes it out.
+    void cancellingStepsTheCurrentRowBack() {
+        const qint64 s1 = addAbc(*db_);
+        addSubject(*db_, s1, {"6602", "其他费用", 4});
+        InteractionScript script;
+        W* w = openBudget();
+        clickSystem(w, "S1");
+        clickSubject(w, "600101");
+        click(w->Command26);
+        clickSubject(w, "660201");
+        QCOMPARE(w->MSFlexGrid2->Row(), 4);
+        click(w->Command26);
+        QCOMPARE(column(w->MSFlexGrid2, 1), (QStringList{"6001", "600101", "660201", "6602"}));
+        QCOMPARE(w->MSFlexGrid2->Row(), 3);
+        QCOMPARE(w->SelectedSubjectID, subjectIdOf(*db_, "660201").toLongLong());
+        QCOMPARE(w->Combo3->currentText(), QStringLiteral("660201"));
+        QVERIFY(script.messages().isEmpty());
+    }
+
     void oneSubjectCannotHaveARowInserted() {
         const qint64 s1 = addSystem(*db_, {"S1", "一号体系"});
         addSubject(*db_, s1, {"6001", "主营业务收入", 1});
@@ -829,6 +848,78 @@ private slots:
         click(w->Command28);
         QCOMPARE(order(), QStringLiteral("6001:1 600101:2"));
         QCOMPARE(column(w->MSFlexGrid2, 1), (QStringList{"6001", "600101"}));
+    }
+
+    // After the systems editor's "新增" no system is selected, but the lists still show S1's
+    // subjects: what acts on their order acts on S1.
+    void theListedSystemOutlivesTheSystemsNew() {
+        addAbc(*db_);
+        const qint64 s2 = addSystem(*db_, {"S2", "二号体系"});
+        addSubject(*db_, s2, {"6001", "另一体系", 1});
+        InteractionScript script;
+        W* w = openBudget();
+        clickSystem(w, "S1");
+        w->SSTab1->setCurrentIndex(1);
+        clickSubject(w, "6001");
+        click(w->Command27[1]);
+        click(w->Command1);
+        QCOMPARE(w->SelectedSystemID, 0);
+
+        click(w->Command28);
+        QCOMPARE(order(), QStringLiteral("6001:2 600101:1 660201:3 6001:1"));
+        QCOMPARE(column(w->MSFlexGrid2, 0), (QStringList{"1", "2", "3"}));
+
+        // References name the listed system's saved order.
+        w->SSTab1->setCurrentIndex(2);
+        w->Text9->setText("3");
+        QTest::keyClick(w->Text9, Qt::Key_Return);
+        w->Text4->setPlainText("");
+        clickRow(w->MSFlexGrid3, 1);
+        QCOMPARE(w->Text4->toPlainText(), QStringLiteral("R1E"));
+        w->Text4->setPlainText("R1E+R2E");
+        script.expectMessage("数据已保存！");
+        click(w->Command31);
+        QCOMPARE(table(*db_, "SELECT 公式 FROM 公式表 WHERE 体系明细ID = ?",
+                       {subjectIdOf(*db_, "660201")}),
+                 QStringList{"R1E+R2E"});
+
+        // A subject gone meanwhile: the listed system's subjects are read again.
+        w->SSTab1->setCurrentIndex(1);
+        clickSubject(w, "600101");
+        db_->exec("DELETE FROM 预算体系明细表 WHERE 明细科目代号 = '600101'");
+        script.expectMessage(kGone);
+        click(w->Command11);
+        QCOMPARE(column(w->MSFlexGrid2, 1), (QStringList{"6001", "660201"}));
+        QCOMPARE(formulaList(w), subjectList(w));
+        QCOMPARE(script.messages().size(), 2);
+    }
+
+    // Emptied with its system, the subjects tab waits for a system in its plain state.
+    void deletingTheSystemEndsWhatTheSubjectsTabHadBegun_data() {
+        QTest::addColumn<QString>("begun");
+        QTest::newRow("a prepared row") << "Command26";
+        QTest::newRow("a new subject") << "Command12";
+    }
+    void deletingTheSystemEndsWhatTheSubjectsTabHadBegun() {
+        QFETCH(QString, begun);
+        addAbc(*db_);
+        InteractionScript script;
+        W* w = openBudget();
+        clickSystem(w, "S1");
+        clickSubject(w, "600101");
+        click(w->findChild<QPushButton*>(begun));
+        QVERIFY(w->Command26->text() == QStringLiteral("取消插入") ||
+                w->Command12->text() == QStringLiteral("取消新增"));
+        click(w->Command5);
+        QCOMPARE(w->MSFlexGrid2->Rows(), 1);
+        QCOMPARE(w->MSFlexGrid3->Rows(), 1);
+        QCOMPARE(w->Command26->text(), QStringLiteral("插入一行"));
+        QCOMPARE(w->Command12->text(), QStringLiteral("新增"));
+        for (QPushButton* b : {w->Command27[0], w->Command27[1], w->Command28, w->Command12,
+                               w->Command11, w->Command9, w->Command8}) {
+            QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+        }
+        QVERIFY(script.messages().isEmpty());
     }
 
     void choosingAnotherSystemEndsThePreparedRow() {
