@@ -310,7 +310,7 @@ void Frm预算计划体系设置::Command31_Click() {
         if (SelectedSubjectID <= 0) {
             return;
         }
-        const budget::SavedSubjects saved = budget::SavedSubjectsOf(SelectedSystemID);
+        const budget::SavedSubjects saved = budget::SavedSubjectsOf(listedSystemId_);
         if (const std::optional<QString> problem = budget::CheckSavedReferences(
                 trimmed, budget::SavedPosition(saved, SelectedSubjectID), saved)) {
             budget::tell(*problem);
@@ -333,7 +333,7 @@ void Frm预算计划体系设置::MSFlexGrid3_Click() {
     const QList<qint64> listed = listedSubjectIds();
     const qint64 id = row <= listed.size() ? listed[row - 1] : 0;
     // References name the saved position, whatever moves the list shows unsaved.
-    const qsizetype position = budget::SavedPosition(budget::SavedSubjectsOf(SelectedSystemID), id);
+    const qsizetype position = budget::SavedPosition(budget::SavedSubjectsOf(listedSystemId_), id);
     if (position == 0) {
         budget::tell(QStringLiteral("该科目已不在本体系的科目中，请重新选择体系。"));
         return;
@@ -372,7 +372,7 @@ void Frm预算计划体系设置::Command42_Click(int index) {
 }
 
 QString Frm预算计划体系设置::解析(const QString& formula) {
-    return budget::ExpandFormula(formula, budget::SavedSubjectsOf(SelectedSystemID));
+    return budget::ExpandFormula(formula, budget::SavedSubjectsOf(listedSystemId_));
 }
 
 void Frm预算计划体系设置::Command43_Click(int index) {

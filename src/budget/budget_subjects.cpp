@@ -173,10 +173,10 @@ QWidget* Frm预算计划体系设置::buildSubjectsTab() {
             Trap(budget::windowBox(), [this] { MSFlexGrid2_Click(); });
         }
     });
-    // Only the user's pick pairs a code with its name: filling the boxes from a row must not
-    // move a code to another account that shares the name.
+    // Only the user's pick from a list pairs a code with its name: neither filling the boxes
+    // from a row nor a typed text that happens to be an item moves the other box.
     const auto pair = [this](QComboBox* picked, QComboBox* other) {
-        connect(picked, &QComboBox::activated, this, [picked, other](int index) {
+        platform::onPick(picked, this, [picked, other](int index) {
             if (!picked->currentText().isEmpty() && index < other->count()) {
                 other->setCurrentIndex(index);
             }
@@ -196,10 +196,8 @@ QWidget* Frm预算计划体系设置::buildSubjectsTab() {
 
 void Frm预算计划体系设置::ListSubjects(qint64 systemID) {
     ui::Hourglass wait;
-    endPreparedRow();
-    subjectMode_.set(Mode::Browse);
-    MSFlexGrid2->setRows(1);
-    MSFlexGrid3->setRows(1);
+    emptySubjectLists();
+    listedSystemId_ = systemID;
     // Subjects never numbered come first, in the order they were added.
     const db::Rows rows = gConn.query(
         QStringLiteral(
@@ -385,9 +383,9 @@ void Frm预算计划体系设置::Command10_Click() {
     bool ordered = false;
     {
         db::Transaction t(gConn);
-        id = data().InsertYSJHTXInfo(SelectedSystemID, f);
+        id = data().InsertYSJHTXInfo(listedSystemId_, f);
         order.insert(at, id);
-        ordered = session::RewriteStepOrder(gConn, subjectOrder(SelectedSystemID), order);
+        ordered = session::RewriteStepOrder(gConn, subjectOrder(listedSystemId_), order);
         if (ordered) {
             t.commit();
         }
@@ -465,8 +463,7 @@ void Frm预算计划体系设置::removeSubject(bool stop) {
                 MSFlexGrid3->setTextMatrix(r, 0, QString::number(r));
             }
         } else {
-            MSFlexGrid2->setRows(1);
-            MSFlexGrid3->setRows(1);
+            emptySubjectLists();
         }
     }
     emptySubjectEditor();
@@ -483,7 +480,7 @@ void Frm预算计划体系设置::subjectsGone() {
     Text2[8]->clear();
     Text2[9]->clear();
     subjectMode_.set(Mode::Browse);
-    ListSubjects(SelectedSystemID);
+    ListSubjects(listedSystemId_);
     UpdateKeypadState();
 }
 
@@ -495,6 +492,13 @@ void Frm预算计划体系设置::endPreparedRow() {
          {Command27[0], Command27[1], Command28, Command12, Command11, Command9, Command8}) {
         b->setEnabled(true);
     }
+}
+
+void Frm预算计划体系设置::emptySubjectLists() {
+    endPreparedRow();
+    subjectMode_.set(Mode::Browse);
+    MSFlexGrid2->setRows(1);
+    MSFlexGrid3->setRows(1);
 }
 
 void Frm预算计划体系设置::Command26_Click() {
@@ -556,7 +560,7 @@ void Frm预算计划体系设置::Command27_Click(int index) {
 }
 
 void Frm预算计划体系设置::Command28_Click() {
-    if (!session::RewriteStepOrder(gConn, subjectOrder(SelectedSystemID), listedSubjectIds())) {
+    if (!session::RewriteStepOrder(gConn, subjectOrder(listedSystemId_), listedSubjectIds())) {
         subjectsGone();
         return;
     }

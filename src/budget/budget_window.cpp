@@ -240,8 +240,9 @@ void Frm预算计划体系设置::showHeaders(const QString& number, const QStri
 
 void Frm预算计划体系设置::clearSystemTabs() {
     showHeaders({}, {}, {}, {});
-    for (platform::FlexGrid* grid :
-         {MSFlexGrid2, MSFlexGrid3, MSFlexGrid4, MSFlexGrid5, MSFlexGrid6}) {
+    emptySubjectLists();
+    listedSystemId_ = 0;
+    for (platform::FlexGrid* grid : {MSFlexGrid4, MSFlexGrid5, MSFlexGrid6}) {
         grid->setRows(1);
     }
     Text2[8]->clear();

@@ -48,7 +48,7 @@ public:
     // Widths and top-level colours of the formula tab's subject list.
     void FitFormulaSubjectGrid();
     // The formula with every reference to a subject with a formula replaced by that formula,
-    // expanded, in parentheses. References are resolved through the selected system's saved
+    // expanded, in parentheses. References are resolved through the listed system's saved
     // order of live subjects, not through the list. Refuses (budget::FormulaRefused) a cycle,
     // a reference naming no subject and a result that is too long.
     QString 解析(const QString& formula);
@@ -144,9 +144,15 @@ private:
     // The selected subject or the order is no longer as listed: say so and read it again.
     void subjectsGone();
     void endPreparedRow();
+    // Both subject lists emptied, and with them the prepared row and the subject being added.
+    void emptySubjectLists();
     platform::WindowMode subjectMode_;
     // The row "插入一行" prepared for the next new subject; 0 while there is none.
     int preparedRow_ = 0;
+    // The system whose subjects the subject and formula lists show; 0 while they show none.
+    // The systems editor's "新增" leaves them listed with no system selected: what acts on
+    // the listed order acts on this system.
+    qint64 listedSystemId_ = 0;
 
 public:
     // Tab 2 "编辑公式".

@@ -212,9 +212,6 @@ struct Target {
 std::vector<Target> targetsOf(const QString& text, qsizetype subjects, const QString& where) {
     std::vector<Target> out;
     for (const FormulaReference& ref : ScanReferences(text)) {
-        if (ref.rowText.isEmpty()) {
-            continue;
-        }
         // As written, cut short in a message.
         const auto written = [&text, &ref] {
             const qsizetype length =
@@ -222,19 +219,25 @@ std::vector<Target> targetsOf(const QString& text, qsizetype subjects, const QSt
             return length > 20 ? text.mid(ref.start, 20) + QStringLiteral("…")
                                : text.mid(ref.start, length);
         };
+        // An "R" at the end has no row text either, and no "E": only an "RE" stays as written.
         if (ref.end < 0) {
             throw FormulaRefused(
                 QStringLiteral("无法解析：%1中的“%2”缺少结尾的“E”。").arg(where, written()));
         }
-        const std::optional<qint64> row = ReferenceRow(ref.rowText);
-        if (!row) {
-            const bool zeros = std::all_of(ref.rowText.begin(), ref.rowText.end(), isDigit);
-            throw FormulaRefused(
-                zeros ? QStringLiteral("无法解析：%1中的引用“%2”的行号带前导零。")
-                            .arg(where, written())
-                      : QStringLiteral("无法解析：%1中的“%2”不是引用。").arg(where, written()));
+        if (ref.rowText.isEmpty()) {
+            continue;
         }
-        if (*row > subjects) {
+        if (!std::all_of(ref.rowText.begin(), ref.rowText.end(), isDigit)) {
+            throw FormulaRefused(
+                QStringLiteral("无法解析：%1中的“%2”不是引用。").arg(where, written()));
+        }
+        if (ref.rowText.front() == QLatin1Char('0')) {
+            throw FormulaRefused(
+                QStringLiteral("无法解析：%1中的引用“%2”的行号带前导零。").arg(where, written()));
+        }
+        // More digits than a row number holds name a row beyond any list.
+        const std::optional<qint64> row = ReferenceRow(ref.rowText);
+        if (!row || *row > subjects) {
             throw FormulaRefused(
                 QStringLiteral("无法解析：%1中的引用“%2”超出科目列表（共%3个科目）。")
                     .arg(where, written())

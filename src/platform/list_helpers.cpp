@@ -2,10 +2,12 @@
 
 #include <QComboBox>
 #include <QHash>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace platform {
@@ -193,6 +195,28 @@ void setComboText(QComboBox* combo, const QString& text) {
         throw std::invalid_argument("'Text' property is read-only");
     }
     combo->setCurrentIndex(index);
+}
+
+void onPick(QComboBox* combo, QObject* context, const std::function<void(int index)>& picked) {
+    // The combo takes a typed text as an item in its own handlers of the edit box's Enter and
+    // end of editing. Slots run in the order they were connected: ours, made before the box is
+    // handed to the combo and after, enclose the combo's and mark what they select as typed.
+    auto typed = std::make_shared<bool>(false);
+    if (combo->isEditable()) {
+        auto* edit = new QLineEdit(combo);
+        const auto begin = [typed] { *typed = true; };
+        const auto end = [typed] { *typed = false; };
+        QObject::connect(edit, &QLineEdit::returnPressed, edit, begin);
+        QObject::connect(edit, &QLineEdit::editingFinished, edit, begin);
+        combo->setLineEdit(edit);
+        QObject::connect(edit, &QLineEdit::returnPressed, edit, end);
+        QObject::connect(edit, &QLineEdit::editingFinished, edit, end);
+    }
+    QObject::connect(combo, &QComboBox::activated, context, [typed, picked](int index) {
+        if (!*typed) {
+            picked(index);
+        }
+    });
 }
 
 namespace detail {

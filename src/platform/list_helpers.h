@@ -2,8 +2,10 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 class QComboBox;
+class QObject;
 class QListWidget;
 class QTreeWidgetItem;
 
@@ -47,6 +49,11 @@ void Clear(QComboBox* combo);
 // any other text throws std::invalid_argument.
 QString ComboText(const QComboBox* combo);
 void setComboText(QComboBox* combo, const QString& text);
+// Runs `picked` with the item's index whenever the user picks an item of the combo's list: in
+// its drop-down, with the arrow keys or the wheel. In an editable combo a typed text equal to
+// an item, taken on Enter or on leaving the box, selects that item (Qt's rule) without being a
+// pick. The combo's edit box is replaced for this: set the edit box up afterwards.
+void onPick(QComboBox* combo, QObject* context, const std::function<void(int index)>& picked);
 
 // A value of any type on an item, beside its ItemData: a code, a key, a whole record. What
 // belongs to an item rides on it, never in a container kept in step with the list. Reading

@@ -160,6 +160,21 @@ private slots:
         QCOMPARE(table(*db_, kPathSteps), (QStringList{"P1|1", "P1|2"}));
     }
 
+    void deletingASystemWhoseNumberAnotherHasKeepsThePaths() {
+        // Stored data may hold a number twice; the paths then belong to neither alone.
+        const qint64 id = addSystem(*db_, {"S1", "一号体系"});
+        const qint64 other = addSystem(*db_, {"S1", "旧体系", "01", "2020-12-31"});
+        addPath(*db_, "P1", "S1", 2);
+        QVERIFY(ystx_.DeleteYSTX(id));
+        QCOMPARE(table(*db_, "SELECT ID FROM 预算体系索引"), QStringList{QString::number(other)});
+        QCOMPARE(table(*db_, kPaths), QStringList{"P1|S1"});
+        QCOMPARE(table(*db_, kPathSteps), (QStringList{"P1|1", "P1|2"}));
+        // The last holder of the number takes them along.
+        QVERIFY(ystx_.DeleteYSTX(other));
+        QVERIFY(table(*db_, kPaths).isEmpty());
+        QVERIFY(table(*db_, kPathSteps).isEmpty());
+    }
+
     void deletingASystemTakesItsPathsAndTheirSteps() {
         const qint64 id = addSystem(*db_, {"S1", "一号体系"});
         const qint64 other = addSystem(*db_, {"S2", "二号体系"});
@@ -359,10 +374,15 @@ private slots:
         const qint64 a = addSystem(*db_, {"S1", "一"});
         const qint64 b = addSystem(*db_, {"S2", "二"});
         const qint64 c = addSystem(*db_, {"S3", "三"});
+        const qint64 d = addSystem(*db_, {"S4", "四"});
+        const qint64 e = addSystem(*db_, {"S5", "五"});
         db_->exec("DELETE FROM 预算体系索引 WHERE ID = ?", {b});
+        // The nearest row, with more rows beyond it on the same side.
         QCOMPARE(ystx_.GetPreviousOrNextInfo("预算体系索引", a, true).front().toInt("ID"), c);
+        QCOMPARE(ystx_.GetPreviousOrNextInfo("预算体系索引", e, false).front().toInt("ID"), d);
         QCOMPARE(ystx_.GetPreviousOrNextInfo("预算体系索引", c, false).front().toInt("ID"), a);
-        QVERIFY(ystx_.GetPreviousOrNextInfo("预算体系索引", c, true).empty());
+        QCOMPARE(ystx_.GetPreviousOrNextInfo("预算体系索引", d, true).front().toInt("ID"), e);
+        QVERIFY(ystx_.GetPreviousOrNextInfo("预算体系索引", e, true).empty());
         QVERIFY(ystx_.GetPreviousOrNextInfo("预算体系索引", a, false).empty());
     }
 };

@@ -57,6 +57,9 @@ private slots:
         QTest::newRow("times a negative") << "2*-3" << ok;
         QTest::newRow("blanks between tokens") << "1 + R2E" << ok;
         QTest::newRow("a thousand parentheses") << nested(1000) << ok;
+        // Each closed group gives its depth back.
+        QTest::newRow("1,500 sibling groups")
+            << QStringLiteral("(1)+").repeated(1499) + QStringLiteral("(1)") << ok;
         QTest::newRow("references side by side") << "R3ER4E"
                                                  << "第4个字符“R”处应为运算符";
         QTest::newRow("number after a reference") << "R3E12"
@@ -95,6 +98,14 @@ private slots:
                                           << "第2个字符处除数为零";
         QTest::newRow("every operand evaluated") << "0*(1/0)"
                                                  << "第5个字符处除数为零";
+        QTest::newRow("two minus signs cancel") << "1/(--1-1)"
+                                                << "第2个字符处除数为零";
+        QTest::newRow("exponent in lower case") << "1e308+1e308"
+                                                << "第2个字符“e”处应为运算符";
+        QTest::newRow("a sum beyond range")
+            << QStringLiteral("1") + QString(308, QLatin1Char('0')) + QStringLiteral("+1") +
+                   QString(308, QLatin1Char('0'))
+            << "第310个字符处的计算结果超出范围";
         QTest::newRow("400 digits") << QString(400, QLatin1Char('9')) << "第1个字符处的数超出范围";
         QTest::newRow("result beyond range")
             << QStringLiteral("1") + QString(308, QLatin1Char('0')) + QStringLiteral("*10")
@@ -219,8 +230,28 @@ private slots:
                                        << "公式中的引用“R03E”的行号带前导零";
         QTest::newRow("not a row number") << "R3+R1E" << subjects({"-", "-", "-"}) << ""
                                           << "公式中的“R3+R1E”不是引用";
+        QTest::newRow("R at the end") << "2*R" << subjects({"-"}) << ""
+                                      << "公式中的“R”缺少结尾的“E”";
+        QTest::newRow("R at the end of a sum") << "1+R" << subjects({"-"}) << ""
+                                               << "公式中的“R”缺少结尾的“E”";
+        QTest::newRow("R after a reference") << "R1ER" << subjects({"-"}) << ""
+                                             << "公式中的“R”缺少结尾的“E”";
+        QTest::newRow("R at the end of a stored formula") << "R2E" << subjects({"-", "R1E+R"}) << ""
+                                                          << "第2行科目的公式中的“R”缺少结尾的“E”";
+        QTest::newRow("19 digits")
+            << "R1234567890123456789E" << subjects({"-", "-", "-"}) << ""
+            << "公式中的引用“R1234567890123456789…”超出科目列表（共3个科目）";
+        QTest::newRow("19 digits after a leading zero")
+            << "R0123456789012345678E" << subjects({"-", "-", "-"}) << ""
+            << "公式中的引用“R0123456789012345678…”的行号带前导零";
         QTest::newRow("25 doubling levels") << "R26E" << doubling(25) << ""
                                             << "展开后的公式超过1000000个字符";
+        // Lengths that would pass 64 bits are held at the limit.
+        for (const int levels : {62, 63, 64, 65, 70, 80}) {
+            QTest::addRow("%d doubling levels", levels)
+                << QStringLiteral("R%1E").arg(levels + 1) << doubling(levels) << ""
+                << "展开后的公式超过1000000个字符";
+        }
     }
     void expansion() {
         QFETCH(QString, formula);
@@ -298,6 +329,9 @@ private slots:
         QTest::newRow("no references") << "1+2" << 1 << none << "";
         QTest::newRow("beyond the list")
             << "R1E+R5E" << 1 << none << "公式中的引用“R5E”超出科目列表（共3个科目）";
+        QTest::newRow("19 digits")
+            << "R9223372036854775808E" << 1 << none
+            << "公式中的引用“R9223372036854775808…”超出科目列表（共3个科目）";
         QTest::newRow("itself") << "R2E+1" << 2 << none << "第2行（R2E）是本科目自身";
         QTest::newRow("a cycle through two others") << "R1E" << 3 << subjects({"R2E", "R3E*2", "-"})
                                                     << "引用将形成循环（第3行→第1行→第2行→第3行）";

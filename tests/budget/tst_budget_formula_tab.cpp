@@ -489,6 +489,11 @@ private slots:
         QTest::newRow("row beyond the list")
             << QList<Subject>{{"1001", "甲", "R3E"}, {"9999", "合计", "R1E"}}
             << "无法解析：第1行科目的公式中的引用“R3E”超出科目列表（共2个科目）。";
+        QTest::newRow("an R without its E at the end")
+            << QList<Subject>{{"9999", "合计", "1+R"}} << "无法解析：公式中的“R”缺少结尾的“E”。";
+        QTest::newRow("a row of 19 digits")
+            << QList<Subject>{{"9999", "合计", "R1234567890123456789E"}}
+            << "无法解析：公式中的引用“R1234567890123456789…”超出科目列表（共1个科目）。";
         QList<Subject> doubling{{"1001", "甲", {}}};
         for (int k = 2; k <= 26; ++k) {
             doubling << Subject{QStringLiteral("%1").arg(1000 + k), QStringLiteral("乙"),

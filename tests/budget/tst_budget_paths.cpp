@@ -149,6 +149,11 @@ private slots:
                                     << "0"
                                     << "请输入审批路径名称"
                                     << "Text7(1)";
+        QTest::newRow("name before the category") << "N1"
+                                                  << "" << -1 << "0"
+                                                  << "0"
+                                                  << "请输入审批路径名称"
+                                                  << "Text7(1)";
         QTest::newRow("category before the limits") << "N1"
                                                     << "名" << -1 << "12abc"
                                                     << "0"
@@ -340,6 +345,13 @@ private slots:
         }
         click(w->Command20[1]);
         QCOMPARE(table(*db_, "SELECT COUNT(*) FROM 预算调整审批路径设置"), QStringList{"3"});
+        // Not even the editor changes.
+        QCOMPARE(w->Command20[0]->text(), QStringLiteral("新增"));
+        QStringList typed;
+        for (const QLineEdit* box : w->Text7) {
+            typed << box->text();
+        }
+        QCOMPARE(typed, (QStringList{"N1", "名", "1", "1", ""}));
 
         // A system without paths: "取消" leaves no path to save to.
         clickRow(w->MSFlexGrid1, testsupport::rowOf(w->MSFlexGrid1, 1, "S3"));

@@ -219,24 +219,28 @@ private slots:
 
     void proposedNumber_data() {
         QTest::addColumn<QList<int>>("stored");
+        QTest::addColumn<int>("hidden");  // the step whose department is gone; 0: none
         QTest::addColumn<QString>("proposed");
-        QTest::newRow("none") << QList<int>{} << "1";
-        QTest::newRow("three") << QList<int>{1, 2, 3} << "4";
-        // The fourth step's department is gone, so the list does not show it.
-        QTest::newRow("three and a hidden fourth") << QList<int>{1, 2, 3, 4} << "5";
+        QTest::newRow("none") << QList<int>{} << 0 << "1";
+        QTest::newRow("three") << QList<int>{1, 2, 3} << 0 << "4";
+        // The list does not show a step whose department is gone.
+        QTest::newRow("three and a hidden fourth") << QList<int>{1, 2, 3, 4} << 4 << "5";
+        QTest::newRow("a gap") << QList<int>{1, 2, 4} << 0 << "5";
     }
     void proposedNumber() {
         QFETCH(QList<int>, stored);
+        QFETCH(int, hidden);
         QFETCH(QString, proposed);
         for (int n : stored) {
-            addStep(*db_, s1_, n, n == 4 ? QStringLiteral("9999") : QStringLiteral("01"),
+            addStep(*db_, s1_, n, n == hidden ? QStringLiteral("9999") : QStringLiteral("01"),
                     QStringLiteral("P01"));
         }
         addStep(*db_, s2_, 7, "01", "P01");
         InteractionScript script;
         W* w = openBudget();
         selectSystem(w, "S1");
-        QCOMPARE(w->MSFlexGrid4->Rows(), std::min<int>(static_cast<int>(stored.size()), 3) + 1);
+        QCOMPARE(w->MSFlexGrid4->Rows(),
+                 static_cast<int>(stored.size()) - (hidden > 0 ? 1 : 0) + 1);
         w->Text6->setPlainText(QStringLiteral("旧备注"));
         click(w->Command33);
         QCOMPARE(w->Command33->text(), QStringLiteral("取消新增"));

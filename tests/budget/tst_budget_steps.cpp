@@ -86,19 +86,25 @@ private slots:
 
     void theProposedNumberFollowsTheGreatestStored_data() {
         QTest::addColumn<QStringList>("departments");
+        QTest::addColumn<QList<int>>("numbers");
         QTest::addColumn<int>("listed");
         QTest::addColumn<QString>("proposed");
-        QTest::newRow("three steps") << QStringList{"0101", "0101", "0101"} << 3 << "4";
-        QTest::newRow("hidden fourth") << QStringList{"0101", "0101", "0101", "9999"} << 3 << "5";
-        QTest::newRow("only a hidden step") << QStringList{"9999"} << 0 << "2";
+        QTest::newRow("three steps")
+            << QStringList{"0101", "0101", "0101"} << QList<int>{1, 2, 3} << 3 << "4";
+        QTest::newRow("hidden fourth")
+            << QStringList{"0101", "0101", "0101", "9999"} << QList<int>{1, 2, 3, 4} << 3 << "5";
+        QTest::newRow("only a hidden step") << QStringList{"9999"} << QList<int>{1} << 0 << "2";
+        QTest::newRow("a gap") << QStringList{"0101", "0101", "0101"} << QList<int>{1, 2, 4} << 3
+                               << "5";
     }
     void theProposedNumberFollowsTheGreatestStored() {
         QFETCH(QStringList, departments);
+        QFETCH(QList<int>, numbers);
         QFETCH(int, listed);
         QFETCH(QString, proposed);
         addSteps(*db_, 0);
         for (int i = 0; i < departments.size(); ++i) {
-            addStep(*db_, i + 1, departments[i], "P02");
+            addStep(*db_, numbers[i], departments[i], "P02");
         }
         InteractionScript script;
         W* w = openOn("S1");
@@ -221,6 +227,28 @@ private slots:
         QCOMPARE(w->MSFlexGrid5->Row(), 2);
         QCOMPARE(w->Text8[0]->text(), QStringLiteral("2"));
         QVERIFY(w->Command25[2]->isEnabled());
+    }
+
+    // The list's rows are not the step numbers: the delete renumbers from the stored one.
+    void deletingWithAHiddenStepFirst() {
+        addSteps(*db_, 0);
+        addStep(*db_, 1, "9999", "P02");
+        addStep(*db_, 2, "0101", "P02");
+        addStep(*db_, 3, "0101", "P03");
+        addStep(*db_, 4, "0101", "P02");
+        InteractionScript script;
+        W* w = openOn("S1");
+        QCOMPARE(column(w->MSFlexGrid5, 5), (QStringList{"2", "3", "4"}));
+        clickRow(w->MSFlexGrid5, 1);
+        script.expectMessage("确认要删除第1审批环节?", ui::Answer::Yes);
+        click(w->Command25[2]);
+        QCOMPARE(script.messages().size(), 1);
+        QCOMPARE(testsupport::numberPairs(db_->conn(),
+                                          "SELECT ID, 审批序号 FROM 预算调整审批路径 "
+                                          "ORDER BY ID"),
+                 QStringLiteral("1:1 3:2 4:3"));
+        QCOMPARE(column(w->MSFlexGrid5, 5), (QStringList{"3", "4"}));
+        QCOMPARE(w->MSFlexGrid5->Row(), 1);
     }
 
     void deletingTheOnlyStepWaitsForANewOne() {

@@ -11,6 +11,7 @@
 
 #include "budget/budget_window.h"
 #include "budget_fixture.h"
+#include "controls.h"
 #include "fixture_db.h"
 #include "interaction_script.h"
 #include "platform/app_info.h"
@@ -38,6 +39,16 @@ void clickSubject(W* w, const QString& code) {
     const int row = rowOf(w->MSFlexGrid2, 1, code);
     QVERIFY2(row > 0, qPrintable(code));
     clickRow(w->MSFlexGrid2, row);
+}
+
+// Types over the combo's text and leaves it with Tab, as the user does.
+void typeAndLeave(QComboBox* combo, const QString& text) {
+    combo->setFocus();
+    QVERIFY(combo->hasFocus());
+    combo->lineEdit()->selectAll();
+    testsupport::typeText(combo->lineEdit(), text);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(!combo->hasFocus());
 }
 
 // The user's pick of an item, which pairs a code with its name.
@@ -447,6 +458,80 @@ private slots:
         QVERIFY(script.messages().isEmpty());
     }
 
+    // A typed text that is an item of its list pairs nothing: the other box keeps what was
+    // typed into it, and both are stored as typed.
+    void typedTextIsNeverPaired_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("item");  // an item of the box's list, typed
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("typed");  // typed into the other box first
+        QTest::newRow("an account's name") << "Combo4"
+                                           << "住宅物业费"
+                                           << "Combo3"
+                                           << "9999";
+        QTest::newRow("an account's code") << "Combo3"
+                                           << "6602"
+                                           << "Combo4"
+                                           << "文具";
+        QTest::newRow("a data item's name") << "Combo8"
+                                            << "物业费"
+                                            << "Combo7"
+                                            << "X1";
+        QTest::newRow("a data item's code") << "Combo7"
+                                            << "ZC01"
+                                            << "Combo8"
+                                            << "自编数据";
+    }
+    void typedTextIsNeverPaired() {
+        QFETCH(QString, box);
+        QFETCH(QString, item);
+        QFETCH(QString, other);
+        QFETCH(QString, typed);
+        addAbc(*db_);
+        InteractionScript script;
+        W* w = openBudget();
+        clickSystem(w, "S1");
+        w->SSTab1->setCurrentIndex(1);
+        click(w->Command12);
+        w->Combo3->setEditText("7001");
+        w->Combo4->setEditText("收入");
+        typeAndLeave(w->findChild<QComboBox*>(other), typed);
+        typeAndLeave(w->findChild<QComboBox*>(box), item);
+        QCOMPARE(w->findChild<QComboBox*>(box)->currentText(), item);
+        QCOMPARE(w->findChild<QComboBox*>(other)->currentText(), typed);
+        click(w->Command10);
+        QVERIFY(script.messages().isEmpty());
+        const QString stored =
+            table(*db_,
+                  "SELECT 明细科目代号, 科目名称, 对应数据代号, 对应数据名称 FROM 预算体系明细表 "
+                  "ORDER BY ID DESC LIMIT 1")
+                .value(0);
+        QVERIFY2(stored.split('|').contains(item), qPrintable(stored));
+        QVERIFY2(stored.split('|').contains(typed), qPrintable(stored));
+    }
+
+    void aCodeOfFiveCharactersIsNotTopLevel() {
+        const qint64 s1 = addSystem(*db_, {"S1", "一号体系"});
+        addSubject(*db_, s1, {"6001", "四位", 1});
+        addSubject(*db_, s1, {"60011", "五位", 2});
+        InteractionScript script;
+        W* w = openBudget();
+        clickSystem(w, "S1");
+        click(w->Command12);
+        w->Combo3->setEditText("60012");
+        w->Combo4->setEditText("新五位");
+        click(w->Command10);
+        QCOMPARE(subjectList(w), (QStringList{"1|6001|四位", "2|60011| 五位", "3|60012| 新五位"}));
+        QCOMPARE(formulaList(w), subjectList(w));
+        QVERIFY(topLevelLook(w->MSFlexGrid2, 1, 1, 10));
+        QVERIFY(topLevelLook(w->MSFlexGrid3, 1, 1, 2));
+        for (const int row : {2, 3}) {
+            QVERIFY(plainLook(w->MSFlexGrid2, row, 0, 10));
+            QVERIFY(plainLook(w->MSFlexGrid3, row, 1, 2));
+        }
+        QVERIFY(script.messages().isEmpty());
+    }
+
     void aSubjectThatIsGoneIsSaidSoAndTheListIsReadAgain_data() {
         QTest::addColumn<QString>("button");
         QTest::newRow("修改") << "Command11";
@@ -591,6 +676,25 @@ private slots:
         click(w->Command26);
         QCOMPARE(gridRows(w->MSFlexGrid2, 1, 1), (QStringList{"6001", "600101", "660201"}));
         QCOMPARE(w->SelectedSubjectID, subjectIdOf(*db_, "660201").toLongLong());
+        QVERIFY(script.messages().isEmpty());
+    }
+
+    // Below the prepared row every row stands one lower until the cancel takes it out.
+    void cancellingStepsTheCurrentRowBack() {
+        const qint64 s1 = addAbc(*db_);
+        addSubject(*db_, s1, {"6602", "其他费用", 4});
+        InteractionScript script;
+        W* w = openBudget();
+        clickSystem(w, "S1");
+        clickSubject(w, "600101");
+        click(w->Command26);
+        clickSubject(w, "660201");
+        QCOMPARE(w->MSFlexGrid2->Row(), 4);
+        click(w->Command26);
+        QCOMPARE(column(w->MSFlexGrid2, 1), (QStringList{"6001", "600101", "660201", "6602"}));
+        QCOMPARE(w->MSFlexGrid2->Row(), 3);
+        QCOMPARE(w->SelectedSubjectID, subjectIdOf(*db_, "660201").toLongLong());
+        QCOMPARE(w->Combo3->currentText(), QStringLiteral("660201"));
         QVERIFY(script.messages().isEmpty());
     }
 
@@ -744,6 +848,78 @@ private slots:
         click(w->Command28);
         QCOMPARE(order(), QStringLiteral("6001:1 600101:2"));
         QCOMPARE(column(w->MSFlexGrid2, 1), (QStringList{"6001", "600101"}));
+    }
+
+    // After the systems editor's "新增" no system is selected, but the lists still show S1's
+    // subjects: what acts on their order acts on S1.
+    void theListedSystemOutlivesTheSystemsNew() {
+        addAbc(*db_);
+        const qint64 s2 = addSystem(*db_, {"S2", "二号体系"});
+        addSubject(*db_, s2, {"6001", "另一体系", 1});
+        InteractionScript script;
+        W* w = openBudget();
+        clickSystem(w, "S1");
+        w->SSTab1->setCurrentIndex(1);
+        clickSubject(w, "6001");
+        click(w->Command27[1]);
+        click(w->Command1);
+        QCOMPARE(w->SelectedSystemID, 0);
+
+        click(w->Command28);
+        QCOMPARE(order(), QStringLiteral("6001:2 600101:1 660201:3 6001:1"));
+        QCOMPARE(column(w->MSFlexGrid2, 0), (QStringList{"1", "2", "3"}));
+
+        // References name the listed system's saved order.
+        w->SSTab1->setCurrentIndex(2);
+        w->Text9->setText("3");
+        QTest::keyClick(w->Text9, Qt::Key_Return);
+        w->Text4->setPlainText("");
+        clickRow(w->MSFlexGrid3, 1);
+        QCOMPARE(w->Text4->toPlainText(), QStringLiteral("R1E"));
+        w->Text4->setPlainText("R1E+R2E");
+        script.expectMessage("数据已保存！");
+        click(w->Command31);
+        QCOMPARE(table(*db_, "SELECT 公式 FROM 公式表 WHERE 体系明细ID = ?",
+                       {subjectIdOf(*db_, "660201")}),
+                 QStringList{"R1E+R2E"});
+
+        // A subject gone meanwhile: the listed system's subjects are read again.
+        w->SSTab1->setCurrentIndex(1);
+        clickSubject(w, "600101");
+        db_->exec("DELETE FROM 预算体系明细表 WHERE 明细科目代号 = '600101'");
+        script.expectMessage(kGone);
+        click(w->Command11);
+        QCOMPARE(column(w->MSFlexGrid2, 1), (QStringList{"6001", "660201"}));
+        QCOMPARE(formulaList(w), subjectList(w));
+        QCOMPARE(script.messages().size(), 2);
+    }
+
+    // Emptied with its system, the subjects tab waits for a system in its plain state.
+    void deletingTheSystemEndsWhatTheSubjectsTabHadBegun_data() {
+        QTest::addColumn<QString>("begun");
+        QTest::newRow("a prepared row") << "Command26";
+        QTest::newRow("a new subject") << "Command12";
+    }
+    void deletingTheSystemEndsWhatTheSubjectsTabHadBegun() {
+        QFETCH(QString, begun);
+        addAbc(*db_);
+        InteractionScript script;
+        W* w = openBudget();
+        clickSystem(w, "S1");
+        clickSubject(w, "600101");
+        click(w->findChild<QPushButton*>(begun));
+        QVERIFY(w->Command26->text() == QStringLiteral("取消插入") ||
+                w->Command12->text() == QStringLiteral("取消新增"));
+        click(w->Command5);
+        QCOMPARE(w->MSFlexGrid2->Rows(), 1);
+        QCOMPARE(w->MSFlexGrid3->Rows(), 1);
+        QCOMPARE(w->Command26->text(), QStringLiteral("插入一行"));
+        QCOMPARE(w->Command12->text(), QStringLiteral("新增"));
+        for (QPushButton* b : {w->Command27[0], w->Command27[1], w->Command28, w->Command12,
+                               w->Command11, w->Command9, w->Command8}) {
+            QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+        }
+        QVERIFY(script.messages().isEmpty());
     }
 
     void choosingAnotherSystemEndsThePreparedRow() {

@@ -14,6 +14,7 @@
 #include "suite.h"
 
 #include "accounts/account_picker.h"
+#include "adjustment_test.h"
 #include "budget/budget_window.h"
 #include "budget_fixture.h"
 #include "controls.h"
@@ -359,6 +360,104 @@ private slots:
         QCOMPARE(w->Combo3->currentIndex(), -1);
         QVERIFY(w->Combo3->currentText().isEmpty());
         QVERIFY(script.messages().isEmpty());
+    }
+
+    // A row an editor writes widens its list's columns to its texts, as a listing does.
+    void eachWriteWidensItsColumns_data() {
+        QTest::addColumn<QString>("write");
+        for (const char* write : {"体系新增", "体系修改", "科目新增", "科目修改", "计划环节新增",
+                                  "路径新增", "路径修改", "调整环节新增", "调整环节修改"}) {
+            QTest::newRow(write) << QString::fromUtf8(write);
+        }
+    }
+    void eachWriteWidensItsColumns() {
+        QFETCH(QString, write);
+        const QString wide(30, QChar(0x957F));
+        const qint64 s1 = addSystem(*db_, {"S1", "一号体系"});
+        db_->exec(
+            "INSERT INTO 预算体系明细表 (体系ID, 序, 明细科目代号, 科目名称) VALUES (?, 1, "
+            "'600101', '物业费')",
+            {s1});
+        budgettest::addPath(*db_, "A1", "S1", 1);
+        db_->exec(
+            "INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 职能部门类别代号) VALUES "
+            "('0109', ?, '01')",
+            {wide});
+        db_->exec(
+            "INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES ('0109', "
+            "'01', '2020-01-01')");
+        db_->exec(
+            "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('P09', ?, "
+            "'0109')",
+            {wide});
+        InteractionScript script;
+        W* w = openBudget();
+        clickSystem(w, "S1");
+        // The columns the written row's texts must fit.
+        QList<std::pair<platform::FlexGrid*, int>> fitted;
+        if (write == "体系新增" || write == "体系修改") {
+            if (write == "体系新增") {
+                click(w->Command1);
+                w->Text1[0]->setText("S9");
+                w->Combo1->setEditText("管理部门");
+            }
+            w->Text1[1]->setText(wide);
+            w->Text1[3]->setText(wide);
+            click(write == "体系新增" ? w->Command3 : w->Command2);
+            fitted = {{w->MSFlexGrid1, 2}, {w->MSFlexGrid1, 9}};
+        } else if (write == "科目新增" || write == "科目修改") {
+            w->SSTab1->setCurrentIndex(1);
+            if (write == "科目新增") {
+                click(w->Command12);
+                w->Combo3->setEditText("600102");
+            } else {
+                clickRow(w->MSFlexGrid2, 1);
+                w->Combo3->setEditText("600101");
+                w->Text3[0]->setText("2026-01-01");
+            }
+            w->Combo4->setEditText(wide);
+            click(write == "科目新增" ? w->Command10 : w->Command11);
+            fitted = {{w->MSFlexGrid2, 2}, {w->MSFlexGrid3, 2}};
+        } else if (write == "计划环节新增") {
+            w->SSTab1->setCurrentIndex(3);
+            click(w->Command33);
+            w->Combo10->setCurrentIndex(w->Combo10->findText("0109 " + wide));
+            w->Combo11->setCurrentIndex(w->Combo11->findText("P09 " + wide));
+            w->Text6->setPlainText(wide);
+            click(w->Command35);
+            fitted = {{w->MSFlexGrid4, 2}, {w->MSFlexGrid4, 3}, {w->MSFlexGrid4, 4}};
+        } else if (write == "路径新增" || write == "路径修改") {
+            w->SSTab1->setCurrentIndex(4);
+            if (write == "路径新增") {
+                click(w->Command20[0]);
+                w->Text7[0]->setText("A9");
+                w->Combo15->setCurrentIndex(0);
+            }
+            w->Text7[1]->setText(wide);
+            click(w->Command20[1]);
+            fitted = {{w->MSFlexGrid6, 2}};
+        } else {
+            w->SSTab1->setCurrentIndex(4);
+            if (write == "调整环节新增") {
+                click(w->Command25[0]);
+            }
+            click(w->Command22);
+            adjusttest::clickNode(w->TreeView1, "$0109");
+            w->Combo16->setCurrentIndex(0);
+            click(w->Command25[1]);
+            fitted = {{w->MSFlexGrid5, 1}, {w->MSFlexGrid5, 2}};
+        }
+        QVERIFY(script.messages().isEmpty());
+        for (const auto& [grid, col] : fitted) {
+            int row = grid->Rows() - 1;
+            while (row > 0 && !grid->TextMatrix(row, col).contains(wide)) {
+                --row;
+            }
+            QVERIFY2(row > 0, qPrintable(grid->objectName()));
+            QVERIFY2(
+                grid->ColWidth(col) >= grid->TextWidth(grid->TextMatrix(row, col), w->font()) + 90,
+                qPrintable(QStringLiteral("%1 column %2").arg(grid->objectName()).arg(col)));
+        }
     }
 };
 

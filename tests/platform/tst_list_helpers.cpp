@@ -1,3 +1,5 @@
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -6,6 +8,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "controls.h"
 #include "platform/list_helpers.h"
 #include "suite.h"
 
@@ -185,6 +188,55 @@ private slots:
         QCOMPARE(platform::NewIndex(&list), 0);
         QCOMPARE(platform::ItemData(&list, 0), 2);
         QCOMPARE(platform::ItemData(&list, 1), 1);
+    }
+
+    // The user's pick from the list runs the handler; a typed text that is an item selects it
+    // all the same, but is no pick.
+    void onlyAPickFromTheListIsAPick_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QList<int>>("picks");
+        QTest::newRow("an item typed, then Tab") << "Tab" << QList<int>{};
+        QTest::newRow("an item typed, then Enter") << "Enter" << QList<int>{};
+        QTest::newRow("the arrow key") << "Down" << QList<int>{2};
+        QTest::newRow("the drop-down") << "drop-down" << QList<int>{2};
+    }
+    void onlyAPickFromTheListIsAPick() {
+        QFETCH(QString, way);
+        QFETCH(QList<int>, picks);
+        QWidget window;
+        auto* combo = new QComboBox(&window);
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->addItems({QStringLiteral("6001"), QStringLiteral("收入"), QStringLiteral("文具")});
+        combo->setCurrentIndex(1);
+        auto* next = new QLineEdit(&window);
+        next->move(0, 40);
+        QList<int> picked;
+        platform::onPick(combo, &window, [&picked](int index) { picked << index; });
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        combo->setFocus();
+        QVERIFY(combo->hasFocus());
+        if (way == "Down") {
+            QTest::keyClick(combo, Qt::Key_Down);
+        } else if (way == "drop-down") {
+            combo->showPopup();
+            QTest::keyClick(combo->view(), Qt::Key_Down);
+            QTest::keyClick(combo->view(), Qt::Key_Return);
+        } else {
+            combo->lineEdit()->selectAll();
+            testsupport::typeText(combo->lineEdit(), QStringLiteral("文具"));
+            if (way == "Tab") {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QVERIFY(next->hasFocus());
+            } else {
+                QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+            }
+            QCOMPARE(combo->currentIndex(), 2);
+        }
+        QCOMPARE(picked, picks);
+        QCOMPARE(combo->currentText(), QStringLiteral("文具"));
     }
 
     void listIndexIsTheSelectedItem() {

@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,6 +36,7 @@
 #include "shell/login.h"
 #include "shell/main_window.h"
 #include "shell/maintenance_account.h"
+#include "window_test.h"
 
 using testsupport::FixtureDb;
 using testsupport::InteractionScript;
@@ -808,6 +810,45 @@ private slots:
         // The demo grants are written for the console's own program name.
         MDIForm1::instance().权限设置(QStringLiteral("qelmora-console"));
         QCOMPARE(enabledItems(), sorted(kWholeMenu));
+    }
+
+    // Every audit stamp of the demo data reads as the console writes one: the time, and the
+    // employee number of whoever wrote the row.
+    void theDemoAuditStampsHoldATimeAndAnEmployee() {
+        QFile::remove(EmbeddedDatabaseFile());
+        QVERIFY(CreateDemoDatabase(EmbeddedDatabaseFile()));
+        InteractionScript script;
+        frmLogin& login = openLogin();
+        typeAndOk(login, "1001", "demo");
+        QVERIFY(login.loggedIn());
+        const QStringList stamped = testsupport::table(
+            "SELECT m.name FROM sqlite_master m WHERE m.type = 'table' AND EXISTS (SELECT 1 FROM "
+            "pragma_table_info(m.name) WHERE lower(name) = 'updatedate') AND EXISTS (SELECT 1 "
+            "FROM pragma_table_info(m.name) WHERE lower(name) = 'czydh')");
+        for (const QString budget : {"预算体系索引", "预算体系明细表", "公式表"}) {
+            QVERIFY2(stamped.contains(budget), qPrintable(budget));
+        }
+        // These two keep the time as a date-time value, as their windows write it.
+        const QStringList dateTimes{"XZ文件附件模板", "设置管理处"};
+        static const QRegularExpression auditText(R"(^\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2}$)");
+        static const QRegularExpression dateTime(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}$)");
+        const QStringList employees = testsupport::table("SELECT 工号 FROM 员工档案");
+        for (const QString& name : stamped) {
+            const QString quoted =
+                QLatin1Char('"') + QString(name).replace('"', "\"\"") + QLatin1Char('"');
+            for (const QString& row :
+                 testsupport::table("SELECT updatedate, CzyDH FROM " + quoted)) {
+                // A row the console never wrote has no stamp at all.
+                if (row == "NULL|NULL") {
+                    continue;
+                }
+                const QString time = row.section('|', 0, 0);
+                const QRegularExpression& form = dateTimes.contains(name) ? dateTime : auditText;
+                QVERIFY2(form.match(time).hasMatch(), qPrintable(name + ": " + row));
+                QVERIFY2(employees.contains(row.section('|', 1)), qPrintable(name + ": " + row));
+            }
+        }
+        QVERIFY(script.messages().isEmpty());
     }
 };
 
