@@ -1,13 +1,12 @@
 #include "accounts/account_tree.h"
 
-#include <QEvent>
 #include <QHash>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 
 #include "platform/interaction.h"
+#include "platform/key_rules.h"
 #include "platform/tree_view.h"
 #include "session/shared_connection.h"
 
@@ -177,31 +176,11 @@ QIcon ledgerIcon(const QColor& cover) {
     return QIcon(pixmap);
 }
 
-// The design's key press: the character a key types; keys that type none (arrows, Delete,
-// Tab's move to the next control) raise no key press.
-class KeyNumFilter : public QObject {
-public:
-    using QObject::QObject;
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress) {
-            return QObject::eventFilter(watched, event);
-        }
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        if (text.isEmpty() || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Tab ||
-            key->key() == Qt::Key_Backtab) {
-            return false;
-        }
-        for (const QChar c : text) {
-            int keyAscii = c.unicode();
-            if (KeyNum(keyAscii, qobject_cast<QWidget*>(watched)) == 0) {
-                return true;
-            }
-        }
-        return false;
-    }
-};
+// The characters KeyNum passes: digits, ".", "-", Backspace and Enter.
+bool codeKey(int keyAscii) {
+    return (keyAscii >= '0' && keyAscii <= '9') || keyAscii == 8 || keyAscii == '.' ||
+           keyAscii == 13 || keyAscii == '-';
+}
 
 }  // namespace
 
@@ -269,8 +248,7 @@ QString AccountText(const QString& code, const QString& name) {
 }
 
 int KeyNum(int& keyAscii, QWidget*) {
-    if ((keyAscii >= '0' && keyAscii <= '9') || keyAscii == 8 || keyAscii == '.' ||
-        keyAscii == 13 || keyAscii == '-') {
+    if (codeKey(keyAscii)) {
         return keyAscii;
     }
     keyAscii = 0;
@@ -279,8 +257,13 @@ int KeyNum(int& keyAscii, QWidget*) {
 }
 
 void filterCodeKeys(QLineEdit* box) {
-    box->installEventFilter(new KeyNumFilter(box));
-    // Typed characters come as key presses only, never composed by an input method.
+    platform::setKeyRule(
+        box, [](QChar typed, const QString&, int) { return codeKey(typed.unicode()); },
+        [box](QChar refused) {
+            int keyAscii = refused.unicode();
+            KeyNum(keyAscii, box);
+        });
+    // A code has no use for an input method.
     box->setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 

@@ -63,7 +63,8 @@ QString AccountText(const QString& code, const QString& name);
 // The key filter of account codes: digits, ".", "-", Backspace and Enter pass and are
 // returned; any other key is set to 0 with a beep of 600 Hz for 50 ms, and 0 is returned.
 int KeyNum(int& keyAscii, QWidget* control = nullptr);
-// Passes every key typed into the box through KeyNum; a refused key never reaches the box.
+// Holds the box to KeyNum for every character that reaches it, typed, pasted or dropped: a
+// refused typed key beeps and never reaches the box; pasted text keeps what passes.
 void filterCodeKeys(QLineEdit* box);
 
 // The pictures of the account trees: 1 an account, 2 a live account of the drop-down.

@@ -43,12 +43,6 @@ void boldTitle(QLabel* label) {
     label->setFont(bold);
 }
 
-// A name that stays inside its folder: not empty, no "/", "\" or "..".
-bool plainName(const QString& name) {
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) &&
-           !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1String(".."));
-}
-
 // The entry of the directory list whose path is the folder; selected when there is one.
 void selectEntry(platform::DirListBox* list, const QString& folder) {
     const QString wanted = QDir::cleanPath(folder);
@@ -172,8 +166,9 @@ void frm开票项目设置::hideInterfacePanels() {
 }
 
 QString frm开票项目设置::directoryFile() const {
+    // The name alone must name a file: blanks alone would make a file called ".Cfg".
     const QString name = projectName();
-    if (!plainName(name)) {
+    if (!platform::isSafeFileName(name)) {
         return {};
     }
     return platform::fileInFolder(platform::dataFolder(), name + QStringLiteral(".Cfg"));
@@ -279,8 +274,8 @@ void frm开票项目设置::Command9_Click() {
 
 void frm开票项目设置::Text4_Enter() {
     const QString name = Text4->text();
-    if (!plainName(name)) {
-        tell(QStringLiteral("文件夹名称不能为空，也不能含有“/”“\\”或“..”"));
+    if (!platform::isSafeFileName(name)) {
+        tell(QStringLiteral("文件夹名称不能为空，也不能含有“/”“\\”“:”或“..”"));
         return;
     }
     const QString target = QDir::cleanPath(QDir(Dir1->Path()).filePath(name));
@@ -355,10 +350,12 @@ void frm开票项目设置::Command10_Click() {
     }
     const db::Rows own = gConn.query(
         QStringLiteral("Select 编号字, 起始编号 From 设置管理处 Where GYD_DH = ?"), {code});
+    // Whole numbers of up to 18 digits: compared as such, never as doubles, which tell
+    // 100000000000000000 from 100000000000000001 no more.
     if (!own.empty() && !own.front().isNull(0) &&
-        platform::NumberOf(own.front().text(0)) == static_cast<double>(prefix)) {
+        platform::IntegerOf(own.front().text(0)) == prefix) {
         const QString stored = own.front().isNull(1) ? QStringLiteral("1") : own.front().text(1);
-        if (static_cast<double>(start) < platform::NumberOf(stored).value_or(1)) {
+        if (start < platform::IntegerOf(stored).value_or(1)) {
             tell(QStringLiteral("起始编号必须大于等于") + stored);
             return;
         }

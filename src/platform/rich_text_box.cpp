@@ -1,6 +1,5 @@
 #include "platform/rich_text_box.h"
 
-#include <QAction>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -8,7 +7,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
-#include <memory>
+
+#include "platform/key_rules.h"
 
 namespace platform {
 
@@ -334,9 +334,7 @@ void RichTextBox::keyPressEvent(QKeyEvent* event) {
     } else if (event == QKeySequence::Paste) {
         // insertFromMimeData decides.
     } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-               event->key() == Qt::Key_Tab ||
-               (!event->text().isEmpty() && event->text().at(0).isPrint() &&
-                !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))) {
+               event->key() == Qt::Key_Tab || typesText(*event)) {
         if (!mayInsert()) {
             return refuse();
         }
@@ -371,18 +369,16 @@ void RichTextBox::insertFromMimeData(const QMimeData* source) {
 }
 
 void RichTextBox::contextMenuEvent(QContextMenuEvent* event) {
-    std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
-    const bool removable = mayRemove(textCursor());
-    const bool insertable = mayInsert();
-    for (QAction* a : menu->actions()) {
-        const QString name = a->objectName();
-        if (name == QLatin1String("edit-cut") || name == QLatin1String("edit-delete")) {
-            a->setEnabled(a->isEnabled() && removable);
-        } else if (name == QLatin1String("edit-paste")) {
-            a->setEnabled(a->isEnabled() && insertable);
-        }
+    // Where nothing may be put in or taken out, the menu is a read-only box's: no cut, paste or
+    // delete to get round the protection.
+    const Qt::TextInteractionFlags flags = textInteractionFlags();
+    if (!mayInsert()) {
+        setTextInteractionFlags(flags & ~Qt::TextEditable);
     }
-    menu->exec(event->globalPos());
+    QMenu* menu = createStandardContextMenu(event->pos());
+    setTextInteractionFlags(flags);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 }  // namespace platform

@@ -8,9 +8,10 @@
 
 namespace platform {
 
-// A rich-text box: formatted text read and written as RTF, with protected text that typing,
-// deleting, cutting and pasting leave alone. The selection's attributes read as no value when
-// they are not the same throughout the selection.
+// A rich-text box: formatted text read and written as RTF, with protected text that no edit
+// changes: typed text (AltGr included), composed text, text pasted by keys, the context menu or
+// the middle button, deleting and cutting. Dropping text is off. The selection's attributes
+// read as no value when they are not the same throughout the selection.
 class RichTextBox : public QTextEdit {
     Q_OBJECT
 

@@ -18,6 +18,7 @@
 #include "platform/images.h"
 #include "platform/interaction.h"
 #include "platform/key_press.h"
+#include "platform/key_rules.h"
 #include "platform/number.h"
 #include "platform/placement.h"
 #include "platform/text.h"
@@ -179,6 +180,8 @@ frm文件紧急程度及处理时限设置::frm文件紧急程度及处理时限
     Text1 = platform::newTextBox(this, QStringLiteral("Text1"), 0, 0, 1000);
     Text1->setFrame(false);
     Text1->installEventFilter(this);
+    platform::setKeyRule(
+        Text1, [this](QChar typed, const QString& text, int) { return editorTakes(typed, text); });
     Text1->hide();
     Picture2 = new QLabel(this);
     Picture2->setObjectName(QStringLiteral("Picture2"));
@@ -366,34 +369,28 @@ void frm文件紧急程度及处理时限设置::positionEditor() {
 }
 
 bool frm文件紧急程度及处理时限设置::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Text1 && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const int keyAscii = platform::keyAscii(*key);
-        if (keyAscii != 0) {
-            bool passes = true;
-            trap([&] { passes = Text1_KeyPress(keyAscii); });
-            return !passes;
-        }
+    if (watched == Text1 && event->type() == QEvent::KeyPress &&
+        platform::keyAscii(*static_cast<QKeyEvent*>(event)) == 13) {
+        trap([this] { Text1_Enter(); });
+        return true;
     }
     return Form::eventFilter(watched, event);
 }
 
-bool frm文件紧急程度及处理时限设置::Text1_KeyPress(int keyAscii) {
+void frm文件紧急程度及处理时限设置::Text1_Enter() {
     platform::FlexGrid& grid = *MSFlexGrid1;
-    if (keyAscii == 13) {
-        if (grid.Col() < kPostsCol) {
-            grid.setCol(grid.Col() + 1);
-            MSFlexGrid1_Click();
-        }
-        return false;
+    if (grid.Col() < kPostsCol) {
+        grid.setCol(grid.Col() + 1);
+        MSFlexGrid1_Click();
     }
-    if (grid.Col() != kLimitCol) {
+}
+
+bool frm文件紧急程度及处理时限设置::editorTakes(QChar typed, const QString& text) const {
+    if (MSFlexGrid1->Col() != kLimitCol) {
         return true;
     }
-    if (keyAscii == 8 || (keyAscii >= '0' && keyAscii <= '9')) {
-        return true;
-    }
-    return keyAscii == '.' && !Text1->text().contains(QLatin1Char('.'));
+    return (typed >= QLatin1Char('0') && typed <= QLatin1Char('9')) ||
+           (typed == QLatin1Char('.') && !text.contains(QLatin1Char('.')));
 }
 
 // ---- Adding, saving, deleting and moving levels ----

@@ -62,8 +62,10 @@ private:
     // Puts the floating controls over the current cell as they are shown.
     void positionEditor();
     void setLevelButtons(bool enabled);
-    // False when the key is refused.
-    bool Text1_KeyPress(int keyAscii);
+    // Enter in the editor: on along the row, up to the posts.
+    void Text1_Enter();
+    // The editor's key rule: digits and one point in the time limit, anything elsewhere.
+    bool editorTakes(QChar typed, const QString& text) const;
     void Command3_Click();
     void Command4_Click();
     // Saves the level in this grid row: the new level in add mode, else an update by its ID.

@@ -13,7 +13,6 @@
 #include "platform/controls.h"
 #include "platform/images.h"
 #include "platform/interaction.h"
-#include "platform/key_press.h"
 #include "platform/number.h"
 #include "platform/placement.h"
 #include "platform/text.h"
@@ -187,6 +186,8 @@ frm紧急程度时间段设置::frm紧急程度时间段设置() : Form(Kind::Md
                        static_cast<QWidget*>(TreeView2)}) {
         w->installEventFilter(this);
     }
+    setNumberKeys(Text1);
+    setNumberKeys(Text2);
     connect(Command3, &QPushButton::clicked, this, [this] { showPicker(kFirstLine); });
     connect(Command4, &QPushButton::clicked, this, [this] { showPicker(QStringLiteral("1")); });
     connect(Command5, &QPushButton::clicked, Text3, &QLineEdit::clear);
@@ -270,10 +271,6 @@ bool frm紧急程度时间段设置::eventFilter(QObject* watched, QEvent* event
     }
     if (key->key() == Qt::Key_Escape && !TreeView2->isHidden()) {
         TreeView2->hide();
-        return true;
-    }
-    const int keyAscii = platform::keyAscii(*key);
-    if (keyAscii != 0 && OnlyNumberKey(keyAscii, static_cast<QWidget*>(watched)) == 0) {
         return true;
     }
     return Form::eventFilter(watched, event);

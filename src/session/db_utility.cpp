@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QScreen>
 #include <QWidget>
@@ -10,6 +11,7 @@
 #include "platform/flex_grid.h"
 #include "platform/form.h"
 #include "platform/interaction.h"
+#include "platform/key_rules.h"
 #include "platform/text.h"
 #include "platform/twips.h"
 
@@ -62,13 +64,27 @@ void WidenColumnsToRow(platform::FlexGrid& grid, int row, int first, int last,
     }
 }
 
+namespace {
+
+bool numberKey(int keyAscii) {
+    return (keyAscii >= '0' && keyAscii <= '9') || keyAscii == 8 || keyAscii == 13 ||
+           keyAscii == '-';
+}
+
+}  // namespace
+
 int OnlyNumberKey(int keyAscii, QWidget*) {
-    if ((keyAscii >= '0' && keyAscii <= '9') || keyAscii == 8 || keyAscii == 13 ||
-        keyAscii == '-') {
+    if (numberKey(keyAscii)) {
         return keyAscii;
     }
     ui::MsgBox(QStringLiteral("只能输入数字"));
     return 0;
+}
+
+void setNumberKeys(QLineEdit* box) {
+    platform::setKeyRule(
+        box, [](QChar typed, const QString&, int) { return numberKey(typed.unicode()); },
+        [box](QChar refused) { OnlyNumberKey(refused.unicode(), box); });
 }
 
 void SelectComboItem(QComboBox& combo, const QString& text) {

@@ -5,6 +5,7 @@
 #include <QVariant>
 
 class QComboBox;
+class QLineEdit;
 class QWidget;
 
 namespace platform {
@@ -24,6 +25,10 @@ void WidenColumnsToRow(platform::FlexGrid& grid, int row, int first, int last,
 // Lets digits, Backspace, Enter and "-" through; any other key is refused with a message
 // and 0 is returned.
 int OnlyNumberKey(int keyAscii, QWidget* control = nullptr);
+// Holds the box to OnlyNumberKey for every character that reaches it, typed, pasted, composed
+// or dropped: a refused typed key shows the message; pasted or composed text loses its refused
+// characters silently.
+void setNumberKeys(QLineEdit* box);
 // Selects the first item whose text, without surrounding blanks, equals the text without
 // them; nothing stays selected when none does or the text is empty.
 void SelectComboItem(QComboBox& combo, const QString& text);

@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
 
@@ -200,12 +202,15 @@ private slots:
         QTest::keyClicks(&box, QStringLiteral("10a2.3 -x,9"));
         QCOMPARE(box.text(), QStringLiteral("102.3-9"));
         QCOMPARE(script.beeps(), 4);
+        // Pasted text keeps what passes, without a beep.
+        QApplication::clipboard()->setText(QStringLiteral("x4 "));
         QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box.text(), QStringLiteral("102.3-94"));
         QTest::keyClick(&box, Qt::Key_Backspace);
         QTest::keyClick(&box, Qt::Key_Left);
         QTest::keyClick(&box, Qt::Key_Delete);
-        QCOMPARE(box.text(), QStringLiteral("102.3"));
-        QCOMPARE(script.beeps(), 5);
+        QCOMPARE(box.text(), QStringLiteral("102.3-"));
+        QCOMPARE(script.beeps(), 4);
     }
 };
 

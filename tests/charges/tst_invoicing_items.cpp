@@ -342,48 +342,104 @@ private slots:
         QCOMPARE(cells(w), (QStringList{"222102 进项税额|101|物业服务|6", "|||", "9999|||"}));
     }
 
+    // The editor opens with the cell's text selected whole; typing replaces it.
     void editorKeyRules_data() {
         QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("cell");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("composed");
         QTest::addColumn<QString>("shows");
-        QTest::newRow("code typed") << int(W::kDiskCode) << "1a.2-"
+        QTest::newRow("code typed") << int(W::kDiskCode) << ""
+                                    << "1a.2-"
+                                    << ""
                                     << ""
                                     << "12";
-        QTest::newRow("code pasted") << int(W::kDiskCode) << "7"
+        QTest::newRow("code pasted") << int(W::kDiskCode) << ""
+                                     << "7"
                                      << "3b.4 "
+                                     << ""
                                      << "734";
-        QTest::newRow("rate typed") << int(W::kRate) << "1.2.3x"
+        QTest::newRow("code composed") << int(W::kDiskCode) << ""
+                                       << "5"
+                                       << ""
+                                       << "一2三.0"
+                                       << "520";
+        QTest::newRow("rate typed") << int(W::kRate) << ""
+                                    << "1.2.3x"
+                                    << ""
                                     << ""
                                     << "1.23";
         QTest::newRow("rate pasted") << int(W::kRate) << ""
+                                     << ""
                                      << "x5.5.5"
+                                     << ""
                                      << "5.55";
-        QTest::newRow("rate pasted after a point") << int(W::kRate) << "6."
+        QTest::newRow("rate pasted after a point") << int(W::kRate) << ""
+                                                   << "6."
                                                    << "2.5"
+                                                   << ""
                                                    << "6.25";
-        QTest::newRow("name") << int(W::kDiskName) << "A's 名"
+        QTest::newRow("point over a selected rate") << int(W::kRate) << "1.5"
+                                                    << "."
+                                                    << ""
+                                                    << ""
+                                                    << ".";
+        QTest::newRow("letter over a selected rate") << int(W::kRate) << "1.5"
+                                                     << "x"
+                                                     << ""
+                                                     << ""
+                                                     << "1.5";
+        QTest::newRow("name") << int(W::kDiskName) << ""
+                              << "A's 名"
                               << ".x"
-                              << "A's 名.x";
+                              << "表"
+                              << "A's 名.x表";
     }
 
     void editorKeyRules() {
         QFETCH(int, col);
+        QFETCH(QString, cell);
         QFETCH(QString, typed);
         QFETCH(QString, pasted);
+        QFETCH(QString, composed);
         QFETCH(QString, shows);
         InteractionScript script;
         W* w = openItems();
         choose(w, QStringLiteral("P3"));
+        w->MSFlexGrid1->setTextMatrix(1, col, cell);
         clickCell(w->MSFlexGrid1, 1, col);
         QVERIFY(w->Text1->isVisible());
         QVERIFY(!w->Text1->isReadOnly());
+        QCOMPARE(w->Text1->selectedText(), cell);
         typeText(w->Text1, typed);
         if (!pasted.isEmpty()) {
             paste(w->Text1, pasted);
         }
+        testsupport::composeText(w->Text1, composed);
+        QCOMPARE(w->Text1->text(), shows);
+        // Text dragged from elsewhere is not taken.
+        testsupport::dropText(w->Text1, QStringLiteral("9"), QPoint(1, w->Text1->height() / 2));
         QCOMPARE(w->Text1->text(), shows);
         QVERIFY(script.messages().isEmpty());
+    }
+
+    // Columns 0 to 2 and the hidden identity column get no editor, by the mouse or by Enter.
+    void noEditorOutsideColumnsThreeToSix() {
+        InteractionScript script;
+        W* w = openItems();
+        choose(w, QStringLiteral("P1"));
+        for (const int col : {int(W::kItem), int(W::kDisplay)}) {
+            clickCell(w->MSFlexGrid1, 1, W::kDiskCode);
+            QVERIFY(w->Text1->isVisible());
+            clickCell(w->MSFlexGrid1, 1, col);
+            QVERIFY2(w->Text1->isHidden(), qPrintable(QString::number(col)));
+            QVERIFY(w->Command3->isHidden());
+        }
+        w->MSFlexGrid1->setCol(W::kId);
+        QTest::keyClick(w->MSFlexGrid1, Qt::Key_Return);
+        QVERIFY(w->Text1->isHidden());
+        QCOMPARE(cells(w).first(), QStringLiteral("222102 进项税额|101|物业服务|6"));
     }
 
     // Enter writes the cell and moves on; an empty name cell is offered the item's name whole.
@@ -519,6 +575,26 @@ private slots:
                          "X'1|10|8888|103|代收 水费|0|integer"}));
     }
 
+    // The copy takes the rows the project has stored, as the grid shows them (a stored row
+    // without a disk code included), never a row filled but not yet saved.
+    void copyTakesTheStoredRows() {
+        addStored(*db_, QStringLiteral("P3"), QStringLiteral("2"), QVariant(), QString(),
+                  QStringLiteral("停车服务"), 3);
+        db_->exec(QStringLiteral("UPDATE 税控盘收费项目设置 SET SKDH = NULL WHERE 管理处 = 'P3'"));
+        InteractionScript script;
+        script.expectMessage(kCopyQuestion, ui::Answer::Yes).expectMessage(kDone);
+        W* w = openItems();
+        choose(w, QStringLiteral("P3"));
+        fill(w, 1, QStringLiteral("301"), QStringLiteral("物业"), QStringLiteral("6"));
+        openCopyPanel(w);
+        tick(w, {QStringLiteral("P2")});
+        click(w->Command4);
+        QCOMPARE(table(*db_, kStored).filter(QStringLiteral("P2|")),
+                 QStringList{"P2|2|NULL|NULL|停车服务|3|integer"});
+        QCOMPARE(table(*db_, kStored).filter(QStringLiteral("P3|")),
+                 QStringList{"P3|2|NULL|NULL|停车服务|3|integer"});
+    }
+
     void aFailedCopyChangesNoTarget() {
         db_->exec(QStringLiteral(
             "CREATE TRIGGER refuse BEFORE INSERT ON 税控盘收费项目设置 WHEN NEW.管理处 = 'P3' "
@@ -581,6 +657,7 @@ private slots:
         QTest::newRow("slash") << QStringLiteral("城/南");
         QTest::newRow("backslash") << QStringLiteral("城\\南");
         QTest::newRow("dots") << QStringLiteral("..");
+        QTest::newRow("blanks") << QStringLiteral("   ");
     }
 
     void aProjectNameThatCannotNameAFile() {
@@ -625,11 +702,13 @@ private slots:
         QCOMPARE(platform::topOf(w->Text4),
                  platform::pixelsToTwips(platform::twipsToPixels(at.top)));
 
-        script.expectMessage(QStringLiteral("文件夹名称不能为空"));
-        w->Text4->setText(QStringLiteral(".."));
-        QTest::keyClick(w->Text4, Qt::Key_Return);
-        checkPlainBox(script, QStringLiteral("文件夹名称不能为空，也不能含有“/”“\\”或“..”"));
-        QVERIFY(w->Text4->isVisible());
+        for (const QString& name : {QStringLiteral(".."), QStringLiteral("   ")}) {
+            script.expectMessage(QStringLiteral("文件夹名称不能为空"));
+            w->Text4->setText(name);
+            QTest::keyClick(w->Text4, Qt::Key_Return);
+            checkPlainBox(script, QStringLiteral("文件夹名称不能为空，也不能含有“/”“\\”“:”或“..”"));
+            QVERIFY(w->Text4->isVisible());
+        }
 
         script.expectMessage(QStringLiteral("无法将文件夹命名为"));
         w->Text4->setText(QStringLiteral("新建文件夹1"));
@@ -641,6 +720,33 @@ private slots:
         QVERIFY(w->Text4->isHidden());
         QVERIFY(!QFileInfo::exists(made));
         QCOMPARE(w->Dir1->List(w->Dir1->ListIndex()), here.path() + QStringLiteral("/报表 2026"));
+    }
+
+    // The first free name of "新建文件夹", "新建文件夹1", "新建文件夹2"…
+    void newFolderNames_data() {
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QString>("made");
+        QTest::newRow("none yet") << QStringList{} << "新建文件夹";
+        QTest::newRow("the plain name taken") << QStringList{"新建文件夹"} << "新建文件夹1";
+        QTest::newRow("a gap") << QStringList{"新建文件夹", "新建文件夹2"} << "新建文件夹1";
+    }
+    void newFolderNames() {
+        QFETCH(QStringList, existing);
+        QFETCH(QString, made);
+        QTemporaryDir here;
+        for (const QString& name : existing) {
+            QDir(here.path()).mkdir(name);
+        }
+        InteractionScript script;
+        W* w = openItems();
+        choose(w, QStringLiteral("P1"));
+        w->Picture3->show();
+        w->Dir1->setPath(here.path());
+        click(w->Command9);
+        QVERIFY(QFileInfo(here.path() + QLatin1Char('/') + made).isDir());
+        QCOMPARE(w->Text4->text(), made);
+        QCOMPARE(QDir(here.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(),
+                 existing.size() + 1);
     }
 
     void nameBoxPlacement_data() {
@@ -755,6 +861,17 @@ private slots:
                                      << "-"
                                      << "编号字和起始编号不能为空"
                                      << "101|500";
+        QTest::newRow("18 digits, one below the stored start")
+            << "P4"
+            << "106"
+            << "100000000000000000"
+            << "起始编号必须大于等于100000000000000001"
+            << "106|100000000000000001";
+        QTest::newRow("18 digits, the stored start") << "P4"
+                                                     << "106"
+                                                     << "100000000000000001"
+                                                     << ""
+                                                     << "106|100000000000000001";
         QTest::newRow("apostrophe code") << "X'1"
                                          << "104"
                                          << "7"
@@ -771,6 +888,9 @@ private slots:
         db_->exec(QStringLiteral(
             "UPDATE 设置管理处 SET 编号字 = 101, 起始编号 = 500 WHERE GYD_DH = 'P1'"));
         db_->exec(QStringLiteral("UPDATE 设置管理处 SET 编号字 = 102 WHERE GYD_DH = 'P3'"));
+        db_->exec(
+            QStringLiteral("INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 编号字, 起始编号) VALUES "
+                           "('P4', '城北', 106, 100000000000000001)"));
         InteractionScript script;
         if (!message.isEmpty()) {
             script.expectMessage(message);

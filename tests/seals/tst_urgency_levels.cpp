@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 
 #include "suite.h"
 
+#include "controls.h"
 #include "fixture_db.h"
 #include "interaction_script.h"
 #include "open_windows.h"
@@ -220,6 +222,22 @@ private slots:
         QTest::keyClicks(w->Text1, typed);
         QCOMPARE(w->Text1->text(), after);
         QCOMPARE(w->MSFlexGrid1->TextMatrix(1, kLimit), after);
+        QVERIFY(script.messages().isEmpty());
+    }
+
+    // Pasted and composed text keeps the time limit's rule as typed text does.
+    void pastedAndComposedLimit() {
+        addLevel(1, QStringLiteral("特急"), 4);
+        InteractionScript script;
+        Window* w = openLevels();
+        clickCell(w, 1, kLimit);
+        w->Text1->setText(QStringLiteral("1"));
+        QApplication::clipboard()->setText(QStringLiteral("x2.5.6"));
+        QTest::keyClick(w->Text1, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w->Text1->text(), QStringLiteral("12.56"));
+        testsupport::composeText(w->Text1, QStringLiteral("小时7."));
+        QCOMPARE(w->Text1->text(), QStringLiteral("12.567"));
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(1, kLimit), QStringLiteral("12.567"));
         QVERIFY(script.messages().isEmpty());
     }
 

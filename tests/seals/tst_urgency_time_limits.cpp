@@ -1,10 +1,12 @@
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include "suite.h"
 
+#include "controls.h"
 #include "fixture_db.h"
 #include "interaction_script.h"
 #include "open_windows.h"
@@ -244,6 +246,20 @@ private slots:
             QCOMPARE(box->text(), after);
         }
         QCOMPARE(script.messages().size(), 2 * refusals);
+    }
+
+    // Pasted and composed text keeps its digits and minus signs, without a message.
+    void pastedAndComposedHours() {
+        InteractionScript script;
+        Window* w = openLimits();
+        for (QLineEdit* box : {w->Text1, w->Text2}) {
+            box->setCursorPosition(1);
+            QApplication::clipboard()->setText(QStringLiteral("1a 2.5"));
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            testsupport::composeText(box, QStringLiteral("小时-3"));
+            QCOMPARE(box->text(), QStringLiteral("0125-3"));
+        }
+        QVERIFY(script.messages().isEmpty());
     }
 
     void clearedPostSavesNull() {

@@ -6,6 +6,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMimeData>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -48,6 +49,17 @@ inline void composeText(QWidget* control, const QString& text) {
     QInputMethodEvent composed;
     composed.setCommitString(text);
     QApplication::sendEvent(control, &composed);
+}
+
+// Text dragged from elsewhere and dropped at the point, as the platform delivers it: the drop
+// goes to the widget that took the drag in (a widget that takes no drops never sees it).
+inline void dropText(QWidget* target, const QString& text, QPoint at) {
+    QMimeData dropped;
+    dropped.setText(text);
+    QDragEnterEvent enter(at, Qt::CopyAction, &dropped, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &dropped, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &drop);
 }
 
 // The texts of the list's items, in order.
