@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -202,6 +203,13 @@ void Connection::requireOpen() const {
     }
 }
 
+void Connection::requireIdle() const {
+    requireOpen();
+    if (reading_ > 0) {
+        throw DbError(-1, QStringLiteral("查询结果尚未读完，同一数据库连接上不能执行新的语句"));
+    }
+}
+
 QVariant bindValue(Engine engine, const QVariant& value) {
     if (engine == Engine::SqlServer || value.isNull()) {
         return value;
@@ -244,7 +252,7 @@ void Connection::prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantL
 }
 
 Rows Connection::query(const QString& sql, const QVariantList& params) {
-    requireOpen();
+    requireIdle();
     QSqlQuery q(database());
     prepareAndRun(q, sql, params);
     auto columns = columnsOf(q);
@@ -266,13 +274,17 @@ Rows Connection::query(const QString& sql, const QVariantList& params) {
 
 void Connection::forEach(const QString& sql, const QVariantList& params,
                          const std::function<void(const CurrentRow&)>& each) {
-    requireOpen();
+    requireIdle();
     QSqlQuery q(database());
     prepareAndRun(q, sql, params);
     const auto columns = columnsOf(q);
     const CurrentRow row(q, *columns);
-    while (q.next()) {
-        each(row);
+    {
+        ++reading_;
+        const auto readDone = qScopeGuard([this] { --reading_; });
+        while (q.next()) {
+            each(row);
+        }
     }
     if (q.lastError().isValid()) {
         raise(q.lastError());
@@ -288,7 +300,7 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& params) {
 }
 
 qint64 Connection::exec(const QString& sql, const QVariantList& params) {
-    requireOpen();
+    requireIdle();
     QSqlQuery q(database());
     prepareAndRun(q, sql, params);
     return q.numRowsAffected();
@@ -300,7 +312,7 @@ bool Connection::execOne(const QString& sql, const QVariantList& params) {
 }
 
 qint64 Connection::insert(const QString& sql, const QVariantList& params) {
-    requireOpen();
+    requireIdle();
     QSqlQuery q(database());
     if (engine_ == Engine::SqlServer) {
         prepareAndRun(q, sqlServerInsertBatch(sql), params);
@@ -339,7 +351,7 @@ void Connection::runStatements(const QStringList& statements) {
 
 Transaction::Transaction(Connection& connection)
     : connection_(connection), generation_(connection.generation_) {
-    connection_.requireOpen();
+    connection_.requireIdle();
     if (connection_.transactionDepth_ == 0) {
         QSqlDatabase db = connection_.database();
         if (!db.transaction()) {
@@ -386,6 +398,7 @@ void Transaction::commit() {
         end();
         return;
     }
+    connection_.requireIdle();
     QSqlDatabase db = connection_.database();
     if (connection_.rollbackOnly_) {
         db.rollback();
