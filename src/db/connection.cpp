@@ -24,6 +24,8 @@ namespace db {
 namespace {
 
 QAtomicInt connectionCounter;
+// Connections with a transaction open.
+QAtomicInt connectionsInTransaction;
 
 int errorNumber(const QSqlError& e) {
     const QByteArray digits = e.nativeErrorCode().toLatin1();
@@ -41,6 +43,10 @@ QString errorText(const QSqlError& e) {
 }
 
 }  // namespace
+
+bool anyTransactionOpen() {
+    return connectionsInTransaction.loadRelaxed() > 0;
+}
 
 DbError errorOf(const QSqlError& e) {
     return DbError(errorNumber(e), errorText(e));
@@ -184,6 +190,9 @@ void Connection::close() {
     }
     QSqlDatabase::removeDatabase(name_);
     registered_ = false;
+    if (transactionDepth_ > 0) {
+        connectionsInTransaction.fetchAndSubRelaxed(1);
+    }
     transactionDepth_ = 0;
     rollbackOnly_ = false;
     ++generation_;
@@ -359,6 +368,7 @@ Transaction::Transaction(Connection& connection)
         }
         connection_.rollbackOnly_ = false;
         outermost_ = true;
+        connectionsInTransaction.fetchAndAddRelaxed(1);
     }
     ++connection_.transactionDepth_;
 }
@@ -383,7 +393,9 @@ bool Transaction::current() const {
 
 void Transaction::end() {
     done_ = true;
-    --connection_.transactionDepth_;
+    if (--connection_.transactionDepth_ == 0) {
+        connectionsInTransaction.fetchAndSubRelaxed(1);
+    }
 }
 
 void Transaction::commit() {

@@ -142,6 +142,11 @@ private:
     bool done_ = false;
 };
 
+// Whether a transaction is open on any connection of the process. Nothing that waits for a
+// person (a message box, an input box, a file dialog) may start then: the transaction's locks
+// would hold every other user's writes for as long as the box waits.
+bool anyTransactionOpen();
+
 // The value bound for a parameter: the embedded database keeps dates as ISO text and truth
 // values as 0 or 1; SQL Server receives dates, times and truth values as they are.
 QVariant bindValue(Engine engine, const QVariant& value);
