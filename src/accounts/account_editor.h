@@ -103,6 +103,8 @@ private:
     static void categoryGone(const QString& category);
     // Writes the category into the account of the code box; false when there is none.
     bool writeAccountCategory(const QVariant& category);
+    // Tells that the code box's account has no row, as the category panel says it.
+    void categoryAccountGone();
 
     // Edit: the boxes show the selected account. Add: a new top-level account, or a child of
     // the parent box's account while Check1 is ticked. Browse: the boxes show no account.

@@ -182,7 +182,8 @@ void frm会计科目设置::Command4_Click() {
     Trap(errorBox(), [this] { saveCategory(); });
 }
 
-// The category's row and the account's category are written together or not at all.
+// The category's row and the account's category are written together or not at all; a refusal
+// is told once the transaction is over, so that nothing stays locked while the user reads it.
 void frm会计科目设置::saveCategory() {
     Text3[0]->setReadOnly(true);
     Text3[1]->setReadOnly(true);
@@ -195,36 +196,46 @@ void frm会计科目设置::saveCategory() {
     const QString taxCode = platform::FirstWord(Text3[1]->text());
     const QVariant tax = taxCode.isEmpty() ? QVariant() : QVariant(taxCode);
     const bool categoryChanged = category != categoryTag_;
-    if (!addingCategory_) {
+    const bool adding = addingCategory_;
+    if (adding) {
+        addingCategory_ = false;
+        Command3->setText(kAddCategory);
+        if (categoryExists(category)) {
+            tell(QStringLiteral("新增的费用类别名称已存在,请核对!"));
+            Text3[0]->setFocus();
+            return;
+        }
+    }
+    enum class Outcome { Written, CategoryGone, AccountGone };
+    const auto write = [&]() -> Outcome {
         db::Transaction t(gConn);
-        if (gConn.exec(QStringLiteral("update 科目类别 set 税额科目 = ? where 类别 = ?"),
-                       {tax, category}) == 0) {
+        if (adding) {
+            gConn.insert(
+                QStringLiteral("insert into 科目类别 (类别, 税额科目, 终止) values (?, ?, 0)"),
+                {category, tax});
+        } else if (gConn.exec(QStringLiteral("update 科目类别 set 税额科目 = ? where 类别 = ?"),
+                              {tax, category}) == 0) {
+            return Outcome::CategoryGone;
+        }
+        if (categoryChanged && !writeAccountCategory(category)) {
+            return Outcome::AccountGone;
+        }
+        t.commit();
+        return Outcome::Written;
+    };
+    switch (write()) {
+        case Outcome::CategoryGone:
             categoryGone(category);
             return;
-        }
-        if (categoryChanged && !writeAccountCategory(category)) {
+        case Outcome::AccountGone:
+            categoryAccountGone();
             return;
-        }
-        t.commit();
-        return;
+        case Outcome::Written:
+            break;
     }
-    addingCategory_ = false;
-    Command3->setText(kAddCategory);
-    if (categoryExists(category)) {
-        tell(QStringLiteral("新增的费用类别名称已存在,请核对!"));
-        Text3[0]->setFocus();
-        return;
+    if (adding) {
+        LoadLiveCategories();
     }
-    {
-        db::Transaction t(gConn);
-        gConn.insert(QStringLiteral("insert into 科目类别 (类别, 税额科目, 终止) values (?, ?, 0)"),
-                     {category, tax});
-        if (categoryChanged && !writeAccountCategory(category)) {
-            return;
-        }
-        t.commit();
-    }
-    LoadLiveCategories();
 }
 
 bool frm会计科目设置::categoryExists(const QString& category) {
@@ -237,13 +248,12 @@ void frm会计科目设置::categoryGone(const QString& category) {
 }
 
 bool frm会计科目设置::writeAccountCategory(const QVariant& category) {
-    const QString code = Text1[0]->text();
-    if (!gConn.execOne(QStringLiteral("update 财务科目 set 费用类别 = ? where 科目代号 = ?"),
-                       {category, code})) {
-        tell(QStringLiteral("科目【") + code + QStringLiteral("】已不存在,请核对!"));
-        return false;
-    }
-    return true;
+    return gConn.execOne(QStringLiteral("update 财务科目 set 费用类别 = ? where 科目代号 = ?"),
+                         {category, Text1[0]->text()});
+}
+
+void frm会计科目设置::categoryAccountGone() {
+    tell(QStringLiteral("科目【") + Text1[0]->text() + QStringLiteral("】已不存在,请核对!"));
 }
 
 void frm会计科目设置::Command7_Click() {
@@ -257,6 +267,7 @@ void frm会计科目设置::Command7_Click() {
             return;
         }
         if (!writeAccountCategory(QVariant())) {
+            categoryAccountGone();
             return;
         }
         Text3[0]->clear();

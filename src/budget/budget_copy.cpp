@@ -77,40 +77,44 @@ std::pair<qint64, qint64> copySystem(qint64 sourceId, const CopiedSystem& s,
             }
         });
 
-    qint64 order = 0;
-    gConn.forEach(
+    // Each source list is read whole before the copy's rows go in: the connection runs no
+    // statement while a read is open on it.
+    const db::Rows subjects = gConn.query(
         QStringLiteral("SELECT ID, 明细科目代号, 科目名称, 是否有公式, 数据来源, 对应数据代号, "
                        "对应数据名称, 月度预算输入方式, 备注, 起始日期 FROM 预算体系明细表 WHERE "
                        "体系ID = ? AND 终止日期 IS NULL ORDER BY 序, ID"),
-        {sourceId}, [&](const db::CurrentRow& r) {
-            const bool hasFormula = r.value(3).toBool();
-            const qint64 subjectId = gConn.insert(
-                QStringLiteral("INSERT INTO 预算体系明细表 (体系ID, 序, 明细科目代号, 科目名称, "
-                               "是否有公式, 数据来源, 对应数据代号, 对应数据名称, "
-                               "月度预算输入方式, 备注, 起始日期, updatedate, CzyDH) VALUES (?, "
-                               "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {systemId, ++order, r.value(1), textOrNull(platform::Trim(r.text(2))),
-                 hasFormula ? 1 : 0, r.value(4), r.value(5), r.value(6), r.value(7), r.value(8),
-                 r.value(9), stamp.time, stamp.operatorId});
-            const auto formula = formulas.constFind(r.value(0).toLongLong());
-            if (hasFormula && formula != formulas.cend()) {
-                gConn.insert(
-                    QStringLiteral("INSERT INTO 公式表 (体系明细ID, 公式, 起始日期, "
-                                   "updatedate, CzyDH) VALUES (?, ?, ?, ?, ?)"),
-                    {subjectId, formula->first, formula->second, stamp.time, stamp.operatorId});
-            }
-        });
+        {sourceId});
+    qint64 order = 0;
+    for (const db::Row& r : subjects) {
+        const bool hasFormula = r.value(3).toBool();
+        const qint64 subjectId = gConn.insert(
+            QStringLiteral("INSERT INTO 预算体系明细表 (体系ID, 序, 明细科目代号, 科目名称, "
+                           "是否有公式, 数据来源, 对应数据代号, 对应数据名称, 月度预算输入方式, "
+                           "备注, 起始日期, updatedate, CzyDH) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+                           "?, ?, ?, ?, ?)"),
+            {systemId, ++order, r.value(1), textOrNull(platform::Trim(r.text(2))),
+             hasFormula ? 1 : 0, r.value(4), r.value(5), r.value(6), r.value(7), r.value(8),
+             r.value(9), stamp.time, stamp.operatorId});
+        const auto formula = formulas.constFind(r.toInt(0));
+        if (hasFormula && formula != formulas.cend()) {
+            gConn.insert(
+                QStringLiteral("INSERT INTO 公式表 (体系明细ID, 公式, 起始日期, "
+                               "updatedate, CzyDH) VALUES (?, ?, ?, ?, ?)"),
+                {subjectId, formula->first, formula->second, stamp.time, stamp.operatorId});
+        }
+    }
 
-    gConn.forEach(QStringLiteral("SELECT 环节序号, 部门编号, 岗位编号, 起始日期, 备注 FROM "
-                                 "预算审核路径设置 WHERE 体系ID = ? ORDER BY 环节序号, ID"),
-                  {sourceId}, [&](const db::CurrentRow& r) {
-                      gConn.insert(
-                          QStringLiteral("INSERT INTO 预算审核路径设置 (体系ID, 环节序号, "
-                                         "部门编号, 岗位编号, 起始日期, 备注, updatedate, czydh) "
-                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                          {systemId, r.value(0), r.value(1), r.value(2), r.value(3), r.value(4),
-                           stamp.time, stamp.operatorId});
-                  });
+    const db::Rows steps =
+        gConn.query(QStringLiteral("SELECT 环节序号, 部门编号, 岗位编号, 起始日期, 备注 FROM "
+                                   "预算审核路径设置 WHERE 体系ID = ? ORDER BY 环节序号, ID"),
+                    {sourceId});
+    for (const db::Row& r : steps) {
+        gConn.insert(QStringLiteral("INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, "
+                                    "岗位编号, 起始日期, 备注, updatedate, czydh) VALUES (?, ?, "
+                                    "?, ?, ?, ?, ?, ?)"),
+                     {systemId, r.value(0), r.value(1), r.value(2), r.value(3), r.value(4),
+                      stamp.time, stamp.operatorId});
+    }
     return {systemId, parallel};
 }
 

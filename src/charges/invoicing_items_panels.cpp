@@ -338,34 +338,41 @@ void frm开票项目设置::Command10_Click() {
     const qint64 prefix = platform::IntegerOf(prefixText).value_or(0);
     const qint64 start = platform::IntegerOf(startText).value_or(0);
     const QString code = projectCode();
-    db::Transaction t(gConn);
-    if (!gConn
-             .query(QStringLiteral("Select 编号字, 起始编号 From 设置管理处 Where GYD_DH <> ? And "
-                                   "编号字 = ?"),
-                    {code, prefix})
-             .empty()) {
-        tell(QStringLiteral("[") + prefixText +
-             QStringLiteral("]已经被其他项目使用，请设置另外的编号字"));
-        return;
-    }
-    const db::Rows own = gConn.query(
-        QStringLiteral("Select 编号字, 起始编号 From 设置管理处 Where GYD_DH = ?"), {code});
-    // Whole numbers of up to 18 digits: compared as such, never as doubles, which tell
-    // 100000000000000000 from 100000000000000001 no more.
-    if (!own.empty() && !own.front().isNull(0) &&
-        platform::IntegerOf(own.front().text(0)) == prefix) {
-        const QString stored = own.front().isNull(1) ? QStringLiteral("1") : own.front().text(1);
-        if (start < platform::IntegerOf(stored).value_or(1)) {
-            tell(QStringLiteral("起始编号必须大于等于") + stored);
-            return;
+    // A refusal is told once the transaction is over: nothing stays locked while the user
+    // reads it.
+    const QString refusal = [&]() -> QString {
+        db::Transaction t(gConn);
+        if (!gConn
+                 .query(QStringLiteral("Select 编号字, 起始编号 From 设置管理处 Where GYD_DH <> ? "
+                                       "And 编号字 = ?"),
+                        {code, prefix})
+                 .empty()) {
+            return QStringLiteral("[") + prefixText +
+                   QStringLiteral("]已经被其他项目使用，请设置另外的编号字");
         }
-    }
-    if (!gConn.execOne(
-            QStringLiteral("Update 设置管理处 Set 编号字 = ?, 起始编号 = ? Where GYD_DH = ?"),
-            {prefix, start, code})) {
-        tell(QStringLiteral("该项目已不存在"));
+        const db::Rows own = gConn.query(
+            QStringLiteral("Select 编号字, 起始编号 From 设置管理处 Where GYD_DH = ?"), {code});
+        // Whole numbers of up to 18 digits: compared as such, never as doubles, which tell
+        // 100000000000000000 from 100000000000000001 no more.
+        if (!own.empty() && !own.front().isNull(0) &&
+            platform::IntegerOf(own.front().text(0)) == prefix) {
+            const QString stored =
+                own.front().isNull(1) ? QStringLiteral("1") : own.front().text(1);
+            if (start < platform::IntegerOf(stored).value_or(1)) {
+                return QStringLiteral("起始编号必须大于等于") + stored;
+            }
+        }
+        if (!gConn.execOne(
+                QStringLiteral("Update 设置管理处 Set 编号字 = ?, 起始编号 = ? Where GYD_DH = ?"),
+                {prefix, start, code})) {
+            return QStringLiteral("该项目已不存在");
+        }
+        t.commit();
+        return {};
+    }();
+    if (!refusal.isEmpty()) {
+        tell(refusal);
         return;
     }
-    t.commit();
     Picture4->hide();
 }

@@ -295,37 +295,54 @@ void frmKC供应商类别设置::Command2_Click() {
     }
     const QString taken =
         QStringLiteral("SELECT ID FROM 供方类别 WHERE 供方类别编号 = ? AND ID <> ?");
-    db::Transaction t(gConn);
-    if (!gConn.query(taken, {code, id.value_or(0)}).empty()) {
-        ui::MsgBox(QStringLiteral("代号重复，请重新输入！"));
-        return;
-    }
-    if (adding) {
-        const qint64 added = gConn.insert(
-            QStringLiteral("INSERT INTO 供方类别 (供方类别编号, 类别名称, 物资, 服务) VALUES "
-                           "(?, ?, ?, ?)"),
-            {code, name, goods, services});
+    enum class Outcome { Saved, CodeTaken, Gone };
+    std::optional<qint64> added;
+    // The boxes wait for the transaction's end: nothing stays locked while the user reads them.
+    const auto write = [&]() -> Outcome {
+        db::Transaction t(gConn);
+        if (!gConn.query(taken, {code, id.value_or(0)}).empty()) {
+            return Outcome::CodeTaken;
+        }
+        if (adding) {
+            added = gConn.insert(
+                QStringLiteral("INSERT INTO 供方类别 (供方类别编号, 类别名称, 物资, 服务) VALUES "
+                               "(?, ?, ?, ?)"),
+                {code, name, goods, services});
+            t.commit();
+            return Outcome::Saved;
+        }
+        const db::Rows old =
+            gConn.query(QStringLiteral("SELECT 供方类别编号 FROM 供方类别 WHERE ID = ?"), {*id});
+        if (old.empty() ||
+            !gConn.execOne(QStringLiteral("UPDATE 供方类别 SET 供方类别编号 = ?, 类别名称 = ?, "
+                                          "物资 = ?, 服务 = ? WHERE ID = ?"),
+                           {code, name, goods, services, *id})) {
+            return Outcome::Gone;
+        }
+        // The suppliers follow a changed code, unless another category still has the old one.
+        const QVariant oldCode = old.front().value(0);
+        if (!oldCode.isNull() && oldCode.toString() != code &&
+            gConn.query(taken, {oldCode, *id}).empty()) {
+            gConn.exec(QStringLiteral("UPDATE 供方信息 SET 类别 = ? WHERE 类别 = ?"),
+                       {code, oldCode});
+        }
         t.commit();
-        grid.setTextMatrix(row, kIdCol, QString::number(added));
+        return Outcome::Saved;
+    };
+    switch (write()) {
+        case Outcome::CodeTaken:
+            ui::MsgBox(QStringLiteral("代号重复，请重新输入！"));
+            return;
+        case Outcome::Gone:
+            categoryGone();
+            return;
+        case Outcome::Saved:
+            break;
+    }
+    if (added) {
+        grid.setTextMatrix(row, kIdCol, QString::number(*added));
         mode_.set(Mode::Browse);
-        return;
     }
-    const db::Rows old =
-        gConn.query(QStringLiteral("SELECT 供方类别编号 FROM 供方类别 WHERE ID = ?"), {*id});
-    if (old.empty() ||
-        !gConn.execOne(QStringLiteral("UPDATE 供方类别 SET 供方类别编号 = ?, 类别名称 = ?, "
-                                      "物资 = ?, 服务 = ? WHERE ID = ?"),
-                       {code, name, goods, services, *id})) {
-        categoryGone();
-        return;
-    }
-    // The suppliers follow a changed code, unless another category still has the old one.
-    const QVariant oldCode = old.front().value(0);
-    if (!oldCode.isNull() && oldCode.toString() != code &&
-        gConn.query(taken, {oldCode, *id}).empty()) {
-        gConn.exec(QStringLiteral("UPDATE 供方信息 SET 类别 = ? WHERE 类别 = ?"), {code, oldCode});
-    }
-    t.commit();
 }
 
 void frmKC供应商类别设置::categoryGone() {

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -23,6 +24,8 @@ namespace db {
 namespace {
 
 QAtomicInt connectionCounter;
+// Connections with a transaction open.
+QAtomicInt connectionsInTransaction;
 
 int errorNumber(const QSqlError& e) {
     const QByteArray digits = e.nativeErrorCode().toLatin1();
@@ -40,6 +43,10 @@ QString errorText(const QSqlError& e) {
 }
 
 }  // namespace
+
+bool anyTransactionOpen() {
+    return connectionsInTransaction.loadRelaxed() > 0;
+}
 
 DbError errorOf(const QSqlError& e) {
     return DbError(errorNumber(e), errorText(e));
@@ -183,6 +190,9 @@ void Connection::close() {
     }
     QSqlDatabase::removeDatabase(name_);
     registered_ = false;
+    if (transactionDepth_ > 0) {
+        connectionsInTransaction.fetchAndSubRelaxed(1);
+    }
     transactionDepth_ = 0;
     rollbackOnly_ = false;
     ++generation_;
@@ -199,6 +209,13 @@ QSqlDatabase Connection::database() const {
 void Connection::requireOpen() const {
     if (!isOpen()) {
         throw DbError(-1, QStringLiteral("数据库连接未打开"));
+    }
+}
+
+void Connection::requireIdle() const {
+    requireOpen();
+    if (reading_ > 0) {
+        throw DbError(-1, QStringLiteral("查询结果尚未读完，同一数据库连接上不能执行新的语句"));
     }
 }
 
@@ -244,7 +261,7 @@ void Connection::prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantL
 }
 
 Rows Connection::query(const QString& sql, const QVariantList& params) {
-    requireOpen();
+    requireIdle();
     QSqlQuery q(database());
     prepareAndRun(q, sql, params);
     auto columns = columnsOf(q);
@@ -266,13 +283,17 @@ Rows Connection::query(const QString& sql, const QVariantList& params) {
 
 void Connection::forEach(const QString& sql, const QVariantList& params,
                          const std::function<void(const CurrentRow&)>& each) {
-    requireOpen();
+    requireIdle();
     QSqlQuery q(database());
     prepareAndRun(q, sql, params);
     const auto columns = columnsOf(q);
     const CurrentRow row(q, *columns);
-    while (q.next()) {
-        each(row);
+    {
+        ++reading_;
+        const auto readDone = qScopeGuard([this] { --reading_; });
+        while (q.next()) {
+            each(row);
+        }
     }
     if (q.lastError().isValid()) {
         raise(q.lastError());
@@ -288,7 +309,7 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& params) {
 }
 
 qint64 Connection::exec(const QString& sql, const QVariantList& params) {
-    requireOpen();
+    requireIdle();
     QSqlQuery q(database());
     prepareAndRun(q, sql, params);
     return q.numRowsAffected();
@@ -300,7 +321,7 @@ bool Connection::execOne(const QString& sql, const QVariantList& params) {
 }
 
 qint64 Connection::insert(const QString& sql, const QVariantList& params) {
-    requireOpen();
+    requireIdle();
     QSqlQuery q(database());
     if (engine_ == Engine::SqlServer) {
         prepareAndRun(q, sqlServerInsertBatch(sql), params);
@@ -339,7 +360,7 @@ void Connection::runStatements(const QStringList& statements) {
 
 Transaction::Transaction(Connection& connection)
     : connection_(connection), generation_(connection.generation_) {
-    connection_.requireOpen();
+    connection_.requireIdle();
     if (connection_.transactionDepth_ == 0) {
         QSqlDatabase db = connection_.database();
         if (!db.transaction()) {
@@ -347,6 +368,7 @@ Transaction::Transaction(Connection& connection)
         }
         connection_.rollbackOnly_ = false;
         outermost_ = true;
+        connectionsInTransaction.fetchAndAddRelaxed(1);
     }
     ++connection_.transactionDepth_;
 }
@@ -371,7 +393,9 @@ bool Transaction::current() const {
 
 void Transaction::end() {
     done_ = true;
-    --connection_.transactionDepth_;
+    if (--connection_.transactionDepth_ == 0) {
+        connectionsInTransaction.fetchAndSubRelaxed(1);
+    }
 }
 
 void Transaction::commit() {
@@ -386,6 +410,7 @@ void Transaction::commit() {
         end();
         return;
     }
+    connection_.requireIdle();
     QSqlDatabase db = connection_.database();
     if (connection_.rollbackOnly_) {
         db.rollback();

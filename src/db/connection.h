@@ -43,7 +43,10 @@ private:
 };
 
 // One database connection. Every statement binds its values; failures raise DbError
-// with the provider's number and message.
+// with the provider's number and message. A statement started while a forEach on the
+// connection is still reading, a transaction's start and commit included, is refused with
+// DbError: SQL Server through FreeTDS allows one open result per connection, and SQLite, which
+// allows more, would hide the fault.
 class Connection {
 public:
     Connection();
@@ -64,6 +67,7 @@ public:
     Rows query(const QString& sql, const QVariantList& params = {});
     // Reads a result row by row, forward only, keeping none of it: each row is handed to the
     // callback while it is current. An exception from the callback ends the read and passes on.
+    // The callback runs no statement on this connection; read the rows whole to write after.
     void forEach(const QString& sql, const QVariantList& params,
                  const std::function<void(const CurrentRow&)>& each);
     // The first column of the first row, or a null value when there is no row.
@@ -97,6 +101,8 @@ private:
     friend class Transaction;
     void openTarget(const ConnectionTarget& target);
     void requireOpen() const;
+    // requireOpen, and no forEach still reading.
+    void requireIdle() const;
     void prepareAndRun(class QSqlQuery& q, const QString& sql, const QVariantList& params);
 
     QString name_;
@@ -105,6 +111,8 @@ private:
     bool registered_ = false;
     // Transactions open on the connection, the outermost included.
     int transactionDepth_ = 0;
+    // forEach reads still going.
+    int reading_ = 0;
     // An inner transaction ended without its commit: the outermost rolls back.
     bool rollbackOnly_ = false;
     // Changes when the connection closes, so that a transaction outliving it touches nothing.
@@ -133,6 +141,11 @@ private:
     bool outermost_ = false;
     bool done_ = false;
 };
+
+// Whether a transaction is open on any connection of the process. Nothing that waits for a
+// person (a message box, an input box, a file dialog) may start then: the transaction's locks
+// would hold every other user's writes for as long as the box waits.
+bool anyTransactionOpen();
 
 // The value bound for a parameter: the embedded database keeps dates as ISO text and truth
 // values as 0 or 1; SQL Server receives dates, times and truth values as they are.

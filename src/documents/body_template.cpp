@@ -419,37 +419,45 @@ void frmXZ文件模板设置::saveTemplate() {
     const QString pageName =
         pages::folderPart(pagePath_).isEmpty() ? QString() : pages::fileNamePart(pagePath_);
     const QVariant title = page && !pageName.isEmpty() ? QVariant(pageName) : QVariant();
-    db::Transaction t(gConn);
-    qint64 templateId = 0;
-    if (!row) {
-        templateId = gConn.insert(
-            QStringLiteral("INSERT INTO XZ文件模板 (行政文件ID, 模板标题, 模板文件类型, 模板内容) "
-                           "VALUES (?, ?, ?, ?)"),
-            {documentId_, title, kind, stored});
-    } else {
-        templateId = row->toInt(QStringLiteral("ID"));
-        const bool retitle =
-            page && !title.isNull() && row->text(QStringLiteral("模板文件类型")) != kKindPage;
-        const bool written =
-            retitle ? gConn.execOne(QStringLiteral("UPDATE XZ文件模板 SET 模板文件类型 = ?, "
-                                                   "模板标题 = ?, 模板内容 = ? WHERE ID = ?"),
-                                    {kind, title, stored, templateId})
-                    : gConn.execOne(QStringLiteral("UPDATE XZ文件模板 SET 模板文件类型 = ?, "
-                                                   "模板内容 = ? WHERE ID = ?"),
-                                    {kind, stored, templateId});
-        if (!written) {
-            ui::MsgBox(QStringLiteral("该模板已被删除，请重新保存。"), ui::Buttons::Ok,
-                       ui::Icon::Information, kErrorTitle);
-            return;
+    // The box waits for the transaction's end: nothing stays locked while the user reads it.
+    const auto write = [&] {
+        db::Transaction t(gConn);
+        qint64 templateId = 0;
+        if (!row) {
+            templateId = gConn.insert(
+                QStringLiteral("INSERT INTO XZ文件模板 (行政文件ID, 模板标题, 模板文件类型, "
+                               "模板内容) VALUES (?, ?, ?, ?)"),
+                {documentId_, title, kind, stored});
+        } else {
+            templateId = row->toInt(QStringLiteral("ID"));
+            const bool retitle =
+                page && !title.isNull() && row->text(QStringLiteral("模板文件类型")) != kKindPage;
+            const bool written =
+                retitle ? gConn.execOne(QStringLiteral("UPDATE XZ文件模板 SET 模板文件类型 = ?, "
+                                                       "模板标题 = ?, 模板内容 = ? WHERE ID = ?"),
+                                        {kind, title, stored, templateId})
+                        : gConn.execOne(QStringLiteral("UPDATE XZ文件模板 SET 模板文件类型 = ?, "
+                                                       "模板内容 = ? WHERE ID = ?"),
+                                        {kind, stored, templateId});
+            if (!written) {
+                return false;
+            }
         }
-    }
-    if (page) {
-        gConn.exec(QStringLiteral("DELETE FROM XZ文件模板图片 WHERE TemplatID = ?"), {templateId});
-        for (const auto& [name, image] : pictures) {
-            保存网页图片(name, image, templateId);
+        if (page) {
+            gConn.exec(QStringLiteral("DELETE FROM XZ文件模板图片 WHERE TemplatID = ?"),
+                       {templateId});
+            for (const auto& [name, image] : pictures) {
+                保存网页图片(name, image, templateId);
+            }
         }
+        t.commit();
+        return true;
+    };
+    if (!write()) {
+        ui::MsgBox(QStringLiteral("该模板已被删除，请重新保存。"), ui::Buttons::Ok,
+                   ui::Icon::Information, kErrorTitle);
+        return;
     }
-    t.commit();
     if (!page) {
         dropped_ = false;
     }

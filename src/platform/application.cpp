@@ -34,7 +34,7 @@ QString failureDescription(const std::exception& e) {
 }
 
 void showUntrappedFailure(const QString& description) {
-    ui::MsgBox(description, ui::Buttons::Ok, ui::Icon::Critical, exeName());
+    ui::UntrappedFailureBox(description, exeName());
 }
 
 void guard(const std::function<void()>& handler) {

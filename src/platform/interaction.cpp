@@ -11,7 +11,9 @@
 #include <QUrl>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
+#include "db/connection.h"
 #include "platform/app_info.h"
 
 namespace ui {
@@ -124,7 +126,31 @@ DesktopHandler desktopHandler;
 Handler* current = &desktopHandler;
 int hourglassDepth = 0;
 
+void refuseInTransaction(const QString& what) {
+    if (db::anyTransactionOpen()) {
+        current->boxInTransaction(what);
+    }
+}
+
+Answer showMessage(const MessageCall& call) {
+    // A box must not show the hourglass over itself.
+    const bool wasBusy = hourglassDepth > 0;
+    if (wasBusy) {
+        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    const Answer a = current->message(call);
+    if (wasBusy) {
+        QGuiApplication::restoreOverrideCursor();
+    }
+    return a;
+}
+
 }  // namespace
+
+void Handler::boxInTransaction(const QString& what) {
+    throw std::logic_error(
+        QStringLiteral("程序错误：数据库事务未结束时不能显示对话框（%1）").arg(what).toStdString());
+}
 
 Handler* setHandler(Handler* handler) {
     Handler* previous = current;
@@ -133,31 +159,31 @@ Handler* setHandler(Handler* handler) {
 }
 
 Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& title) {
-    // A box must not show the hourglass over itself.
-    const bool wasBusy = hourglassDepth > 0;
-    if (wasBusy) {
-        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-    }
-    const Answer a = current->message(MessageCall{text, title, icon, buttons});
-    if (wasBusy) {
-        QGuiApplication::restoreOverrideCursor();
-    }
-    return a;
+    refuseInTransaction(text);
+    return showMessage(MessageCall{text, title, icon, buttons});
+}
+
+void UntrappedFailureBox(const QString& text, const QString& title) {
+    showMessage(MessageCall{text, title, Icon::Critical, Buttons::Ok});
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& value) {
+    refuseInTransaction(prompt);
     return current->input(prompt, title, value);
 }
 
 QString GetOpenFileName(const QString& title, const QString& filter, const QString& dir) {
+    refuseInTransaction(title);
     return current->file(FileDialogCall{false, title, filter, dir});
 }
 
 QString GetSaveFileName(const QString& title, const QString& filter, const QString& dir) {
+    refuseInTransaction(title);
     return current->file(FileDialogCall{true, title, filter, dir});
 }
 
 bool ChooseFont(QFont& font) {
+    refuseInTransaction(QStringLiteral("字体"));
     return current->font(font);
 }
 

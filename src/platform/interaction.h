@@ -32,6 +32,12 @@ struct FileDialogCall {
 class Handler {
 public:
     virtual ~Handler() = default;
+    // A message box, input box, file or font dialog asked for while a database transaction is
+    // open; what is its text, prompt or title. Refused by default: throws std::logic_error before
+    // anything shows, so that the transaction unwinds and the trap that catches the failure
+    // speaks once nothing is held. A box that waits for a person must not keep every other
+    // user's writes waiting with it.
+    virtual void boxInTransaction(const QString& what);
     virtual Answer message(const MessageCall& call) = 0;
     // Returns the typed text, or an empty text when cancelled.
     virtual QString input(const QString& prompt, const QString& title, const QString& value) = 0;
@@ -50,6 +56,9 @@ Handler* setHandler(Handler* handler);
 
 Answer MsgBox(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
               const QString& title = {});
+// The last-resort trap's box: never refused, since a box refused inside a transaction ends up
+// there.
+void UntrappedFailureBox(const QString& text, const QString& title);
 QString InputBox(const QString& prompt, const QString& title = {}, const QString& value = {});
 QString GetOpenFileName(const QString& title, const QString& filter, const QString& dir = {});
 QString GetSaveFileName(const QString& title, const QString& filter, const QString& dir = {});

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <optional>
 
 #include "platform/clock.h"
 #include "platform/flex_grid.h"
@@ -324,25 +325,34 @@ void frm印章设置::saveNewSeal() {
     const QString dept = platform::FirstWord(Text5->text());
     const QString post = platform::FirstWord(Text6->text());
 
-    db::Transaction t(gConn);
-    // Stored names are compared trimmed too. A trimmed column loses its collation on the
-    // embedded engine, so letter case is folded by UPPER, as the server's collation ignores it.
-    if (!gConn
-             .query(QStringLiteral("SELECT XZ印章设置.ID From XZ印章设置 "
-                                   "Where UPPER(LTRIM(RTRIM(名称)))=UPPER(?)"),
-                    {name})
-             .empty()) {
+    std::optional<qint64> added;
+    db::Rows stored;
+    {
+        db::Transaction t(gConn);
+        // Stored names are compared trimmed too. A trimmed column loses its collation on the
+        // embedded engine, so letter case is folded by UPPER, as the server's collation ignores
+        // it.
+        if (gConn
+                .query(QStringLiteral("SELECT XZ印章设置.ID From XZ印章设置 "
+                                      "Where UPPER(LTRIM(RTRIM(名称)))=UPPER(?)"),
+                       {name})
+                .empty()) {
+            added = gConn.insert(
+                QStringLiteral("INSERT INTO XZ印章设置 (编号, 名称, 文件, 高度, 宽度, 部门, 岗位) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                {编号生成(), name, picture, platform::NumberOf(Text3->text()).value_or(0),
+                 platform::NumberOf(Text4->text()).value_or(0), dept, post});
+            stored = gConn.query(QStringLiteral("SELECT 高度, 宽度 FROM XZ印章设置 WHERE ID=?"),
+                                 {*added});
+            t.commit();
+        }
+    }
+    // Told once the transaction is over: nothing stays locked while the user reads it.
+    if (!added) {
         ui::MsgBox(name + QStringLiteral("已经被使用，请输入不同的印章名称"));
         return;
     }
-    const qint64 id = gConn.insert(
-        QStringLiteral("INSERT INTO XZ印章设置 (编号, 名称, 文件, 高度, 宽度, 部门, 岗位) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-        {编号生成(), name, picture, platform::NumberOf(Text3->text()).value_or(0),
-         platform::NumberOf(Text4->text()).value_or(0), dept, post});
-    const db::Rows stored =
-        gConn.query(QStringLiteral("SELECT 高度, 宽度 FROM XZ印章设置 WHERE ID=?"), {id});
-    t.commit();
+    const qint64 id = *added;
 
     platform::FlexGrid& grid = *MSFlexGrid1;
     const int row = grid.Rows();

@@ -304,6 +304,50 @@ private slots:
         QCOMPARE(script.messages().size(), 1);
     }
 
+    // The boxes wait for the write's transaction to end: another user's write goes through
+    // while the box is up.
+    void aBoxLeavesTheDatabaseFree_data() {
+        QTest::addColumn<bool>("gone");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("code taken") << false << kDuplicate;
+        QTest::newRow("category gone") << true << QStringLiteral("该类别已不存在，列表将重新读取");
+    }
+    void aBoxLeavesTheDatabaseFree() {
+        QFETCH(bool, gone);
+        QFETCH(QString, box);
+        addCategory(*db_, QStringLiteral("01"), QStringLiteral("物资"), 1, 0);
+        addCategory(*db_, QStringLiteral("02"), QStringLiteral("服务"), 0, 1);
+        db::Connection other;
+        // A write held up by a lock fails at once instead of waiting the usual 30 seconds.
+        other.setLoginTimeout(1);
+        other.open(db_->connectionString());
+        QString otherWrite;
+        InteractionScript script;
+        script.expectMessage(box, ui::Answer::Ok, [&] {
+            try {
+                other.exec(
+                    QStringLiteral("INSERT INTO 供方信息 (供应商编号, 供应商名称, 类别, "
+                                   "开始日期) VALUES ('S1', '另一家', '01', '2020-01-01')"));
+                otherWrite = QStringLiteral("written");
+            } catch (const db::DbError& e) {
+                otherWrite = e.description();
+            }
+        });
+        withDialog([&](D& d) {
+            clickCell(d.MSFlexGrid1, 2, 1);
+            if (gone) {
+                typeInto(d.Text1, QStringLiteral("03"));
+                db_->exec(QStringLiteral("DELETE FROM 供方类别 WHERE 供方类别编号 = '02'"));
+            } else {
+                typeInto(d.Text1, QStringLiteral("01"));
+            }
+            click(d.Command2);
+            click(d.Command3);
+        });
+        QCOMPARE(otherWrite, QStringLiteral("written"));
+        QCOMPARE(table(QStringLiteral("SELECT 供应商名称 FROM 供方信息")), QStringList{"另一家"});
+    }
+
     void unsavedChangesGoWithExit() {
         addCategory(*db_, QStringLiteral("01"), QStringLiteral("物资"), 1, 0);
         withDialog([&](D& d) {

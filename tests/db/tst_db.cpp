@@ -1,9 +1,11 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <stdexcept>
 
 #include "suite.h"
@@ -311,6 +313,70 @@ private slots:
         QCOMPARE(calls, 1);
         // A read still open would keep the table locked.
         c.exec(QStringLiteral("DROP TABLE t"));
+    }
+
+    // One open result per connection, as SQL Server through FreeTDS allows: whatever a forEach's
+    // callback starts on the same connection is refused and ends the read, writing nothing; once
+    // the read is over, by its end or by a throw, statements run again.
+    void aStatementDuringAForwardReadIsRefused_data() {
+        QTest::addColumn<QString>("statement");
+        for (const char* name : {"query", "scalar", "exec", "execOne", "insert", "forEach",
+                                 "transaction", "runStatements", "commit"}) {
+            QTest::newRow(name) << QString::fromLatin1(name);
+        }
+    }
+    void aStatementDuringAForwardReadIsRefused() {
+        QFETCH(QString, statement);
+        Connection& c = fixture_->conn();
+        c.exec(QStringLiteral("INSERT INTO t (name) VALUES ('a'), ('b')"));
+        const QString add = QStringLiteral("INSERT INTO t (name) VALUES ('x')");
+        // The copy's pattern: read and write inside one transaction.
+        db::Transaction outer(c);
+        const QHash<QString, std::function<void()>> statements{
+            {"query", [&] { c.query(QStringLiteral("SELECT name FROM t")); }},
+            {"scalar", [&] { c.scalar(QStringLiteral("SELECT COUNT(*) FROM t")); }},
+            {"exec", [&] { c.exec(add); }},
+            {"execOne", [&] { (void)c.execOne(QStringLiteral("UPDATE t SET name = 'y'")); }},
+            {"insert", [&] { c.insert(add); }},
+            {"forEach",
+             [&] { c.forEach(QStringLiteral("SELECT name FROM t"), {}, [](const auto&) {}); }},
+            {"transaction",
+             [&] {
+                 db::Transaction inner(c);
+                 c.exec(add);
+                 inner.commit();
+             }},
+            {"runStatements", [&] { c.runStatements({add}); }},
+            {"commit", [&] { outer.commit(); }},
+        };
+        const std::function<void()>& start = statements[statement];
+        const QString select = QStringLiteral("SELECT name FROM t ORDER BY ID");
+        int seen = 0;
+        QString refusal;
+        try {
+            c.forEach(select, {}, [&](const db::CurrentRow&) {
+                ++seen;
+                start();
+                // Rows the statement adds would keep the read going.
+                throw std::logic_error("not refused");
+            });
+        } catch (const DbError& e) {
+            refusal = e.description();
+        } catch (const std::logic_error&) {
+        }
+        QCOMPARE(refusal, QStringLiteral("查询结果尚未读完，同一数据库连接上不能执行新的语句"));
+        QCOMPARE(seen, 1);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM t WHERE name IN ('a', 'b')")),
+                 QVariant(2));
+        // A callback that leaves the refusal aside reads to the end.
+        seen = 0;
+        c.forEach(select, {}, [&](const db::CurrentRow&) {
+            ++seen;
+            QVERIFY_THROWS_EXCEPTION(DbError, start());
+        });
+        QCOMPARE(seen, 2);
+        start();
+        outer.commit();
     }
 
     // The benchmark replays what the observer saw: the statement and the values as bound.

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -48,11 +49,11 @@ using testsupport::readFile;
 using testsupport::typeText;
 using testsupport::writeFile;
 
-qint64 addTemplate(qint64 doc, const QVariant& title, const QString& kind, const QString& text) {
-    return gConn.insert(
-        QStringLiteral("INSERT INTO XZ文件模板 (行政文件ID, 模板标题, 模板文件类型, "
-                       "模板内容) VALUES (?, ?, ?, ?)"),
-        {doc, title, kind, pages::toStoredText(text)});
+qint64 addTemplate(qint64 doc, const QVariant& title, const QString& kind, const QString& text,
+                   db::Connection& on = gConn) {
+    return on.insert(QStringLiteral("INSERT INTO XZ文件模板 (行政文件ID, 模板标题, 模板文件类型, "
+                                    "模板内容) VALUES (?, ?, ?, ?)"),
+                     {doc, title, kind, pages::toStoredText(text)});
 }
 
 void addPicture(qint64 templateId, const QString& name, const QVariant& image) {
@@ -443,6 +444,43 @@ private slots:
         }));
         QCOMPARE(templates(), QStringList{"新页.html|HTML|" + kPageBody});
         QCOMPARE(pictureRows(id).size(), 3);
+    }
+
+    // A template deleted meanwhile is reported once the save's transaction is over: another
+    // user's write goes through while the box is up, and nothing of the save is stored.
+    void aTemplateDeletedMeanwhileIsReported() {
+        const qint64 id = addTemplate(kDoc, QStringLiteral("old.htm"), QStringLiteral("HTML"),
+                                      QStringLiteral("<p>旧</p>"));
+        db::Connection other;
+        // A write held up by a lock fails at once instead of waiting the usual 30 seconds.
+        other.setLoginTimeout(1);
+        other.open(db_->connectionString());
+        QString otherWrite;
+        InteractionScript script;
+        // The other user deletes the template just before the save writes it.
+        gConn.setStatementObserver([&](const QString& sql, const QVariantList&) {
+            if (sql.startsWith(QStringLiteral("UPDATE XZ文件模板 "))) {
+                other.exec(QStringLiteral("DELETE FROM XZ文件模板 WHERE ID = ?"), {id});
+            }
+        });
+        const auto unobserved = qScopeGuard([] { gConn.setStatementObserver({}); });
+        QVERIFY(openDialog([&](Dialog& d) {
+            importPage(d, script, importablePage());
+            script.expectMessage(QStringLiteral("该模板已被删除，请重新保存。"), ui::Answer::Ok,
+                                 [&] {
+                                     try {
+                                         addTemplate(2, QStringLiteral("别的.htm"),
+                                                     QStringLiteral("HTML"), QString(), other);
+                                         otherWrite = QStringLiteral("written");
+                                     } catch (const db::DbError& e) {
+                                         otherWrite = e.description();
+                                     }
+                                 });
+            d.Command1->click();
+        }));
+        QCOMPARE(otherWrite, QStringLiteral("written"));
+        QVERIFY(templates().isEmpty());
+        QVERIFY(pictureRows(id).isEmpty());
     }
 
     // A failed save leaves the stored template and its pictures as they were.

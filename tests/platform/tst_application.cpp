@@ -7,10 +7,15 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <stdexcept>
 
 #include "suite.h"
 
+#include "db/connection.h"
+#include "fixture_db.h"
 #include "platform/app_info.h"
+#include "platform/application.h"
 #include "platform/form.h"
 #include "platform/interaction.h"
 
@@ -59,6 +64,72 @@ private slots:
         }
         QCOMPARE(shown, platform::exeName());
         QVERIFY(!shown.isEmpty());
+    }
+
+    void boxesWaitForTheTransactionsEnd_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("refused");
+        for (const char* box : {"message", "input", "open file", "save file", "font"}) {
+            QTest::newRow(box) << QString::fromLatin1(box) << true;
+        }
+        QTest::newRow("last-resort trap") << QStringLiteral("untrapped") << false;
+    }
+    // A box waits for a person, and a transaction open meanwhile would hold every other user's
+    // writes as long: the desktop refuses the box before anything shows, and the failure goes
+    // to the trap that unwinds the transaction. The last-resort trap's own box is where such a
+    // failure ends up, so it shows regardless.
+    void boxesWaitForTheTransactionsEnd() {
+        QFETCH(QString, box);
+        QFETCH(bool, refused);
+        testsupport::FixtureDb fixture(false);
+        ui::Handler* script = ui::setHandler(nullptr);
+        const auto restore = qScopeGuard([script] { ui::setHandler(script); });
+        int shown = 0;
+        QTimer closer;
+        closer.setInterval(0);
+        connect(&closer, &QTimer::timeout, this, [&] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ++shown;
+                dialog->reject();
+            }
+        });
+        closer.start();
+        const QString text = QStringLiteral("名称");
+        const std::function<void()> ask = [&] {
+            QFont font;
+            if (box == QLatin1String("message")) {
+                ui::MsgBox(text);
+            } else if (box == QLatin1String("input")) {
+                ui::InputBox(text);
+            } else if (box == QLatin1String("open file")) {
+                ui::GetOpenFileName(text, QStringLiteral("*.txt"));
+            } else if (box == QLatin1String("save file")) {
+                ui::GetSaveFileName(text, QStringLiteral("*.txt"));
+            } else if (box == QLatin1String("font")) {
+                ui::ChooseFont(font);
+            } else {
+                platform::showUntrappedFailure(text);
+            }
+        };
+        {
+            db::Transaction t(fixture.conn());
+            QString refusal;
+            try {
+                ask();
+            } catch (const std::logic_error& e) {
+                refusal = QString::fromUtf8(e.what());
+            }
+            QCOMPARE(shown, refused ? 0 : 1);
+            QCOMPARE(refusal.isEmpty(), !refused);
+            // The refusal names the box it stands for.
+            QVERIFY2(
+                refusal.isEmpty() ||
+                    refusal.contains(box == QLatin1String("font") ? QStringLiteral("字体") : text),
+                qPrintable(refusal));
+        }
+        shown = 0;
+        ask();
+        QCOMPARE(shown, 1);
     }
 
     void windowsShowTheConsoleIcon() {

@@ -85,6 +85,13 @@ void InteractionScript::fail(const QString& what) {
     }
 }
 
+void InteractionScript::boxInTransaction(const QString& what) {
+    unexpected_ << QStringLiteral("box \"%1\" while a transaction is open").arg(what);
+    if (failOnUnexpected_) {
+        QTest::qFail(qPrintable(unexpected_.last()), __FILE__, __LINE__);
+    }
+}
+
 bool InteractionScript::take(Kind kind, const QString& what, Step& step) {
     if (queue_.empty() || queue_.front().kind != kind ||
         (kind == Kind::Message && !what.contains(queue_.front().match))) {

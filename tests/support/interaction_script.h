@@ -13,7 +13,8 @@ namespace testsupport {
 
 // Answers the windows' message boxes and dialogs from a queue and records every call.
 // A box nobody queued an answer for fails the running test (unless told to record only) and
-// ends the modal window it came from.
+// ends the modal window it came from. A box asked for while a transaction is open fails the
+// test too, and is then answered as if none were open.
 class InteractionScript : public ui::Handler {
 public:
     InteractionScript();
@@ -48,6 +49,7 @@ public:
     // Answers still queued.
     int pending() const { return static_cast<int>(queue_.size()); }
 
+    void boxInTransaction(const QString& what) override;
     ui::Answer message(const ui::MessageCall& call) override;
     QString input(const QString& prompt, const QString& title, const QString& value) override;
     QString file(const ui::FileDialogCall& call) override;

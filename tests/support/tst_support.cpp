@@ -15,10 +15,13 @@
 #include <QTimer>
 #include <cerrno>
 
+#include "db/connection.h"
+#include "fixture_db.h"
 #include "interaction_script.h"
 #include "modal.h"
 #include "platform/form.h"
 #include "platform/interaction.h"
+#include "session/shared_connection.h"
 #include "suite.h"
 
 using testsupport::InteractionScript;
@@ -154,6 +157,31 @@ private slots:
     }
 };
 
+// The scripted responder's own rules.
+class TestInteractionScript : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A box shown while a transaction is open fails the test, and is answered as queued so
+    // that the test shows what followed; once the transaction is over, the same box passes.
+    void aBoxInsideATransactionFailsTheTest() {
+        testsupport::FixtureDb fixture;
+        InteractionScript script;
+        script.expectMessage(QStringLiteral("删除吗？"), ui::Answer::Yes)
+            .expectMessage(QStringLiteral("删除吗？"), ui::Answer::Yes);
+        {
+            db::Transaction t(gConn);
+            QEXPECT_FAIL("", "the transaction is open", Continue);
+            QCOMPARE(ui::MsgBox(QStringLiteral("删除吗？"), ui::Buttons::YesNo), ui::Answer::Yes);
+            QCOMPARE(script.unexpected(),
+                     QStringList{"box \"删除吗？\" while a transaction is open"});
+            t.commit();
+        }
+        QCOMPARE(ui::MsgBox(QStringLiteral("删除吗？"), ui::Buttons::YesNo), ui::Answer::Yes);
+        QCOMPARE(script.unexpected().size(), 1);
+    }
+};
+
 // The runner that starts one process per suite.
 class TestSuiteRunner : public QObject {
     Q_OBJECT
@@ -240,6 +268,7 @@ private slots:
 };
 
 QELMORA_TEST_SUITE(TestModalSupport)
+QELMORA_TEST_SUITE(TestInteractionScript)
 QELMORA_TEST_SUITE(TestSuiteRunner)
 QELMORA_TEST_SUITE(ChildCases)
 #include "tst_support.moc"
