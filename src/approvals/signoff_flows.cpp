@@ -20,6 +20,7 @@
 #include "platform/interaction.h"
 #include "platform/list_helpers.h"
 #include "platform/placement.h"
+#include "platform/stored_date_picker.h"
 #include "platform/text.h"
 #include "platform/tree_view.h"
 #include "platform/twips.h"
@@ -166,6 +167,7 @@ void frm签报流程设置::buildHeaderArea() {
     place(Combo2, 1050, 1140, 2400, platform::kTextBoxHeight);
     labelBefore(Frame3, QStringLiteral("部门类别"), Combo2, 120, 1140);
     DTPicker1 = newDatePicker(Frame3, QStringLiteral("DTPicker1"), 1050, 1560, 2400);
+    setDate_ = new platform::StoredDatePicker(DTPicker1);
     labelBefore(Frame3, QStringLiteral("设置日期"), DTPicker1, 120, 1560);
 
     constexpr int buttonLeft = left + (3600 - 1500) / 2;
@@ -229,7 +231,7 @@ void frm签报流程设置::Form_Load() {
     CenterForm(*this);
     platform::showClock(StatusBar1, 1, platform::ClockPanel::Date);
     platform::showClock(StatusBar1, 2, platform::ClockPanel::Time);
-    DTPicker1->setDate(platform::today());
+    setDate_->showDate(platform::today());
     DTPicker2->setDate(platform::today());
     MSFlexGrid1->setRows(1);
     trap([this] {
@@ -272,7 +274,7 @@ void frm签报流程设置::enterAddMode(bool keepCategory) {
     Combo2->setEnabled(true);
     Text1->clear();
     Text2->clear();
-    DTPicker1->setDate(platform::today());
+    setDate_->showDate(platform::today());
     Frame2->setEnabled(false);
     clearNodeLists();
     Frame3->setEnabled(true);
@@ -293,9 +295,10 @@ void frm签报流程设置::enterListed() {
 }
 
 void frm签报流程设置::Combo1_Click() {
-    DTPicker1->setDate(platform::today());
+    setDate_->showDate(platform::today());
     DTPicker2->setDate(platform::today());
     MSFlexGrid1->setRows(1);
+    storedSetDates_.clear();
     MSFlexGrid1->hide();
     const bool listed = trap([this] {
         gConn.forEach(
@@ -330,6 +333,7 @@ void frm签报流程设置::Combo1_Click() {
 void frm签报流程设置::showStoredFlow(int row, const StoredFlow& flow) {
     MSFlexGrid1->setTextMatrix(row, 1, flow.code + QLatin1Char(' ') + flow.name);
     MSFlexGrid1->setTextMatrix(row, 3, platform::StoredDateText(flow.setDate));
+    storedSetDates_.insert(flow.id, flow.setDate);
     MSFlexGrid1->setTextMatrix(row, kIdCol, QString::number(flow.id));
     MSFlexGrid1->setRowValue(row, flow.code);
     WidenColumnsToRow(*MSFlexGrid1, row, 1, 4, *this);
@@ -387,9 +391,8 @@ void frm签报流程设置::selectFlow(int row) {
     if (category >= 0) {
         Combo2->setCurrentIndex(category);
     }
-    const QDate setDate = QDate::fromString(MSFlexGrid1->TextMatrix(row, 3), kDateFormat);
-    DTPicker1->setDate(setDate.isValid() ? setDate : platform::today());
     shownId_ = flowIdOf(row);
+    setDate_->showStored(storedSetDates_.value(shownId_));
     if (reloadNodes()) {
         Frame2->setEnabled(true);
     }
@@ -422,7 +425,7 @@ void frm签报流程设置::Command6_Click() {
             db::Transaction t(gConn);
             if (!gConn.execOne(
                     QStringLiteral("UPDATE 签报流程 SET 流程名称 = ?, 设置日期 = ? WHERE ID = ?"),
-                    {Text2->text(), DTPicker1->date(), shownId_})) {
+                    {Text2->text(), setDate_->value(), shownId_})) {
                 gone = true;
                 return;
             }
@@ -453,7 +456,7 @@ void frm签报流程设置::Command6_Click() {
                 "INSERT INTO 签报流程 (流程代号, 流程名称, 签报类别, 部门类别, 设置日期) "
                 "VALUES (?, ?, ?, ?, ?)"),
             {Text1->text(), Text2->text(), Combo1->currentText(),
-             platform::FirstWord(Combo2->currentText()), DTPicker1->date()});
+             platform::FirstWord(Combo2->currentText()), setDate_->value()});
         stored = readStoredFlow(id);
         t.commit();
     });
@@ -502,7 +505,7 @@ void frm签报流程设置::Command8_Click() {
     WidenColumnsToRow(*MSFlexGrid1, row, 1, 4, *this);
     enterListed();
     Combo2->setCurrentIndex(-1);
-    DTPicker1->setDate(platform::today());
+    setDate_->showDate(platform::today());
 }
 
 void frm签报流程设置::Command9_Click() {
@@ -543,7 +546,7 @@ void frm签报流程设置::Command9_Click() {
     }
     enterListed();
     Combo2->setCurrentIndex(-1);
-    DTPicker1->setDate(platform::today());
+    setDate_->showDate(platform::today());
 }
 
 void frm签报流程设置::flowGone() {

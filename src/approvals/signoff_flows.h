@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -20,6 +21,7 @@ class QStatusBar;
 
 namespace platform {
 class FlexGrid;
+class StoredDatePicker;
 class TreeView;
 class TreeNode;
 }  // namespace platform
@@ -131,4 +133,8 @@ private:
     // The identity of the flow in the header boxes, 0 when none is shown. Stop, delete, save
     // and the nodes act on this flow, wherever the grid's cursor has moved since.
     qint64 shownId_ = 0;
+    // The picker over the shown flow's stored 设置日期.
+    platform::StoredDatePicker* setDate_ = nullptr;
+    // The 设置日期 of each listed flow as stored, by identity.
+    QHash<qint64, QVariant> storedSetDates_;
 };

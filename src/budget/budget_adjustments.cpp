@@ -19,6 +19,7 @@
 #include "organization/department_tree.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
+#include "platform/dates.h"
 #include "platform/flex_grid.h"
 #include "platform/images.h"
 #include "platform/interaction.h"
@@ -353,7 +354,8 @@ void Frm预算计划体系设置::FillGrid6() {
                 {r.text(QStringLiteral("审批路径编号")), r.text(QStringLiteral("审批路径名称")),
                  limitText(r.value(QStringLiteral("上限"))),
                  limitText(r.value(QStringLiteral("下限"))), r.text(QStringLiteral("科目类别")),
-                 r.text(QStringLiteral("设置日期")), r.text(QStringLiteral("终止日期")),
+                 platform::StoredDateText(r.value(QStringLiteral("设置日期"))),
+                 platform::StoredDateText(r.value(QStringLiteral("终止日期"))),
                  r.text(QStringLiteral("说明")), r.text(QStringLiteral("ID"))});
             WidenColumnsToRow(*MSFlexGrid6, row, 0, kSetDateCol, *this);
         });

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/clock.h"
+#include "platform/dates.h"
 #include "platform/list_helpers.h"
 #include "session/audit_stamp.h"
 #include "session/shared_connection.h"
@@ -27,6 +28,11 @@ QVariant textOrNull(const QString& text) {
 
 QVariant dateOrNull(const QDate& date) {
     return date.isValid() ? QVariant(date) : QVariant(QMetaType::fromType<QDate>());
+}
+
+// A start date the user left as it was stored is written back as stored.
+QVariant startDateToStore(const QDate& date, const QVariant& stored) {
+    return platform::DateToStore(date.isValid() ? std::optional(date) : std::nullopt, stored);
 }
 
 bool anyRow(const QString& sql, const QVariantList& params) {
@@ -147,8 +153,8 @@ qint64 cmdlYSTX::InsertYSTXInfo(const BudgetSystemFields& f) {
 
 bool cmdlYSTX::UpdateYSTXInfo(qint64 systemId, const BudgetSystemFields& f) {
     db::Transaction t(gConn);
-    const db::Rows rows =
-        gConn.query(QStringLiteral("SELECT 体系编号 FROM 预算体系索引 WHERE ID = ?"), {systemId});
+    const db::Rows rows = gConn.query(
+        QStringLiteral("SELECT 体系编号, 起始日期 FROM 预算体系索引 WHERE ID = ?"), {systemId});
     if (rows.empty()) {
         return false;
     }
@@ -160,8 +166,8 @@ bool cmdlYSTX::UpdateYSTXInfo(qint64 systemId, const BudgetSystemFields& f) {
                            "updatedate = ?, CzyDH = ? WHERE ID = ?"),
             {textOrNull(f.number), textOrNull(f.name), textOrNull(f.planWord),
              textOrNull(f.categoryCode), textOrNull(f.budgetType), textOrNull(f.control),
-             textOrNull(f.remark), dateOrNull(f.startDate), stamp.time, stamp.operatorId,
-             systemId})) {
+             textOrNull(f.remark), startDateToStore(f.startDate, rows.front().value(1)), stamp.time,
+             stamp.operatorId, systemId})) {
         return false;
     }
     // Paths are filed by the number: they follow a new one unless another system keeps the old.
@@ -218,14 +224,25 @@ qint64 cmdlYSTX::InsertYSJHTXInfo(qint64 systemId, const BudgetSubjectFields& f)
 }
 
 bool cmdlYSTX::UpdateYSJHTXInfo(qint64 subjectId, const BudgetSubjectFields& f) {
+    db::Transaction t(gConn);
+    const db::Rows rows = gConn.query(
+        QStringLiteral("SELECT 起始日期 FROM 预算体系明细表 WHERE ID = ?"), {subjectId});
+    if (rows.empty()) {
+        return false;
+    }
     const AuditStamp stamp = CurrentAuditStamp();
-    return gConn.execOne(
-        QStringLiteral("UPDATE 预算体系明细表 SET 明细科目代号 = ?, 科目名称 = ?, 是否有公式 = ?, "
-                       "数据来源 = ?, 对应数据名称 = ?, 对应数据代号 = ?, 月度预算输入方式 = ?, "
-                       "备注 = ?, 起始日期 = ?, updatedate = ?, CzyDH = ? WHERE ID = ?"),
-        {textOrNull(f.code), textOrNull(f.name), f.hasFormula ? 1 : 0, textOrNull(f.source),
-         textOrNull(f.dataName), textOrNull(f.dataCode), textOrNull(f.monthlyInput),
-         textOrNull(f.remark), dateOrNull(f.startDate), stamp.time, stamp.operatorId, subjectId});
+    if (!gConn.execOne(
+            QStringLiteral("UPDATE 预算体系明细表 SET 明细科目代号 = ?, 科目名称 = ?, 是否有公式 = "
+                           "?, 数据来源 = ?, 对应数据名称 = ?, 对应数据代号 = ?, 月度预算输入方式 "
+                           "= ?, 备注 = ?, 起始日期 = ?, updatedate = ?, CzyDH = ? WHERE ID = ?"),
+            {textOrNull(f.code), textOrNull(f.name), f.hasFormula ? 1 : 0, textOrNull(f.source),
+             textOrNull(f.dataName), textOrNull(f.dataCode), textOrNull(f.monthlyInput),
+             textOrNull(f.remark), startDateToStore(f.startDate, rows.front().value(0)), stamp.time,
+             stamp.operatorId, subjectId})) {
+        return false;
+    }
+    t.commit();
+    return true;
 }
 
 void cmdlYSTX::InsertFormula(qint64 subjectId, const QString& formula) {

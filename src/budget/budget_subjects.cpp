@@ -17,6 +17,7 @@
 #include "budget/budget_window_parts.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
+#include "platform/dates.h"
 #include "platform/flex_grid.h"
 #include "platform/list_helpers.h"
 #include "platform/number.h"
@@ -221,7 +222,8 @@ void Frm预算计划体系设置::ListSubjects(qint64 systemID) {
         f.remark = r.text(QStringLiteral("备注"));
         MSFlexGrid2->setTextMatrix(row, 0, QString::number(row));
         MSFlexGrid2->setTextMatrix(row, kIdCol, r.text(QStringLiteral("ID")));
-        writeSubjectRow(row, f, r.text(QStringLiteral("起始日期")), true);
+        writeSubjectRow(row, f, platform::StoredDateText(r.value(QStringLiteral("起始日期"))),
+                        true);
     }
     if (last > 0) {
         widen(*MSFlexGrid2, 1, last, kLastShown, *this);

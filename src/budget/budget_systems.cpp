@@ -15,6 +15,7 @@
 #include "db/connection.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
+#include "platform/dates.h"
 #include "platform/flex_grid.h"
 #include "platform/list_helpers.h"
 #include "platform/text.h"
@@ -241,11 +242,23 @@ void Frm预算计划体系设置::Command4_Click() {
         Text1[10]->selectAll();
         return;
     }
-    const AuditStamp stamp = CurrentAuditStamp();
-    if (!gConn.execOne(QStringLiteral("UPDATE 预算体系索引 SET 终止日期 = ?, updatedate = ?, "
+    bool written = false;
+    {
+        // An end date left as it was stored is written back as stored.
+        db::Transaction t(gConn);
+        const db::Rows rows = gConn.query(
+            QStringLiteral("SELECT 终止日期 FROM 预算体系索引 WHERE ID = ?"), {SelectedSystemID});
+        if (!rows.empty()) {
+            const AuditStamp stamp = CurrentAuditStamp();
+            gConn.exec(QStringLiteral("UPDATE 预算体系索引 SET 终止日期 = ?, updatedate = ?, "
                                       "czydh = ? WHERE ID = ?"),
-                       {end ? QVariant(*end) : QVariant(QMetaType::fromType<QDate>()), stamp.time,
-                        stamp.operatorId, SelectedSystemID})) {
+                       {platform::DateToStore(end, rows.front().value(0)), stamp.time,
+                        stamp.operatorId, SelectedSystemID});
+            t.commit();
+            written = true;
+        }
+    }
+    if (!written) {
         systemGone();
         return;
     }

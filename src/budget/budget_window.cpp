@@ -15,6 +15,7 @@
 #include "budget/budget_window_parts.h"
 #include "organization/department_tree.h"
 #include "platform/controls.h"
+#include "platform/dates.h"
 #include "platform/flex_grid.h"
 #include "platform/list_helpers.h"
 #include "platform/number.h"
@@ -150,7 +151,8 @@ void Frm预算计划体系设置::ListSystems(bool showAll) {
             {r.text(QStringLiteral("体系编号")), r.text(QStringLiteral("体系名称")),
              r.text(QStringLiteral("预算计划字")), r.text(QStringLiteral("部门类别名称")),
              r.text(QStringLiteral("预算类型")), r.text(QStringLiteral("预算控制")),
-             r.text(QStringLiteral("起始日期")), r.text(QStringLiteral("终止日期")),
+             platform::StoredDateText(r.value(QStringLiteral("起始日期"))),
+             platform::StoredDateText(r.value(QStringLiteral("终止日期"))),
              r.text(QStringLiteral("备注")), r.text(QStringLiteral("利润计算公式")),
              r.text(QStringLiteral("利润计算对应科目")),
              r.value(QStringLiteral("平行审批")).toBool() ? QStringLiteral("1")

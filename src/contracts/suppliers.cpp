@@ -29,6 +29,7 @@
 #include "platform/interaction.h"
 #include "platform/list_helpers.h"
 #include "platform/number.h"
+#include "platform/stored_date_picker.h"
 #include "platform/text.h"
 #include "platform/tree_view.h"
 #include "platform/twips.h"
@@ -608,8 +609,7 @@ void frm供应商设置::ClearFields() {
     Combo1->setCurrentIndex(-1);
     Combo2->setCurrentIndex(-1);
     Combo2->setEditText(QString());
-    DTPicker1->setDate(platform::today());
-    keptRegistered_.reset();
+    registered_->showDate(platform::today());
     for (int i = 1; i <= TreeView1->Count(); ++i) {
         TreeView1->NodeAt(i)->setChecked(false);
     }

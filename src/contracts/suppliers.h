@@ -25,6 +25,7 @@ class Rows;
 
 namespace platform {
 class FlexGrid;
+class StoredDatePicker;
 class TreeNode;
 class TreeView;
 }  // namespace platform
@@ -187,7 +188,7 @@ private:
     platform::WindowMode mode_;
     platform::WindowMode serviceMode_;
     std::optional<qint64> shownId_;
-    // The stored 注册日期 the picker cannot show, written back as it is until a date is picked.
-    std::optional<QVariant> keptRegistered_;
+    // The picker over the stored 注册日期.
+    platform::StoredDatePicker* registered_ = nullptr;
     std::unique_ptr<DeptTree> deptTree_;
 };

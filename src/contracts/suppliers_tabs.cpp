@@ -24,6 +24,7 @@
 #include "platform/images.h"
 #include "platform/interaction.h"
 #include "platform/number.h"
+#include "platform/stored_date_picker.h"
 #include "platform/text.h"
 #include "platform/tree_view.h"
 #include "platform/twips.h"
@@ -48,9 +49,6 @@ constexpr int kIdCol = 7;
 constexpr int kPadding = 90;
 
 const QString kServiceStopped = QStringLiteral("供应商服务已终止！");
-// The date picker shows no date (a stored profile without one) at its minimum.
-const QDate kNoDate(1900, 1, 1);
-
 QVariant textOrNull(const QString& text) {
     return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
 }
@@ -132,8 +130,7 @@ QWidget* frm供应商设置::buildProfileTab() {
     DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
     DTPicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     DTPicker1->setCalendarPopup(true);
-    DTPicker1->setMinimumDate(kNoDate);
-    DTPicker1->setSpecialValueText(QStringLiteral(" "));
+    registered_ = new platform::StoredDatePicker(DTPicker1);
     Text12 = textBox(Frame2, QStringLiteral("Text12"));
     Combo2 = new QComboBox(Frame2);
     Combo2->setObjectName(QStringLiteral("Combo2"));
@@ -275,7 +272,6 @@ void frm供应商设置::connectTabs() {
     });
     connect(Command12, &QPushButton::clicked, this,
             [this] { Trap(windowBox(), [this] { Command12_Click(); }); });
-    connect(DTPicker1, &QDateEdit::dateChanged, this, [this] { keptRegistered_.reset(); });
     connect(TreeView1, &platform::TreeView::NodeCheck, this,
             [this](platform::TreeNode* node) { CheckDescendants(node); });
 }
@@ -301,16 +297,7 @@ void frm供应商设置::loadProfile(const QString& code) {
     Text9->setText(p.text(1));
     Text10->setText(p.text(2));
     Text11->setText(p.text(3));
-    const QVariant stored = p.value(4);
-    const std::optional<QDate> registered = platform::StoredDateOf(stored);
-    const bool shows =
-        registered && *registered > kNoDate && *registered <= DTPicker1->maximumDate();
-    DTPicker1->setDate(shows ? *registered : kNoDate);
-    // A stored value the picker cannot show (none, a date outside its range, a text that is no
-    // date) is kept as stored until the user picks a date.
-    if (!shows && !stored.isNull()) {
-        keptRegistered_ = stored;
-    }
+    registered_->showStored(p.value(4));
     Text12->setText(capitalText(p.value(5)));
     Combo2->setEditText(p.text(6));
     Text13->setText(p.text(7));
@@ -404,9 +391,7 @@ void frm供应商设置::Command5_Click() {
         refuse(QStringLiteral("请输入数字"), Text12);
         return;
     }
-    const QVariant registered = keptRegistered_                ? *keptRegistered_
-                                : DTPicker1->date() == kNoDate ? textOrNull({})
-                                                               : QVariant(DTPicker1->date());
+    const QVariant registered = registered_->value();
     QVariantList values{boxValue(Text8->text()),
                         boxValue(Text9->text()),
                         boxValue(Text10->text()),

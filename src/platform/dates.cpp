@@ -60,6 +60,13 @@ QString StoredDateText(const QVariant& stored) {
     return date ? IsoDate(*date) : stored.toString();
 }
 
+QVariant DateToStore(const std::optional<QDate>& date, const QVariant& stored) {
+    if (!date) {
+        return QVariant(QMetaType::fromType<QDate>());
+    }
+    return StoredDateOf(stored) == date ? stored : QVariant(*date);
+}
+
 QString IsoDate(const QDate& date) {
     return date.toString(QStringLiteral("yyyy-MM-dd"));
 }

@@ -25,6 +25,10 @@ std::optional<QDate> StoredDateOf(const QVariant& stored);
 // A stored date as the console shows it: "YYYY-MM-DD" when it reads as a date, empty for
 // NULL, any other text as stored.
 QString StoredDateText(const QVariant& stored);
+// What a save writes over a stored date: the stored value when it reads as the date given, so
+// that a date the user left keeps its stored form and any time of day; else the date, NULL for
+// none.
+QVariant DateToStore(const std::optional<QDate>& date, const QVariant& stored);
 
 // "YYYY-MM-DD".
 QString IsoDate(const QDate& date);

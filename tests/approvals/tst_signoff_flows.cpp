@@ -345,7 +345,57 @@ private slots:
         QCOMPARE(column(w, 1), (QStringList{"A1 流程A1", "A2 流程A2"}));
         QCOMPARE(column(w, 3), (QStringList{"", "2026-01-05"}));
         clickRow(w, 1);
-        QCOMPARE(w->DTPicker1->date(), kToday);
+        QVERIFY(w->DTPicker1->text().trimmed().isEmpty());
+        QVERIFY(script.unexpected().isEmpty());
+    }
+
+    // A stored 设置日期 is listed as a date where it reads as one and shown by the picker where
+    // the picker can; a save writes it back as stored until the user picks a date. A time of
+    // day is as SQL Server returns a date column read as text.
+    void storedSetDateIsKeptUntilAnotherIsPicked_data() {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("listed");
+        QTest::addColumn<QDate>("shown");  // invalid: blank
+        const QDate d(2024, 3, 1);
+        QTest::newRow("T and milliseconds")
+            << QVariant(QStringLiteral("2024-03-01T00:00:00.000")) << "2024-03-01" << d;
+        QTest::newRow("a blank and seconds")
+            << QVariant(QStringLiteral("2024-03-01 00:00:00")) << "2024-03-01" << d;
+        QTest::newRow("before 1900")
+            << QVariant(QStringLiteral("1899-12-31")) << "1899-12-31" << QDate();
+        QTest::newRow("no date") << QVariant(QStringLiteral("不详")) << "不详" << QDate();
+        QTest::newRow("NULL") << QVariant() << "" << QDate();
+    }
+    void storedSetDateIsKeptUntilAnotherIsPicked() {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, listed);
+        QFETCH(QDate, shown);
+        addFlow(*db_, 1, QStringLiteral("A1"), kRelief, stored);
+        const auto setDate = [this] {
+            return db_->conn().scalar(QStringLiteral("SELECT 设置日期 FROM 签报流程 WHERE ID = 1"));
+        };
+        InteractionScript script;
+        frm签报流程设置* w = openFlows();
+        for (const QString& name : {QStringLiteral("新名"), QStringLiteral("又一名")}) {
+            chooseType(w, kRelief);
+            QCOMPARE(column(w, 3), QStringList{listed});
+            clickRow(w, 1);
+            if (shown.isValid()) {
+                QCOMPARE(w->DTPicker1->date(), shown);
+            } else {
+                QVERIFY(w->DTPicker1->text().trimmed().isEmpty());
+            }
+            w->Text2->setText(name);
+            click(w->Command6);
+            QCOMPARE(setDate().isNull(), stored.isNull());
+            QCOMPARE(setDate().toString(), stored.toString());
+            QCOMPARE(column(w, 1), QStringList{"A1 " + name});
+            QCOMPARE(column(w, 3), QStringList{listed});
+        }
+        w->DTPicker1->setDate(QDate(2026, 4, 1));
+        click(w->Command6);
+        QCOMPARE(setDate().toString(), QStringLiteral("2026-04-01"));
+        QCOMPARE(column(w, 3), QStringList{"2026-04-01"});
         QVERIFY(script.unexpected().isEmpty());
     }
 

@@ -109,6 +109,28 @@ private slots:
         QVERIFY(script.messages().isEmpty());
     }
 
+    // Dates with a time of day, as SQL Server returns date columns read as text, are listed as
+    // dates and stay as stored when the path is saved.
+    void storedDatesWithATimeAreListedAsDates() {
+        addPaths(*db_);
+        db_->exec(
+            "UPDATE 预算调整审批路径设置 SET 设置日期 = '2026-01-01T00:00:00.000', 终止日期 = "
+            "'2026-02-01 00:00:00' WHERE 审批路径编号 = 'A2'");
+        InteractionScript script;
+        W* w = openOn("S1");
+        QCOMPARE(gridRows(w->MSFlexGrid6, 6, 7),
+                 (QStringList{"2026-01-01|", "2026-01-01|2026-02-01"}));
+        clickRow(w->MSFlexGrid6, 2);
+        w->Text7[1]->setText("改名");
+        click(w->Command20[1]);
+        QVERIFY(script.messages().isEmpty());
+        QCOMPARE(table(*db_,
+                       "SELECT 审批路径名称, 设置日期, 终止日期 FROM 预算调整审批路径设置 WHERE "
+                       "审批路径编号 = 'A2'"),
+                 QStringList{"改名|2026-01-01T00:00:00.000|2026-02-01 00:00:00"});
+        QCOMPARE(gridRows(w->MSFlexGrid6, 6, 7).last(), QStringLiteral("2026-01-01|2026-02-01"));
+    }
+
     void aCategoryNoLongerListedIsAskedFor() {
         addPaths(*db_);
         db_->exec(

@@ -311,6 +311,33 @@ private slots:
         QCOMPARE(script.messages().size(), 2);
     }
 
+    // A start date with a time of day, as SQL Server returns a date column read as text: listed
+    // as a date, saved again without a refusal, and left as stored unless another date is typed.
+    void aStoredStartWithATimeIsListedAndKept() {
+        addAbc(*db_);
+        const QString stored = QStringLiteral("2024-03-01T00:00:00.000");
+        db_->exec("UPDATE 预算体系明细表 SET 起始日期 = ? WHERE 明细科目代号 = '600101'", {stored});
+        const QString start =
+            "SELECT 备注, 起始日期 FROM 预算体系明细表 WHERE 明细科目代号 = "
+            "'600101'";
+        InteractionScript script;
+        W* w = openBudget();
+        clickSystem(w, "S1");
+        QCOMPARE(column(w->MSFlexGrid2, 8),
+                 (QStringList{"2026-01-01", "2024-03-01", "2026-01-01"}));
+        clickSubject(w, "600101");
+        QCOMPARE(w->Text3[0]->text(), QStringLiteral("2024-03-01"));
+        w->Text3[1]->setText("改过");
+        click(w->Command11);
+        QVERIFY(script.messages().isEmpty());
+        QCOMPARE(table(*db_, start), QStringList{"改过|" + stored});
+        QCOMPARE(column(w->MSFlexGrid2, 8).at(1), QStringLiteral("2024-03-01"));
+        w->Text3[0]->setText("2024-03-02");
+        click(w->Command11);
+        QCOMPARE(table(*db_, start), QStringList{"改过|2024-03-02"});
+        QVERIFY(script.messages().isEmpty());
+    }
+
     void validateSubject_data() {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("name");

@@ -326,6 +326,45 @@ private slots:
         QCOMPARE(w->MSFlexGrid1->TextMatrix(1, 8), stored);
     }
 
+    // Dates with a time of day, as SQL Server returns date columns read as text: listed as
+    // dates, saved again without a refusal, and left as stored unless another date is typed.
+    void storedDatesWithATimeAreListedAndKept_data() {
+        QTest::addColumn<QString>("time");
+        QTest::newRow("T and milliseconds") << "T00:00:00.000";
+        QTest::newRow("a blank and seconds") << " 00:00:00";
+    }
+    void storedDatesWithATimeAreListedAndKept() {
+        QFETCH(QString, time);
+        addSystem(*db_, {"S1", "一号体系"});
+        const QString start = "2024-03-01" + time;
+        const QString end = "2025-12-31" + time;
+        db_->exec("UPDATE 预算体系索引 SET 起始日期 = ?, 终止日期 = ?", {start, end});
+        const QString dates = "SELECT 备注, 起始日期, 终止日期 FROM 预算体系索引";
+        InteractionScript script;
+        W* w = openBudget();
+        click(w->Check1);
+        clickSystem(w, "S1");
+        QCOMPARE(gridRows(w->MSFlexGrid1, 7, 8), QStringList{"2024-03-01|2025-12-31"});
+        QCOMPARE(w->Text1[2]->text(), QStringLiteral("2024-03-01"));
+        QCOMPARE(w->Text1[10]->text(), QStringLiteral("2025-12-31"));
+        w->Text1[3]->setText("改过");
+        click(w->Command2);
+        click(w->Command4);
+        QVERIFY(script.messages().isEmpty());
+        QCOMPARE(table(*db_, dates), QStringList{"改过|" + start + "|" + end});
+        QCOMPARE(gridRows(w->MSFlexGrid1, 7, 8), QStringList{"2024-03-01|2025-12-31"});
+        // The same day typed another way is the date left; another day is written.
+        w->Text1[2]->setText("2024/3/1");
+        click(w->Command2);
+        QCOMPARE(table(*db_, dates), QStringList{"改过|" + start + "|" + end});
+        w->Text1[2]->setText("2024-03-02");
+        w->Text1[10]->setText("2026-01-31");
+        click(w->Command2);
+        click(w->Command4);
+        QCOMPARE(table(*db_, dates), QStringList{"改过|2024-03-02|2026-01-31"});
+        QVERIFY(script.messages().isEmpty());
+    }
+
     void deletingTheOnlySystemEmptiesEverything() {
         const qint64 id = addSystem(*db_, {"S1", "一号体系"});
         addPath(*db_, "P1", "S1", 2);

@@ -764,9 +764,9 @@ private slots:
         QCOMPARE(table(kProfile), (QStringList{"S1|甲|NULL|2001-02-03|NULL|NULL|NULL"}));
     }
 
-    // A stored 注册日期 the picker cannot show is kept by a save until a date is picked; one it
-    // shows is stored as a date.
-    void aDateThePickerCannotShowIsKept_data() {
+    // A stored 注册日期 is kept by a save as stored until a date is picked, whether the picker
+    // shows it or not.
+    void aStoredDateIsKeptUntilAnotherIsPicked_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QDate>("shown");
         QTest::addColumn<QString>("saved");
@@ -775,12 +775,12 @@ private slots:
             << QStringLiteral("1900-01-01") << QDate() << "1900-01-01";
         QTest::newRow("no date") << QStringLiteral("不详") << QDate() << "不详";
         QTest::newRow("with a T time")
-            << QStringLiteral("2001-02-03T00:00:00") << QDate(2001, 2, 3) << "2001-02-03";
+            << QStringLiteral("2001-02-03T00:00:00") << QDate(2001, 2, 3) << "2001-02-03T00:00:00";
         QTest::newRow("with a time")
-            << QStringLiteral("2001-02-03 10:00:00") << QDate(2001, 2, 3) << "2001-02-03";
+            << QStringLiteral("2001-02-03 10:00:00") << QDate(2001, 2, 3) << "2001-02-03 10:00:00";
     }
 
-    void aDateThePickerCannotShowIsKept() {
+    void aStoredDateIsKeptUntilAnotherIsPicked() {
         QFETCH(QString, stored);
         QFETCH(QDate, shown);
         QFETCH(QString, saved);

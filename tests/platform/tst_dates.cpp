@@ -89,6 +89,40 @@ private slots:
         QCOMPARE(platform::StoredDateText(stored), shown);
     }
 
+    // A date the user left as stored goes back as stored; any other is written as a date.
+    void dateToStoreKeepsTheStoredFormOfTheSameDate_data() {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QVariant>("written");
+        const QDate d(2009, 1, 5);
+        const QVariant nullDate(QMetaType::fromType<QDate>());
+        const auto row = [](const char* name, const QVariant& stored, const QDate& date,
+                            const QVariant& written) {
+            QTest::newRow(name) << stored << date << written;
+        };
+        const QVariant withTime(QStringLiteral("2009-01-05T10:20:30.000"));
+        row("the same day with a time", withTime, d, withTime);
+        row("the same day typed", QStringLiteral("2009/1/5"), d, QStringLiteral("2009/1/5"));
+        const QVariant value(QDateTime(d, QTime(13, 0)));
+        row("the same day as a value", value, d, value);
+        row("another day", withTime, d.addDays(1), d.addDays(1));
+        row("over NULL", nullDate, d, d);
+        row("over no date", QStringLiteral("不详"), d, d);
+        row("no date over a date", withTime, QDate(), nullDate);
+        row("no date over NULL", nullDate, QDate(), nullDate);
+    }
+
+    void dateToStoreKeepsTheStoredFormOfTheSameDate() {
+        QFETCH(QVariant, stored);
+        QFETCH(QDate, date);
+        QFETCH(QVariant, written);
+        const QVariant got =
+            platform::DateToStore(date.isValid() ? std::optional(date) : std::nullopt, stored);
+        QCOMPARE(got.metaType(), written.metaType());
+        QCOMPARE(got.isNull(), written.isNull());
+        QCOMPARE(got, written);
+    }
+
     void endReachedComparesWithTodayOfTheClock_data() {
         QTest::addColumn<QString>("end");
         QTest::addColumn<bool>("reached");
