@@ -791,7 +791,8 @@ private slots:
     }
 
     // Moves by the grid's number: a neighbour takes the step's number only when it holds the
-    // step's new one.
+    // step's new one. A step moves down whenever a row is below it, whatever the numbers; the
+    // moved step stays selected.
     void moves_data() {
         QTest::addColumn<QList<qint64>>("numbers");
         QTest::addColumn<int>("row");
@@ -811,8 +812,18 @@ private slots:
             << QList<qint64>{1, 2} << 1 << 0 << QList<qint64>{1, 2} << 1;
         QTest::newRow("last row down writes nothing")
             << QList<qint64>{1, 1, 2} << 3 << 1 << QList<qint64>{1, 1, 2} << 3;
-        QTest::newRow("down at the count writes nothing")
-            << QList<qint64>{1, 3, 4} << 2 << 1 << QList<qint64>{1, 3, 4} << 3;
+        QTest::newRow("first of 10 20 30 down")
+            << QList<qint64>{10, 20, 30} << 1 << 1 << QList<qint64>{11, 20, 30} << 1;
+        QTest::newRow("second of 10 20 30 down")
+            << QList<qint64>{10, 20, 30} << 2 << 1 << QList<qint64>{10, 21, 30} << 2;
+        QTest::newRow("third of 10 20 30 down")
+            << QList<qint64>{10, 20, 30} << 3 << 1 << QList<qint64>{10, 20, 30} << 3;
+        QTest::newRow("first of 1 3 4 down")
+            << QList<qint64>{1, 3, 4} << 1 << 1 << QList<qint64>{2, 3, 4} << 1;
+        QTest::newRow("second of 1 3 4 down")
+            << QList<qint64>{1, 3, 4} << 2 << 1 << QList<qint64>{1, 4, 3} << 3;
+        QTest::newRow("third of 1 3 4 down")
+            << QList<qint64>{1, 3, 4} << 3 << 1 << QList<qint64>{1, 3, 4} << 3;
     }
     void moves() {
         QFETCH(QList<qint64>, numbers);
@@ -830,6 +841,9 @@ private slots:
         QCOMPARE(stepNumbers(QStringLiteral("HT01")), pairs(ids, after));
         QCOMPARE(w->MSFlexGrid2->Row(), selected);
         QCOMPARE(w->Text14->text(), w->MSFlexGrid2->TextMatrix(selected, 4));
+        if (after != numbers) {
+            QCOMPARE(w->MSFlexGrid2->TextMatrix(selected, 5), QString::number(ids[row - 1]));
+        }
         QCOMPARE(w->Command6->text(), QStringLiteral("新增"));
         QVERIFY(script.messages().isEmpty());
     }
