@@ -124,8 +124,11 @@ frm合同类型设置::frm合同类型设置() : Form(Kind::MdiChild) {
         *TreeView1, DeptTree::Options{DeptTree::Order::DisplayPosition, 1, DeptTree::Posts::None,
                                       DeptTree::PostText::NameAndHolder, false});
 
-    mode_.captions(Command2, {{Mode::Browse, QStringLiteral("新增")},
-                              {Mode::Add, QStringLiteral("取消新增")}});
+    // 删除 acts on the type the editor shows: while a new one is entered there is none.
+    mode_
+        .captions(Command2,
+                  {{Mode::Browse, QStringLiteral("新增")}, {Mode::Add, QStringLiteral("取消新增")}})
+        .enabledIn(Command3, {Mode::Browse});
     stepMode_.captions(
         Command6, {{Mode::Browse, QStringLiteral("新增")}, {Mode::Add, QStringLiteral("取消")}});
 

@@ -17,6 +17,7 @@
 #include "modal.h"
 #include "platform/app_info.h"
 #include "platform/tree_view.h"
+#include "second_writer.h"
 #include "window_test.h"
 
 using testsupport::click;
@@ -491,8 +492,8 @@ private slots:
             (QStringList{"0101"}));
     }
 
-    // In add mode the delete acts on the grid's current row; deleting the only row leaves
-    // add mode with the code box open.
+    // 删除 acts on the type the editor shows: while a new type is entered there is none, and
+    // the grid's current row stays. Deleting the only row enters add mode.
     void deleteInAddMode() {
         addType(QStringLiteral("HT01"), QStringLiteral("甲"), QStringLiteral("600101"));
         addType(QStringLiteral("HT02"), QStringLiteral("乙"), QStringLiteral("600101"));
@@ -500,19 +501,82 @@ private slots:
         W* w = openTypes();
         click(w->Command2);
         QCOMPARE(w->Command2->text(), QStringLiteral("取消新增"));
+        QVERIFY(!w->Command3->isEnabled());
+        w->Command3->click();
+        QCOMPARE(table(QStringLiteral("SELECT 合同类型编号 FROM 合同类型")),
+                 (QStringList{"HT01", "HT02"}));
+
+        click(w->Command2);
+        QCOMPARE(w->Text1->text(), QStringLiteral("HT02"));
         script.expectMessage(QStringLiteral("确定要删除吗？"), ui::Answer::Yes);
         click(w->Command3);
         QCOMPARE(table(QStringLiteral("SELECT 合同类型编号 FROM 合同类型")), (QStringList{"HT01"}));
         expectState(w, {"新增", false, true, true, true, false});
         QCOMPARE(w->Text1->text(), QStringLiteral("HT01"));
-
-        click(w->Command2);
         script.expectMessage(QStringLiteral("确定要删除吗？"), ui::Answer::Yes);
         click(w->Command3);
         QCOMPARE(table(kTypes), QStringList());
         QCOMPARE(w->MSFlexGrid1->Rows(), 1);
-        expectState(w, {"新增", true, false, true, true, false});
+        expectState(w, {"取消新增", true, false, true, false, false});
+        QVERIFY(!w->Command3->isEnabled());
         QCOMPARE(script.pending(), 0);
+    }
+
+    // Another console writing between the check and the write: the code it adds meanwhile is
+    // not there twice, and a contract it adds meanwhile does not lose its type.
+    void checkAndWriteHoldAsOneUnit_data() {
+        QTest::addColumn<bool>("deleting");
+        QTest::newRow("duplicate check and insert") << false;
+        QTest::newRow("contract check and delete") << true;
+    }
+    void checkAndWriteHoldAsOneUnit() {
+        QFETCH(bool, deleting);
+        addType(QStringLiteral("HT01"), QStringLiteral("甲"), QStringLiteral("600101"));
+        InteractionScript script;
+        W* w = openTypes();
+        if (deleting) {
+            testsupport::SecondWriter other(
+                db_->connectionString(), QStringLiteral("DELETE FROM 合同类型"),
+                QStringLiteral("INSERT INTO 合同信息 (合同编号, 合同类型) VALUES ('C1', 'HT01')"),
+                {});
+            script.expectMessage(QStringLiteral("确定要删除吗？"), ui::Answer::Yes);
+            click(w->Command3);
+            QVERIFY(other.tried());
+        } else {
+            click(w->Command2);
+            fillType(w, QStringLiteral("HT09"), QStringLiteral("新类型"),
+                     QStringLiteral("付款合同"));
+            testsupport::SecondWriter other(
+                db_->connectionString(), QStringLiteral("INSERT INTO 合同类型"),
+                QStringLiteral("INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别) VALUES "
+                               "('HT09', '别处的', '收款合同')"),
+                {});
+            script.expectMessage(kNoAccount, ui::Answer::Yes);
+            click(w->Command1);
+            QVERIFY(other.tried());
+        }
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(table(QStringLiteral("SELECT COUNT(*) FROM 合同类型 WHERE 合同类型编号 = 'HT09'")),
+                 QStringList{deleting ? "0" : "1"});
+        QCOMPARE(table(QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 合同类型 NOT IN "
+                                      "(SELECT 合同类型编号 FROM 合同类型)")),
+                 QStringList{"0"});
+    }
+
+    // A code wider than its heading widens its column, listed or added.
+    void aWideCodeWidensItsColumn() {
+        const QString wide = QStringLiteral("HT-2026-000000000001");
+        addType(wide, QStringLiteral("甲"), QStringLiteral("600101"));
+        InteractionScript script;
+        W* w = openTypes();
+        QVERIFY(w->MSFlexGrid1->ColWidth(1) >= w->MSFlexGrid1->TextWidth(wide, w->font()));
+        const QString wider = wide + QStringLiteral("-0001");
+        click(w->Command2);
+        fillType(w, wider, QStringLiteral("乙"), QStringLiteral("付款合同"));
+        script.expectMessage(kNoAccount, ui::Answer::Yes);
+        click(w->Command1);
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(2, 1), wider);
+        QVERIFY(w->MSFlexGrid1->ColWidth(1) >= w->MSFlexGrid1->TextWidth(wider, w->font()));
     }
 
     // A type deleted by someone else meanwhile: an edit, a flag or a delete says so and lists
