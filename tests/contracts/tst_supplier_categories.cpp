@@ -268,6 +268,26 @@ private slots:
                  (QStringList{"A2", "A1"}));
     }
 
+    // The suppliers' update failing, the category keeps its old code: both or neither.
+    void aFailingSuppliersUpdateKeepsTheOldCode() {
+        addCategory(*db_, QStringLiteral("A1"), QStringLiteral("甲"), 1, 0);
+        addSupplier(*db_, QStringLiteral("S1"), QStringLiteral("A1"));
+        db_->exec(
+            QStringLiteral("CREATE TRIGGER 拒绝 BEFORE UPDATE ON 供方信息 BEGIN "
+                           "SELECT RAISE(ABORT, '拒绝写入'); END"));
+        InteractionScript script;
+        script.expectMessage(QStringLiteral("拒绝写入"));
+        withDialog([&](D& d) {
+            clickCell(d.MSFlexGrid1, 1, 1);
+            typeInto(d.Text1, QStringLiteral("A2"));
+            click(d.Command2);
+            click(d.Command3);
+        });
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(table(kCategories), (QStringList{"A1|甲|1|0"}));
+        QCOMPARE(table(QStringLiteral("SELECT 类别 FROM 供方信息")), (QStringList{"A1"}));
+    }
+
     void aCategoryGoneMeanwhileIsReported() {
         addCategory(*db_, QStringLiteral("01"), QStringLiteral("物资"), 1, 0);
         addCategory(*db_, QStringLiteral("02"), QStringLiteral("服务"), 0, 1);

@@ -18,6 +18,7 @@
 #include "modal.h"
 #include "platform/app_info.h"
 #include "platform/tree_view.h"
+#include "second_writer.h"
 #include "window_test.h"
 
 using testsupport::click;
@@ -492,6 +493,50 @@ private slots:
         QVERIFY(!w->shownSupplier());
     }
 
+    // Another console adding the code between the check and the insert: the code is not there
+    // twice.
+    void duplicateCheckAndInsertHoldAsOneUnit() {
+        InteractionScript script;
+        W* w = openSuppliers();
+        click(w->Command1);
+        fillEditor(w, QStringLiteral("S9"), QStringLiteral("新公司"), kToday, QString());
+        testsupport::SecondWriter other(
+            db_->connectionString(), QStringLiteral("INSERT INTO 供方信息"),
+            QStringLiteral("INSERT INTO 供方信息 (供应商编号, 供应商名称, 开始日期) VALUES ('S9', "
+                           "'别处的', '2020-01-01')"),
+            {});
+        click(w->Command3);
+        QVERIFY(other.tried());
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(table(QStringLiteral("SELECT COUNT(*) FROM 供方信息 WHERE 供应商编号 = 'S9'")),
+                 QStringList{"1"});
+    }
+
+    // The category box finds the supplier's category as the database compares codes.
+    void aCategoryCodeInOtherCaseIsSelected() {
+        addCategory(*db_, QStringLiteral("AB"), QStringLiteral("大写"));
+        addSupplier(*db_, QStringLiteral("S8"), QStringLiteral("某公司"), QStringLiteral("ab"));
+        W* w = openSuppliers();
+        clickSupplier(w, QStringLiteral("S8"));
+        QCOMPARE(w->Combo1->currentText(), QStringLiteral("AB 大写"));
+    }
+
+    // A code wider than its heading widens its column, listed or added.
+    void aWideCodeWidensItsColumn() {
+        const QString wide = QStringLiteral("GYS-2026-000000000001");
+        addSupplier(*db_, wide, QStringLiteral("某公司"), null());
+        InteractionScript script;
+        W* w = openSuppliers();
+        QVERIFY(w->MSFlexGrid1->ColWidth(1) >= w->MSFlexGrid1->TextWidth(wide, w->font()));
+        const QString wider = wide + QStringLiteral("-0001");
+        click(w->Command1);
+        fillEditor(w, wider, QStringLiteral("新公司"), kToday, QString());
+        click(w->Command3);
+        QCOMPARE(script.pending(), 0);
+        QVERIFY(rowOf(w->MSFlexGrid1, 1, wider) > 0);
+        QVERIFY(w->MSFlexGrid1->ColWidth(1) >= w->MSFlexGrid1->TextWidth(wider, w->font()));
+    }
+
     void aSupplierGoneMeanwhileIsReported() {
         InteractionScript script;
         W* w = openSuppliers();
@@ -643,6 +688,19 @@ private slots:
         QCOMPARE(shown(script).title, platform::exeName());
         QCOMPARE(QApplication::focusWidget(), w->Text12);
         QVERIFY(table(kProfile).isEmpty());
+    }
+
+    // A supplier with two profile rows: the first is shown and updated, the other left alone.
+    void twoProfileRowsShowAndUpdateTheFirst() {
+        db_->exec(
+            QStringLiteral("INSERT INTO 供方单位基本信息 (供应商编号, 中文名称) VALUES "
+                           "('S1', '第一'), ('S1', '第二')"));
+        W* w = openOn(QStringLiteral("S1"));
+        QCOMPARE(w->Text8->text(), QStringLiteral("第一"));
+        w->Text21->setPlainText(QStringLiteral("改"));
+        click(w->Command5);
+        QCOMPARE(table(kProfile), (QStringList{"S1|第一|NULL|NULL|NULL|NULL|改",
+                                               "S1|第二|NULL|NULL|NULL|NULL|NULL"}));
     }
 
     void storedNullDateStaysNull() {
