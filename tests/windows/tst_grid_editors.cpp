@@ -27,6 +27,7 @@
 #include "contracts/contract_types.h"
 #include "contracts/supplier_categories.h"
 #include "contracts/suppliers.h"
+#include "controls.h"
 #include "documents/default_route.h"
 #include "documents/document_catalogue.h"
 #include "fixture_db.h"
@@ -81,6 +82,8 @@ struct GridEditor {
     // The row clicked first; moves beyond the records (into a new-item row) are left out.
     int first = 2;
     bool lastRowIsNew = false;
+    // The button that empties the editor for a new record, when the window has one.
+    QString add = {};
 };
 
 struct Move {
@@ -140,6 +143,14 @@ QWidget* openContractTypes() {
     return testsupport::openFromMenu<frm合同类型设置>(QStringLiteral("合同类型设置"));
 }
 
+// The grid marks a flag on the type the editor shows, when it shows one.
+void expectTypeFlag(frm合同类型设置* w, int col, const QString& flag) {
+    const int row = testsupport::rowOf(w->MSFlexGrid1, 1, w->Text1->text());
+    if (row > 0) {
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(row, col), flag);
+    }
+}
+
 GridEditor contractTypes() {
     using W = frm合同类型设置;
     return {
@@ -171,17 +182,12 @@ GridEditor contractTypes() {
          {QStringLiteral("部门主管审批"),
           [](QWidget* w) {
               click(as<W>(w)->Check3);
-              // The grid marks the flag on the type written.
-              platform::FlexGrid* g = as<W>(w)->MSFlexGrid1;
-              QCOMPARE(g->TextMatrix(testsupport::rowOf(g, 1, as<W>(w)->Text1->text()), 7),
-                       QStringLiteral("是"));
+              expectTypeFlag(as<W>(w), 7, QStringLiteral("是"));
           }},
          {QStringLiteral("公用类型"),
           [](QWidget* w) {
               click(as<W>(w)->Check6);
-              platform::FlexGrid* g = as<W>(w)->MSFlexGrid1;
-              QCOMPARE(g->TextMatrix(testsupport::rowOf(g, 1, as<W>(w)->Text1->text()), 8),
-                       QStringLiteral("否"));
+              expectTypeFlag(as<W>(w), 8, QStringLiteral("否"));
           }}},
     };
 }
@@ -948,30 +954,36 @@ GridEditor documentRoute() {
     };
 }
 
+// The editor with the button that empties it for a new record.
+GridEditor adding(GridEditor editor, const QString& button) {
+    editor.add = button;
+    return editor;
+}
+
 const QList<GridEditor>& gridEditors() {
-    static const QList<GridEditor> all{contractTypes(),
-                                       contractRoute(),
-                                       suppliers(),
-                                       supplierServices(),
-                                       billTypes(),
+    static const QList<GridEditor> all{adding(contractTypes(), QStringLiteral("Command2")),
+                                       adding(contractRoute(), QStringLiteral("Command6")),
+                                       adding(suppliers(), QStringLiteral("Command1")),
+                                       adding(supplierServices(), QStringLiteral("Command10")),
+                                       adding(billTypes(), QStringLiteral("Command1")),
                                        chargeItems(),
-                                       paymentMethods(),
-                                       managementProjects(),
-                                       receiptPeriodAccounts(),
-                                       claimPaths(),
-                                       claimSteps(),
-                                       bonusSteps(),
-                                       signoffFlows(),
-                                       budgetSystems(),
-                                       budgetSubjects(),
-                                       budgetPlanSteps(),
-                                       budgetPaths(),
-                                       budgetPathSteps(),
-                                       seals(),
-                                       documentTypes(),
-                                       documentNames(),
-                                       documentAttachments(),
-                                       documentRoute()};
+                                       adding(paymentMethods(), QStringLiteral("Command1")),
+                                       adding(managementProjects(), QStringLiteral("Command1")),
+                                       adding(receiptPeriodAccounts(), QStringLiteral("Command1")),
+                                       adding(claimPaths(), QStringLiteral("comAdd")),
+                                       adding(claimSteps(), QStringLiteral("comSAdd")),
+                                       adding(bonusSteps(), QStringLiteral("Command6")),
+                                       adding(signoffFlows(), QStringLiteral("Command7")),
+                                       adding(budgetSystems(), QStringLiteral("Command1")),
+                                       adding(budgetSubjects(), QStringLiteral("Command12")),
+                                       adding(budgetPlanSteps(), QStringLiteral("Command33")),
+                                       adding(budgetPaths(), QStringLiteral("Command20(0)")),
+                                       adding(budgetPathSteps(), QStringLiteral("Command25(0)")),
+                                       adding(seals(), QStringLiteral("Command5")),
+                                       adding(documentTypes(), QStringLiteral("Command1")),
+                                       adding(documentNames(), QStringLiteral("Command6")),
+                                       adding(documentAttachments(), QStringLiteral("Command11")),
+                                       adding(documentRoute(), QStringLiteral("Command6"))};
     return all;
 }
 
@@ -1211,6 +1223,40 @@ private slots:
         QCOMPARE(script.pending(), 0);
         QCOMPARE(changedKeys(before, table(records)), QStringList{shown});
         QCOMPARE(shown, marked);
+    }
+
+    // While the editor holds a new record, no write reaches a stored one, whatever row the
+    // grid marks. The blank editor's refusals are not what is tested here.
+    void addModeChangesNoStoredRecord_data() {
+        QTest::addColumn<int>("editor");
+        QTest::addColumn<int>("write");
+        const QList<GridEditor>& all = gridEditors();
+        for (int e = 0; e < all.size(); ++e) {
+            for (int w = 0; !all[e].add.isEmpty() && w < all[e].writes.size(); ++w) {
+                QTest::addRow("%s, %s", qPrintable(all[e].name), qPrintable(all[e].writes[w].name))
+                    << e << w;
+            }
+        }
+    }
+    void addModeChangesNoStoredRecord() {
+        QFETCH(int, editor);
+        QFETCH(int, write);
+        const GridEditor& e = gridEditors()[editor];
+        const Write& what = e.writes[write];
+        e.fixture(*db_);
+        InteractionScript script;
+        script.setFailOnUnexpected(false);
+        QWidget* w = e.open();
+        QVERIFY(w != nullptr);
+        testsupport::clickRow(e.grid(w), e.first);
+        testsupport::control<QAbstractButton>(w, e.add)->click();
+        const QString records = what.records.isEmpty() ? e.records : what.records;
+        const QStringList before = table(records);
+        for (const Box& box : what.boxes) {
+            script.expectMessage(box.text, box.answer);
+        }
+        what.act(w);
+        QCOMPARE(changedKeys(before, table(records)), QStringList());
     }
 
     // Grids whose click floats an editor over the cell, toggles it or takes it elsewhere: a
