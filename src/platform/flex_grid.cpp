@@ -929,7 +929,7 @@ void FlexGrid::keyPressEvent(QKeyEvent* event) {
     if (row_ != oldRow && clickOnRowKeys_) {
         const bool focused = hasFocus();
         emit Click();
-        // The keys go on through the rows: a click that focuses an editor does not here.
+        // The keys go on through the rows: an editor the click focused does not take them.
         if (focused && !hasFocus() && isVisible() && isEnabled()) {
             setFocus(Qt::OtherFocusReason);
         }
