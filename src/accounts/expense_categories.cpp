@@ -113,6 +113,8 @@ frm会计科目类别设置::frm会计科目类别设置() : Form(Kind::MdiChild
     MSFlexGrid1 = new FlexGrid(this);
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
     MSFlexGrid1->setAccessibleName(QStringLiteral("费用类别"));
+    // A click acts on the cell under the pointer: the arrows only move.
+    MSFlexGrid1->setClickOnRowKeys(false);
     setHeadings(MSFlexGrid1,
                 QStringLiteral("序   |<科目类别%1|<税额科目%2|^对应科目    |^处理    |^处理 ")
                     .arg(QString(59, QLatin1Char(' ')), QString(54, QLatin1Char(' '))));
@@ -171,6 +173,7 @@ void frm会计科目类别设置::buildPanel() {
     MSFlexGrid2 = new FlexGrid(Picture1);
     MSFlexGrid2->setObjectName(QStringLiteral("MSFlexGrid2"));
     MSFlexGrid2->setAccessibleName(QStringLiteral("对应科目"));
+    MSFlexGrid2->setClickOnRowKeys(false);
     setHeadings(MSFlexGrid2,
                 QStringLiteral("序  |<科目编号%1|<科目名称%2|^处理 ")
                     .arg(QString(16, QLatin1Char(' ')), QString(28, QLatin1Char(' '))));
@@ -230,6 +233,7 @@ void frm会计科目类别设置::科目类别列表() {
 
         MSFlexGrid1->hide();
         MSFlexGrid1->setRows(1);
+        taxRow_ = -1;
         // The rows made at once: a grid of thousands is otherwise grown a row at a time.
         MSFlexGrid1->setRows(rows.size() + 1);
         for (int row = 1; row <= rows.size(); ++row) {
@@ -324,6 +328,7 @@ void frm会计科目类别设置::floatNameEditor() {
 
 void frm会计科目类别设置::floatTaxButton() {
     showCurrentCell(MSFlexGrid1);
+    taxRow_ = MSFlexGrid1->Row();
     place(
         Command2,
         leftOf(MSFlexGrid1) + MSFlexGrid1->CellLeft() + MSFlexGrid1->CellWidth() - kCellButtonWidth,
@@ -567,8 +572,10 @@ void frm会计科目类别设置::closePanel() {
 }
 
 void frm会计科目类别设置::receiveAccountText(const QString& word, const QString& text) {
-    if (word == accounts::kCategoryTaxWord) {
-        MSFlexGrid1->setTextMatrix(MSFlexGrid1->Row(), kTax, text);
+    // The row the button was on, wherever the current cell has moved since.
+    if (word == accounts::kCategoryTaxWord && taxRow_ >= MSFlexGrid1->FixedRows() &&
+        taxRow_ < MSFlexGrid1->Rows()) {
+        MSFlexGrid1->setTextMatrix(taxRow_, kTax, text);
     }
 }
 

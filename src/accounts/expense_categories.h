@@ -75,6 +75,8 @@ private:
 
     // The cell of MSFlexGrid1 that Text1 edits.
     int nameRow_ = -1;
+    // The row of MSFlexGrid1 whose tax account the picker chooses.
+    int taxRow_ = -1;
     // Text1 was floated while the window was hidden, before the grid had its final size.
     bool editorPending_ = false;
     // The category whose accounts the panel shows.

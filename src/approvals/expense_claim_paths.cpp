@@ -697,7 +697,8 @@ void frm报销审批路径设置::stepGone() {
 
 void frm报销审批路径设置::comSDel_Click() {
     const int row = MSFlexGrid2->Row();
-    if (MSFlexGrid2->Rows() <= 1 || MSFlexGrid2->TextMatrix(row, 1).isEmpty()) {
+    if (stepMode_.is(Mode::Add) || MSFlexGrid2->Rows() <= 1 ||
+        MSFlexGrid2->TextMatrix(row, 1).isEmpty()) {
         ui::MsgBox(kNothingToDelete, ui::Buttons::Ok, ui::Icon::Information);
         return;
     }
@@ -909,7 +910,8 @@ void frm报销审批路径设置::comSave_Click() {
 
 void frm报销审批路径设置::comDel_Click() {
     const int row = MSFlexGrid1->Row();
-    if (!pathListed(row)) {
+    // A path being entered is none the list holds.
+    if (mode_.is(Mode::Add) || !pathListed(row)) {
         ui::MsgBox(kNothingToDelete, ui::Buttons::Ok, ui::Icon::Information);
         return;
     }

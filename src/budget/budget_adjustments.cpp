@@ -411,6 +411,10 @@ void Frm预算计划体系设置::Command20_Click(int index) {
     if (platform::Trim(Text2[14]->text()).isEmpty()) {
         return;
     }
+    // 终止 and 删除 act on the path the editor shows: a new one being entered is none.
+    if (index >= 2 && pathMode_.is(Mode::Add)) {
+        return;
+    }
     switch (index) {
         case 0:
             if (pathMode_.is(Mode::Add)) {

@@ -93,6 +93,8 @@ QWidget* Frm预算计划体系设置::buildFormulaTab() {
     MSFlexGrid3 = new platform::FlexGrid(Frame7);
     MSFlexGrid3->setObjectName(QStringLiteral("MSFlexGrid3"));
     MSFlexGrid3->setAccessibleName(QStringLiteral("体系中已经设置的预算科目"));
+    // A click puts the subject into the formula: the arrows only move.
+    MSFlexGrid3->setClickOnRowKeys(false);
     MSFlexGrid3->setFormatString(QStringLiteral("^序|<科目代码|<科目名称|"));
     auto* inList = new QVBoxLayout(Frame7);
     inList->addWidget(MSFlexGrid3);

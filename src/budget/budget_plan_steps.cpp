@@ -96,7 +96,8 @@ QWidget* Frm预算计划体系设置::buildPlanStepsTab() {
         .captions(Command33,
                   {{Mode::Browse, QStringLiteral("新增")}, {Mode::Add, QStringLiteral("取消新增")}})
         .enabledIn(Command32[0], {Mode::Browse})
-        .enabledIn(Command32[1], {Mode::Browse});
+        .enabledIn(Command32[1], {Mode::Browse})
+        .enabledIn(Command34, {Mode::Browse});
 
     auto* editor = new QGridLayout;
     editor->addWidget(Check2, 0, 0, 1, 4);
@@ -351,8 +352,7 @@ void Frm预算计划体系设置::Command34_Click() {
             }
         }
     }
-    resetPlanStepEditor(planStepMode_.is(Mode::Add) ? QString::number(nextPlanStepNumber())
-                                                    : QString());
+    resetPlanStepEditor({});
 }
 
 void Frm预算计划体系设置::Command32_Click(int index) {

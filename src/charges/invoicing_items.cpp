@@ -120,6 +120,8 @@ frm开票项目设置::frm开票项目设置() : Form(Kind::MdiChild) {
             [this] { Trap(errorBox(), [this] { Combo1_Click(); }); });
     connect(MSFlexGrid1, &FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
     connect(MSFlexGrid1, &FlexGrid::Scroll, this, [this] { hideEditor(); });
+    // The editor belongs to its cell: moving to another one puts it away.
+    connect(MSFlexGrid1, &FlexGrid::RowColChange, this, [this] { hideEditor(); });
     // Enter on the grid edits the current cell, as a click does.
     connect(MSFlexGrid1, &FlexGrid::keyPressed, this, [this](int key) {
         if (key == '\r') {
@@ -171,6 +173,8 @@ void frm开票项目设置::buildGridArea() {
         "序  |<收费项目                   |<显示名称                    |<应税科目            "
         "      |<税控盘对应项目编号            |<税控盘对应项目名称 |>税率（%）|"));
     MSFlexGrid1->setAllowBigSelection(false);
+    // A click edits the cell: the arrows only move.
+    MSFlexGrid1->setClickOnRowKeys(false);
     const int width = gridWidth(MSFlexGrid1);
     place(MSFlexGrid1, kMargin, kGridTop, width, kGridHeight);
 

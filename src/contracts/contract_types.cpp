@@ -124,10 +124,18 @@ frm合同类型设置::frm合同类型设置() : Form(Kind::MdiChild) {
         *TreeView1, DeptTree::Options{DeptTree::Order::DisplayPosition, 1, DeptTree::Posts::None,
                                       DeptTree::PostText::NameAndHolder, false});
 
-    mode_.captions(Command2, {{Mode::Browse, QStringLiteral("新增")},
-                              {Mode::Add, QStringLiteral("取消新增")}});
-    stepMode_.captions(
-        Command6, {{Mode::Browse, QStringLiteral("新增")}, {Mode::Add, QStringLiteral("取消")}});
+    // 删除 acts on the type the editor shows: while a new one is entered there is none.
+    mode_
+        .captions(Command2,
+                  {{Mode::Browse, QStringLiteral("新增")}, {Mode::Add, QStringLiteral("取消新增")}})
+        .enabledIn(Command3, {Mode::Browse});
+    // 删除 and the moves act on the step the editor shows: a new one being entered is none.
+    stepMode_
+        .captions(Command6,
+                  {{Mode::Browse, QStringLiteral("新增")}, {Mode::Add, QStringLiteral("取消")}})
+        .enabledIn(Command8, {Mode::Browse})
+        .enabledIn(Command32[0], {Mode::Browse})
+        .enabledIn(Command32[1], {Mode::Browse});
 
     connect(MSFlexGrid1, &platform::FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
     connect(MSFlexGrid1, &platform::FlexGrid::keyPressed, this, [this](int key) {

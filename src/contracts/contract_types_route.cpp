@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <algorithm>
 
 #include "contracts/contract_types.h"
 #include "db/connection.h"
@@ -392,7 +391,8 @@ void frm合同类型设置::Command8_Click() {
 }
 
 // A step moves one number up or down from the number it holds as listed; its neighbour in
-// the list takes the step's number only when it holds the step's new one.
+// the list takes the step's number only when it holds the step's new one. The moved step
+// stays selected wherever its number puts it.
 void frm合同类型设置::Command32_Click(int index) {
     const int row = MSFlexGrid2->Row();
     const std::optional<qint64> id = stepIdOf(row);
@@ -404,16 +404,13 @@ void frm合同类型设置::Command32_Click(int index) {
     if (!number) {
         return;
     }
-    const int last = stepRows();
     const bool up = index == 0;
     std::optional<qint64> to;
-    int target = up ? 1 : last;
     if (up && *number >= 2) {
         to = *number - 1;
-        target = std::max(row - 1, 1);
-    } else if (!up && row < last && *number < last) {
+    } else if (!up && row < stepRows()) {
+        // A row below is what counts, whatever numbers the steps hold: they may skip or repeat.
         to = *number + 1;
-        target = row + 1;
     }
     bool gone = false;
     if (!trap([&] {
@@ -425,7 +422,13 @@ void frm合同类型设置::Command32_Click(int index) {
                 }
             }
             LoadRoutingPath();
-            target = std::min(target, stepRows());
+            // Nothing moved: the end of the list the button points to.
+            int target = up ? 1 : stepRows();
+            for (int r = 1; to && r <= stepRows(); ++r) {
+                if (stepIdOf(r) == id) {
+                    target = r;
+                }
+            }
             if (target >= 1) {
                 MSFlexGrid2->setRow(target);
                 showStep();

@@ -84,6 +84,8 @@ frmKC供应商类别设置::frmKC供应商类别设置() : Form(Kind::TopLevel) 
     MSFlexGrid1 = new platform::FlexGrid(this);
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
     MSFlexGrid1->setAccessibleName(QStringLiteral("供应商类别"));
+    // A click edits or toggles the cell: the arrows only move.
+    MSFlexGrid1->setClickOnRowKeys(false);
     MSFlexGrid1->setFormatString(
         QStringLiteral("序 |<代号        |<类别                      |^物资  |^服务  |"));
     int width = kScrollRoom;

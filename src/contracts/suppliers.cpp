@@ -145,8 +145,11 @@ frm供应商设置::frm供应商设置() : Form(Kind::MdiChild) {
 
     mode_.captions(Command1, {{Mode::Browse, QStringLiteral("新增")},
                               {Mode::Add, QStringLiteral("取消新增")}});
-    serviceMode_.captions(Command10, {{Mode::Browse, QStringLiteral("新增")},
-                                      {Mode::Add, QStringLiteral("取消新增")}});
+    // 终止 acts on the service the editor shows: a new one being entered is none.
+    serviceMode_
+        .captions(Command10,
+                  {{Mode::Browse, QStringLiteral("新增")}, {Mode::Add, QStringLiteral("取消新增")}})
+        .enabledIn(Command8, {Mode::Browse});
 
     deptTree_ = std::make_unique<DeptTree>(
         *TreeView1, DeptTree::Options{DeptTree::Order::Code, 1, DeptTree::Posts::None,

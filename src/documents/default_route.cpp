@@ -528,7 +528,8 @@ void frmXZ文件默认流转路径设置::Command9_Click() {
 }
 
 void frmXZ文件默认流转路径设置::Command8_Click() {
-    const qint64 id = stepIdOf(MSFlexGrid2->Row());
+    // A step being entered is none the list holds.
+    const qint64 id = addState_ == AddState::Adding ? 0 : stepIdOf(MSFlexGrid2->Row());
     if (id == 0) {
         return;
     }

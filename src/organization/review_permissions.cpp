@@ -128,6 +128,8 @@ frm专项权限设置::frm专项权限设置() : Form(Kind::TopLevel) {
     MSFlexGrid1 = new FlexGrid(this);
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
     MSFlexGrid1->setAccessibleName(Label1[1]->text());
+    // A click drops the cell's pickers: the arrows only move.
+    MSFlexGrid1->setClickOnRowKeys(false);
     platform::place(MSFlexGrid1, 390, 1410, 6465, 2955);
     MSFlexGrid1->setFormatString(QStringLiteral("^序  |<部门") + QString(30, QLatin1Char(' ')) +
                                  QStringLiteral("|岗位") + QString(50, QLatin1Char(' ')) +
@@ -180,6 +182,8 @@ frm专项权限设置::frm专项权限设置() : Form(Kind::TopLevel) {
     connect(MSFlexGrid1, &FlexGrid::Click, this,
             [this] { TrapText([this] { MSFlexGrid1_Click(); }); });
     connect(MSFlexGrid1, &FlexGrid::Scroll, this, [this] { hidePickers(); });
+    // The pickers write into the current row: moving to another cell puts them away.
+    connect(MSFlexGrid1, &FlexGrid::RowColChange, this, [this] { hidePickers(); });
     connect(Command5, &QPushButton::clicked, this,
             [this] { TrapText([this] { Command5_Click(); }); });
     connect(TreeView1, &TreeView::DblClick, this,

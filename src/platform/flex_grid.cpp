@@ -918,6 +918,7 @@ void FlexGrid::keyPressEvent(QKeyEvent* event) {
     r = std::clamp(r, firstRow, lastRow);
     c = std::clamp(c, firstCol, lastCol);
     picked_ = true;
+    const int oldRow = row_;
     if (extend) {
         setCurrentCell(row_, col_, r, c);
     } else {
@@ -925,6 +926,14 @@ void FlexGrid::keyPressEvent(QKeyEvent* event) {
     }
     scrollTo(model_->index(r, c));
     event->accept();
+    if (row_ != oldRow && clickOnRowKeys_) {
+        const bool focused = hasFocus();
+        emit Click();
+        // The keys go on through the rows: an editor the click focused does not take them.
+        if (focused && !hasFocus() && isVisible() && isEnabled()) {
+            setFocus(Qt::OtherFocusReason);
+        }
+    }
 }
 
 void FlexGrid::focusInEvent(QFocusEvent* event) {

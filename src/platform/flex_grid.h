@@ -160,6 +160,12 @@ public:
     void setAllowUserResizing(int resizing);
     // A click on a fixed cell selects its whole column or row.
     void setAllowBigSelection(bool allow) { allowBigSelection_ = allow; }
+    // A move of the current row by the keyboard raises Click, as a click on that row does, so
+    // that an editor filled on Click always shows the row the grid marks; the focus stays in
+    // the grid. On by default. A grid whose Click acts on the cell itself (floats an editor
+    // over it, toggles it, takes it elsewhere) turns it off; its window then keeps each cell
+    // editor to the cell it was opened on, or puts it away when the current cell moves.
+    void setClickOnRowKeys(bool click) { clickOnRowKeys_ = click; }
 
 signals:
     void Click();
@@ -225,6 +231,7 @@ private:
     int highLight_ = flexHighlightAlways;
     int allowUserResizing_ = flexResizeNone;
     bool allowBigSelection_ = true;
+    bool clickOnRowKeys_ = true;
     // The user has put the current cell somewhere since the grid last had no scrolling rows;
     // until then the current cell shows no focus frame.
     bool picked_ = false;

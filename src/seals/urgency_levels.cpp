@@ -127,6 +127,8 @@ frm文件紧急程度及处理时限设置::frm文件紧急程度及处理时限
 
     MSFlexGrid1 = new platform::FlexGrid(this);
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
+    // A click edits the cell: the arrows only move.
+    MSFlexGrid1->setClickOnRowKeys(false);
     MSFlexGrid1->setCols(6);
     MSFlexGrid1->setRows(1);
     const QStringList headers{QStringLiteral("序"),
@@ -212,6 +214,13 @@ frm文件紧急程度及处理时限设置::frm文件紧急程度及处理时限
         if (!Text1->isHidden()) {
             positionEditor();
         }
+    });
+    // The editor writes into the current cell as it is typed: moving to another cell puts it
+    // away.
+    connect(MSFlexGrid1, &platform::FlexGrid::RowColChange, this, [this] {
+        Text1->hide();
+        Picture2->hide();
+        Command7->hide();
     });
     connect(Text1, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!Text1->isHidden() && MSFlexGrid1->Rows() > 1) {

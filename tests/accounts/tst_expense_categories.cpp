@@ -344,15 +344,16 @@ private slots:
         clickCell(w->MSFlexGrid1, 1, 4);
         QCOMPARE(categories(), (QStringList{"办公费用|0|222101", "差旅费用|0|222101"}));
 
-        // 取消 empties the cell of the row current at that moment; saving then stores NULL.
+        // 取消 empties the cell of the row whose button opened the picker, wherever the current
+        // cell has gone since; saving then stores NULL.
         clickCell(w->MSFlexGrid1, 1, 2);
         QTest::mouseClick(w->Command2, Qt::LeftButton);
         clickCell(w->MSFlexGrid1, 2, 1);
         picker()->Command2->click();
-        QCOMPARE(w->MSFlexGrid1->TextMatrix(1, 2), QStringLiteral("222101 进项税额"));
-        QCOMPARE(w->MSFlexGrid1->TextMatrix(2, 2), QString());
-        clickCell(w->MSFlexGrid1, 2, 4);
-        QCOMPARE(categories(), (QStringList{"办公费用|0|222101", "差旅费用|0|NULL"}));
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(1, 2), QString());
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(2, 2), QStringLiteral("222101 进项税额"));
+        clickCell(w->MSFlexGrid1, 1, 4);
+        QCOMPARE(categories(), (QStringList{"办公费用|0|NULL", "差旅费用|0|222101"}));
     }
 
     void stopAndRestart() {

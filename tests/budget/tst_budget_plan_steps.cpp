@@ -595,8 +595,9 @@ private slots:
         QCOMPARE(script.messages().size(), 2);
     }
 
-    // In add mode a delete keeps add mode and proposes the number afresh.
-    void deleteInAddModeProposesAfresh() {
+    // 删除 acts on the step the editor shows: while a new one is entered there is none, and
+    // the step the list marks stays.
+    void noDeleteInAddMode() {
         addFive(*db_, s1_);
         InteractionScript script;
         W* w = openBudget();
@@ -604,13 +605,12 @@ private slots:
         clickRow(w->MSFlexGrid4, 5);
         click(w->Command33);
         QCOMPARE(w->Text5->text(), QStringLiteral("6"));
-        script.expectMessage(QStringLiteral("是否要删除 5 "), ui::Answer::Yes);
-        click(w->Command34);
+        QVERIFY(!w->Command34->isEnabled());
+        w->Command34->click();
+        QCOMPARE(w->MSFlexGrid4->Rows(), 6);
         QCOMPARE(w->Command33->text(), QStringLiteral("取消新增"));
-        QCOMPARE(w->Text5->text(), QStringLiteral("5"));
-        choose(w, "01 总公司", "P01 总经理");
-        click(w->Command35);
-        QCOMPARE(column(w->MSFlexGrid4, 1), (QStringList{"1", "2", "3", "4", "5"}));
+        QCOMPARE(w->Text5->text(), QStringLiteral("6"));
+        QVERIFY(script.messages().isEmpty());
     }
 
     // The renumbering fails after the delete: both are undone. A step changed by another

@@ -604,9 +604,9 @@ private slots:
         InteractionScript script;
         W* w = openMethods();
         w->MSFlexGrid2->setFocus();
+        // An arrow selects the row it moves to, as a click does; Enter too.
         pressKey(w->MSFlexGrid2, Qt::Key_Down);
-        QCOMPARE(w->MSFlexGrid2->Row(), 2);
-        QCOMPARE(w->Text1[0]->text(), QString());
+        expectSelected(w, QStringLiteral("POS机"));
         pressKey(w->MSFlexGrid2, Qt::Key_Return);
         expectSelected(w, QStringLiteral("POS机"));
 

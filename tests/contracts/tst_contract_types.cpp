@@ -492,8 +492,8 @@ private slots:
             (QStringList{"0101"}));
     }
 
-    // In add mode the delete acts on the grid's current row; deleting the only row leaves
-    // add mode with the code box open.
+    // 删除 acts on the type the editor shows: while a new type is entered there is none, and
+    // the grid's current row stays. Deleting the only row enters add mode.
     void deleteInAddMode() {
         addType(QStringLiteral("HT01"), QStringLiteral("甲"), QStringLiteral("600101"));
         addType(QStringLiteral("HT02"), QStringLiteral("乙"), QStringLiteral("600101"));
@@ -501,18 +501,24 @@ private slots:
         W* w = openTypes();
         click(w->Command2);
         QCOMPARE(w->Command2->text(), QStringLiteral("取消新增"));
+        QVERIFY(!w->Command3->isEnabled());
+        w->Command3->click();
+        QCOMPARE(table(QStringLiteral("SELECT 合同类型编号 FROM 合同类型")),
+                 (QStringList{"HT01", "HT02"}));
+
+        click(w->Command2);
+        QCOMPARE(w->Text1->text(), QStringLiteral("HT02"));
         script.expectMessage(QStringLiteral("确定要删除吗？"), ui::Answer::Yes);
         click(w->Command3);
         QCOMPARE(table(QStringLiteral("SELECT 合同类型编号 FROM 合同类型")), (QStringList{"HT01"}));
         expectState(w, {"新增", false, true, true, true, false});
         QCOMPARE(w->Text1->text(), QStringLiteral("HT01"));
-
-        click(w->Command2);
         script.expectMessage(QStringLiteral("确定要删除吗？"), ui::Answer::Yes);
         click(w->Command3);
         QCOMPARE(table(kTypes), QStringList());
         QCOMPARE(w->MSFlexGrid1->Rows(), 1);
-        expectState(w, {"新增", true, false, true, true, false});
+        expectState(w, {"取消新增", true, false, true, false, false});
+        QVERIFY(!w->Command3->isEnabled());
         QCOMPARE(script.pending(), 0);
     }
 
@@ -851,7 +857,8 @@ private slots:
     }
 
     // Moves by the grid's number: a neighbour takes the step's number only when it holds the
-    // step's new one.
+    // step's new one. A step moves down whenever a row is below it, whatever the numbers; the
+    // moved step stays selected.
     void moves_data() {
         QTest::addColumn<QList<qint64>>("numbers");
         QTest::addColumn<int>("row");
@@ -871,8 +878,18 @@ private slots:
             << QList<qint64>{1, 2} << 1 << 0 << QList<qint64>{1, 2} << 1;
         QTest::newRow("last row down writes nothing")
             << QList<qint64>{1, 1, 2} << 3 << 1 << QList<qint64>{1, 1, 2} << 3;
-        QTest::newRow("down at the count writes nothing")
-            << QList<qint64>{1, 3, 4} << 2 << 1 << QList<qint64>{1, 3, 4} << 3;
+        QTest::newRow("first of 10 20 30 down")
+            << QList<qint64>{10, 20, 30} << 1 << 1 << QList<qint64>{11, 20, 30} << 1;
+        QTest::newRow("second of 10 20 30 down")
+            << QList<qint64>{10, 20, 30} << 2 << 1 << QList<qint64>{10, 21, 30} << 2;
+        QTest::newRow("third of 10 20 30 down")
+            << QList<qint64>{10, 20, 30} << 3 << 1 << QList<qint64>{10, 20, 30} << 3;
+        QTest::newRow("first of 1 3 4 down")
+            << QList<qint64>{1, 3, 4} << 1 << 1 << QList<qint64>{2, 3, 4} << 1;
+        QTest::newRow("second of 1 3 4 down")
+            << QList<qint64>{1, 3, 4} << 2 << 1 << QList<qint64>{1, 4, 3} << 3;
+        QTest::newRow("third of 1 3 4 down")
+            << QList<qint64>{1, 3, 4} << 3 << 1 << QList<qint64>{1, 3, 4} << 3;
     }
     void moves() {
         QFETCH(QList<qint64>, numbers);
@@ -890,6 +907,9 @@ private slots:
         QCOMPARE(stepNumbers(QStringLiteral("HT01")), pairs(ids, after));
         QCOMPARE(w->MSFlexGrid2->Row(), selected);
         QCOMPARE(w->Text14->text(), w->MSFlexGrid2->TextMatrix(selected, 4));
+        if (after != numbers) {
+            QCOMPARE(w->MSFlexGrid2->TextMatrix(selected, 5), QString::number(ids[row - 1]));
+        }
         QCOMPARE(w->Command6->text(), QStringLiteral("新增"));
         QVERIFY(script.messages().isEmpty());
     }

@@ -1,6 +1,7 @@
 #include <QAccessible>
 #include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleOptionViewItem>
@@ -604,36 +605,47 @@ private slots:
         QCOMPARE(grid.TextMatrix(2, 1), QStringLiteral("2,1"));
     }
 
+    // A move of the current row clicks it, as the mouse does, unless the grid is told not to.
     void keysMoveWithinTheScrollingCells_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<bool>("clickOnRowKeys");
         QTest::addColumn<QList<int>>("selection");
+        QTest::addColumn<int>("clicks");
         const Qt::KeyboardModifiers none;
-        QTest::newRow("down") << int(Qt::Key_Down) << none << QList<int>{2, 1, 2, 1};
+        QTest::newRow("down") << int(Qt::Key_Down) << none << true << QList<int>{2, 1, 2, 1} << 1;
+        QTest::newRow("down without clicks")
+            << int(Qt::Key_Down) << none << false << QList<int>{2, 1, 2, 1} << 0;
         QTest::newRow("up stops at the fixed row")
-            << int(Qt::Key_Up) << none << QList<int>{1, 1, 1, 1};
+            << int(Qt::Key_Up) << none << true << QList<int>{1, 1, 1, 1} << 0;
         QTest::newRow("left stops at the fixed column")
-            << int(Qt::Key_Left) << none << QList<int>{1, 1, 1, 1};
+            << int(Qt::Key_Left) << none << true << QList<int>{1, 1, 1, 1} << 0;
         QTest::newRow("right skips a hidden column")
-            << int(Qt::Key_Right) << none << QList<int>{1, 3, 1, 3};
+            << int(Qt::Key_Right) << none << true << QList<int>{1, 3, 1, 3} << 0;
+        QTest::newRow("end moves the column only")
+            << int(Qt::Key_End) << none << true << QList<int>{1, 3, 1, 3} << 0;
         QTest::newRow("shift down extends")
-            << int(Qt::Key_Down) << Qt::KeyboardModifiers(Qt::ShiftModifier)
-            << QList<int>{1, 1, 2, 1};
+            << int(Qt::Key_Down) << Qt::KeyboardModifiers(Qt::ShiftModifier) << true
+            << QList<int>{1, 1, 2, 1} << 0;
         QTest::newRow("ctrl end") << int(Qt::Key_End) << Qt::KeyboardModifiers(Qt::ControlModifier)
-                                  << QList<int>{29, 3, 29, 3};
-        QTest::newRow("page down") << int(Qt::Key_PageDown) << none << QList<int>{};
+                                  << true << QList<int>{29, 3, 29, 3} << 1;
+        QTest::newRow("page down") << int(Qt::Key_PageDown) << none << true << QList<int>{} << 1;
     }
     void keysMoveWithinTheScrollingCells() {
         QFETCH(int, key);
         QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(bool, clickOnRowKeys);
         QFETCH(QList<int>, selection);
+        QFETCH(int, clicks);
         FlexGrid grid;
         QVERIFY(showGrid(grid));
         fill(grid, 30, 4);
         grid.setColWidth(2, 0);
         grid.setRow(1);
         grid.setCol(1);
+        grid.setClickOnRowKeys(clickOnRowKeys);
         QSignalSpy typed(&grid, &FlexGrid::keyPressed);
+        QSignalSpy clicked(&grid, &FlexGrid::Click);
         QTest::keyClick(&grid, Qt::Key(key), modifiers);
         if (selection.isEmpty()) {
             // A page further down, with the new current row in view below the heading.
@@ -644,6 +656,29 @@ private slots:
             QCOMPARE((QList<int>{grid.Row(), grid.Col(), grid.RowSel(), grid.ColSel()}), selection);
         }
         QCOMPARE(typed.count(), 0);
+        QCOMPARE(clicked.count(), clicks);
+    }
+
+    // A click that puts the focus in an editor does not take it from the keys.
+    void rowKeysKeepTheFocus() {
+        QWidget window;
+        auto* grid = new FlexGrid(&window);
+        auto* editor = new QLineEdit(&window);
+        editor->move(0, 320);
+        grid->resize(400, 300);
+        fill(*grid, 5, 3);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QObject::connect(grid, &FlexGrid::Click, editor, [editor] { editor->setFocus(); });
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(grid->Row(), 2);
+        QVERIFY(grid->hasFocus());
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(grid->Row(), 3);
+        click(*grid, 1, 1);
+        QVERIFY(editor->hasFocus());
     }
 
     void typedCharactersReachKeyPressed_data() {
