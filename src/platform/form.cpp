@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <algorithm>
 #include <map>
 
 #include "platform/twips.h"
@@ -18,6 +19,16 @@ QPointer<QMdiArea> host;
 std::map<std::type_index, Form*>& registry() {
     static std::map<std::type_index, Form*> forms;
     return forms;
+}
+
+// Moves a child window left and up as far as it needs to lie inside the area's visible part;
+// on an axis it is too large for, it starts at the part's edge.
+void keepInside(QWidget* frame, const QSize& room) {
+    const auto fit = [](int at, int size, int space) {
+        return std::max(0, std::min(at, space - size));
+    };
+    frame->move(fit(frame->x(), frame->width(), room.width()),
+                fit(frame->y(), frame->height(), room.height()));
 }
 
 }  // namespace
@@ -65,6 +76,10 @@ void Form::Show() {
     }
     frame()->show();
     show();
+    // Wherever the window or the area's cascade put it, its close box stays in reach.
+    if (subWindow_ != nullptr && host && !subWindow_->isMaximized()) {
+        keepInside(subWindow_, host->viewport()->size());
+    }
     ZOrder();
 }
 
