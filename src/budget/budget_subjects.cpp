@@ -489,7 +489,6 @@ void Frm预算计划体系设置::subjectsGone() {
 void Frm预算计划体系设置::endPreparedRow() {
     preparedRow_ = 0;
     Command26->setText(kInsertRow);
-    Command26->setAccessibleName(kInsertRow);
     for (QPushButton* b :
          {Command27[0], Command27[1], Command28, Command12, Command11, Command9, Command8}) {
         b->setEnabled(true);
@@ -510,7 +509,6 @@ void Frm预算计划体系设置::Command26_Click() {
     if (preparedRow_ == 0) {
         const int row = MSFlexGrid2->Row();
         Command26->setText(kCancelInsert);
-        Command26->setAccessibleName(kCancelInsert);
         for (QPushButton* b : {Command27[0], Command27[1], Command28}) {
             b->setEnabled(false);
         }

@@ -43,7 +43,6 @@ QLineEdit* readOnlyBox(QWidget* parent, const QString& name) {
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
-    b->setAccessibleName(caption);
     b->setAutoDefault(true);
     return b;
 }

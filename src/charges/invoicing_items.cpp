@@ -162,7 +162,6 @@ void frm开票项目设置::buildGridArea() {
     Label2->setPalette(blue);
     Label2->setCursor(Qt::PointingHandCursor);
     Label2->setFocusPolicy(Qt::TabFocus);
-    Label2->setAccessibleName(Label2->text());
     Label2->setEnabled(false);
     Label2->installEventFilter(this);
 

@@ -9,6 +9,7 @@
 
 #include "db/db_error.h"
 #include "platform/app_info.h"
+#include "platform/controls.h"
 #include "platform/interaction.h"
 
 namespace platform {
@@ -51,6 +52,7 @@ void guard(const std::function<void()>& handler) {
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     // Every window, child windows included, shows the console's icon unless it sets its own.
     setWindowIcon(QIcon(QStringLiteral(":/platform/console_icon.png")));
+    announceFramesByTitles(*this);
     auto* qtTexts = new QTranslator(this);
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     if (qtTexts->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),

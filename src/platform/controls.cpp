@@ -1,6 +1,8 @@
 #include "platform/controls.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +15,30 @@
 #include "platform/placement.h"
 
 namespace platform {
+
+namespace {
+
+class FrameTitles : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            if (auto* frame = qobject_cast<QGroupBox*>(watched);
+                frame != nullptr && !frame->title().isEmpty()) {
+                frame->setAccessibleName(QString(frame->title()).remove(QLatin1Char('&')));
+            }
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void announceFramesByTitles(QApplication& app) {
+    app.installEventFilter(new FrameTitles(&app));
+}
 
 QLabel* newLabel(QWidget* parent, const QString& caption, int left, int top, int width, int height,
                  const QString& name) {

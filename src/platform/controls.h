@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QApplication;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -12,7 +13,14 @@ class QWidget;
 
 // The common controls of a window, built the one way every window wants them: named as the
 // window names them, placed in twips, and a visible caption that is also the accessible name.
+// A control with a caption is given no accessible name of its own: assistive tools then read
+// the caption, whatever it changes to. Only a control without a caption of words (a picture,
+// "…", an arrow) is named, by what it does.
 namespace platform {
+
+// Every frame is announced by its own title, as it is when the frame is shown: left to
+// themselves, assistive tools name a frame inside another frame by the outer frame's title.
+void announceFramesByTitles(QApplication& app);
 
 constexpr int kTextBoxHeight = 330;
 constexpr int kCheckBoxHeight = 300;
