@@ -33,10 +33,6 @@ QSize clientSizeTwips() {
 
 }  // namespace
 
-QVariant textOrNull(const QString& text) {
-    return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
-}
-
 void CenterForm(platform::Form& form) {
     const QSize client = clientSizeTwips();
     form.Move((client.width() - form.Width()) / 2, (client.height() - form.Height()) / 2);
