@@ -74,10 +74,6 @@ void setBold(QWidget* w, bool bold) {
     w->setFont(f);
 }
 
-QVariant textOrNull(const QString& text) {
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
 }  // namespace
 
 frm会计科目设置::frm会计科目设置() : Form(Kind::MdiChild) {

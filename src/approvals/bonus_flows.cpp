@@ -18,6 +18,7 @@
 #include "platform/placement.h"
 #include "platform/tree_view.h"
 #include "platform/twips.h"
+#include "session/db_utility.h"
 #include "session/shared_connection.h"
 #include "session/step_list.h"
 #include "session/trap.h"
@@ -376,8 +377,7 @@ void frm奖金类审批流程设置::Command9_Click() {
             departments += QLatin1Char('|') + node->Text();
         }
     }
-    const QVariant value =
-        departments.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(departments);
+    const QVariant value = textOrNull(departments);
     QString number;
     bool gone = false;
     const bool done = trap([&] {

@@ -33,10 +33,6 @@ void trapped(const std::function<void()>& body) {
     Trap(budget::windowBox(), body);
 }
 
-QVariant textOrNull(const QString& text) {
-    return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
-}
-
 }  // namespace
 
 frm预算调整科目类别设置::frm预算调整科目类别设置() : Form(Kind::TopLevel), mode_(Mode::Browse) {

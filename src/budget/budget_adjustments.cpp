@@ -90,10 +90,6 @@ QString limitText(const QVariant& value) {
     return value.isNull() ? QString() : QString::number(value.toDouble(), 'f', 2);
 }
 
-QVariant textOrNull(const QString& text) {
-    return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
-}
-
 // What the path editor holds besides the path's number.
 struct PathFields {
     QString name;
@@ -204,17 +200,13 @@ QWidget* Frm预算计划体系设置::buildAdjustmentTab() {
             budget::button(page, QStringLiteral("Command20(%1)").arg(i), pathCaptions[i]);
     }
     auto* pathEditor = new QGridLayout;
-    const auto put = [&](int row, int col, const QString& caption, QWidget* control, int span = 1) {
-        pathEditor->addWidget(labelled(page, caption, control), row, col);
-        pathEditor->addWidget(control, row, col + 1, 1, span);
-    };
-    put(0, 0, QStringLiteral("编号"), Text7[0]);
-    put(0, 2, QStringLiteral("名称"), Text7[1]);
-    put(0, 4, QStringLiteral("上限"), Text7[2]);
-    put(0, 6, QStringLiteral("下限"), Text7[3]);
+    platform::putLabelled(pathEditor, page, 0, 0, QStringLiteral("编号"), Text7[0]);
+    platform::putLabelled(pathEditor, page, 0, 2, QStringLiteral("名称"), Text7[1]);
+    platform::putLabelled(pathEditor, page, 0, 4, QStringLiteral("上限"), Text7[2]);
+    platform::putLabelled(pathEditor, page, 0, 6, QStringLiteral("下限"), Text7[3]);
     pathEditor->addWidget(new QLabel(QStringLiteral("(元)"), page), 0, 8);
-    put(1, 0, QStringLiteral("说明"), Text7[4], 3);
-    put(1, 4, QStringLiteral("调整科目类别"), Combo15, 1);
+    platform::putLabelled(pathEditor, page, 1, 0, QStringLiteral("说明"), Text7[4], 3);
+    platform::putLabelled(pathEditor, page, 1, 4, QStringLiteral("调整科目类别"), Combo15, 1);
     pathEditor->addWidget(Command19, 1, 6, 1, 3);
     pathEditor->addLayout(
         budget::rightAligned({Command20[0], Command20[1], Command20[2], Command20[3]}), 2, 0, 1, 9);
@@ -254,16 +246,13 @@ QWidget* Frm预算计划体系设置::buildAdjustmentTab() {
     Command24 = budget::button(page, QStringLiteral("Command24"), QStringLiteral("上一步"));
 
     auto* stepEditor = new QGridLayout;
-    stepEditor->addWidget(labelled(page, QStringLiteral("审批环节序号"), Text8[0]), 0, 0);
-    stepEditor->addWidget(Text8[0], 0, 1);
+    platform::putLabelled(stepEditor, page, 0, 0, QStringLiteral("审批环节序号"), Text8[0]);
     stepEditor->addWidget(Command21[0], 0, 2);
     stepEditor->addWidget(Command21[1], 0, 3);
-    stepEditor->addWidget(labelled(page, QStringLiteral("审批部门名称"), Text8[1]), 1, 0);
-    stepEditor->addWidget(Text8[1], 1, 1, 1, 2);
+    platform::putLabelled(stepEditor, page, 1, 0, QStringLiteral("审批部门名称"), Text8[1], 2);
     stepEditor->addWidget(Command22, 1, 3);
     stepEditor->addWidget(TreeView1, 2, 1, 1, 3);
-    stepEditor->addWidget(labelled(page, QStringLiteral("审批岗位名称"), Combo16), 3, 0);
-    stepEditor->addWidget(Combo16, 3, 1, 1, 3);
+    platform::putLabelled(stepEditor, page, 3, 0, QStringLiteral("审批岗位名称"), Combo16, 3);
     auto* stepButtons = new QHBoxLayout;
     for (QPushButton* b : Command25) {
         stepButtons->addWidget(b);

@@ -35,10 +35,6 @@ void tellCopy(const QString& text, const QString& title) {
     ui::MsgBox(text, ui::Buttons::Ok, ui::Icon::Information, title);
 }
 
-QVariant textOrNull(const QString& text) {
-    return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
-}
-
 // What the new system's row takes from the panel and the systems editor.
 struct CopiedSystem {
     QString number;
@@ -130,15 +126,11 @@ void Frm预算计划体系设置::buildCopyPanel() {
     Command18 = budget::button(Frame10, QStringLiteral("Command18"), QStringLiteral("取消"));
 
     auto* layout = new QGridLayout(Frame10);
-    const auto put = [&](int row, int col, const QString& caption, QWidget* control) {
-        layout->addWidget(labelled(Frame10, caption, control), row, col);
-        layout->addWidget(control, row, col + 1);
-    };
-    put(0, 0, QStringLiteral("体系编号"), Text1[7]);
-    put(0, 2, QStringLiteral("体系名称"), Text1[6]);
-    put(1, 0, QStringLiteral("部门类别"), Combo13);
-    put(1, 2, QStringLiteral("预算计划字"), Text1[8]);
-    put(2, 0, QStringLiteral("启用日期"), Text1[9]);
+    platform::putLabelled(layout, Frame10, 0, 0, QStringLiteral("体系编号"), Text1[7]);
+    platform::putLabelled(layout, Frame10, 0, 2, QStringLiteral("体系名称"), Text1[6]);
+    platform::putLabelled(layout, Frame10, 1, 0, QStringLiteral("部门类别"), Combo13);
+    platform::putLabelled(layout, Frame10, 1, 2, QStringLiteral("预算计划字"), Text1[8]);
+    platform::putLabelled(layout, Frame10, 2, 0, QStringLiteral("启用日期"), Text1[9]);
     layout->addWidget(Command17, 2, 2);
     layout->addWidget(Command18, 2, 3);
     layout->setColumnStretch(1, 1);

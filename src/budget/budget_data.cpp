@@ -8,6 +8,7 @@
 #include "platform/dates.h"
 #include "platform/list_helpers.h"
 #include "session/audit_stamp.h"
+#include "session/db_utility.h"
 #include "session/shared_connection.h"
 #include "session/step_list.h"
 
@@ -22,10 +23,6 @@ QString plainName(const QString& name) {
     return name;
 }
 
-QVariant textOrNull(const QString& text) {
-    return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
-}
-
 QVariant dateOrNull(const QDate& date) {
     return date.isValid() ? QVariant(date) : QVariant(QMetaType::fromType<QDate>());
 }
@@ -37,12 +34,6 @@ QVariant startDateToStore(const QDate& date, const QVariant& stored) {
 
 bool anyRow(const QString& sql, const QVariantList& params) {
     return !gConn.query(sql, params).empty();
-}
-
-// Whether a system other than this one has the number.
-bool numberSharedByOther(const QVariant& number, qint64 systemId) {
-    return anyRow(QStringLiteral("SELECT ID FROM 预算体系索引 WHERE 体系编号 = ? AND ID <> ?"),
-                  {number, systemId});
 }
 
 QString lookUp(const QString& table, const QString& column, const QString& value,
@@ -91,7 +82,7 @@ bool cmdlYSTX::DeleteYSTX(qint64 systemId) {
     if (!gConn.execOne(QStringLiteral("DELETE FROM 预算体系索引 WHERE ID = ?"), {systemId})) {
         return false;
     }
-    if (!number.isNull() && !numberSharedByOther(number, systemId)) {
+    if (!number.isNull() && !IsExistByTYBH(number.toString(), systemId)) {
         gConn.exec(QStringLiteral("DELETE FROM 预算调整审批路径 WHERE 审批路径编号 IN (SELECT "
                                   "审批路径编号 FROM 预算调整审批路径设置 WHERE 体系编号 = ?)"),
                    {number});
@@ -172,7 +163,7 @@ bool cmdlYSTX::UpdateYSTXInfo(qint64 systemId, const BudgetSystemFields& f) {
     }
     // Paths are filed by the number: they follow a new one unless another system keeps the old.
     if (!oldNumber.isNull() && oldNumber.toString() != f.number &&
-        !numberSharedByOther(oldNumber, systemId)) {
+        !IsExistByTYBH(oldNumber.toString(), systemId)) {
         gConn.exec(
             QStringLiteral("UPDATE 预算调整审批路径设置 SET 体系编号 = ? WHERE 体系编号 = ?"),
             {textOrNull(f.number), oldNumber});

@@ -77,9 +77,9 @@ QWidget* Frm预算计划体系设置::buildFormulaTab() {
     Text9->setText(QStringLiteral("1"));
     Text9->setAccessibleName(QStringLiteral("行号"));
     auto* subjectRow = new QHBoxLayout;
-    subjectRow->addWidget(labelled(Frame6, QStringLiteral("科目代码"), Text2[8]));
+    subjectRow->addWidget(platform::labelled(Frame6, QStringLiteral("科目代码"), Text2[8]));
     subjectRow->addWidget(Text2[8], 1);
-    subjectRow->addWidget(labelled(Frame6, QStringLiteral("科目名称"), Text2[9]));
+    subjectRow->addWidget(platform::labelled(Frame6, QStringLiteral("科目名称"), Text2[9]));
     subjectRow->addWidget(Text2[9], 2);
     subjectRow->addWidget(Command42[0]);
     subjectRow->addWidget(Command42[1]);
@@ -104,7 +104,7 @@ QWidget* Frm预算计划体系设置::buildFormulaTab() {
     Text4->setObjectName(QStringLiteral("Text4"));
     // The box takes no typing: Tab moves on.
     Text4->setTabChangesFocus(true);
-    right->addWidget(labelled(page, QStringLiteral("计算公式"), Text4));
+    right->addWidget(platform::labelled(page, QStringLiteral("计算公式"), Text4));
     right->addWidget(Text4, 1);
     Label2 = new QLabel(page);
     Label2->setObjectName(QStringLiteral("Label2"));
@@ -158,7 +158,8 @@ QWidget* Frm预算计划体系设置::buildFormulaTab() {
 
     Text10 = budget::textBox(page, QStringLiteral("Text10"));
     auto* profitRow = new QHBoxLayout;
-    profitRow->addWidget(labelled(page, QStringLiteral("请输入利润或费用合计科目"), Text10));
+    profitRow->addWidget(
+        platform::labelled(page, QStringLiteral("请输入利润或费用合计科目"), Text10));
     profitRow->addWidget(Text10, 1);
     right->addLayout(profitRow);
     Command43[0] =
@@ -197,22 +198,18 @@ QWidget* Frm预算计划体系设置::buildFormulaTab() {
         setTabOrder(order[i - 1], order[i]);
     }
 
-    const auto trapped = [this](QAbstractButton* b, const std::function<void()>& handler) {
-        connect(b, &QAbstractButton::clicked, this,
-                [handler] { Trap(budget::windowBox(), handler); });
-    };
     for (int i = 0; i < static_cast<int>(Command13.size()); ++i) {
-        trapped(Command13[i], [this, i] { Command13_Click(i); });
+        TrapClicks(Command13[i], budget::windowBox(), [this, i] { Command13_Click(i); });
     }
     for (int i = 0; i < 2; ++i) {
-        trapped(Command29[i], [this, i] { Command29_Click(i); });
-        trapped(Command42[i], [this, i] { Command42_Click(i); });
-        trapped(Command43[i], [this, i] { Command43_Click(i); });
+        TrapClicks(Command29[i], budget::windowBox(), [this, i] { Command29_Click(i); });
+        TrapClicks(Command42[i], budget::windowBox(), [this, i] { Command42_Click(i); });
+        TrapClicks(Command43[i], budget::windowBox(), [this, i] { Command43_Click(i); });
     }
-    trapped(Command14, [this] { Command14_Click(); });
-    trapped(Command15, [this] { Command15_Click(); });
-    trapped(Command30, [this] { Text4->clear(); });
-    trapped(Command31, [this] { Command31_Click(); });
+    TrapClicks(Command14, budget::windowBox(), [this] { Command14_Click(); });
+    TrapClicks(Command15, budget::windowBox(), [this] { Command15_Click(); });
+    TrapClicks(Command30, budget::windowBox(), [this] { Text4->clear(); });
+    TrapClicks(Command31, budget::windowBox(), [this] { Command31_Click(); });
     connect(MSFlexGrid3, &platform::FlexGrid::Click, this,
             [this] { Trap(budget::windowBox(), [this] { MSFlexGrid3_Click(); }); });
     // A click in the formula box selects the token under it.

@@ -101,15 +101,12 @@ QWidget* Frm预算计划体系设置::buildPlanStepsTab() {
 
     auto* editor = new QGridLayout;
     editor->addWidget(Check2, 0, 0, 1, 4);
-    editor->addWidget(labelled(page, QStringLiteral("环节序号"), Text5), 1, 0);
-    editor->addWidget(Text5, 1, 1);
+    platform::putLabelled(editor, page, 1, 0, QStringLiteral("环节序号"), Text5);
     editor->addWidget(Command32[0], 1, 2);
     editor->addWidget(Command32[1], 1, 3);
-    editor->addWidget(labelled(page, QStringLiteral("部门名称"), Combo10), 2, 0);
-    editor->addWidget(Combo10, 2, 1, 1, 3);
-    editor->addWidget(labelled(page, QStringLiteral("岗位名称"), Combo11), 3, 0);
-    editor->addWidget(Combo11, 3, 1, 1, 3);
-    editor->addWidget(labelled(page, QStringLiteral("备注"), Text6), 4, 0, Qt::AlignTop);
+    platform::putLabelled(editor, page, 2, 0, QStringLiteral("部门名称"), Combo10, 3);
+    platform::putLabelled(editor, page, 3, 0, QStringLiteral("岗位名称"), Combo11, 3);
+    editor->addWidget(platform::labelled(page, QStringLiteral("备注"), Text6), 4, 0, Qt::AlignTop);
     editor->addWidget(Text6, 4, 1, 1, 3);
     auto* editButtons = new QHBoxLayout;
     for (QPushButton* b : {Command33, Command34, Command35}) {
@@ -134,17 +131,11 @@ QWidget* Frm预算计划体系设置::buildPlanStepsTab() {
         setTabOrder(order[i - 1], order[i]);
     }
 
-    const auto trapped = [this](QAbstractButton* b, void (Frm预算计划体系设置::*handler)()) {
-        connect(b, &QAbstractButton::clicked, this, [this, handler] {
-            Trap(budget::windowBox(), [this, handler] { (this->*handler)(); });
-        });
-    };
-    trapped(Command33, &Frm预算计划体系设置::Command33_Click);
-    trapped(Command35, &Frm预算计划体系设置::Command35_Click);
-    trapped(Command34, &Frm预算计划体系设置::Command34_Click);
+    TrapClicks(Command33, budget::windowBox(), [this] { Command33_Click(); });
+    TrapClicks(Command35, budget::windowBox(), [this] { Command35_Click(); });
+    TrapClicks(Command34, budget::windowBox(), [this] { Command34_Click(); });
     for (int i = 0; i < 2; ++i) {
-        connect(Command32[i], &QAbstractButton::clicked, this,
-                [this, i] { Trap(budget::windowBox(), [this, i] { Command32_Click(i); }); });
+        TrapClicks(Command32[i], budget::windowBox(), [this, i] { Command32_Click(i); });
     }
     connect(Command36, &QAbstractButton::clicked, this, [this] { ListPlanSteps(); });
     // Only the user's change of the box is stored, never a selection setting it.
@@ -306,8 +297,7 @@ void Frm预算计划体系设置::Command35_Click() {
             QStringLiteral("INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, 岗位编号, "
                            "起始日期, 备注) VALUES (?, ?, ?, ?, ?, ?)"),
             {SelectedSystemID, number, platform::FirstWord(deptItem), platform::FirstWord(postItem),
-             platform::today(),
-             remark.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(remark)});
+             platform::today(), textOrNull(remark)});
         transaction.commit();
     }
     const int row = budget::appendNumberedRow(

@@ -110,19 +110,15 @@ QWidget* Frm预算计划体系设置::buildSubjectsTab() {
     Text3[0] = budget::textBox(Frame5, QStringLiteral("Text3(0)"));
     Text3[1] = budget::textBox(Frame5, QStringLiteral("Text3(1)"));
     auto* fields = new QGridLayout;
-    const auto put = [&](int row, int col, const QString& caption, QWidget* control, int span = 1) {
-        fields->addWidget(labelled(Frame5, caption, control), row, col);
-        fields->addWidget(control, row, col + 1, 1, span);
-    };
-    put(0, 0, QStringLiteral("科目代码"), Combo3);
-    put(0, 2, QStringLiteral("科目名称"), Combo4);
-    put(0, 4, QStringLiteral("有公式"), Combo5);
-    put(0, 6, QStringLiteral("数据来源"), Combo6);
-    put(1, 0, QStringLiteral("数据代号"), Combo7);
-    put(1, 2, QStringLiteral("数据名称"), Combo8);
-    put(1, 4, QStringLiteral("月度预算"), Combo9);
-    put(1, 6, QStringLiteral("起始日期"), Text3[0]);
-    put(2, 0, QStringLiteral("备注"), Text3[1], 7);
+    platform::putLabelled(fields, Frame5, 0, 0, QStringLiteral("科目代码"), Combo3);
+    platform::putLabelled(fields, Frame5, 0, 2, QStringLiteral("科目名称"), Combo4);
+    platform::putLabelled(fields, Frame5, 0, 4, QStringLiteral("有公式"), Combo5);
+    platform::putLabelled(fields, Frame5, 0, 6, QStringLiteral("数据来源"), Combo6);
+    platform::putLabelled(fields, Frame5, 1, 0, QStringLiteral("数据代号"), Combo7);
+    platform::putLabelled(fields, Frame5, 1, 2, QStringLiteral("数据名称"), Combo8);
+    platform::putLabelled(fields, Frame5, 1, 4, QStringLiteral("月度预算"), Combo9);
+    platform::putLabelled(fields, Frame5, 1, 6, QStringLiteral("起始日期"), Text3[0]);
+    platform::putLabelled(fields, Frame5, 2, 0, QStringLiteral("备注"), Text3[1], 7);
     for (int c : {1, 3, 5, 7}) {
         fields->setColumnStretch(c, 1);
     }
@@ -142,30 +138,21 @@ QWidget* Frm预算计划体系设置::buildSubjectsTab() {
     inEditor->addLayout(buttons);
 
     // The picker is only for looking accounts up: no context word, nothing comes back.
-    connect(Command41, &QPushButton::clicked, this, [] {
-        Trap(budget::windowBox(), [] { frm会计科目浏览::Open(QString(), nullptr, true); });
-    });
+    TrapClicks(Command41, budget::windowBox(),
+               [] { frm会计科目浏览::Open(QString(), nullptr, true); });
 
     subjectMode_.captions(Command12, {{Mode::Browse, QStringLiteral("新增")},
                                       {Mode::Add, QStringLiteral("取消新增")}});
-    const auto trapped = [this](QAbstractButton* b, void (Frm预算计划体系设置::*handler)()) {
-        connect(b, &QAbstractButton::clicked, this, [this, handler] {
-            Trap(budget::windowBox(), [this, handler] { (this->*handler)(); });
-        });
-    };
-    trapped(Command12, &Frm预算计划体系设置::Command12_Click);
-    trapped(Command10, &Frm预算计划体系设置::Command10_Click);
-    trapped(Command11, &Frm预算计划体系设置::Command11_Click);
-    connect(Command9, &QPushButton::clicked, this,
-            [this] { Trap(budget::windowBox(), [this] { removeSubject(true); }); });
-    connect(Command8, &QPushButton::clicked, this,
-            [this] { Trap(budget::windowBox(), [this] { removeSubject(false); }); });
-    trapped(Command26, &Frm预算计划体系设置::Command26_Click);
+    TrapClicks(Command12, budget::windowBox(), [this] { Command12_Click(); });
+    TrapClicks(Command10, budget::windowBox(), [this] { Command10_Click(); });
+    TrapClicks(Command11, budget::windowBox(), [this] { Command11_Click(); });
+    TrapClicks(Command9, budget::windowBox(), [this] { removeSubject(true); });
+    TrapClicks(Command8, budget::windowBox(), [this] { removeSubject(false); });
+    TrapClicks(Command26, budget::windowBox(), [this] { Command26_Click(); });
     for (int i : {0, 1}) {
-        connect(Command27[i], &QPushButton::clicked, this,
-                [this, i] { Trap(budget::windowBox(), [this, i] { Command27_Click(i); }); });
+        TrapClicks(Command27[i], budget::windowBox(), [this, i] { Command27_Click(i); });
     }
-    trapped(Command28, &Frm预算计划体系设置::Command28_Click);
+    TrapClicks(Command28, budget::windowBox(), [this] { Command28_Click(); });
     connect(MSFlexGrid2, &platform::FlexGrid::Click, this,
             [this] { Trap(budget::windowBox(), [this] { MSFlexGrid2_Click(); }); });
     connect(MSFlexGrid2, &platform::FlexGrid::keyPressed, this, [this](int key) {

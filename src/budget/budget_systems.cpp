@@ -62,19 +62,15 @@ QWidget* Frm预算计划体系设置::buildSystemsTab() {
     Combo12 = budget::editableCombo(Frame2, QStringLiteral("Combo12"),
                                     {QStringLiteral("月度控制"), QStringLiteral("年度控制")});
     auto* fields = new QGridLayout;
-    const auto put = [&](int row, int col, const QString& caption, QWidget* control, int span = 1) {
-        fields->addWidget(labelled(Frame2, caption, control), row, col);
-        fields->addWidget(control, row, col + 1, 1, span);
-    };
-    put(0, 0, QStringLiteral("体系编号"), Text1[0]);
-    put(0, 2, QStringLiteral("体系名称"), Text1[1]);
-    put(0, 4, QStringLiteral("部门类别"), Combo1, 3);
-    put(1, 0, QStringLiteral("预算类别"), Combo2);
-    put(1, 2, QStringLiteral("启用日期"), Text1[2]);
-    put(1, 4, QStringLiteral("预算控制类型"), Combo12);
-    put(1, 6, QStringLiteral("预算计划字"), Text1[4]);
-    put(2, 0, QStringLiteral("备注"), Text1[3], 5);
-    put(2, 6, QStringLiteral("终止日期"), Text1[10]);
+    platform::putLabelled(fields, Frame2, 0, 0, QStringLiteral("体系编号"), Text1[0]);
+    platform::putLabelled(fields, Frame2, 0, 2, QStringLiteral("体系名称"), Text1[1]);
+    platform::putLabelled(fields, Frame2, 0, 4, QStringLiteral("部门类别"), Combo1, 3);
+    platform::putLabelled(fields, Frame2, 1, 0, QStringLiteral("预算类别"), Combo2);
+    platform::putLabelled(fields, Frame2, 1, 2, QStringLiteral("启用日期"), Text1[2]);
+    platform::putLabelled(fields, Frame2, 1, 4, QStringLiteral("预算控制类型"), Combo12);
+    platform::putLabelled(fields, Frame2, 1, 6, QStringLiteral("预算计划字"), Text1[4]);
+    platform::putLabelled(fields, Frame2, 2, 0, QStringLiteral("备注"), Text1[3], 5);
+    platform::putLabelled(fields, Frame2, 2, 6, QStringLiteral("终止日期"), Text1[10]);
     for (int c : {1, 3, 5, 7}) {
         fields->setColumnStretch(c, 1);
     }
@@ -105,17 +101,12 @@ QWidget* Frm预算计划体系设置::buildSystemsTab() {
     layout->addLayout(checkRow);
     layout->addWidget(Frame2);
 
-    const auto trapped = [this](QAbstractButton* b, void (Frm预算计划体系设置::*handler)()) {
-        connect(b, &QAbstractButton::clicked, this, [this, handler] {
-            Trap(budget::windowBox(), [this, handler] { (this->*handler)(); });
-        });
-    };
-    trapped(Check1, &Frm预算计划体系设置::Check1_Click);
-    trapped(Command1, &Frm预算计划体系设置::Command1_Click);
-    trapped(Command3, &Frm预算计划体系设置::Command3_Click);
-    trapped(Command2, &Frm预算计划体系设置::Command2_Click);
-    trapped(Command4, &Frm预算计划体系设置::Command4_Click);
-    trapped(Command5, &Frm预算计划体系设置::Command5_Click);
+    TrapClicks(Check1, budget::windowBox(), [this] { Check1_Click(); });
+    TrapClicks(Command1, budget::windowBox(), [this] { Command1_Click(); });
+    TrapClicks(Command3, budget::windowBox(), [this] { Command3_Click(); });
+    TrapClicks(Command2, budget::windowBox(), [this] { Command2_Click(); });
+    TrapClicks(Command4, budget::windowBox(), [this] { Command4_Click(); });
+    TrapClicks(Command5, budget::windowBox(), [this] { Command5_Click(); });
     connect(Command16, &QPushButton::clicked, this, [this] { Command16_Click(); });
     return page;
 }

@@ -79,12 +79,6 @@ cmdlYSTX& Frm预算计划体系设置::data() {
     return *ystx_;
 }
 
-QLabel* Frm预算计划体系设置::labelled(QWidget* parent, const QString& caption, QWidget* control) {
-    auto* label = new QLabel(caption, parent);
-    platform::labelFor(label, control);
-    return label;
-}
-
 QWidget* Frm预算计划体系设置::headerRow(QWidget* parent, int number, int name, int category,
                                         int type) {
     auto* row = new QWidget(parent);
@@ -96,7 +90,7 @@ QWidget* Frm预算计划体系设置::headerRow(QWidget* parent, int number, int
                                                         {type, QStringLiteral("体系类型")}}};
     for (const auto& [index, caption] : boxes) {
         Text2[index] = budget::readOnlyBox(row, QStringLiteral("Text2(%1)").arg(index));
-        layout->addWidget(labelled(row, caption, Text2[index]));
+        layout->addWidget(platform::labelled(row, caption, Text2[index]));
         layout->addWidget(Text2[index], 1);
     }
     return row;

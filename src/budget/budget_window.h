@@ -270,8 +270,6 @@ protected:
 
 private:
     cmdlYSTX& data();
-    // A caption before a control: its name for the keyboard and for assistive tools.
-    QLabel* labelled(QWidget* parent, const QString& caption, QWidget* control);
     QWidget* headerRow(QWidget* parent, int number, int name, int category, int type);
 
     QWidget* buildSystemsTab();

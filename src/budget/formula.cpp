@@ -248,9 +248,9 @@ std::vector<Target> targetsOf(const QString& text, qsizetype subjects, const QSt
     return out;
 }
 
-// A formula cut at its references to subjects with a formula: each part is a literal span of
-// the text followed by such a reference (target 0 for the last part).
-struct Part {
+// A formula cut at its references to subjects with a formula: each segment is a literal span
+// of the text followed by such a reference (target 0 for the last segment).
+struct Segment {
     qsizetype from = 0;
     qsizetype to = 0;
     qsizetype target = 0;
@@ -258,7 +258,7 @@ struct Part {
 
 struct Node {
     const QString* text = nullptr;
-    std::vector<Part> parts;
+    std::vector<Segment> segments;
     qint64 length = 0;
     enum class State { New, Open, Done } state = State::New;
 };
@@ -273,11 +273,11 @@ void cut(Node& node, qsizetype index, const SavedSubjects& subjects) {
     for (const Target& t :
          targetsOf(text, static_cast<qsizetype>(subjects.size()), whereOf(index))) {
         if (subjects[static_cast<size_t>(t.row - 1)].formula) {
-            node.parts.push_back({from, t.start, t.row});
+            node.segments.push_back({from, t.start, t.row});
             from = t.end + 1;
         }
     }
-    node.parts.push_back({from, text.size(), 0});
+    node.segments.push_back({from, text.size(), 0});
 }
 
 }  // namespace
@@ -351,7 +351,7 @@ QString ExpandFormula(const QString& formula, const SavedSubjects& subjects, qsi
     // First every reachable formula once: cut, checked for cycles, its expanded length known.
     struct Frame {
         qsizetype node;
-        size_t part = 0;
+        size_t segment = 0;
         bool literalCounted = false;
         qint64 length = 0;
     };
@@ -361,39 +361,40 @@ QString ExpandFormula(const QString& formula, const SavedSubjects& subjects, qsi
     while (!stack.empty()) {
         Frame& f = stack.back();
         Node& node = nodes[static_cast<size_t>(f.node)];
-        if (f.part == node.parts.size()) {
+        if (f.segment == node.segments.size()) {
             node.length = f.length;
             node.state = Node::State::Done;
             stack.pop_back();
             continue;
         }
-        const Part& p = node.parts[f.part];
+        const Segment& seg = node.segments[f.segment];
         if (!f.literalCounted) {
-            f.length = add(f.length, p.to - p.from);
+            f.length = add(f.length, seg.to - seg.from);
             f.literalCounted = true;
         }
-        if (p.target > 0) {
-            Node& child = nodes[static_cast<size_t>(p.target)];
+        if (seg.target > 0) {
+            Node& child = nodes[static_cast<size_t>(seg.target)];
             if (child.state == Node::State::Open) {
                 std::vector<qsizetype> cycle;
-                for (auto it = std::find_if(stack.begin(), stack.end(),
-                                            [&p](const Frame& g) { return g.node == p.target; });
+                for (auto it =
+                         std::find_if(stack.begin(), stack.end(),
+                                      [&seg](const Frame& g) { return g.node == seg.target; });
                      it != stack.end(); ++it) {
                     cycle.push_back(it->node);
                 }
-                cycle.push_back(p.target);
+                cycle.push_back(seg.target);
                 throw FormulaRefused(
                     QStringLiteral("无法解析：公式循环引用（%1）。").arg(rowPath(cycle)));
             }
             if (child.state == Node::State::New) {
-                cut(child, p.target, subjects);
+                cut(child, seg.target, subjects);
                 child.state = Node::State::Open;
-                stack.push_back({p.target});
+                stack.push_back({seg.target});
                 continue;
             }
             f.length = add(f.length, child.length + 2);
         }
-        ++f.part;
+        ++f.segment;
         f.literalCounted = false;
     }
     if (nodes[0].length > limit) {
@@ -408,18 +409,18 @@ QString ExpandFormula(const QString& formula, const SavedSubjects& subjects, qsi
     while (!writing.empty()) {
         Frame& f = writing.back();
         const Node& node = nodes[static_cast<size_t>(f.node)];
-        if (f.part == node.parts.size()) {
+        if (f.segment == node.segments.size()) {
             writing.pop_back();
             if (!writing.empty()) {
                 out += QLatin1Char(')');
             }
             continue;
         }
-        const Part& p = node.parts[f.part++];
-        out += QStringView(*node.text).mid(p.from, p.to - p.from);
-        if (p.target > 0) {
+        const Segment& seg = node.segments[f.segment++];
+        out += QStringView(*node.text).mid(seg.from, seg.to - seg.from);
+        if (seg.target > 0) {
             out += QLatin1Char('(');
-            writing.push_back({p.target});
+            writing.push_back({seg.target});
         }
     }
     return out;

@@ -36,11 +36,6 @@ ErrorBox errorBox() {
     return ErrorBox::NumberText();
 }
 
-// A message of the save's checks: information icon, titled with the program's name.
-void checkMessage(const QString& text) {
-    ui::MsgBox(text, ui::Buttons::Ok, ui::Icon::Information, platform::exeName());
-}
-
 // A box the save's checks have passed: an empty one is written as 0.
 double numberOrZero(const QLineEdit* box) {
     return platform::NumberOf(box->text()).value_or(0);
@@ -306,8 +301,7 @@ bool frm票据类型设置::checksPass() {
     };
     for (const Check& c : checks) {
         if (c.fails) {
-            checkMessage(c.message);
-            c.box->setFocus();
+            ui::Refuse(c.message, c.box);
             return false;
         }
     }

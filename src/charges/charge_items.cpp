@@ -92,12 +92,6 @@ QLineEdit* lineBox(QWidget* parent, const QString& name) {
     return box;
 }
 
-QLabel* labelled(QWidget* parent, const QString& caption, QWidget* box) {
-    auto* label = new QLabel(caption, parent);
-    platform::labelFor(label, box);
-    return label;
-}
-
 QPushButton* pickButton(QWidget* parent, const QString& name, const QString& accessibleName) {
     auto* b = new QPushButton(QStringLiteral("…"), parent);
     b->setObjectName(name);
@@ -113,10 +107,6 @@ constexpr int kRowsAboveAfterDelete = 7;
 
 void checkMessage(const QString& text) {
     ui::MsgBox(text, ui::Buttons::Ok, ui::Icon::None, platform::exeName());
-}
-
-QVariant textOrNull(const QString& text) {
-    return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
 }
 
 }  // namespace
@@ -156,19 +146,16 @@ frm收费项目设置::frm收费项目设置() : Form(Kind::MdiChild) {
         row->addWidget(button);
         return row;
     };
-    boxes->addWidget(labelled(this, QStringLiteral("项目代号"), Text1Box(0)), 0, 0);
-    boxes->addWidget(Text1Box(0), 0, 1);
-    boxes->addWidget(labelled(this, QStringLiteral("项目名称"), Text1Box(1)), 0, 2);
-    boxes->addWidget(Text1Box(1), 0, 3);
-    boxes->addWidget(labelled(this, QStringLiteral("显示名称"), Text3), 1, 0);
-    boxes->addWidget(Text3, 1, 1);
-    boxes->addWidget(labelled(this, QStringLiteral("对应科目"), Text2), 1, 2);
+    platform::putLabelled(boxes, this, 0, 0, QStringLiteral("项目代号"), Text1Box(0));
+    platform::putLabelled(boxes, this, 0, 2, QStringLiteral("项目名称"), Text1Box(1));
+    platform::putLabelled(boxes, this, 1, 0, QStringLiteral("显示名称"), Text3);
+    boxes->addWidget(platform::labelled(this, QStringLiteral("对应科目"), Text2), 1, 2);
     boxes->addLayout(withButton(Text2, Command5), 1, 3);
-    boxes->addWidget(labelled(this, QStringLiteral("税率"), Text1Box(3)), 2, 0);
-    boxes->addWidget(Text1Box(3), 2, 1);
-    boxes->addWidget(labelled(this, QStringLiteral("税收科目"), Text4), 2, 2);
+    platform::putLabelled(boxes, this, 2, 0, QStringLiteral("税率"), Text1Box(3));
+    boxes->addWidget(platform::labelled(this, QStringLiteral("税收科目"), Text4), 2, 2);
     boxes->addLayout(withButton(Text4, Command4), 2, 3);
-    boxes->addWidget(labelled(this, QStringLiteral("备    注"), remarks_), 3, 0, Qt::AlignTop);
+    boxes->addWidget(platform::labelled(this, QStringLiteral("备    注"), remarks_), 3, 0,
+                     Qt::AlignTop);
     boxes->addWidget(remarks_, 3, 1, 1, 3);
     lower->addLayout(boxes, 3);
     auto* frames = new QVBoxLayout;

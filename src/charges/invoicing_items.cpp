@@ -25,6 +25,7 @@
 #include "platform/text.h"
 #include "platform/tree_view.h"
 #include "platform/twips.h"
+#include "session/db_utility.h"
 #include "session/shared_connection.h"
 #include "session/trap.h"
 
@@ -48,10 +49,6 @@ ErrorBox errorBox() {
     return ErrorBox::Numbered(QStringLiteral("系统提示"));
 }
 
-QVariant nullText() {
-    return QVariant(QMetaType::fromType<QString>());
-}
-
 QStringList itemOf(const FlexGrid* grid, int row) {
     return grid->RowValue(row).toStringList();
 }
@@ -59,12 +56,22 @@ QStringList itemOf(const FlexGrid* grid, int row) {
 // The account code of column 3; NULL when the cell is empty.
 QVariant accountOf(const QString& cell) {
     const QString code = platform::FirstWord(cell);
-    return code.isEmpty() ? nullText() : QVariant(code);
+    return textOrNull(code);
 }
 
 QVariant rateOf(const QString& cell) {
     const std::optional<double> rate = platform::NumberOf(cell);
     return rate ? QVariant(*rate) : QVariant(QMetaType::fromType<double>());
+}
+
+// Files a grid row's tax settings under the project.
+void insertDiskItem(const FlexGrid* grid, int row, const QString& project) {
+    using W = frm开票项目设置;
+    gConn.exec(QStringLiteral("Insert Into 税控盘收费项目设置(管理处, DH, 应税科目, SKDH, SKXM, "
+                              "税率) Values(?, ?, ?, ?, ?, ?)"),
+               {project, itemOf(grid, row).value(kCode),
+                accountOf(grid->TextMatrix(row, W::kAccount)), grid->TextMatrix(row, W::kDiskCode),
+                grid->TextMatrix(row, W::kDiskName), rateOf(grid->TextMatrix(row, W::kRate))});
 }
 
 // The grid's widths with room for its frame and scroll bar.
@@ -579,20 +586,15 @@ void frm开票项目设置::Command1_Click() {
             db::Transaction t(gConn);
             for (const int row : rows) {
                 const QString id = MSFlexGrid1->TextMatrix(row, kId);
-                const QVariant account = accountOf(MSFlexGrid1->TextMatrix(row, kAccount));
-                const QString diskCode = MSFlexGrid1->TextMatrix(row, kDiskCode);
-                const QString diskName = MSFlexGrid1->TextMatrix(row, kDiskName);
-                const QVariant rate = rateOf(MSFlexGrid1->TextMatrix(row, kRate));
                 if (id.isEmpty()) {
-                    gConn.exec(
-                        QStringLiteral("Insert Into 税控盘收费项目设置(管理处, DH, 应税科目, "
-                                       "SKDH, SKXM, 税率) Values(?, ?, ?, ?, ?, ?)"),
-                        {project, itemOf(MSFlexGrid1, row).value(kCode), account, diskCode,
-                         diskName, rate});
+                    insertDiskItem(MSFlexGrid1, row, project);
                 } else if (!gConn.execOne(
                                QStringLiteral("Update 税控盘收费项目设置 Set 应税科目 = ?, "
                                               "SKDH = ?, SKXM = ?, 税率 = ? Where ID = ?"),
-                               {account, diskCode, diskName, rate,
+                               {accountOf(MSFlexGrid1->TextMatrix(row, kAccount)),
+                                MSFlexGrid1->TextMatrix(row, kDiskCode),
+                                MSFlexGrid1->TextMatrix(row, kDiskName),
+                                rateOf(MSFlexGrid1->TextMatrix(row, kRate)),
                                 platform::IntegerOf(id).value_or(0)})) {
                     gone = row;
                     break;
@@ -663,14 +665,7 @@ void frm开票项目设置::Command4_Click() {
                 gConn.exec(QStringLiteral("Delete From 税控盘收费项目设置 Where 管理处 = ?"),
                            {target});
                 for (const int row : rows) {
-                    gConn.exec(
-                        QStringLiteral("Insert Into 税控盘收费项目设置(管理处, DH, 应税科目, SKDH, "
-                                       "SKXM, 税率) Values(?, ?, ?, ?, ?, ?)"),
-                        {target, itemOf(MSFlexGrid1, row).value(kCode),
-                         accountOf(MSFlexGrid1->TextMatrix(row, kAccount)),
-                         MSFlexGrid1->TextMatrix(row, kDiskCode),
-                         MSFlexGrid1->TextMatrix(row, kDiskName),
-                         rateOf(MSFlexGrid1->TextMatrix(row, kRate))});
+                    insertDiskItem(MSFlexGrid1, row, target);
                 }
             }
             t.commit();

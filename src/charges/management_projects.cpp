@@ -106,12 +106,6 @@ protected:
     }
 };
 
-QLabel* labelled(QWidget* parent, const QString& caption, QWidget* box) {
-    auto* label = new QLabel(caption, parent);
-    platform::labelFor(label, box);
-    return label;
-}
-
 }  // namespace
 
 frm管理处设置::frm管理处设置() : Form(Kind::MdiChild), mode_(Mode::Browse) {
@@ -209,53 +203,49 @@ void frm管理处设置::buildEditor() {
     auto* g = new QGridLayout(Frame1);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
-    const auto pair = [&](int row, int col, const QString& caption, QWidget* box) {
-        g->addWidget(labelled(Frame1, caption, box), row, col);
-        g->addWidget(box, row, col + 1);
-    };
 
     auto* codeAndName = new QHBoxLayout;
     Text9Box(0)->setFixedWidth(platform::twipsToPixels(1200));
     codeAndName->addWidget(Text9Box(0));
-    codeAndName->addWidget(labelled(Frame1, QStringLiteral("名称"), Text9Box(1)));
+    codeAndName->addWidget(platform::labelled(Frame1, QStringLiteral("名称"), Text9Box(1)));
     codeAndName->addWidget(Text9Box(1), 1);
-    g->addWidget(labelled(Frame1, QStringLiteral("项目代号"), Text9Box(0)), 0, 0);
+    g->addWidget(platform::labelled(Frame1, QStringLiteral("项目代号"), Text9Box(0)), 0, 0);
     g->addLayout(codeAndName, 0, 1);
-    pair(0, 2, QStringLiteral("项目类型"), Combo1);
+    platform::putLabelled(g, Frame1, 0, 2, QStringLiteral("项目类型"), Combo1);
 
-    pair(1, 0, QStringLiteral("英文名称"), Text9Box(11));
-    pair(1, 2, QStringLiteral("负 责 人"), Text9Box(3));
+    platform::putLabelled(g, Frame1, 1, 0, QStringLiteral("英文名称"), Text9Box(11));
+    platform::putLabelled(g, Frame1, 1, 2, QStringLiteral("负 责 人"), Text9Box(3));
 
-    pair(2, 0, QStringLiteral("中心地址"), Text9Box(2));
+    platform::putLabelled(g, Frame1, 2, 0, QStringLiteral("中心地址"), Text9Box(2));
     auto* dept = new QHBoxLayout;
     dept->setSpacing(0);
     dept->addWidget(Text9Box(kDeptBox), 1);
     dept->addWidget(Command5);
-    g->addWidget(labelled(Frame1, QStringLiteral("对应部门"), Text9Box(kDeptBox)), 2, 2);
+    g->addWidget(platform::labelled(Frame1, QStringLiteral("对应部门"), Text9Box(kDeptBox)), 2, 2);
     g->addLayout(dept, 2, 3);
 
-    pair(3, 0, QStringLiteral("英文地址"), Text9Box(12));
-    pair(3, 2, QStringLiteral("传    真"), Text9Box(7));
+    platform::putLabelled(g, Frame1, 3, 0, QStringLiteral("英文地址"), Text9Box(12));
+    platform::putLabelled(g, Frame1, 3, 2, QStringLiteral("传    真"), Text9Box(7));
 
-    QLabel* notes = labelled(Frame1, QStringLiteral("基本情况"), Text9_10);
+    QLabel* notes = platform::labelled(Frame1, QStringLiteral("基本情况"), Text9_10);
     g->addWidget(notes, 4, 0, Qt::AlignTop);
     g->addWidget(Text9_10, 4, 1, 3, 1);
     Text9_10->setFixedHeight(3 * Text9Box(0)->sizeHint().height() + 2 * g->verticalSpacing());
-    pair(4, 2, QStringLiteral("业务电话"), Text9Box(4));
-    pair(5, 2, QStringLiteral("维修电话"), Text9Box(5));
-    pair(6, 2, QStringLiteral("联系电话(一)"), Text9Box(8));
+    platform::putLabelled(g, Frame1, 4, 2, QStringLiteral("业务电话"), Text9Box(4));
+    platform::putLabelled(g, Frame1, 5, 2, QStringLiteral("维修电话"), Text9Box(5));
+    platform::putLabelled(g, Frame1, 6, 2, QStringLiteral("联系电话(一)"), Text9Box(8));
 
-    pair(7, 0, QStringLiteral("开发商"), Text9Box(17));
-    pair(7, 2, QStringLiteral("联系电话(二)"), Text9Box(9));
-    pair(8, 0, QStringLiteral("银行户名"), Text9Box(14));
-    pair(8, 2, QStringLiteral("开户银行"), Text9Box(15));
-    pair(9, 0, QStringLiteral("银行账号"), Text9Box(16));
+    platform::putLabelled(g, Frame1, 7, 0, QStringLiteral("开发商"), Text9Box(17));
+    platform::putLabelled(g, Frame1, 7, 2, QStringLiteral("联系电话(二)"), Text9Box(9));
+    platform::putLabelled(g, Frame1, 8, 0, QStringLiteral("银行户名"), Text9Box(14));
+    platform::putLabelled(g, Frame1, 8, 2, QStringLiteral("开户银行"), Text9Box(15));
+    platform::putLabelled(g, Frame1, 9, 0, QStringLiteral("银行账号"), Text9Box(16));
     g->addWidget(Check2, 9, 3);
 }
 
 QHBoxLayout* frm管理处设置::buildBottomRow() {
     auto* row = new QHBoxLayout;
-    row->addWidget(labelled(this, QStringLiteral("结帐差额基数"), Text9Box(kBalanceBox)));
+    row->addWidget(platform::labelled(this, QStringLiteral("结帐差额基数"), Text9Box(kBalanceBox)));
     Text9Box(kBalanceBox)->setParent(this);
     Text9Box(kBalanceBox)->setFixedWidth(platform::twipsToPixels(1500));
     row->addWidget(Text9Box(kBalanceBox));

@@ -70,7 +70,23 @@ QLabel* captionLabel(QWidget* parent, const QString& caption, int index) {
 frm收费方式设置::frm收费方式设置() : Form(Kind::MdiChild), mode_(Mode::Browse) {
     setObjectName(QStringLiteral("frm收费方式设置"));
     setCaption(QStringLiteral("收款方式设置"));
+    buildList();
+    buildEditor();
+    buildAccountTree();
+    layOut();
 
+    // The design state: no method, the fee off and its fields locked.
+    Command2->setEnabled(false);
+    Command3->setEnabled(false);
+    Check1_Click();
+
+    mode_.captions(Command1,
+                   {{Mode::Browse, QStringLiteral("新增")}, {Mode::Add, QStringLiteral("取消")}});
+
+    connectHandlers();
+}
+
+void frm收费方式设置::buildList() {
     Frame1 = platform::newFrame(this, QStringLiteral("Frame1"), QStringLiteral("收款方式列表"));
 
     MSFlexGrid2 = new platform::FlexGrid(Frame1);
@@ -83,7 +99,9 @@ frm收费方式设置::frm收费方式设置() : Form(Kind::MdiChild), mode_(Mod
     Label5 = new QLabel(kNote, Frame1);
     Label5->setObjectName(QStringLiteral("Label5"));
     Label5->setWordWrap(true);
+}
 
+void frm收费方式设置::buildEditor() {
     for (int i = 0; i < 4; ++i) {
         Text1[i] = new QLineEdit(Frame1);
         Text1[i]->setObjectName(QStringLiteral("Text1(%1)").arg(i));
@@ -112,13 +130,17 @@ frm收费方式设置::frm收费方式设置() : Form(Kind::MdiChild), mode_(Mod
     Command2->setObjectName(QStringLiteral("Command2"));
     Command3 = new QPushButton(QStringLiteral("删除"), Frame1);
     Command3->setObjectName(QStringLiteral("Command3"));
+}
 
+void frm收费方式设置::buildAccountTree() {
     TreeView1 = new platform::TreeView(Frame1);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setAccessibleName(QStringLiteral("对应科目"));
     TreeView1->setImageList(accounts::accountImageList());
     TreeView1->hide();
+}
 
+void frm收费方式设置::layOut() {
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(Label1[0]);
     nameRow->addWidget(Text1[0], 1);
@@ -175,15 +197,9 @@ frm收费方式设置::frm收费方式设置() : Form(Kind::MdiChild), mode_(Mod
     setTabOrder(Text1[3], Command1);
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Command3);
+}
 
-    // The design state: no method, the fee off and its fields locked.
-    Command2->setEnabled(false);
-    Command3->setEnabled(false);
-    Check1_Click();
-
-    mode_.captions(Command1,
-                   {{Mode::Browse, QStringLiteral("新增")}, {Mode::Add, QStringLiteral("取消")}});
-
+void frm收费方式设置::connectHandlers() {
     TreeView1->installEventFilter(this);
     connect(MSFlexGrid2, &platform::FlexGrid::Click, this,
             [this] { Trap(windowBox(), [this] { MSFlexGrid2_Click(); }); });
@@ -193,12 +209,9 @@ frm收费方式设置::frm收费方式设置() : Form(Kind::MdiChild), mode_(Mod
             Trap(windowBox(), [this] { MSFlexGrid2_Click(); });
         }
     });
-    connect(Command1, &QPushButton::clicked, this,
-            [this] { Trap(windowBox(), [this] { Command1_Click(); }); });
-    connect(Command2, &QPushButton::clicked, this,
-            [this] { Trap(windowBox(), [this] { SavePayMethod(); }); });
-    connect(Command3, &QPushButton::clicked, this,
-            [this] { Trap(ErrorBox::ErrMsg(QStringLiteral("SFFS_Del")), [this] { SFFS_Del(); }); });
+    TrapClicks(Command1, windowBox(), [this] { Command1_Click(); });
+    TrapClicks(Command2, windowBox(), [this] { SavePayMethod(); });
+    TrapClicks(Command3, ErrorBox::ErrMsg(QStringLiteral("SFFS_Del")), [this] { SFFS_Del(); });
     connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(TreeView1, &platform::TreeView::NodeClick, this,
@@ -432,11 +445,11 @@ void frm收费方式设置::SavePayMethod() {
 
 void frm收费方式设置::addMethod(const std::optional<double>& rate) {
     const QString remark = Text1[3]->text();
-    gConn.insert(QStringLiteral("Insert Into 收款方式列表 (收款方式, 手续费, 费率, 对应科目, 备注) "
-                                "Values (?, ?, ?, ?, ?)"),
-                 {Text1[0]->text(), rate ? 1 : 0, rate ? QVariant(*rate) : nullNumber(),
-                  rate ? QVariant(platform::FirstWord(Text1[2]->text())) : nullText(),
-                  remark.isEmpty() ? nullText() : QVariant(remark)});
+    gConn.insert(
+        QStringLiteral("Insert Into 收款方式列表 (收款方式, 手续费, 费率, 对应科目, 备注) "
+                       "Values (?, ?, ?, ?, ?)"),
+        {Text1[0]->text(), rate ? 1 : 0, rate ? QVariant(*rate) : nullNumber(),
+         rate ? QVariant(platform::FirstWord(Text1[2]->text())) : nullText(), textOrNull(remark)});
 }
 
 bool frm收费方式设置::editMethod(const std::optional<double>& rate) {

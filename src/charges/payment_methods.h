@@ -49,6 +49,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The constructor's steps: the list, the editor's boxes and buttons, the hidden account
+    // tree, the frame's layout, status bar and tab order, the handlers.
+    void buildList();
+    void buildEditor();
+    void buildAccountTree();
+    void layOut();
+    void connectHandlers();
     void LoadPayMethods();
     void SavePayMethod();
     void SFFS_Del();

@@ -52,11 +52,6 @@ bool isSet(const QVariant& v) {
     return !v.isNull() && v.toLongLong() != 0;
 }
 
-// The validation messages of 确定 and 删除: information icon, titled with the program's name.
-void refuse(const QString& message) {
-    ui::MsgBox(message, ui::Buttons::Ok, ui::Icon::Information, platform::exeName());
-}
-
 QLineEdit* labelledBox(QWidget* parent, const QString& caption, const QString& name, int left,
                        int top, int width) {
     QLabel* l = platform::newLabel(parent, caption, left, top + 45, 1140, 255);
@@ -364,18 +359,15 @@ void frm合同类型设置::Command1_Click() {
     }
     const QString code = Trim(Text1->text());
     if (code.isEmpty()) {
-        refuse(QStringLiteral("合同类型编号不能为空！"));
-        Text1->setFocus();
+        ui::Refuse(QStringLiteral("合同类型编号不能为空！"), Text1);
         return;
     }
     if (Trim(Text2->text()).isEmpty()) {
-        refuse(QStringLiteral("合同类型不能为空！"));
-        Text2->setFocus();
+        ui::Refuse(QStringLiteral("合同类型不能为空！"), Text2);
         return;
     }
     if (Trim(Combo1->currentText()).isEmpty()) {
-        refuse(QStringLiteral("合同类别不能为空！"));
-        Combo1->setFocus();
+        ui::Refuse(QStringLiteral("合同类别不能为空！"), Combo1);
         return;
     }
     if (Trim(Text3->text()).isEmpty() &&
@@ -477,7 +469,7 @@ void frm合同类型设置::editType(qint64 id) {
 }
 
 void frm合同类型设置::typeGone() {
-    refuse(QStringLiteral("该合同类型已不存在，列表将重新读取"));
+    ui::Refuse(QStringLiteral("该合同类型已不存在，列表将重新读取"));
     trap([this] { LoadContractTypes(); });
 }
 
@@ -512,7 +504,7 @@ void frm合同类型设置::Command3_Click() {
         return;
     }
     if (used) {
-        refuse(QStringLiteral("合同信息表中存在此类型的合同，不能删除！"));
+        ui::Refuse(QStringLiteral("合同信息表中存在此类型的合同，不能删除！"));
         return;
     }
     if (gone) {

@@ -43,10 +43,6 @@ session::StepList routeOf(const QString& typeCode) {
             QStringLiteral("环节序号"), QStringLiteral("合同类型编号"), typeCode};
 }
 
-void refuse(const QString& message) {
-    ui::MsgBox(message, ui::Buttons::Ok, ui::Icon::Information, platform::exeName());
-}
-
 QLabel* captionFor(QWidget* parent, const QString& caption, const QString& name, int top,
                    QWidget* control) {
     QLabel* l = platform::newLabel(parent, caption, 120, top + 45, 900, 255, name);
@@ -282,12 +278,12 @@ void frm合同类型设置::Command6_Click() {
 
 void frm合同类型设置::Command9_Click() {
     if (Trim(Text13->text()).isEmpty()) {
-        refuse(QStringLiteral("请选择部门！"));
+        ui::Refuse(QStringLiteral("请选择部门！"));
         return;
     }
     const QString postText = Combo5->currentText();
     if (postText.isEmpty()) {
-        refuse(QStringLiteral("请选择岗位！"));
+        ui::Refuse(QStringLiteral("请选择岗位！"));
         return;
     }
     const QString post = platform::FirstWord(postText);
@@ -296,15 +292,14 @@ void frm合同类型设置::Command9_Click() {
         for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
             if (platform::FirstWord(MSFlexGrid2->TextMatrix(r, kPostCol))
                     .compare(post, Qt::CaseInsensitive) == 0) {
-                refuse(QStringLiteral("此岗位信息已存在！"));
+                ui::Refuse(QStringLiteral("此岗位信息已存在！"));
                 return;
             }
         }
     }
     const std::optional<qint64> number = platform::IntegerOf(Text14->text());
     if (!number) {
-        refuse(QStringLiteral("请输入数字"));
-        Text14->setFocus();
+        ui::Refuse(QStringLiteral("请输入数字"), Text14);
         return;
     }
     const int current = MSFlexGrid2->Row();
@@ -344,7 +339,7 @@ void frm合同类型设置::Command9_Click() {
         return;
     }
     if (unknownPost) {
-        refuse(QStringLiteral("请选择岗位！"));
+        ui::Refuse(QStringLiteral("请选择岗位！"));
         return;
     }
     if (gone) {
@@ -442,6 +437,6 @@ void frm合同类型设置::Command32_Click(int index) {
 }
 
 void frm合同类型设置::stepGone() {
-    refuse(QStringLiteral("该流转环节已不存在或已被修改，列表将重新读取"));
+    ui::Refuse(QStringLiteral("该流转环节已不存在或已被修改，列表将重新读取"));
     trap([this] { LoadRoutingPath(); });
 }

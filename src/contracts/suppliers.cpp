@@ -90,21 +90,10 @@ private:
     std::vector<int> advances_;
 };
 
-QVariant textOrNull(const QString& text) {
-    return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
-}
-
 }  // namespace
 
 ErrorBox frm供应商设置::windowBox() {
     return ErrorBox::Text(platform::exeName());
-}
-
-void frm供应商设置::refuse(const QString& text, QWidget* focus) {
-    ui::MsgBox(text, ui::Buttons::Ok, ui::Icon::Information, platform::exeName());
-    if (focus != nullptr) {
-        focus->setFocus();
-    }
 }
 
 std::optional<frm供应商设置::Period> frm供应商设置::readPeriod(QLineEdit* startBox,
@@ -112,17 +101,17 @@ std::optional<frm供应商设置::Period> frm供应商设置::readPeriod(QLineEd
     const QString start = platform::Trim(startBox->text());
     const QString end = platform::Trim(endBox->text());
     if (start.isEmpty()) {
-        refuse(QStringLiteral("请输入开始日期！"), startBox);
+        ui::Refuse(QStringLiteral("请输入开始日期！"), startBox);
         return std::nullopt;
     }
     const std::optional<QString> startDate = platform::IsoDateOf(start);
     if (!startDate) {
-        refuse(kBadDate, startBox);
+        ui::Refuse(kBadDate, startBox);
         return std::nullopt;
     }
     const std::optional<QString> endDate = platform::IsoDateOf(end);
     if (!end.isEmpty() && !endDate) {
-        refuse(kBadDate, endBox);
+        ui::Refuse(kBadDate, endBox);
         return std::nullopt;
     }
     return Period{*startDate, endDate.value_or(QString())};
@@ -392,17 +381,17 @@ void frm供应商设置::Command3_Click() {
     const QString name = platform::Trim(Text2->text());
     const QString remark = platform::Trim(Text5->toPlainText());
     if (code.isEmpty()) {
-        refuse(QStringLiteral("请输入供应商编号！"), Text1);
+        ui::Refuse(QStringLiteral("请输入供应商编号！"), Text1);
         return;
     }
     const QString taken = QStringLiteral("供应商编号已存在，请重新输入！");
     const QString codeCheck = QStringLiteral("SELECT ID FROM 供方信息 WHERE 供应商编号 = ?");
     if (adding && !gConn.query(codeCheck, {code}).empty()) {
-        refuse(taken, Text1);
+        ui::Refuse(taken, Text1);
         return;
     }
     if (name.isEmpty()) {
-        refuse(QStringLiteral("请输入供应商名称！"), Text2);
+        ui::Refuse(QStringLiteral("请输入供应商名称！"), Text2);
         return;
     }
     const std::optional<Period> period = readPeriod(Text3, Text4);
@@ -420,7 +409,7 @@ void frm供应商设置::Command3_Click() {
             }
         }
         if (!id) {
-            refuse(taken, Text1);
+            ui::Refuse(taken, Text1);
             return;
         }
         appendSupplierRow(*id, code, name, period->start, period->end, remark);
@@ -515,7 +504,7 @@ bool frm供应商设置::shownSupplierOpen() {
         return false;
     }
     if (platform::EndReached(stored.front().text(0))) {
-        refuse(kStopped);
+        ui::Refuse(kStopped);
         return false;
     }
     return true;
@@ -584,7 +573,7 @@ void frm供应商设置::selectCategory(const std::optional<QString>& code) {
 }
 
 void frm供应商设置::supplierGone() {
-    refuse(QStringLiteral("该供应商已不存在，列表将重新读取"));
+    ui::Refuse(QStringLiteral("该供应商已不存在，列表将重新读取"));
     shownId_.reset();
     ClearFields();
     Text1->setEnabled(true);

@@ -126,9 +126,6 @@ protected:
 private:
     // The box of the window's failures: the description, titled with the program's name.
     static ErrorBox windowBox();
-    // A refusal of a save or a stop: information icon, titled with the program's name; the
-    // focus goes to the box named.
-    static void refuse(const QString& text, QWidget* focus = nullptr);
     // A start and an end date as stored, "YYYY-MM-DD"; the end empty when there is none.
     struct Period {
         QString start;

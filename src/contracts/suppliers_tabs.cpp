@@ -49,9 +49,6 @@ constexpr int kIdCol = 7;
 constexpr int kPadding = 90;
 
 const QString kServiceStopped = QStringLiteral("供应商服务已终止！");
-QVariant textOrNull(const QString& text) {
-    return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
-}
 
 // A profile box as its column takes it: NULL when empty, else without the blanks around.
 QVariant boxValue(const QString& text) {
@@ -388,7 +385,7 @@ void frm供应商设置::Command5_Click() {
     }
     const std::optional<QVariant> capital = capitalValue();
     if (!capital) {
-        refuse(QStringLiteral("请输入数字"), Text12);
+        ui::Refuse(QStringLiteral("请输入数字"), Text12);
         return;
     }
     const QVariant registered = registered_->value();
@@ -469,7 +466,7 @@ void frm供应商设置::Command9_Click() {
     const QString service = platform::Trim(Text24->text());
     const QString remark = platform::Trim(Text27->toPlainText());
     if (service.isEmpty()) {
-        refuse(QStringLiteral("请输入服务内容！"), Text24);
+        ui::Refuse(QStringLiteral("请输入服务内容！"), Text24);
         return;
     }
     const std::optional<Period> period = readPeriod(Text25, Text26);
@@ -503,7 +500,7 @@ void frm供应商设置::Command9_Click() {
             return;
         }
         if (platform::EndReached(grid.TextMatrix(row, kEndCol))) {
-            refuse(kServiceStopped);
+            ui::Refuse(kServiceStopped);
             return;
         }
         if (!gConn.execOne(QStringLiteral("UPDATE 供方服务内容信息 SET 服务内容 = ?, 开始日期 = ?, "
@@ -532,7 +529,7 @@ void frm供应商设置::Command8_Click() {
         return;
     }
     if (platform::EndReached(grid.TextMatrix(row, kEndCol))) {
-        refuse(kServiceStopped);
+        ui::Refuse(kServiceStopped);
         return;
     }
     const QString today = platform::TodayText();
@@ -545,7 +542,7 @@ void frm供应商设置::Command8_Click() {
 }
 
 void frm供应商设置::serviceGone() {
-    refuse(QStringLiteral("该服务已不存在，列表将重新读取"));
+    ui::Refuse(QStringLiteral("该服务已不存在，列表将重新读取"));
     serviceMode_.set(Mode::Browse);
     readServices(platform::Trim(Text22->text()));
 }

@@ -443,15 +443,12 @@ void frmXZ文件默认流转路径设置::Command9_Click() {
         setAddState(AddState::Idle);
         return;
     }
-    const auto refuse = [](const QString& message) {
-        ui::MsgBox(message, ui::Buttons::Ok, ui::Icon::Information, platform::exeName());
-    };
     if (Text13->text().trimmed().isEmpty()) {
-        refuse(QStringLiteral("请选择部门！"));
+        ui::Refuse(QStringLiteral("请选择部门！"));
         return;
     }
     if (Text1->text().isEmpty()) {
-        refuse(QStringLiteral("请选择岗位！"));
+        ui::Refuse(QStringLiteral("请选择岗位！"));
         return;
     }
     const QString dept = codeOf(Text13->text());
@@ -460,7 +457,7 @@ void frmXZ文件默认流转路径设置::Command9_Click() {
     if (adding) {
         for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
             if (codeOf(MSFlexGrid2->TextMatrix(r, 2)).compare(post, Qt::CaseInsensitive) == 0) {
-                refuse(QStringLiteral("此岗位信息已存在！"));
+                ui::Refuse(QStringLiteral("此岗位信息已存在！"));
                 return;
             }
         }

@@ -34,10 +34,6 @@ using platform::Trim;
 // The last column widened to fit what a row shows.
 constexpr int kLastShownCol = 3;
 
-void tell(const QString& text) {
-    ui::MsgBox(text, ui::Buttons::Ok, ui::Icon::Information, platform::exeName());
-}
-
 }  // namespace
 
 void FrmXZ文件类型及名称设置::buildAttachments() {
@@ -190,16 +186,15 @@ void FrmXZ文件类型及名称设置::Command10_Click() {
     const QString type = Trim(Combo1->currentText());
     const QString path = Trim(Text5->text());
     if (title.isEmpty()) {
-        tell(QStringLiteral("请输入模板文件名称！"));
-        Text6->setFocus();
+        ui::Refuse(QStringLiteral("请输入模板文件名称！"), Text6);
         return;
     }
     if (type.isEmpty()) {
-        tell(QStringLiteral("请输入模板文件类型！"));
+        ui::Refuse(QStringLiteral("请输入模板文件类型！"));
         return;
     }
     if (path.isEmpty()) {
-        tell(QStringLiteral("请选择需要添加的文件附件！"));
+        ui::Refuse(QStringLiteral("请选择需要添加的文件附件！"));
         return;
     }
     QByteArray content;
@@ -207,7 +202,7 @@ void FrmXZ文件类型及名称设置::Command10_Click() {
     // is stored.
     QString failure;
     if (!SaveFileToField(content, path, &failure)) {
-        tell(failure);
+        ui::Refuse(failure);
         return;
     }
     const bool adding = attachMode_.is(Mode::Add);
@@ -273,7 +268,7 @@ void FrmXZ文件类型及名称设置::Command9_Click() {
 }
 
 void FrmXZ文件类型及名称设置::attachmentGone() {
-    tell(QStringLiteral("该附件已不存在，列表将重新读取"));
+    ui::Refuse(QStringLiteral("该附件已不存在，列表将重新读取"));
     ListAttachments();
     clearAttachmentBoxes();
 }

@@ -15,6 +15,7 @@
 #include "platform/list_helpers.h"
 #include "platform/number.h"
 #include "platform/placement.h"
+#include "session/db_utility.h"
 #include "session/shared_connection.h"
 #include "session/trap.h"
 
@@ -198,8 +199,7 @@ void frm用印设置::Command1_Click() {
         if (Text1->text() == storedName_) {
             return;
         }
-        const QVariant seal = Text1->text().isEmpty() ? QVariant(QMetaType::fromType<QString>())
-                                                      : QVariant(Text1->text());
+        const QVariant seal = textOrNull(Text1->text());
         if (!gConn.execOne(QStringLiteral("Update  XZ文件名称 Set 印章名称 = ? Where 文件编号 = ?"),
                            {seal, Tag})) {
             ui::MsgBox(QStringLiteral("该文件已不存在，印章没有保存"));

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -88,6 +89,18 @@ void shadeWhenReadOnly(QLineEdit* box) {
 void labelFor(QLabel* label, QWidget* control) {
     label->setBuddy(control);
     control->setAccessibleName(label->text());
+}
+
+QLabel* labelled(QWidget* parent, const QString& caption, QWidget* control) {
+    auto* label = new QLabel(caption, parent);
+    labelFor(label, control);
+    return label;
+}
+
+void putLabelled(QGridLayout* grid, QWidget* parent, int row, int col, const QString& caption,
+                 QWidget* control, int span) {
+    grid->addWidget(labelled(parent, caption, control), row, col);
+    grid->addWidget(control, row, col + 1, 1, span);
 }
 
 QStatusBar* newStatusBar(QWidget* parent, const QString& name, const QStringList& panels,

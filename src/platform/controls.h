@@ -4,6 +4,7 @@
 
 class QApplication;
 class QCheckBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -41,6 +42,12 @@ void shadeWhenReadOnly(QLineEdit* box);
 // The label before a text box is the box's name for the keyboard (its buddy) and for
 // assistive tools.
 void labelFor(QLabel* label, QWidget* control);
+// A caption for a control that a layout places: it names the control as labelFor does.
+QLabel* labelled(QWidget* parent, const QString& caption, QWidget* control);
+// A caption and its control side by side in a grid: the caption at the cell, the control in
+// the next `span` columns.
+void putLabelled(QGridLayout* grid, QWidget* parent, int row, int col, const QString& caption,
+                 QWidget* control, int span = 1);
 // A status bar of text panels named "Panels(1)", "Panels(2)", …; the panel numbered
 // `spring` takes the room the others leave; with spring 0 they share it.
 QStatusBar* newStatusBar(QWidget* parent, const QString& name, const QStringList& panels,

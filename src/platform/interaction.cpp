@@ -9,6 +9,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QUrl>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -161,6 +162,13 @@ Handler* setHandler(Handler* handler) {
 Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& title) {
     refuseInTransaction(text);
     return showMessage(MessageCall{text, title, icon, buttons});
+}
+
+void Refuse(const QString& text, QWidget* focus) {
+    MsgBox(text, Buttons::Ok, Icon::Information, platform::exeName());
+    if (focus != nullptr) {
+        focus->setFocus();
+    }
 }
 
 void UntrappedFailureBox(const QString& text, const QString& title) {

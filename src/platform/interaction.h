@@ -59,6 +59,9 @@ Answer MsgBox(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Ic
 // The last-resort trap's box: never refused, since a box refused inside a transaction ends up
 // there.
 void UntrappedFailureBox(const QString& text, const QString& title);
+// A check's refusal: the message with the information icon, titled with the program's name;
+// then the focus goes to the control named, if any.
+void Refuse(const QString& text, QWidget* focus = nullptr);
 QString InputBox(const QString& prompt, const QString& title = {}, const QString& value = {});
 QString GetOpenFileName(const QString& title, const QString& filter, const QString& dir = {});
 QString GetSaveFileName(const QString& title, const QString& filter, const QString& dir = {});

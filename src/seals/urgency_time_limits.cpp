@@ -279,8 +279,7 @@ bool frm紧急程度时间段设置::eventFilter(QObject* watched, QEvent* event
 void frm紧急程度时间段设置::Command1_Click() {
     for (QLineEdit* hours : {Text1, Text2}) {
         if (!wholeHours(hours->text())) {
-            ui::MsgBox(kHoursRefused, ui::Buttons::Ok, ui::Icon::Information, platform::exeName());
-            hours->setFocus();
+            ui::Refuse(kHoursRefused, hours);
             return;
         }
     }

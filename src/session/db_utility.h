@@ -13,6 +13,11 @@ class FlexGrid;
 class Form;
 }  // namespace platform
 
+// A text as a statement binds it: empty is NULL, typed as text so that both engines take it;
+// any other text, blanks included, as it is.
+inline QVariant textOrNull(const QString& text) {
+    return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
+}
 // Centres a window in the main window's client area (twips; may go negative).
 void CenterForm(platform::Form& form);
 // Sets each column (but those whose fixed alignment is 9, general) to its widest text,

@@ -1,5 +1,6 @@
 #include "session/trap.h"
 
+#include <QAbstractButton>
 #include <stdexcept>
 
 #include "platform/app_info.h"
@@ -59,4 +60,9 @@ bool Trap(const ErrorBox& box, const std::function<void()>& body) {
 
 bool TrapText(const std::function<void()>& body) {
     return Trap(ErrorBox::Text(platform::exeName()), body);
+}
+
+void TrapClicks(QAbstractButton* button, const ErrorBox& box, std::function<void()> handler) {
+    QObject::connect(button, &QAbstractButton::clicked, button,
+                     [box, handler = std::move(handler)] { Trap(box, handler); });
 }

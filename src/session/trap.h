@@ -6,6 +6,8 @@
 
 #include "platform/interaction.h"
 
+class QAbstractButton;
+
 // The error box a handler's failures are shown in: one of the five styles, with its title.
 class ErrorBox {
 public:
@@ -40,3 +42,5 @@ bool Trap(const ErrorBox& box, const std::function<void()>& body);
 // Trap with the box most handlers use: the failure's description, titled with the program's
 // name.
 bool TrapText(const std::function<void()>& body);
+// Each click of the button runs the handler through Trap with the box.
+void TrapClicks(QAbstractButton* button, const ErrorBox& box, std::function<void()> handler);

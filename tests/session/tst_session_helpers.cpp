@@ -315,6 +315,27 @@ private slots:
         gConnString.clear();
     }
 
+    void textOrNullStoresOnlyAnEmptyTextAsNull_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("null");
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("blank") << QStringLiteral("  ") << false;
+        QTest::newRow("text with blanks around") << QStringLiteral(" 甲 ") << false;
+    }
+
+    void textOrNullStoresOnlyAnEmptyTextAsNull() {
+        QFETCH(QString, text);
+        QFETCH(bool, null);
+        FixtureDb db;
+        db.exec(QStringLiteral("CREATE TABLE 备注表 (备注 TEXT)"));
+        const QVariant bound = textOrNull(text);
+        QCOMPARE(bound.metaType(), QMetaType::fromType<QString>());
+        gConn.exec(QStringLiteral("INSERT INTO 备注表 (备注) VALUES (?)"), {bound});
+        const db::Rows rows = gConn.query(QStringLiteral("SELECT 备注 FROM 备注表"));
+        QCOMPARE(rows.front().isNull(0), null);
+        QCOMPARE(rows.front().text(0), text);
+    }
+
     void reopenConnectionKeepsWorking() {
         FixtureDb db;
         db.addOrganization();
