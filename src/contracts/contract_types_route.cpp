@@ -49,7 +49,7 @@ void widenToStep(platform::FlexGrid& grid, int row, const QWidget& window) {
     const int room = platform::pixelsToTwips(view) - grid.ColWidth(0) -
                      grid.ColWidth(kDecisionCol) - grid.ColWidth(kNumberCol);
     const int names = grid.ColWidth(kDeptCol) + grid.ColWidth(kPostCol);
-    if (names <= room) {
+    if (names <= room || room <= 0) {
         return;
     }
     const int dept = room * grid.ColWidth(kDeptCol) / names;
