@@ -40,21 +40,23 @@ const QString kHas = QStringLiteral("有");
 const QString kHasNot = QStringLiteral("无");
 
 // Widens the route's columns to the row's texts. Where the list is too narrow for them the
-// department and post names give way, shortened in proportion: the step's number, decision
-// and place stay whole in sight.
+// department and post names give way, the wider first: the step's number, decision and place
+// stay whole in sight.
 void widenToStep(platform::FlexGrid& grid, int row, const QWidget& window) {
     WidenColumnsToRow(grid, row, 0, kNumberCol, window);
     const int view = grid.width() - 2 * grid.frameWidth() -
                      grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
     const int room = platform::pixelsToTwips(view) - grid.ColWidth(0) -
                      grid.ColWidth(kDecisionCol) - grid.ColWidth(kNumberCol);
-    const int names = grid.ColWidth(kDeptCol) + grid.ColWidth(kPostCol);
-    if (names <= room || room <= 0) {
+    const int dept = grid.ColWidth(kDeptCol);
+    const int post = grid.ColWidth(kPostCol);
+    if (dept + post <= room || room <= 0) {
         return;
     }
-    const int dept = room * grid.ColWidth(kDeptCol) / names;
-    grid.setColWidth(kDeptCol, dept);
-    grid.setColWidth(kPostCol, room - dept);
+    const int half = room / 2;
+    const int deptWidth = dept <= half ? dept : (post <= half ? room - post : half);
+    grid.setColWidth(kDeptCol, deptWidth);
+    grid.setColWidth(kPostCol, room - deptWidth);
 }
 
 // The steps of one contract type, numbered in 环节序号; several may share a number.

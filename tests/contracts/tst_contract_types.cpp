@@ -692,7 +692,8 @@ private slots:
 
     void cleanup() { testsupport::endWindowTest(db_); }
 
-    // Long names give way: the headings of the last columns stay whole in sight.
+    // A long post name gives way, the short department keeps its width: the headings of the
+    // last columns stay whole in sight.
     void longNamesLeaveTheStepColumnsInSight() {
         db_->exec(QStringLiteral(
             "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 工号, 终止日期) VALUES "
@@ -703,6 +704,7 @@ private slots:
         platform::FlexGrid* grid = w->MSFlexGrid2;
         QCOMPARE(grid->TextMatrix(1, 2),
                  QStringLiteral("P06 物业管理处综合事务与客户服务部副主管 []"));
+        QVERIFY(grid->ColWidth(1) >= grid->TextWidth(grid->TextMatrix(1, 1), w->font()));
         for (int col : {3, 4}) {
             const QRect heading = grid->cellRect(0, col);
             QVERIFY2(grid->viewport()->rect().contains(heading), qPrintable(QString::number(col)));
