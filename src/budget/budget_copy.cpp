@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <optional>
 
 #include "budget/budget_date.h"
@@ -131,8 +132,7 @@ void Frm预算计划体系设置::buildCopyPanel() {
     platform::putLabelled(layout, Frame10, 1, 0, QStringLiteral("部门类别"), Combo13);
     platform::putLabelled(layout, Frame10, 1, 2, QStringLiteral("预算计划字"), Text1[8]);
     platform::putLabelled(layout, Frame10, 2, 0, QStringLiteral("启用日期"), Text1[9]);
-    layout->addWidget(Command17, 2, 2);
-    layout->addWidget(Command18, 2, 3);
+    layout->addLayout(budget::rightAligned({Command17, Command18}), 2, 2, 1, 2);
     layout->setColumnStretch(1, 1);
     layout->setColumnStretch(3, 1);
 
@@ -144,7 +144,7 @@ void Frm预算计划体系设置::buildCopyPanel() {
 
     // It lies over the list, which must not show through.
     Frame10->setAutoFillBackground(true);
-    platform::place(Frame10, 3000, 900, 7200, 2100);
+    platform::place(Frame10, 3000, 0, 7200, 2100);
     Frame10->hide();
 
     connect(Command17, &QPushButton::clicked, this, [this] { Command17_Click(); });
@@ -157,6 +157,15 @@ void Frm预算计划体系设置::Command16_Click() {
         if (SelectedSystemID <= 0) {
             return;
         }
+        // Below the system it copies, or above it near the list's foot: its row stays whole
+        // in sight.
+        const QRect row = MSFlexGrid1->cellRect(std::max(MSFlexGrid1->Row(), 1), 0);
+        QWidget* rows = MSFlexGrid1->viewport();
+        int top = rows->mapTo(Frame1, row.bottomLeft()).y() + 1;
+        if (top + Frame10->height() > Frame1->height()) {
+            top = std::max(rows->mapTo(Frame1, row.topLeft()).y() - Frame10->height(), 0);
+        }
+        Frame10->move(Frame10->x(), top);
         Frame10->show();
         Frame10->raise();
         Text1[7]->setFocus();

@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -20,7 +19,6 @@
 #include "db/connection.h"
 #include "platform/controls.h"
 #include "platform/flex_grid.h"
-#include "platform/key_press.h"
 #include "platform/number.h"
 #include "platform/text.h"
 #include "session/db_utility.h"
@@ -219,18 +217,10 @@ QWidget* Frm预算计划体系设置::buildFormulaTab() {
         }
         return false;
     });
-    // The row-number box: Enter chooses the row; other keys only as numbers.
-    new EventHook(Text9, [this](QEvent* e) {
-        if (e->type() != QEvent::KeyPress) {
-            return false;
-        }
-        const int key = platform::keyAscii(*static_cast<QKeyEvent*>(e));
-        if (key == '\r') {
-            Trap(budget::windowBox(), [this] { Text9_Enter(); });
-            return true;
-        }
-        return key != 0 && OnlyNumberKey(key, Text9) == 0;
-    });
+    // The row-number box takes numbers only; Enter chooses the row.
+    setNumberKeys(Text9);
+    connect(Text9, &QLineEdit::returnPressed, this,
+            [this] { Trap(budget::windowBox(), [this] { Text9_Enter(); }); });
     return page;
 }
 

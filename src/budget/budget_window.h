@@ -13,6 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -290,6 +291,8 @@ private:
     void chooseSubjectRow(int row);
     QWidget* buildPlanStepsTab();
     QWidget* buildAdjustmentTab();
+    // The steps half of the adjustment tab, laid out for the tab.
+    QLayout* buildAdjustmentSteps(QWidget* page);
     void connectNavigation();
 
     void MSFlexGrid1_Click();

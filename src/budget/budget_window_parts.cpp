@@ -27,6 +27,14 @@ void tell(const QString& text) {
     ui::MsgBox(text, ui::Buttons::Ok, ui::Icon::Information, kTitle);
 }
 
+void say(const QString& text) {
+    ui::MsgBox(text);
+}
+
+bool confirmed(const QString& question) {
+    return ui::MsgBox(question, ui::Buttons::YesNo) == ui::Answer::Yes;
+}
+
 QLineEdit* textBox(QWidget* parent, const QString& name) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
@@ -99,6 +107,12 @@ void noChoice(QComboBox* combo) {
 
 bool topLevel(const QString& code) {
     return code.size() < 5;
+}
+
+void highlightRow(platform::FlexGrid* grid, int row) {
+    grid->setRow(row);
+    grid->setCol(0);
+    grid->setColSel(grid->Cols() - 1);
 }
 
 void paint(platform::FlexGrid& grid, int row, int first, int last, bool top) {

@@ -24,6 +24,9 @@ namespace budget {
 ErrorBox windowBox();
 // Its messages: information icon, "系统提示".
 void tell(const QString& text);
+// The adjustment tab's messages and questions: no icon, no title.
+void say(const QString& text);
+bool confirmed(const QString& question);
 
 QLineEdit* textBox(QWidget* parent, const QString& name);
 // A header box: read-only, shaded.
@@ -48,6 +51,8 @@ int appendNumberedRow(platform::FlexGrid* grid, const QStringList& cells);
 // The whole number in a cell of a listed row; nothing on the header row, past the last row,
 // or for a text that is no whole number.
 std::optional<qint64> cellNumber(const platform::FlexGrid* grid, int row, int col);
+// Selects the whole row of a list.
+void highlightRow(platform::FlexGrid* grid, int row);
 // Widens columns 0 to last to the texts of the rows, measured bold in a top-level row's
 // coloured cells, plus 90 twips; columns never narrow.
 void widen(platform::FlexGrid& grid, int firstRow, int lastRow, int last, const QWidget& window);

@@ -59,7 +59,7 @@ void selectEntry(platform::DirListBox* list, const QString& folder) {
 void frm开票项目设置::buildInterfacePanels() {
     // The directory panel.
     constexpr int kDirWidth = 6600;
-    Picture2 = newPanel(this, QStringLiteral("Picture2"), kMargin + 600, 860, kDirWidth, 2900);
+    Picture2 = newPanel(this, QStringLiteral("Picture2"), kMargin, 860, kDirWidth, 2900);
     Label1[3] = platform::newLabel(Picture2, QStringLiteral("接口文件目录设置"), kMargin, 90, 3000,
                                    285, QStringLiteral("Label1(3)"));
     boldTitle(Label1[3]);
@@ -81,10 +81,11 @@ void frm开票项目设置::buildInterfacePanels() {
     Command5 = newPanelButton(Picture2, QStringLiteral("Command5"), QStringLiteral("保存"),
                               kDirWidth - kButtonWidth - kMargin, 2360);
 
-    // The folder chooser: the name box of a new folder lands on the folder's entry.
+    // The folder chooser, beside the directory panel, whose boxes and 保存 stay in sight: the
+    // name box of a new folder lands on the folder's entry.
     constexpr int kChooserWidth = 4500;
-    Picture3 =
-        newPanel(this, QStringLiteral("Picture3"), kMargin + 3000, 1160, kChooserWidth, 3960);
+    Picture3 = newPanel(this, QStringLiteral("Picture3"), 2 * kMargin + kDirWidth, 860,
+                        kChooserWidth, 3960);
     Label1[7] =
         platform::newLabel(Picture3, rows[0], kMargin, 90, 3000, 285, QStringLiteral("Label1(7)"));
     boldTitle(Label1[7]);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 
 #include "contracts/contract_types.h"
 #include "db/connection.h"
@@ -18,6 +19,7 @@
 #include "platform/placement.h"
 #include "platform/text.h"
 #include "platform/tree_view.h"
+#include "platform/twips.h"
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
 #include "session/step_list.h"
@@ -36,6 +38,26 @@ constexpr int kStepIdCol = 5;
 
 const QString kHas = QStringLiteral("有");
 const QString kHasNot = QStringLiteral("无");
+
+// Widens the route's columns to the row's texts. Where the list is too narrow for them the
+// department and post names give way, the wider first: the step's number, decision and place
+// stay whole in sight.
+void widenToStep(platform::FlexGrid& grid, int row, const QWidget& window) {
+    WidenColumnsToRow(grid, row, 0, kNumberCol, window);
+    const int view = grid.width() - 2 * grid.frameWidth() -
+                     grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
+    const int room = platform::pixelsToTwips(view) - grid.ColWidth(0) -
+                     grid.ColWidth(kDecisionCol) - grid.ColWidth(kNumberCol);
+    const int dept = grid.ColWidth(kDeptCol);
+    const int post = grid.ColWidth(kPostCol);
+    if (dept + post <= room || room <= 0) {
+        return;
+    }
+    const int half = room / 2;
+    const int deptWidth = dept <= half ? dept : (post <= half ? room - post : half);
+    grid.setColWidth(kDeptCol, deptWidth);
+    grid.setColWidth(kPostCol, room - deptWidth);
+}
 
 // The steps of one contract type, numbered in 环节序号; several may share a number.
 session::StepList routeOf(const QString& typeCode) {
@@ -170,7 +192,7 @@ void frm合同类型设置::LoadRoutingPath() {
                                    r.toInt(QStringLiteral("决策权")) != 0 ? kHas : kHasNot);
         MSFlexGrid2->setTextMatrix(row, kNumberCol, r.text(QStringLiteral("环节序号")));
         MSFlexGrid2->setTextMatrix(row, kStepIdCol, r.text(QStringLiteral("ID")));
-        WidenColumnsToRow(*MSFlexGrid2, row, 0, kNumberCol, *this);
+        widenToStep(*MSFlexGrid2, row, *this);
     }
     MSFlexGrid2->show();
     if (stepRows() == 0) {
@@ -357,7 +379,7 @@ void frm合同类型设置::Command9_Click() {
     MSFlexGrid2->setTextMatrix(row, kDecisionCol, decision != 0 ? kHas : kHasNot);
     MSFlexGrid2->setTextMatrix(row, kNumberCol, QString::number(*number));
     MSFlexGrid2->setTextMatrix(row, kStepIdCol, QString::number(*id));
-    WidenColumnsToRow(*MSFlexGrid2, row, 0, kNumberCol, *this);
+    widenToStep(*MSFlexGrid2, row, *this);
     highlightStep(row);
     stepMode_.set(Mode::Browse);
 }

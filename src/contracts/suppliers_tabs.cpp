@@ -134,6 +134,9 @@ QWidget* frm供应商设置::buildProfileTab() {
     Combo2->setEditable(true);
     Combo2->addItems({QStringLiteral("国企"), QStringLiteral("民营"), QStringLiteral("中外合资"),
                       QStringLiteral("外商独资(欧美)"), QStringLiteral("外商独资(非欧美)")});
+    // Empty until a supplier is chosen.
+    Combo2->setCurrentIndex(-1);
+    registered_->showStored(QVariant());
     Text13 = textBox(Frame2, QStringLiteral("Text13"));
     Text14 = textBox(Frame2, QStringLiteral("Text14"));
     Text15 = textBox(Frame2, QStringLiteral("Text15"));

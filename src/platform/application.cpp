@@ -1,7 +1,10 @@
 #include "platform/application.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QTranslator>
 #include <exception>
@@ -49,6 +52,26 @@ void guard(const std::function<void()>& handler) {
     }
 }
 
+namespace {
+
+// A read-only text box only shows a value: Tab passes it by, a click still lets its text be
+// selected and copied. The box inside a drop-down list or a spin box follows its owner.
+void followReadOnly(QObject* receiver) {
+    auto* box = qobject_cast<QLineEdit*>(receiver);
+    if (box == nullptr || qobject_cast<QComboBox*>(box->parentWidget()) != nullptr ||
+        qobject_cast<QAbstractSpinBox*>(box->parentWidget()) != nullptr) {
+        return;
+    }
+    const Qt::FocusPolicy policy = box->focusPolicy();
+    if (box->isReadOnly()) {
+        box->setFocusPolicy(static_cast<Qt::FocusPolicy>(policy & ~Qt::TabFocus));
+    } else if ((policy & Qt::ClickFocus) != 0) {
+        box->setFocusPolicy(static_cast<Qt::FocusPolicy>(policy | Qt::TabFocus));
+    }
+}
+
+}  // namespace
+
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     // Every window, child windows included, shows the console's icon unless it sets its own.
     setWindowIcon(QIcon(QStringLiteral(":/platform/console_icon.png")));
@@ -65,6 +88,9 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
+    if (event->type() == QEvent::ReadOnlyChange) {
+        followReadOnly(receiver);
+    }
     bool handled = false;
     guard([&] { handled = QApplication::notify(receiver, event); });
     return handled;

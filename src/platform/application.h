@@ -19,7 +19,8 @@ void showUntrappedFailure(const QString& description);
 void guard(const std::function<void()>& handler);
 
 // The application object: the console's icon, Qt's own texts (standard buttons, dialogs) in
-// Chinese, as on the design's platform, and the last-resort trap around every event.
+// Chinese, as on the design's platform, the last-resort trap around every event, and read-only
+// text boxes left out of the Tab order.
 class Application : public QApplication {
     Q_OBJECT
 

@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -192,6 +194,32 @@ private slots:
         QCOMPARE(w->Text9->text(), QStringLiteral("2-"));
         QVERIFY(w->Text2[8]->text().isEmpty());
         QCOMPARE(script.messages().size(), 1);
+        // Pasted text keeps its digits alone, silently.
+        w->Text9->clear();
+        QApplication::clipboard()->setText(QStringLiteral("4x"));
+        QTest::keyClick(w->Text9, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w->Text9->text(), QStringLiteral("4"));
+        QCOMPARE(script.messages().size(), 1);
+    }
+
+    // The formula takes no typing, but the keyboard moves its caret and selection, and the
+    // caret shows.
+    void theKeyboardMovesTheFormulasCaretAndSelection() {
+        InteractionScript script;
+        W* w = open();
+        choose(w, 5);
+        QVERIFY(w->Text4->textInteractionFlags().testFlag(Qt::TextSelectableByKeyboard));
+        setFormula(w, QStringLiteral("R3E+R4E"), 0);
+        QTest::keyClick(w->Text4, Qt::Key_Right);
+        QTest::keyClick(w->Text4, Qt::Key_Right);
+        QCOMPARE(caret(w), 2);
+        QTest::keyClick(w->Text4, Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(selected(w), QStringLiteral("E"));
+        QTest::keyClick(w->Text4, Qt::Key_End);
+        QCOMPARE(caret(w), 7);
+        QTest::keyClicks(w->Text4, QStringLiteral("5"));
+        QCOMPARE(w->Text4->toPlainText(), QStringLiteral("R3E+R4E"));
+        QVERIFY(script.messages().isEmpty());
     }
 
     void tokenButtonsWalkTheFormula() {

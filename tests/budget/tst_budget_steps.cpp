@@ -308,6 +308,23 @@ private slots:
         QVERIFY(script.messages().isEmpty());
     }
 
+    // It drops down from the department box, deep enough for eight departments and more,
+    // within the tab.
+    void theTreeOpensBelowTheDepartmentBoxAndDeep() {
+        addSteps(*db_, 1);
+        InteractionScript script;
+        W* w = openOn("S1");
+        click(w->Command22);
+        QWidget* page = w->TreeView1->parentWidget();
+        const QRect tree = w->TreeView1->geometry();
+        const QRect box(w->Text8[1]->mapTo(page, QPoint()), w->Text8[1]->size());
+        QVERIFY(page->rect().contains(tree));
+        QVERIFY(!tree.intersects(box));
+        QCOMPARE(tree.left(), box.left());
+        QVERIFY2(tree.height() >= 8 * w->TreeView1->sizeHintForRow(0),
+                 qPrintable(QString::number(tree.height())));
+    }
+
     void theStepsAreOutOfReachWhileAPathIsAdded() {
         addSteps(*db_, 1);
         InteractionScript script;

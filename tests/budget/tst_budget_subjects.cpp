@@ -1057,6 +1057,36 @@ private slots:
         QCOMPARE(w->MSFlexGrid1->Rows(), 2);
     }
 
+    // The panel opens below the system it copies, or above it at the list's foot: the
+    // headings and the copied row stay whole in sight. 确定 is as wide as 取消.
+    void thePanelLeavesTheCopiedRowInSight_data() {
+        QTest::addColumn<int>("systems");
+        QTest::newRow("the first of one") << 1;
+        QTest::newRow("the last of thirty") << 30;
+    }
+    void thePanelLeavesTheCopiedRowInSight() {
+        QFETCH(int, systems);
+        for (int i = 1; i <= systems; ++i) {
+            addSystem(*db_, {QStringLiteral("S%1").arg(i, 2, 10, QLatin1Char('0')), "体系"});
+        }
+        InteractionScript script;
+        W* w = openBudget();
+        clickSystem(w, QStringLiteral("S%1").arg(systems, 2, 10, QLatin1Char('0')));
+        click(w->Command16);
+        QWidget* rows = w->MSFlexGrid1->viewport();
+        const QRect panel(w->Frame10->mapTo(w, QPoint()), w->Frame10->size());
+        for (const int row : {0, w->MSFlexGrid1->Row()}) {
+            const QRect cell = w->MSFlexGrid1->cellRect(row, 1);
+            QVERIFY(rows->rect().contains(cell));
+            // The row's band across the list: the panel hides none of its cells.
+            const int top = rows->mapTo(w, cell.topLeft()).y();
+            const QRect band(panel.left(), top, panel.width(), cell.height());
+            QVERIFY2(!band.intersects(panel), qPrintable(QStringLiteral("row %1").arg(row)));
+        }
+        QVERIFY(w->Frame1->rect().contains(w->Frame10->geometry()));
+        QCOMPARE(w->Command17->width(), w->Command18->width());
+    }
+
     void theCopyWritesEveryTable() {
         const qint64 s1 = addSystem(*db_, {"S1", "一号体系"});
         addSystem(*db_, {"S9", "九号体系"});

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -8,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -247,6 +249,27 @@ private slots:
         QCOMPARE(w->Combo12->currentIndex(), 0);
         QCOMPARE(w->Text2[14]->text(), QStringLiteral("S1"));
         QVERIFY(script.messages().isEmpty());
+    }
+
+    // The header boxes only show the system: Tab from the tab's title passes them by, and
+    // none of them is a Tab stop.
+    void headerBoxesTakeNoTabFocus() {
+        addWindowData(*db_);
+        InteractionScript script;
+        W* w = openBudget();
+        clickSystem(w, "S5");
+        for (int tab = 1; tab <= 4; ++tab) {
+            w->SSTab1->setCurrentIndex(tab);
+            w->SSTab1->tabBar()->setFocus();
+            QTest::keyClick(w->SSTab1->tabBar(), Qt::Key_Tab);
+            QWidget* reached = QApplication::focusWidget();
+            QVERIFY(reached != nullptr);
+            QVERIFY2(!reached->objectName().startsWith(QStringLiteral("Text2(")),
+                     qPrintable(reached->objectName()));
+        }
+        for (QLineEdit* box : w->Text2) {
+            QVERIFY2(!(box->focusPolicy() & Qt::TabFocus), qPrintable(box->objectName()));
+        }
     }
 
     void aClickOnAnEmptyListChangesNothing() {

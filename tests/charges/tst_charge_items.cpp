@@ -776,11 +776,12 @@ private slots:
         clickRow(w->Grid1, 1);
         QCOMPARE(QApplication::focusWidget(), w->Text1Box(1));
         QTRY_COMPARE(line(w, 1)->selectedText(), QStringLiteral("物业管理费"));
-        // Enter moves on along the boxes; in the remarks it also starts a new line.
+        // Enter moves on along the boxes, past the account shown read-only to the button that
+        // chooses it; in the remarks it also starts a new line.
         QTest::keyClick(line(w, 1), Qt::Key_Return);
         QTRY_COMPARE(QApplication::focusWidget(), w->Text3);
         QTest::keyClick(w->Text3, Qt::Key_Return);
-        QTRY_COMPARE(QApplication::focusWidget(), w->Text2);
+        QTRY_COMPARE(QApplication::focusWidget(), w->Command5);
         w->Text1Box(2)->setFocus();
         w->setText1(2, QStringLiteral("备注"));
         static_cast<QPlainTextEdit*>(w->Text1Box(2))->moveCursor(QTextCursor::End);

@@ -613,6 +613,27 @@ private slots:
         QVERIFY(!script.messageTexts().contains(kDone));
     }
 
+    // The folder chooser opens beside the directory panel, within the window: the path boxes,
+    // their buttons and 保存 stay in sight.
+    void theFolderChooserCoversNoPathBox() {
+        InteractionScript script;
+        W* w = openItems();
+        choose(w, QStringLiteral("P1"));
+        w->Picture2->show();
+        click(w->Command6[2]);
+        QVERIFY(w->Picture3->isVisible());
+        const QRect chooser = w->Picture3->geometry();
+        QVERIFY(w->rect().contains(chooser));
+        QList<QWidget*> shown{w->Command5};
+        for (int i = 0; i < 4; ++i) {
+            shown << w->Text2[i] << w->Command6[i];
+        }
+        for (QWidget* control : shown) {
+            const QRect at(control->mapTo(w, QPoint()), control->size());
+            QVERIFY2(!chooser.intersects(at), qPrintable(control->objectName()));
+        }
+    }
+
     // The directory file is named by the project's name, blanks included, four lines in CR LF.
     void directoryFilePerProject() {
         QTemporaryDir folders;

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -16,7 +17,9 @@
 #include "interaction_script.h"
 #include "modal.h"
 #include "platform/app_info.h"
+#include "platform/flex_grid.h"
 #include "platform/tree_view.h"
+#include "platform/twips.h"
 #include "window_test.h"
 #include "write_between.h"
 
@@ -688,6 +691,40 @@ private slots:
     }
 
     void cleanup() { testsupport::endWindowTest(db_); }
+
+    // A long post name gives way, the short department keeps its width: the headings of the
+    // last columns stay whole in sight.
+    void longNamesLeaveTheStepColumnsInSight() {
+        db_->exec(QStringLiteral(
+            "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 工号, 终止日期) VALUES "
+            "('P06', '物业管理处综合事务与客户服务部副主管', '0102', NULL, NULL)"));
+        addStep(QStringLiteral("HT01"), QStringLiteral("0102"), QStringLiteral("P06"), 1);
+        InteractionScript script;
+        W* w = openTypes();
+        platform::FlexGrid* grid = w->MSFlexGrid2;
+        QCOMPARE(grid->TextMatrix(1, 2),
+                 QStringLiteral("P06 物业管理处综合事务与客户服务部副主管 []"));
+        QVERIFY(grid->ColWidth(1) >= grid->TextWidth(grid->TextMatrix(1, 1), w->font()));
+        for (int col : {3, 4}) {
+            const QRect heading = grid->cellRect(0, col);
+            QVERIFY2(grid->viewport()->rect().contains(heading), qPrintable(QString::number(col)));
+            QVERIFY(heading.width() >= platform::twipsToPixels(grid->TextWidth(
+                                           grid->TextMatrix(0, col), grid->font())));
+        }
+    }
+
+    // Tab passes the department box by: it only shows the tree's choice.
+    void theDepartmentBoxIsNoTabStop() {
+        InteractionScript script;
+        W* w = openTypes();
+        QVERIFY(w->Text13->isReadOnly());
+        w->Command4->setFocus();
+        for (int i = 0; i < 40; ++i) {
+            QWidget* from = QApplication::focusWidget();
+            QTest::keyClick(from, Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget() != w->Text13);
+        }
+    }
 
     // Steps numbered 1, 1, 2 propose 4; cancelling shows the last step again.
     void listsAndProposes() {

@@ -689,6 +689,13 @@ private slots:
 
     void cleanup() { testsupport::endWindowTest(db_); }
 
+    void theProfileIsEmptyBeforeASupplierIsChosen() {
+        W* w = openSuppliers();
+        w->SSTab1->setCurrentIndex(1);
+        QVERIFY(w->Combo2->currentText().isEmpty());
+        QVERIFY(w->DTPicker1->text().trimmed().isEmpty());
+    }
+
     void boxesStoreNullBlanksOrTrimmedText() {
         InteractionScript script;
         W* w = openOn(QStringLiteral("S1"));

@@ -1,7 +1,9 @@
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QIcon>
 #include <QImage>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScopeGuard>
@@ -145,6 +147,31 @@ private slots:
         QVERIFY(child->Unload());
         platform::Form window(platform::Form::Kind::TopLevel);
         QCOMPARE(pictureOf(window.windowIcon()), console);
+    }
+
+    // Tab passes a read-only box by and stops on it again once it takes typing; a click
+    // still reaches it. A drop-down list keeps its stop whatever its text box is.
+    void readOnlyBoxesTakeNoTabFocus() {
+        QWidget window;
+        auto* first = new QLineEdit(&window);
+        auto* shown = new QLineEdit(&window);
+        auto* combo = new QComboBox(&window);
+        combo->setEditable(true);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const auto tabFrom = [](QWidget* from) {
+            from->setFocus();
+            QTest::keyClick(from, Qt::Key_Tab);
+            return QApplication::focusWidget();
+        };
+        shown->setReadOnly(true);
+        combo->lineEdit()->setReadOnly(true);
+        tabFrom(first);
+        QVERIFY(combo->hasFocus());
+        QTest::mouseClick(shown, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), shown);
+        shown->setReadOnly(false);
+        QCOMPARE(tabFrom(first), shown);
     }
 };
 

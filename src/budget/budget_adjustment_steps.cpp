@@ -1,0 +1,382 @@
+// The adjustment tab's lower half: the steps of the path the editor shows.
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <functional>
+#include <optional>
+
+#include "budget/budget_window.h"
+#include "budget/budget_window_parts.h"
+#include "db/connection.h"
+#include "organization/department_tree.h"
+#include "platform/controls.h"
+#include "platform/flex_grid.h"
+#include "platform/images.h"
+#include "platform/list_helpers.h"
+#include "platform/text.h"
+#include "platform/tree_view.h"
+#include "session/db_utility.h"
+#include "session/shared_connection.h"
+#include "session/step_list.h"
+#include "session/trap.h"
+
+using budget::confirmed;
+using budget::highlightRow;
+using budget::say;
+using platform::Mode;
+
+namespace {
+
+// Step list columns.
+constexpr int kDeptNameCol = 1;
+constexpr int kPostNameCol = 2;
+constexpr int kDeptCodeCol = 3;
+constexpr int kPostCodeCol = 4;
+constexpr int kStepIdCol = 5;
+
+// What the step editor holds: the department and the post, by code, and the post's name as
+// the list shows it.
+struct StepFields {
+    QString department;
+    QString post;
+    QString postName;
+};
+
+// The step editor's department and post, checked as an add and a change take them; nothing,
+// the user told which is missing, when one is.
+std::optional<StepFields> readStepFields(const QLineEdit& departmentBox, const QComboBox& posts) {
+    StepFields fields;
+    fields.department = departmentBox.property("Tag").toString();
+    if (departmentBox.text().isEmpty() || fields.department.isEmpty()) {
+        say(QStringLiteral("请选择审批部门"));
+        return std::nullopt;
+    }
+    const int postIndex = posts.currentIndex();
+    if (postIndex < 0) {
+        say(QStringLiteral("请选择审批岗位"));
+        return std::nullopt;
+    }
+    fields.post = platform::ItemValue<QString>(&posts, postIndex);
+    const QString postText = posts.currentText();
+    fields.postName = postText.mid(postText.indexOf(QLatin1Char(' ')) + 1);
+    return fields;
+}
+
+// The steps of one path.
+session::StepList pathSteps(const QString& path) {
+    return {QStringLiteral("预算调整审批路径"), QStringLiteral("ID"), QStringLiteral("审批序号"),
+            QStringLiteral("审批路径编号"), path};
+}
+
+}  // namespace
+
+QLayout* Frm预算计划体系设置::buildAdjustmentSteps(QWidget* page) {
+    MSFlexGrid5 = new platform::FlexGrid(page);
+    MSFlexGrid5->setObjectName(QStringLiteral("MSFlexGrid5"));
+    MSFlexGrid5->setAccessibleName(QStringLiteral("审批环节"));
+    MSFlexGrid5->setFormatString(QStringLiteral("^序|<部门|<岗位|||"));
+
+    // The step number and the department are never typed: the tree gives the department.
+    Text8[0] = budget::readOnlyBox(page, QStringLiteral("Text8(0)"));
+    Text8[0]->setText(QStringLiteral("1"));
+    Text8[1] = budget::readOnlyBox(page, QStringLiteral("Text8(1)"));
+    Command21[0] = budget::button(page, QStringLiteral("Command21(0)"), QStringLiteral("↑"));
+    Command21[1] = budget::button(page, QStringLiteral("Command21(1)"), QStringLiteral("↓"));
+    Command21[0]->setAccessibleName(QStringLiteral("上移"));
+    Command21[1]->setAccessibleName(QStringLiteral("下移"));
+    Command22 = budget::button(page, QStringLiteral("Command22"), QStringLiteral("…"));
+    Command22->setAccessibleName(QStringLiteral("选择部门"));
+    TreeView1 = new platform::TreeView(page);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setAccessibleName(QStringLiteral("审批部门"));
+    TreeView1->setImageList(platform::standardImageList());
+    TreeView1->hide();
+    deptTree_ = std::make_unique<DeptTree>(
+        *TreeView1, DeptTree::Options{DeptTree::Order::Code, 1, DeptTree::Posts::None,
+                                      DeptTree::PostText::NameAndHolder, false});
+    Combo16 = budget::fixedCombo(page, QStringLiteral("Combo16"));
+    const QStringList stepCaptions{"新增", "保存", "删除"};
+    for (int i = 0; i < static_cast<int>(Command25.size()); ++i) {
+        Command25[i] =
+            budget::button(page, QStringLiteral("Command25(%1)").arg(i), stepCaptions[i]);
+    }
+    Command24 = budget::button(page, QStringLiteral("Command24"), QStringLiteral("上一步"));
+
+    auto* stepEditor = new QGridLayout;
+    platform::putLabelled(stepEditor, page, 0, 0, QStringLiteral("审批环节序号"), Text8[0]);
+    stepEditor->addWidget(Command21[0], 0, 2);
+    stepEditor->addWidget(Command21[1], 0, 3);
+    platform::putLabelled(stepEditor, page, 1, 0, QStringLiteral("审批部门名称"), Text8[1], 2);
+    stepEditor->addWidget(Command22, 1, 3);
+    platform::putLabelled(stepEditor, page, 2, 0, QStringLiteral("审批岗位名称"), Combo16, 3);
+    auto* stepButtons = new QHBoxLayout;
+    for (QPushButton* b : Command25) {
+        stepButtons->addWidget(b);
+    }
+    stepEditor->addLayout(stepButtons, 3, 0, 1, 4);
+    stepEditor->setRowStretch(4, 1);
+    stepEditor->addLayout(budget::rightAligned({Command24}), 5, 0, 1, 4);
+    stepEditor->setColumnStretch(1, 1);
+
+    auto* lower = new QHBoxLayout;
+    lower->addWidget(MSFlexGrid5, 1);
+    lower->addLayout(stepEditor, 1);
+
+    stepMode_.captions(Command25[0], {{Mode::Browse, QStringLiteral("新增")},
+                                      {Mode::Add, QStringLiteral("取消")}});
+
+    connect(MSFlexGrid5, &platform::FlexGrid::Click, this,
+            [this] { Trap(budget::windowBox(), [this] { MSFlexGrid5_Click(); }); });
+    connect(MSFlexGrid5, &platform::FlexGrid::keyPressed, this, [this](int key) {
+        if (key == '\r') {
+            Trap(budget::windowBox(), [this] { MSFlexGrid5_Click(); });
+        }
+    });
+    for (int i = 0; i < static_cast<int>(Command25.size()); ++i) {
+        TrapClicks(Command25[i], budget::windowBox(), [this, i] { Command25_Click(i); });
+    }
+    TrapClicks(Command22, budget::windowBox(), [this] { Command22_Click(); });
+    connect(TreeView1, &platform::TreeView::NodeClick, this, [this](platform::TreeNode* node) {
+        Trap(budget::windowBox(), [this, node] { TreeView1_NodeClick(node); });
+    });
+    connect(TreeView1, &platform::TreeView::DblClick, this,
+            [this] { Trap(budget::windowBox(), [this] { TreeView1_DblClick(); }); });
+    return lower;
+}
+
+void Frm预算计划体系设置::lockSteps() {
+    MSFlexGrid5->setRows(1);
+    for (QPushButton* b : Command25) {
+        b->setEnabled(false);
+    }
+    Command22->setEnabled(false);
+    TreeView1->hide();
+}
+
+qint64 Frm预算计划体系设置::nextStepNumber() {
+    return gConn
+               .scalar(QStringLiteral("SELECT MAX(审批序号) FROM 预算调整审批路径 WHERE "
+                                      "审批路径编号 = ?"),
+                       {Text7[0]->text()})
+               .toLongLong() +
+           1;
+}
+
+void Frm预算计划体系设置::ListAdjustmentSteps() {
+    MSFlexGrid5->setRows(1);
+    gConn.forEach(
+        QStringLiteral(
+            "SELECT 预算调整审批路径.部门编号, 预算调整审批路径.岗位编号, "
+            "预算调整审批路径.审批序号, 岗位信息new.岗位名称, 职能部门new.职能部门名称, "
+            "预算调整审批路径.审批路径编号, 预算调整审批路径.ID FROM 预算调整审批路径 "
+            "INNER JOIN 职能部门new ON 预算调整审批路径.部门编号 = 职能部门new.职能部门编号 "
+            "INNER JOIN 岗位信息new ON 预算调整审批路径.岗位编号 = 岗位信息new.岗位代号 "
+            "WHERE 预算调整审批路径.审批路径编号 = ? "
+            "ORDER BY 预算调整审批路径.审批序号, 预算调整审批路径.ID"),
+        {Text7[0]->text()}, [this](const db::CurrentRow& r) {
+            const int row = budget::appendNumberedRow(
+                MSFlexGrid5,
+                {r.text(QStringLiteral("职能部门名称")), r.text(QStringLiteral("岗位名称")),
+                 r.text(QStringLiteral("部门编号")), r.text(QStringLiteral("岗位编号")),
+                 r.text(QStringLiteral("ID"))});
+            // The stored number, which the delete renumbers from.
+            MSFlexGrid5->setRowData(row, r.value(QStringLiteral("审批序号")).toLongLong());
+            WidenColumnsToRow(*MSFlexGrid5, row, 0, kPostNameCol, *this);
+        });
+    for (QPushButton* b : Command25) {
+        b->setEnabled(true);
+    }
+    Command22->setEnabled(true);
+    if (MSFlexGrid5->Rows() <= 1) {
+        stepMode_.set(Mode::Add);
+        Command25[2]->setEnabled(false);
+        Text8[0]->setText(QString::number(nextStepNumber()));
+        Text8[1]->clear();
+        Text8[1]->setProperty("Tag", QString());
+        platform::Clear(Combo16);
+        return;
+    }
+    MSFlexGrid5->setRow(1);
+    MSFlexGrid5_Click();
+}
+
+void Frm预算计划体系设置::MSFlexGrid5_Click() {
+    if (MSFlexGrid5->Rows() <= 1) {
+        return;
+    }
+    const int row = MSFlexGrid5->Row();
+    const QString code = MSFlexGrid5->TextMatrix(row, kDeptCodeCol);
+    Text8[0]->setText(MSFlexGrid5->TextMatrix(row, 0));
+    Text8[1]->setText(MSFlexGrid5->TextMatrix(row, kDeptNameCol));
+    Text8[1]->setProperty("Tag", code);
+    if (platform::TreeNode* node = TreeView1->Node(QLatin1Char('$') + code)) {
+        TreeView1->setSelectedItem(node);
+        TreeView1_NodeClick(node);
+    } else {
+        // A department the tree does not show offers no post: saving asks for one.
+        platform::Clear(Combo16);
+    }
+    Combo16->setCurrentIndex(
+        platform::FindItemValue(Combo16, MSFlexGrid5->TextMatrix(row, kPostCodeCol)));
+    stepMode_.set(Mode::Browse);
+    Command25[2]->setEnabled(true);
+    highlightRow(MSFlexGrid5, row);
+}
+
+void Frm预算计划体系设置::TreeView1_NodeClick(platform::TreeNode* node) {
+    const QString code = node->Key().mid(1);
+    Text8[1]->setText(node->Text());
+    Text8[1]->setProperty("Tag", code);
+    platform::Clear(Combo16);
+    gConn.forEach(QStringLiteral("SELECT DISTINCT A.* FROM 岗位信息new A INNER JOIN 职能部门new B "
+                                 "ON A.职能部门代号 = B.职能部门编号 WHERE B.职能部门编号 = ? AND "
+                                 "A.终止日期 IS NULL ORDER BY A.岗位代号"),
+                  {code}, [this](const db::CurrentRow& r) {
+                      const QString post = r.text(QStringLiteral("岗位代号"));
+                      platform::AddItem(
+                          Combo16, post + QLatin1Char(' ') + r.text(QStringLiteral("岗位名称")));
+                      platform::setItemValue(Combo16, platform::NewIndex(Combo16), post);
+                  });
+    Combo16->setCurrentIndex(-1);
+}
+
+void Frm预算计划体系设置::Command22_Click() {
+    TreeView1->setVisible(TreeView1->isHidden());
+    if (TreeView1->isHidden()) {
+        return;
+    }
+    // It drops down from the department box over the editor, as deep as the tab allows.
+    QWidget* page = TreeView1->parentWidget();
+    const QPoint top = Text8[1]->mapTo(page, QPoint(0, Text8[1]->height()));
+    const int right = Command22->mapTo(page, QPoint(Command22->width(), 0)).x();
+    const int bottom = page->height() - page->layout()->contentsMargins().bottom();
+    TreeView1->setGeometry(top.x(), top.y(), right - top.x(), bottom - top.y());
+    TreeView1->raise();
+    if (!platform::Trim(Text8[1]->text()).isEmpty()) {
+        const QString code = Text8[1]->property("Tag").toString();
+        if (platform::TreeNode* node = TreeView1->Node(QLatin1Char('$') + code)) {
+            TreeView1->setSelectedItem(node);
+            node->EnsureVisible();
+        }
+    }
+    TreeView1->setFocus();
+}
+
+void Frm预算计划体系设置::TreeView1_DblClick() {
+    TreeView1->hide();
+    Text8[1]->setFocus();
+}
+
+void Frm预算计划体系设置::Command25_Click(int index) {
+    // Steps belong to a listed path, whose number is locked in its box.
+    if (MSFlexGrid6->Rows() <= 1 || !Text7[0]->isReadOnly()) {
+        return;
+    }
+    switch (index) {
+        case 0:
+            if (stepMode_.is(Mode::Browse)) {
+                stepMode_.set(Mode::Add);
+                Command25[2]->setEnabled(false);
+                Text8[0]->setText(QString::number(nextStepNumber()));
+                Text8[1]->clear();
+                Text8[1]->setProperty("Tag", QString());
+                Combo16->setCurrentIndex(-1);
+            } else {
+                MSFlexGrid5_Click();
+            }
+            return;
+        case 1:
+            if (stepMode_.is(Mode::Browse)) {
+                SaveEdit_LuJing();
+            } else {
+                SaveAdd_LuJing();
+            }
+            return;
+        default:
+            Delete_LuJing();
+            return;
+    }
+}
+
+void Frm预算计划体系设置::SaveAdd_LuJing() {
+    const std::optional<StepFields> step = readStepFields(*Text8[1], *Combo16);
+    if (!step) {
+        return;
+    }
+    const QString path = Text7[0]->text();
+    qint64 number = 0;
+    qint64 id = 0;
+    {
+        db::Transaction transaction(gConn);
+        number = nextStepNumber();
+        id = gConn.insert(QStringLiteral("INSERT INTO 预算调整审批路径 (审批路径编号, 审批序号, "
+                                         "部门编号, 岗位编号) VALUES (?, ?, ?, ?)"),
+                          {path, number, step->department, step->post});
+        transaction.commit();
+    }
+    const int row = budget::appendNumberedRow(
+        MSFlexGrid5,
+        {Text8[1]->text(), step->postName, step->department, step->post, QString::number(id)});
+    MSFlexGrid5->setRowData(row, number);
+    WidenColumnsToRow(*MSFlexGrid5, row, 0, kPostNameCol, *this);
+    highlightRow(MSFlexGrid5, row);
+    Text8[0]->setText(QString::number(number));
+    stepMode_.set(Mode::Browse);
+    TreeView1->hide();
+}
+
+void Frm预算计划体系设置::SaveEdit_LuJing() {
+    const int row = MSFlexGrid5->Row();
+    const std::optional<qint64> id = budget::cellNumber(MSFlexGrid5, row, kStepIdCol);
+    if (!id) {
+        return;
+    }
+    const std::optional<StepFields> step = readStepFields(*Text8[1], *Combo16);
+    if (!step) {
+        return;
+    }
+    if (!gConn.execOne(
+            QStringLiteral("UPDATE 预算调整审批路径 SET 部门编号 = ?, 岗位编号 = ? WHERE ID = ?"),
+            {step->department, step->post, *id})) {
+        stepGone();
+        return;
+    }
+    MSFlexGrid5->setTextMatrix(row, kDeptNameCol, Text8[1]->text());
+    MSFlexGrid5->setTextMatrix(row, kPostNameCol, step->postName);
+    MSFlexGrid5->setTextMatrix(row, kDeptCodeCol, step->department);
+    MSFlexGrid5->setTextMatrix(row, kPostCodeCol, step->post);
+    WidenColumnsToRow(*MSFlexGrid5, row, 0, kPostNameCol, *this);
+}
+
+void Frm预算计划体系设置::Delete_LuJing() {
+    const int row = MSFlexGrid5->Row();
+    const std::optional<qint64> id = budget::cellNumber(MSFlexGrid5, row, kStepIdCol);
+    if (!id) {
+        return;
+    }
+    if (!confirmed(QStringLiteral("确认要删除第") + QString::number(row) +
+                   QStringLiteral("审批环节?"))) {
+        return;
+    }
+    if (!session::RenumberFollowingSteps(gConn, pathSteps(Text7[0]->text()), *id,
+                                         MSFlexGrid5->RowData(row))) {
+        stepGone();
+        return;
+    }
+    // Listed afresh, so that every row shows its stored number; the row in the deleted
+    // step's place is then selected.
+    ListAdjustmentSteps();
+    if (MSFlexGrid5->Rows() > 1) {
+        MSFlexGrid5->setRow(std::min(row, MSFlexGrid5->Rows() - 1));
+        MSFlexGrid5_Click();
+    }
+}
+
+void Frm预算计划体系设置::stepGone() {
+    say(QStringLiteral("该审批环节已不存在，列表将重新读取"));
+    ListAdjustmentSteps();
+}
