@@ -174,8 +174,8 @@ void frm合同类型设置::LoadRoutingPath() {
                                    r.toInt(QStringLiteral("决策权")) != 0 ? kHas : kHasNot);
         MSFlexGrid2->setTextMatrix(row, kNumberCol, r.text(QStringLiteral("环节序号")));
         MSFlexGrid2->setTextMatrix(row, kStepIdCol, r.text(QStringLiteral("ID")));
-        WidenColumnsToRow(*MSFlexGrid2, row, 0, kNumberCol, *this);
     }
+    WidenColumnsToRows(*MSFlexGrid2, 1, MSFlexGrid2->Rows() - 1, 0, kNumberCol, *this);
     MSFlexGrid2->show();
     if (stepRows() == 0) {
         Command6_Click();

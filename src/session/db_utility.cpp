@@ -2,11 +2,13 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QScreen>
 #include <QWidget>
+#include <utility>
 
 #include "platform/flex_grid.h"
 #include "platform/form.h"
@@ -54,10 +56,25 @@ void AutoColWidth(platform::FlexGrid& grid, QWidget& window) {
     }
 }
 
-void WidenColumnsToRow(platform::FlexGrid& grid, int row, int first, int last,
-                       const QWidget& window, int padding) {
+void WidenColumnsToRows(platform::FlexGrid& grid, int firstRow, int lastRow, int first, int last,
+                        const QWidget& window, int padding) {
+    // One set of metrics finds each column's widest text; only that one is measured as a cell.
+    const QFontMetrics metrics(window.font());
     for (int c = first; c <= last; ++c) {
-        const int wanted = grid.TextWidth(grid.TextMatrix(row, c), window.font()) + padding;
+        QString widest;
+        int widestAdvance = -1;
+        for (int r = firstRow; r <= lastRow; ++r) {
+            QString text = grid.TextMatrix(r, c);
+            const int advance = metrics.horizontalAdvance(text);
+            if (advance > widestAdvance) {
+                widestAdvance = advance;
+                widest = std::move(text);
+            }
+        }
+        if (widestAdvance < 0) {
+            continue;
+        }
+        const int wanted = grid.TextWidth(widest, window.font()) + padding;
         if (wanted > grid.ColWidth(c)) {
             grid.setColWidth(c, wanted);
         }
