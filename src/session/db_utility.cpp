@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QScreen>
@@ -58,20 +59,29 @@ void AutoColWidth(platform::FlexGrid& grid, QWidget& window) {
 
 void WidenColumnsToRows(platform::FlexGrid& grid, int firstRow, int lastRow, int first, int last,
                         const QWidget& window, int padding) {
-    // One set of metrics finds each column's widest text; only that one is measured as a cell.
+    // Shaping a text costs more than filling its row: the texts are compared by the sum of
+    // their characters' advances, and only each column's widest is measured whole.
     const QFontMetrics metrics(window.font());
+    QHash<char16_t, int> advances;
     for (int c = first; c <= last; ++c) {
         QString widest;
-        int widestAdvance = -1;
+        int widestEstimate = -1;
         for (int r = firstRow; r <= lastRow; ++r) {
             QString text = grid.TextMatrix(r, c);
-            const int advance = metrics.horizontalAdvance(text);
-            if (advance > widestAdvance) {
-                widestAdvance = advance;
+            int estimate = 0;
+            for (const QChar ch : text) {
+                auto advance = advances.constFind(ch.unicode());
+                if (advance == advances.cend()) {
+                    advance = advances.insert(ch.unicode(), metrics.horizontalAdvance(ch));
+                }
+                estimate += *advance;
+            }
+            if (estimate > widestEstimate) {
+                widestEstimate = estimate;
                 widest = std::move(text);
             }
         }
-        if (widestAdvance < 0) {
+        if (widestEstimate < 0) {
             continue;
         }
         const int wanted = grid.TextWidth(widest, window.font()) + padding;

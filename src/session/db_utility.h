@@ -18,8 +18,9 @@ void CenterForm(platform::Form& form);
 // Sets each column (but those whose fixed alignment is 9, general) to its widest text,
 // measured in the window's font, plus 90 twips.
 void AutoColWidth(platform::FlexGrid& grid, QWidget& window);
-// Widens columns first to last that are narrower than the texts of rows firstRow to lastRow,
-// measured in the window's font, plus the padding in twips; columns never narrow.
+// Widens columns first to last that are narrower than the widest text of rows firstRow to
+// lastRow (the one whose characters' advances add up to most), measured in the window's font,
+// plus the padding in twips; columns never narrow.
 void WidenColumnsToRows(platform::FlexGrid& grid, int firstRow, int lastRow, int first, int last,
                         const QWidget& window, int padding = 90);
 inline void WidenColumnsToRow(platform::FlexGrid& grid, int row, int first, int last,
