@@ -376,8 +376,8 @@ void frm报销审批路径设置::LoadApprovalPaths() {
                     MSFlexGrid1->setCellBackColor(row, c, kBandColour);
                 }
             }
-            WidenColumnsToRow(*MSFlexGrid1, row, 0, 9, *this);
         }
+        WidenColumnsToRows(*MSFlexGrid1, 1, MSFlexGrid1->Rows() - 1, 0, 9, *this);
         MSFlexGrid1->setColWidth(kIdCol, 0);
         MSFlexGrid1->setRow(MSFlexGrid1->Rows() - 1);
     });

@@ -243,8 +243,8 @@ bool frm合同类型设置::trap(const std::function<void()>& body) {
     return Trap(ErrorBox::Text(platform::exeName()), body);
 }
 
-void frm合同类型设置::fitTypeColumns(int row) {
-    WidenColumnsToRow(*MSFlexGrid1, row, 0, kSingleCol, *this);
+void frm合同类型设置::fitTypeColumns(int firstRow, int lastRow) {
+    WidenColumnsToRows(*MSFlexGrid1, firstRow, lastRow, 0, kSingleCol, *this);
 }
 
 void frm合同类型设置::LoadContractTypes() {
@@ -270,8 +270,8 @@ void frm合同类型设置::LoadContractTypes() {
                                    yesNo(isSet(r.value(QStringLiteral("部门主管审批")))));
         MSFlexGrid1->setTextMatrix(row, kPublicCol, yesNo(isSet(r.value(QStringLiteral("公用")))));
         MSFlexGrid1->setTextMatrix(row, kIdCol, r.text(QStringLiteral("ID")));
-        fitTypeColumns(row);
     }
+    fitTypeColumns(1, MSFlexGrid1->Rows() - 1);
     MSFlexGrid1->setColWidth(kIdCol, 0);
     if (MSFlexGrid1->Rows() == 1) {
         mode_.set(Mode::Browse);
@@ -433,7 +433,7 @@ void frm合同类型设置::addType(const QString& code) {
             MSFlexGrid1->setTextMatrix(row, kPublicCol, yesNo(isSet(flags.front().value(1))));
         }
     });
-    fitTypeColumns(row);
+    fitTypeColumns(row, row);
     Text1->setEnabled(false);
     Text2->setFocus();
     mode_.set(Mode::Browse);
@@ -465,7 +465,7 @@ void frm合同类型设置::editType(qint64 id) {
     MSFlexGrid1->setTextMatrix(row, kWordCol, Text4->text());
     MSFlexGrid1->setTextMatrix(row, kAccountCol, Text3->text());
     MSFlexGrid1->setTextMatrix(row, kSingleCol, yesNo(Check1->isChecked()));
-    fitTypeColumns(row);
+    fitTypeColumns(row, row);
 }
 
 void frm合同类型设置::typeGone() {

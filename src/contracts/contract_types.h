@@ -96,8 +96,8 @@ private:
     void Command11_Click();
     // The identity of the type in the list's current row, when the row holds one.
     std::optional<qint64> currentTypeId() const;
-    // The column-fit rule of the type list for one row.
-    void fitTypeColumns(int row);
+    // The column-fit rule of the type list for rows firstRow to lastRow.
+    void fitTypeColumns(int firstRow, int lastRow);
     void setCheckQuietly(QCheckBox* box, bool checked);
     // The selected type is gone: say so and list the types again.
     void typeGone();

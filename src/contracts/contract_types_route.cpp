@@ -39,11 +39,11 @@ constexpr int kStepIdCol = 5;
 const QString kHas = QStringLiteral("有");
 const QString kHasNot = QStringLiteral("无");
 
-// Widens the route's columns to the row's texts. Where the list is too narrow for them the
+// Widens the route's columns to the rows' texts. Where the list is too narrow for them the
 // department and post names give way, the wider first: the step's number, decision and place
 // stay whole in sight.
-void widenToStep(platform::FlexGrid& grid, int row, const QWidget& window) {
-    WidenColumnsToRow(grid, row, 0, kNumberCol, window);
+void widenToSteps(platform::FlexGrid& grid, int firstRow, int lastRow, const QWidget& window) {
+    WidenColumnsToRows(grid, firstRow, lastRow, 0, kNumberCol, window);
     const int view = grid.width() - 2 * grid.frameWidth() -
                      grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
     const int room = platform::pixelsToTwips(view) - grid.ColWidth(0) -
@@ -192,8 +192,8 @@ void frm合同类型设置::LoadRoutingPath() {
                                    r.toInt(QStringLiteral("决策权")) != 0 ? kHas : kHasNot);
         MSFlexGrid2->setTextMatrix(row, kNumberCol, r.text(QStringLiteral("环节序号")));
         MSFlexGrid2->setTextMatrix(row, kStepIdCol, r.text(QStringLiteral("ID")));
-        widenToStep(*MSFlexGrid2, row, *this);
     }
+    widenToSteps(*MSFlexGrid2, 1, MSFlexGrid2->Rows() - 1, *this);
     MSFlexGrid2->show();
     if (stepRows() == 0) {
         Command6_Click();
@@ -379,7 +379,7 @@ void frm合同类型设置::Command9_Click() {
     MSFlexGrid2->setTextMatrix(row, kDecisionCol, decision != 0 ? kHas : kHasNot);
     MSFlexGrid2->setTextMatrix(row, kNumberCol, QString::number(*number));
     MSFlexGrid2->setTextMatrix(row, kStepIdCol, QString::number(*id));
-    widenToStep(*MSFlexGrid2, row, *this);
+    widenToSteps(*MSFlexGrid2, row, row, *this);
     highlightStep(row);
     stepMode_.set(Mode::Browse);
 }

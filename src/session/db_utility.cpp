@@ -2,11 +2,14 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QScreen>
 #include <QWidget>
+#include <utility>
 
 #include "platform/flex_grid.h"
 #include "platform/form.h"
@@ -54,10 +57,34 @@ void AutoColWidth(platform::FlexGrid& grid, QWidget& window) {
     }
 }
 
-void WidenColumnsToRow(platform::FlexGrid& grid, int row, int first, int last,
-                       const QWidget& window, int padding) {
+void WidenColumnsToRows(platform::FlexGrid& grid, int firstRow, int lastRow, int first, int last,
+                        const QWidget& window, int padding) {
+    // Shaping a text costs more than filling its row: the texts are compared by the sum of
+    // their characters' advances, and only each column's widest is measured whole.
+    const QFontMetrics metrics(window.font());
+    QHash<char16_t, int> advances;
     for (int c = first; c <= last; ++c) {
-        const int wanted = grid.TextWidth(grid.TextMatrix(row, c), window.font()) + padding;
+        QString widest;
+        int widestEstimate = -1;
+        for (int r = firstRow; r <= lastRow; ++r) {
+            QString text = grid.TextMatrix(r, c);
+            int estimate = 0;
+            for (const QChar ch : text) {
+                auto advance = advances.constFind(ch.unicode());
+                if (advance == advances.cend()) {
+                    advance = advances.insert(ch.unicode(), metrics.horizontalAdvance(ch));
+                }
+                estimate += *advance;
+            }
+            if (estimate > widestEstimate) {
+                widestEstimate = estimate;
+                widest = std::move(text);
+            }
+        }
+        if (widestEstimate < 0) {
+            continue;
+        }
+        const int wanted = grid.TextWidth(widest, window.font()) + padding;
         if (wanted > grid.ColWidth(c)) {
             grid.setColWidth(c, wanted);
         }

@@ -23,10 +23,15 @@ void CenterForm(platform::Form& form);
 // Sets each column (but those whose fixed alignment is 9, general) to its widest text,
 // measured in the window's font, plus 90 twips.
 void AutoColWidth(platform::FlexGrid& grid, QWidget& window);
-// Widens columns first to last that are narrower than the row's texts, measured in the
-// window's font, plus the padding in twips; columns never narrow.
-void WidenColumnsToRow(platform::FlexGrid& grid, int row, int first, int last,
-                       const QWidget& window, int padding = 90);
+// Widens columns first to last that are narrower than the widest text of rows firstRow to
+// lastRow (the one whose characters' advances add up to most), measured in the window's font,
+// plus the padding in twips; columns never narrow.
+void WidenColumnsToRows(platform::FlexGrid& grid, int firstRow, int lastRow, int first, int last,
+                        const QWidget& window, int padding = 90);
+inline void WidenColumnsToRow(platform::FlexGrid& grid, int row, int first, int last,
+                              const QWidget& window, int padding = 90) {
+    WidenColumnsToRows(grid, row, row, first, last, window, padding);
+}
 // Lets digits, Backspace, Enter and "-" through; any other key is refused with a message
 // and 0 is returned.
 int OnlyNumberKey(int keyAscii, QWidget* control = nullptr);
