@@ -1,8 +1,8 @@
 // Building the department tree against the raw read of the rows it needs: its two statements
 // read with QSqlQuery alone. Four shapes at 20,000 and 100,000 departments; each load starts
 // from an empty tree (emptying it is not timed). The tree should cost at most twice the raw
-// read. Run as
-//   bench_department_tree --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
+// read; the forest of 100,000, the usual shape at its largest, with a margin: 1.8 times. Run as
+//   bench_department_tree --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 // At the end the peak memory of one load of 100,000 departments is measured, for each shape,
 // in a process of its own (the benchmark starts itself with --peak-memory), beside that of a
 // process that only reads the rows; a last argument --no-peak-memory leaves that out.
@@ -269,7 +269,9 @@ int main(int argc, char** argv) {
         }
     }
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter("BM_LoadDeptTree", "BM_RawRead", "LoadDeptTree / raw read", 2.0);
+    RatioReporter reporter({{"BM_LoadDeptTree", "BM_RawRead", "LoadDeptTree / raw read", 2.0},
+                            {"BM_LoadDeptTree/forest/100000", "BM_RawRead/forest/100000",
+                             "LoadDeptTree with a margin / raw read/forest/100000", 1.8}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (peakMemory) {
         reportPeakMemory();

@@ -3,10 +3,11 @@
 // suppliers, 2,000 rows in every list of settings), against a raw replay of the statements the
 // window ran: the same statements with the same values, every row and column read with QSqlQuery
 // alone. Opening means the menu item's click up to the window shown, painted and filled; closing it
-// again is not timed. Each opening should cost at most 3 times its replay. Beside it, the same
-// opening on a database with no rows at all shows what building the window costs whatever the data.
+// again is not timed. Each opening should cost at most 3 times its replay; the windows that build
+// department trees over large lists, with a margin, at most 2.5 times. Beside it, the same opening
+// on a database with no rows at all shows what building the window costs whatever the data.
 // Run as
-//   bench_window_open --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
+//   bench_window_open --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 // The database is made once per process, in a temporary folder. Windows that read nothing when
 // they open (those not built yet among them) have no replay to compare with; they are listed.
 #include <benchmark/benchmark.h>
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "interaction_script.h"
@@ -764,9 +766,14 @@ int main(int argc, char** argv) {
     }
     // The second line of figures: where the opening with no data reaches the target already,
     // building the window alone costs more than the target leaves it.
-    RatioReporter reporter(
-        {{"BM_Open", "BM_Replay", "opening / raw replay", 3.0},
-         {"BM_EmptyOpen", "BM_Replay", "opening with no data / raw replay", 3.0}});
+    std::vector<RatioReporter::Ratio> ratios{
+        {"BM_Open", "BM_Replay", "opening / raw replay", 3.0},
+        {"BM_EmptyOpen", "BM_Replay", "opening with no data / raw replay", 3.0}};
+    for (const char* margin : {"/报销审批路径设置", "/合同类型设置", "/奖金类审批流程设置"}) {
+        ratios.push_back({std::string("BM_Open") + margin, std::string("BM_Replay") + margin,
+                          std::string("opening with a margin / raw replay") + margin, 2.5});
+    }
+    RatioReporter reporter(std::move(ratios));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     theFixture.reset();

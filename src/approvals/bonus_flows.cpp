@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <algorithm>
+#include <vector>
 
 #include "organization/department_tree.h"
 #include "platform/controls.h"
@@ -231,19 +232,26 @@ void frm奖金类审批流程设置::刷新审批流程() {
     trap([this] {
         const db::Rows rows = gConn.query(
             QStringLiteral("SELECT ID, 编号, 提交部门, 流水号 From 奖金类审批流程设置"));
-        int k = 0;
+        // "|code name|code name": one row per department; a flow without any keeps one.
+        std::vector<QStringList> departments;
+        departments.reserve(static_cast<size_t>(rows.size()));
+        int count = 0;
         for (const auto& r : rows) {
-            ++k;
-            // "|code name|code name": one row per department; a flow without any keeps one.
-            QStringList departments =
-                r.value(2).toString().split(QLatin1Char('|'), Qt::SkipEmptyParts);
-            if (departments.isEmpty()) {
-                departments << QString();
+            QStringList listed = r.value(2).toString().split(QLatin1Char('|'), Qt::SkipEmptyParts);
+            if (listed.isEmpty()) {
+                listed << QString();
             }
-            for (const QString& department : departments) {
-                const int row = MSFlexGrid1->Rows();
-                MSFlexGrid1->setRows(row + 1);
-                MSFlexGrid1->setTextMatrix(row, 0, QString::number(k));
+            count += static_cast<int>(listed.size());
+            departments.push_back(std::move(listed));
+        }
+        // The rows are made in one step: the grid and its headers hear of them once.
+        MSFlexGrid1->setRows(1 + count);
+        int row = 0;
+        for (int k = 0; k < rows.size(); ++k) {
+            const auto& r = rows[k];
+            for (const QString& department : departments[static_cast<size_t>(k)]) {
+                ++row;
+                MSFlexGrid1->setTextMatrix(row, 0, QString::number(k + 1));
                 MSFlexGrid1->setTextMatrix(row, 1, r.value(1).toString());
                 MSFlexGrid1->setTextMatrix(row, 2, department);
                 MSFlexGrid1->setTextMatrix(row, kFlowIdCol,

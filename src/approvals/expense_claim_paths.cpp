@@ -354,7 +354,9 @@ void frm报销审批路径设置::LoadApprovalPaths() {
                            "a.报销部门类别代号 = b.部门类别代号 WHERE a.终止日期 IS NULL "
                            "ORDER BY a.报销部门类别代号")
                 .arg(kPathColumns));
+        // The rows are made in one step: the grid and its headers hear of them once.
         MSFlexGrid1->setRows(1);
+        MSFlexGrid1->setRows(1 + rows.size());
         bool shaded = false;
         QString previous;
         for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -364,8 +366,7 @@ void frm报销审批路径设置::LoadApprovalPaths() {
                 shaded = !shaded;
             }
             previous = category;
-            const int row = MSFlexGrid1->Rows();
-            MSFlexGrid1->setRows(row + 1);
+            const int row = static_cast<int>(i) + 1;
             QVariantList values;
             for (int c = 0; c < 11; ++c) {
                 values << r.value(c);

@@ -143,7 +143,7 @@ void Frm预算计划体系设置::ListSystems(bool showAll) {
     }
     sql += QStringLiteral(" ORDER BY A.ID");
     gConn.forEach(sql, {}, [this](const db::CurrentRow& r) {
-        const int row = budget::appendNumberedRow(
+        budget::appendNumberedRow(
             MSFlexGrid1,
             {r.text(QStringLiteral("体系编号")), r.text(QStringLiteral("体系名称")),
              r.text(QStringLiteral("预算计划字")), r.text(QStringLiteral("部门类别名称")),
@@ -155,8 +155,8 @@ void Frm预算计划体系设置::ListSystems(bool showAll) {
              r.value(QStringLiteral("平行审批")).toBool() ? QStringLiteral("1")
                                                           : QStringLiteral("0"),
              r.text(QStringLiteral("ID"))});
-        WidenColumnsToRow(*MSFlexGrid1, row, 0, 9, *this);
     });
+    WidenColumnsToRows(*MSFlexGrid1, 1, MSFlexGrid1->Rows() - 1, 0, 9, *this);
 }
 
 void Frm预算计划体系设置::LoadPickLists() {

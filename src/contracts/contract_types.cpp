@@ -251,10 +251,12 @@ void frm合同类型设置::LoadContractTypes() {
     const db::Rows rows =
         gConn.query(QStringLiteral("SELECT 合同类型.*,财务科目.科目名称 FROM 合同类型"
                                    " LEFT JOIN 财务科目 ON 合同类型.对应科目 = 财务科目.科目代号"));
+    // The rows are made in one step: the grid and its headers hear of them once.
     MSFlexGrid1->setRows(1);
+    MSFlexGrid1->setRows(1 + rows.size());
+    int row = 0;
     for (const db::Row& r : rows) {
-        const int row = MSFlexGrid1->Rows();
-        MSFlexGrid1->setRows(row + 1);
+        ++row;
         MSFlexGrid1->setRow(row);
         MSFlexGrid1->setTextMatrix(row, 0, QString::number(row));
         MSFlexGrid1->setTextMatrix(row, kCodeCol, r.text(QStringLiteral("合同类型编号")));

@@ -6,7 +6,9 @@
 #include <QVariant>
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/text_hash.h"
 #include "platform/tree_view.h"
@@ -106,44 +108,110 @@ void addPost(TreeView& tree, TreeView::Batch& batch, TreeNode* department,
 constexpr size_t kNone = std::numeric_limits<size_t>::max();
 // Nodes of finished subtrees that may wait outside the view.
 constexpr size_t kFlushEvery = 4096;
+// How many departments ahead of the one being added are fetched into the cache.
+constexpr size_t kPrefetch = 8;
+
+bool upper(QChar c) {
+    return c >= QLatin1Char('A') && c <= QLatin1Char('Z');
+}
 
 // A department code as the database compares codes: Latin letters without regard to case,
-// trailing blanks left out. It keeps its hash, so that a growing table reads no code again.
-class Code {
-public:
-    // A code that is so already is shared, not copied.
-    explicit Code(const QString& code) : folded_(code) {
-        qsizetype size = code.size();
-        while (size > 0 && code[size - 1] == QLatin1Char(' ')) {
-            --size;
-        }
-        const QStringView significant = QStringView(code).first(size);
-        if (size < code.size() || std::any_of(significant.begin(), significant.end(), upper)) {
-            folded_ = significant.toString();
-            for (QChar& c : folded_) {
-                if (upper(c)) {
-                    c = QChar(c.unicode() - u'A' + u'a');
-                }
-            }
-        }
-        hash_ = platform::textHash(folded_);
+// trailing blanks left out. The code itself when it is so already, else the folded form, written
+// to `scratch`.
+QStringView folded(QStringView code, QString& scratch) {
+    qsizetype size = code.size();
+    while (size > 0 && code[size - 1] == QLatin1Char(' ')) {
+        --size;
     }
-
-    friend bool operator==(const Code& a, const Code& b) {
-        return a.hash_ == b.hash_ && a.folded_ == b.folded_;
+    const QStringView significant = code.first(size);
+    if (std::none_of(significant.begin(), significant.end(), upper)) {
+        return significant;
     }
-    // QHash mixes its seed into this one.
-    friend size_t qHash(const Code& code) { return code.hash_; }
+    scratch = significant.toString();
+    for (QChar& c : scratch) {
+        if (upper(c)) {
+            c = QChar(c.unicode() - u'A' + u'a');
+        }
+    }
+    return scratch;
+}
 
-private:
-    static bool upper(QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z'); }
+// Whether the code is its own folded form.
+bool isFolded(QStringView code, QStringView fold) {
+    return fold.data() == code.data() && fold.size() == code.size();
+}
 
-    QString folded_;
-    size_t hash_;
+// A department of a load, in the order of the rows: its node's key ("$" + code) with the key's
+// hash, and its text ("code name"), put together while its row is at hand and handed on to the
+// node.
+struct Entry {
+    QString key;
+    size_t keyHash;
+    QString text;
+
+    QStringView code() const { return QStringView(key).sliced(1); }
 };
 
-// The position in the list of each department, by its code.
-using CodeIndex = QHash<Code, size_t>;
+// The current superior of a department: the code its row names ("" for a root) and the row's
+// start date (none while no row was read).
+struct Superior {
+    QString code;
+    QVariant since;
+};
+
+// Where a department stands in the list, and whether its code is its own folded form.
+struct Listed {
+    quint32 at;
+    bool folded;
+};
+
+// The departments of the list by their folded codes, which lie side by side in one array: the
+// lookups of a load stay within a small stretch of memory.
+class CodeIndex {
+public:
+    // Indexes the list, leaving out a department whose code the database takes for an earlier
+    // one's.
+    explicit CodeIndex(std::vector<Entry>& list) {
+        qsizetype total = 0;
+        for (const Entry& entry : list) {
+            total += entry.code().size();
+        }
+        codes_.resize(static_cast<size_t>(total));
+        positions_.reserve(static_cast<qsizetype>(list.size()));
+        char16_t* free = codes_.data();
+        QString scratch;
+        size_t kept = 0;
+        for (Entry& entry : list) {
+            const QStringView code = entry.code();
+            const QStringView fold = folded(code, scratch);
+            std::copy(fold.utf16(), fold.utf16() + fold.size(), free);
+            const qsizetype known = positions_.size();
+            Listed& listed = positions_[platform::HashedText(QStringView(free, fold.size()))];
+            free += fold.size();
+            if (positions_.size() != known) {
+                listed = {static_cast<quint32>(kept), isFolded(code, fold)};
+                if (&entry != &list[kept]) {
+                    list[kept] = std::move(entry);
+                }
+                ++kept;
+            }
+        }
+        list.resize(kept);
+    }
+
+    // The department with this folded code, if any.
+    std::optional<Listed> find(QStringView fold) const {
+        const auto it = positions_.constFind(platform::HashedText(fold));
+        if (it == positions_.cend()) {
+            return std::nullopt;
+        }
+        return *it;
+    }
+
+private:
+    std::vector<char16_t> codes_;
+    QHash<platform::HashedText, Listed> positions_;
+};
 
 // Whether one start date lies after another, as the database orders them.
 bool later(const QVariant& a, const QVariant& b) {
@@ -158,54 +226,54 @@ bool later(const QVariant& a, const QVariant& b) {
     return order == QPartialOrdering::Greater;
 }
 
-// Fills the list with the departments in row order, each once (a code that the database takes
-// for an earlier one is left out) and with its current superior; indexes them by code.
-void readDepartments(std::vector<DeptTree::Dept>& list, CodeIndex& index, DeptTree::Order order) {
-    list.clear();
-    gConn.forEach(DeptTree::departmentStatement(order), {},
-                  [&list, &index](const db::CurrentRow& row) {
-                      const QVariant code = row.value(0);
-                      const QVariant name = row.value(1);
-                      if (code.isNull() || name.isNull()) {
-                          return;
-                      }
-                      QString text = code.toString();
-                      // One lookup: the entry is new when the index grew.
-                      const qsizetype known = index.size();
-                      size_t& at = index[Code(text)];
-                      if (index.size() != known) {
-                          at = list.size();
-                          list.push_back({std::move(text), name.toString(), QString()});
-                      }
-                  });
+// The live departments in row order.
+std::vector<Entry> readDepartments(DeptTree::Order order) {
+    std::vector<Entry> list;
+    gConn.forEach(DeptTree::departmentStatement(order), {}, [&list](const db::CurrentRow& row) {
+        const QVariant code = row.value(0);
+        const QVariant name = row.value(1);
+        if (code.isNull() || name.isNull()) {
+            return;
+        }
+        const QString text = code.toString();
+        QString key = QLatin1Char('$') % text;
+        const size_t keyHash = platform::textHash(key);
+        list.push_back({std::move(key), keyHash, text % QLatin1Char(' ') % name.toString()});
+    });
+    return list;
+}
 
-    // The current superior is named by the row with the latest start date, past or future.
-    // Of two rows on that date the smaller code wins (empty or NULL: a root), so that the
-    // choice does not hang on the order of the rows. A NULL date is never the latest.
-    std::vector<QVariant> since(list.size());
+// The current superior of each department of the list: the one named by the row with the latest
+// start date, past or future. Of two rows on that date the smaller code wins (empty or NULL: a
+// root), so that the choice does not hang on the order of the rows. A NULL date is never the
+// latest.
+std::vector<Superior> readSuperiors(size_t count, const CodeIndex& index) {
+    std::vector<Superior> superiors(count);
+    QString scratch;
     gConn.forEach(DeptTree::superiorStatement(), {},
-                  [&list, &index, &since](const db::CurrentRow& row) {
+                  [&superiors, &index, &scratch](const db::CurrentRow& row) {
                       const QVariant code = row.value(0);
                       QVariant date = row.value(2);
                       if (code.isNull() || date.isNull()) {
                           return;
                       }
-                      const size_t at = index.value(Code(code.toString()), kNone);
-                      if (at == kNone) {
+                      const QString text = code.toString();
+                      const std::optional<Listed> listed = index.find(folded(text, scratch));
+                      if (!listed) {
                           return;
                       }
-                      QVariant& latest = since[at];
-                      QString& superior = list[at].superior;
-                      if (!latest.isValid() || later(date, latest)) {
-                          latest = std::move(date);
-                          superior = row.text(1);
-                      } else if (!later(latest, date)) {
+                      Superior& superior = superiors[listed->at];
+                      if (!superior.since.isValid() || later(date, superior.since)) {
+                          superior.since = std::move(date);
+                          superior.code = row.text(1);
+                      } else if (!later(superior.since, date)) {
                           QString other = row.text(1);
-                          if (other < superior) {
-                              superior = std::move(other);
+                          if (other < superior.code) {
+                              superior.code = std::move(other);
                           }
                       }
                   });
+    return superiors;
 }
 
 // A department as it is shown: its position in the list and the position of its superior's
@@ -216,27 +284,31 @@ struct Visit {
 };
 
 // The order in which the departments are shown: depth first, root by root, siblings in list
-// order. A superior is the department whose code is exactly its text (the text is then shared
-// with that code); departments whose superior is no listed department, or which lie on a cycle,
-// are never reached from a root. Worked out on positions alone and without recursion: a chain
-// of superiors can be as long as the list.
-std::vector<Visit> visitOrder(std::vector<DeptTree::Dept>& list, const CodeIndex& index) {
+// order. A superior is the department whose code is exactly its text; departments whose
+// superior is no listed department, or which lie on a cycle, are never reached from a root.
+// Worked out on positions alone and without recursion: a chain of superiors can be as long as
+// the list.
+std::vector<Visit> visitOrder(const std::vector<Entry>& list,
+                              const std::vector<Superior>& superiors, const CodeIndex& index) {
     constexpr size_t kRoot = kNone;
     constexpr size_t kUnplaced = kNone - 1;
     const size_t count = list.size();
     // The children of all departments in one array, counted and then placed.
     std::vector<size_t> parent(count, kRoot);
     std::vector<size_t> start(count + 1, 0);
+    QString scratch;
     for (size_t i = 0; i < count; ++i) {
-        QString& superior = list[i].superior;
+        const QString& superior = superiors[i].code;
         if (superior.isEmpty()) {
             continue;
         }
-        const size_t at = index.value(Code(superior), kNone);
-        if (at != kNone && list[at].code == superior) {
-            parent[i] = at;
-            ++start[at + 1];
-            superior = list[at].code;
+        const QStringView fold = folded(superior, scratch);
+        const std::optional<Listed> listed = index.find(fold);
+        // Codes that are their own folded forms are equal when their folded forms are.
+        if (listed &&
+            ((listed->folded && isFolded(superior, fold)) || list[listed->at].code() == superior)) {
+            parent[i] = listed->at;
+            ++start[listed->at + 1];
         } else {
             parent[i] = kUnplaced;
         }
@@ -294,12 +366,13 @@ DeptTree::DeptTree(platform::TreeView& tree, Options options) : tree_(tree), opt
 }
 
 void DeptTree::LoadDeptTree() {
+    std::vector<Entry> list = readDepartments(options_.order);
     std::vector<Visit> visits;
     {
-        CodeIndex index;
-        readDepartments(deptList_, index, options_.order);
-        visits = visitOrder(deptList_, index);
+        const CodeIndex index(list);
+        visits = visitOrder(list, readSuperiors(list.size(), index), index);
     }
+    deptCount_ = list.size();
 
     // The nodes are put together outside the view and enter it root by root, also on a failure.
     platform::TreeView::Batch batch(tree_, static_cast<qsizetype>(visits.size()));
@@ -316,9 +389,13 @@ void DeptTree::LoadDeptTree() {
             unflushed = 0;
         }
         ++unflushed;
-        const Dept& dept = deptList_[visit.dept];
-        nodes[v] = batch.Add(parent, QLatin1Char('$') % dept.code,
-                             dept.code % QLatin1Char(' ') % dept.name, options_.departmentImage);
+        // The departments are reached out of list order: the next ones are fetched meanwhile.
+        if (v + kPrefetch < visits.size()) {
+            __builtin_prefetch(&list[visits[v + kPrefetch].dept]);
+        }
+        Entry& dept = list[visit.dept];
+        nodes[v] = batch.Add(parent, std::move(dept.key), dept.keyHash, std::move(dept.text),
+                             options_.departmentImage);
     }
 
     if (allPosts) {

@@ -2,7 +2,7 @@
 
 #include <QString>
 #include <QStringList>
-#include <vector>
+#include <cstddef>
 
 namespace platform {
 class TreeView;
@@ -30,13 +30,6 @@ public:
         bool postTableOnly = false;
     };
 
-    // One department of the last load, in the order of the load's rows.
-    struct Dept {
-        QString code;
-        QString name;
-        QString superior;  // "" for a root
-    };
-
     DeptTree(platform::TreeView& tree, Options options);
 
     // Reads the live departments and adds them to the (empty) tree, root by root, depth first.
@@ -55,11 +48,12 @@ public:
     static QString departmentStatement(Order order);
     static QString superiorStatement();
 
-    const std::vector<Dept>& DeptList() const { return deptList_; }
+    // How many departments the last load listed, shown or not.
+    size_t DeptCount() const { return deptCount_; }
     platform::TreeView& tree() const { return tree_; }
 
 private:
     platform::TreeView& tree_;
     Options options_;
-    std::vector<Dept> deptList_;
+    size_t deptCount_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <QtGlobal>
 #include <cstddef>
 #include <functional>
 #include <string_view>
@@ -15,21 +16,30 @@ inline size_t textHash(QStringView text) {
     return std::hash<std::u16string_view>{}(std::u16string_view(text.utf16(), text.size()));
 }
 
-// A text as a QHash key, hashed once by textHash and compared exactly. The text is shared, not
-// copied.
+// A text as a QHash key, hashed once by textHash and compared exactly. A view: the text must
+// stay as it is while the key is in use, and nothing touches its count of owners. Sixteen bytes,
+// so that a large table takes little of the cache.
 class HashedText {
 public:
-    explicit HashedText(const QString& text) : text_(text), hash_(textHash(text)) {}
+    explicit HashedText(QStringView text) : HashedText(text, textHash(text)) {}
+    // With the text's textHash worked out beforehand.
+    HashedText(QStringView text, size_t hash)
+        : data_(text.utf16()),
+          size_(static_cast<quint32>(text.size())),
+          hash_(static_cast<quint32>(hash)) {}
+
+    QStringView text() const { return {data_, static_cast<qsizetype>(size_)}; }
 
     friend bool operator==(const HashedText& a, const HashedText& b) {
-        return a.hash_ == b.hash_ && a.text_ == b.text_;
+        return a.hash_ == b.hash_ && a.text() == b.text();
     }
     // QHash mixes its seed into this one.
     friend size_t qHash(const HashedText& key) { return key.hash_; }
 
 private:
-    QString text_;
-    size_t hash_;
+    const char16_t* data_;
+    quint32 size_;
+    quint32 hash_;
 };
 
 }  // namespace platform

@@ -65,8 +65,8 @@ private:
     TreeView* tree_;
 };
 
-TreeNode::TreeNode(TreeView* tree, const QString& key)
-    : QTreeWidgetItem(QTreeWidgetItem::UserType), tree_(tree), key_(key) {
+TreeNode::TreeNode(TreeView* tree, QString key)
+    : QTreeWidgetItem(QTreeWidgetItem::UserType), tree_(tree), key_(std::move(key)) {
     setFlags(flags() | Qt::ItemIsEditable);
 }
 
@@ -277,21 +277,22 @@ TreeNode* TreeView::Add(TreeNode* relative, int relationship, const QString& key
     if (relative != nullptr && relative->tree_ != this) {
         elementNotFound();
     }
-    TreeNode* node = newNode(key, text, image, selectedImage);
+    TreeNode* node = newNode(key, textHash(key), text, image, selectedImage);
     place(node, relative, relationship);
     return node;
 }
 
-TreeNode* TreeView::newNode(const QString& key, const QString& text, int image, int selectedImage) {
-    std::unique_ptr<TreeNode> node(new TreeNode(this, key));
-    node->text_ = text;
+TreeNode* TreeView::newNode(QString key, size_t keyHash, QString text, int image,
+                            int selectedImage) {
+    std::unique_ptr<TreeNode> node(new TreeNode(this, std::move(key)));
+    node->text_ = std::move(text);
     node->image_ = image;
     node->selectedImage_ = selectedImage;
     if (checkboxes_) {
         node->setCheckState(0, Qt::Unchecked);
     }
-    if (!key.isEmpty()) {
-        TreeNode*& keyed = nodes_[HashedText(key)];
+    if (!node->key_.isEmpty()) {
+        TreeNode*& keyed = nodes_[HashedText(node->key_, keyHash)];
         if (keyed != nullptr) {
             throw std::invalid_argument("Key is not unique in collection");
         }
@@ -318,12 +319,17 @@ void TreeView::Batch::Flush() {
     }
 }
 
-TreeNode* TreeView::Batch::Add(TreeNode* parent, const QString& key, const QString& text,
+TreeNode* TreeView::Batch::Add(TreeNode* parent, QString key, QString text, int image) {
+    const size_t keyHash = textHash(key);
+    return Add(parent, std::move(key), keyHash, std::move(text), image);
+}
+
+TreeNode* TreeView::Batch::Add(TreeNode* parent, QString key, size_t keyHash, QString text,
                                int image) {
     if (parent != nullptr && parent->tree_ != &tree_) {
         elementNotFound();
     }
-    TreeNode* node = tree_.newNode(key, text, image, 0);
+    TreeNode* node = tree_.newNode(std::move(key), keyHash, std::move(text), image, 0);
     if (parent == nullptr) {
         node->rowHint_ = tree_.topLevelItemCount() + static_cast<int>(roots_.size());
         roots_.append(node);

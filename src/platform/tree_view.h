@@ -68,7 +68,7 @@ public:
 
 private:
     friend class TreeView;
-    TreeNode(TreeView* tree, const QString& key);
+    TreeNode(TreeView* tree, QString key);
     QIcon iconFor(bool selected) const;
     // Tells the views that the node looks different.
     void changed();
@@ -123,8 +123,10 @@ public:
         ~Batch();
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
-        // Throws as TreeView::Add does.
-        TreeNode* Add(TreeNode* parent, const QString& key, const QString& text, int image = 0);
+        // Throws as TreeView::Add does. Texts handed over are not copied.
+        TreeNode* Add(TreeNode* parent, QString key, QString text, int image = 0);
+        // With the key's textHash worked out beforehand, while the key was at hand.
+        TreeNode* Add(TreeNode* parent, QString key, size_t keyHash, QString text, int image);
         // Puts the nodes built so far into the view while they are still at hand in memory;
         // nodes added below them later are placed one by one.
         void Flush();
@@ -187,13 +189,13 @@ private:
     friend class LabelDelegate;
     static TreeNode* nodeOf(QTreeWidgetItem* item) { return static_cast<TreeNode*>(item); }
     // A node with its key registered and its place in the adding order, not yet placed.
-    TreeNode* newNode(const QString& key, const QString& text, int image, int selectedImage);
+    TreeNode* newNode(QString key, size_t keyHash, QString text, int image, int selectedImage);
     void place(TreeNode* node, TreeNode* relative, int relationship);
     void numberNodes() const;
     void markChanged(QTreeWidgetItem* item);
     void selectionMoved();
     bool onCheckBox(QTreeWidgetItem* item, QPoint pos) const;
-    // Nodes by key.
+    // Nodes by key; each key is a view of its node's.
     QHash<HashedText, TreeNode*> nodes_;
     // Every node in the order it was added.
     std::vector<TreeNode*> order_;

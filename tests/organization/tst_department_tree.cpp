@@ -192,6 +192,12 @@ private slots:
         QTest::newRow("superior rows name the department in another letter case")
             << QStringList{"01", "02", "Ab"} << QStringList{"Ab>01@2019-01-01", "aB>02@2020-01-01"}
             << "01 02{Ab}";
+        QTest::newRow("a superior is named by the department's exact code")
+            << QStringList{"ab", "X", "Y", "Z"}
+            << QStringList{"X>ab@2020-01-01", "Y>AB@2020-01-01", "Z>ab @2020-01-01"} << "ab{X}";
+        QTest::newRow("an upper-case code is named exactly too")
+            << QStringList{"AB", "X", "Y", "Z"}
+            << QStringList{"X>AB@2020-01-01", "Y>ab@2020-01-01", "Z>AB @2020-01-01"} << "AB{X}";
         QTest::newRow("two latest superior rows, one NULL: a root")
             << QStringList{"01", "02", "X"} << QStringList{"X>01@2020-01-01", "X>-@2020-01-01"}
             << "X 01 02";
@@ -206,9 +212,43 @@ private slots:
         DeptTree dept(tree, {});
         dept.RefreshDeptTree();
         QCOMPARE(outline(tree), expected);
-        QCOMPARE(static_cast<int>(dept.DeptList().size()), listed);
+        QCOMPARE(static_cast<int>(dept.DeptCount()), listed);
         const QList<TreeNode*> roots = tree.Roots();
         QCOMPARE(tree.SelectedItem(), roots.isEmpty() ? nullptr : roots.front());
+    }
+
+    // Databases made without the unique code let in codes that compare as one: the first in
+    // the window's order stands for them, the others are left out with what hangs below them.
+    void aCodeTheDatabaseTakesForAnEarlierOneIsLeftOut() {
+        FixtureDb fixture;
+        gConn.exec(QStringLiteral("DROP TABLE 职能部门new"));
+        gConn.exec(
+            QStringLiteral("CREATE TABLE 职能部门new (职能部门编号 TEXT COLLATE TSQL, "
+                           "职能部门名称 TEXT, 职能部门类别代号 TEXT, 序号 INTEGER, "
+                           "显示协调位置 INTEGER, 终止日期 TEXT)"));
+        const QStringList codes{"AB", "ab", "X", "Ab  ", "Y", "Z", "W"};
+        for (int i = 0; i < codes.size(); ++i) {
+            addDept(codes[i], QStringLiteral("部门%1").arg(i), false, i + 1);
+        }
+        addSuperior(QStringLiteral("X"), QStringLiteral("AB"), QStringLiteral("2020-01-01"));
+        addSuperior(QStringLiteral("Y"), QStringLiteral("X"), QStringLiteral("2020-01-01"));
+        addSuperior(QStringLiteral("Z"), QStringLiteral("Y"), QStringLiteral("2020-01-01"));
+        addSuperior(QStringLiteral("W"), QStringLiteral("ab"), QStringLiteral("2020-01-01"));
+        // The superior rows of a left-out code are the first one's.
+        addSuperior(QStringLiteral("ab"), QStringLiteral("W"), QStringLiteral("2021-01-01"));
+        TreeView tree;
+        DeptTree::Options options;
+        options.order = DeptTree::Order::Sequence;
+        DeptTree dept(tree, options);
+        dept.LoadDeptTree();
+        QCOMPARE(dept.DeptCount(), size_t{5});
+        QCOMPARE(outline(tree), QStringLiteral(""));
+        // Without that row the first code is a root again.
+        gConn.exec(QStringLiteral("DELETE FROM 上级部门new WHERE 职能部门编号 = 'ab'"));
+        tree.Clear();
+        dept.LoadDeptTree();
+        QCOMPARE(outline(tree), QStringLiteral("AB{X{Y{Z}}}"));
+        QCOMPARE(tree.Node(QStringLiteral("$Z"))->Text(), QStringLiteral("Z 部门5"));
     }
 
     void siblingOrder_data() {
@@ -258,17 +298,14 @@ private slots:
         QCOMPARE(node->Parent()->Key(), QStringLiteral("$01"));
         QCOMPARE(tree.SelectedItem(), nullptr);
 
-        QCOMPARE(static_cast<int>(dept.DeptList().size()), 3);
-        const DeptTree::Dept& root = dept.DeptList().front();
-        QCOMPARE(root.code, QStringLiteral("01"));
-        QCOMPARE(root.name, QStringLiteral("总公司"));
-        QCOMPARE(root.superior, QString());
-        QCOMPARE(dept.DeptList().back().superior, QStringLiteral("01"));
+        QCOMPARE(static_cast<int>(dept.DeptCount()), 3);
+        QCOMPARE(tree.Node(QStringLiteral("$01"))->Text(), QStringLiteral("01 总公司"));
+        QCOMPARE(tree.Node(QStringLiteral("$01"))->Parent(), nullptr);
 
         // A second load replaces the list instead of adding to it.
         tree.Clear();
         dept.LoadDeptTree();
-        QCOMPARE(static_cast<int>(dept.DeptList().size()), 3);
+        QCOMPARE(static_cast<int>(dept.DeptCount()), 3);
         QCOMPARE(tree.Count(), 3);
     }
 
@@ -508,7 +545,7 @@ private slots:
         DeptTree dept(*tree, {});
         dept.RefreshDeptTree();
         QCOMPARE(tree->Count(), shown);
-        QCOMPARE(static_cast<int>(dept.DeptList().size()), listed);
+        QCOMPARE(static_cast<int>(dept.DeptCount()), listed);
         if (chain) {
             int depth = 0;
             for (const TreeNode* node = tree->Node(QLatin1Char('$') + code(shown - 1));

@@ -260,6 +260,33 @@ private slots:
         QCOMPARE(tree.Node("B1")->Index(), 12);
     }
 
+    // The tree finds nodes by the keys they were given, whatever becomes of the caller's texts.
+    void aNodeKeepsTheKeyItWasGiven() {
+        TreeView tree;
+        QString key = QStringLiteral("K1");
+        QString text = QStringLiteral("one");
+        tree.Add(nullptr, TreeView::tvwLast, key, text);
+        key[1] = QLatin1Char('2');
+        text = QStringLiteral("changed");
+        {
+            TreeView::Batch batch(tree, 2);
+            QString batchKey = QStringLiteral("K3");
+            const size_t hash = platform::textHash(batchKey);
+            batch.Add(nullptr, batchKey, hash, QStringLiteral("three"), 0);
+            batchKey[1] = QLatin1Char('4');
+            batch.Add(nullptr, std::move(batchKey), QStringLiteral("four"));
+        }
+        QCOMPARE(tree.Node(QStringLiteral("K1"))->Text(), QStringLiteral("one"));
+        QCOMPARE(tree.Node(QStringLiteral("K2")), nullptr);
+        QCOMPARE(tree.Node(QStringLiteral("K3"))->Text(), QStringLiteral("three"));
+        QCOMPARE(tree.Node(QStringLiteral("K4"))->Text(), QStringLiteral("four"));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                                 tree.Add(nullptr, TreeView::tvwLast, QStringLiteral("K3"), "x"));
+        tree.Remove(QStringLiteral("K3"));
+        QCOMPARE(tree.Node(QStringLiteral("K3")), nullptr);
+        QCOMPARE(tree.Node(QStringLiteral("K4"))->Index(), 2);
+    }
+
     void aFailureEndsTheBatchWithWhatWasBuilt() {
         TreeView tree;
         try {
