@@ -108,8 +108,6 @@ void addPost(TreeView& tree, TreeView::Batch& batch, TreeNode* department,
 constexpr size_t kNone = std::numeric_limits<size_t>::max();
 // Nodes of finished subtrees that may wait outside the view.
 constexpr size_t kFlushEvery = 4096;
-// How many departments ahead of the one being added are fetched into the cache.
-constexpr size_t kPrefetch = 8;
 
 bool upper(QChar c) {
     return c >= QLatin1Char('A') && c <= QLatin1Char('Z');
@@ -373,6 +371,14 @@ void DeptTree::LoadDeptTree() {
         visits = visitOrder(list, readSuperiors(list.size(), index), index);
     }
     deptCount_ = list.size();
+    // The departments in the order they are shown: gathered in one short loop, so that adding
+    // the nodes reads them one after the other.
+    std::vector<Entry> shown;
+    shown.reserve(visits.size());
+    for (const Visit& visit : visits) {
+        shown.push_back(std::move(list[visit.dept]));
+    }
+    list = {};
 
     // The nodes are put together outside the view and enter it root by root, also on a failure.
     platform::TreeView::Batch batch(tree_, static_cast<qsizetype>(visits.size()));
@@ -389,11 +395,7 @@ void DeptTree::LoadDeptTree() {
             unflushed = 0;
         }
         ++unflushed;
-        // The departments are reached out of list order: the next ones are fetched meanwhile.
-        if (v + kPrefetch < visits.size()) {
-            __builtin_prefetch(&list[visits[v + kPrefetch].dept]);
-        }
-        Entry& dept = list[visit.dept];
+        Entry& dept = shown[v];
         nodes[v] = batch.Add(parent, std::move(dept.key), dept.keyHash, std::move(dept.text),
                              options_.departmentImage);
     }
