@@ -145,6 +145,17 @@ class TestLoginMain : public QObject {
         login.cmdOK->click();
     }
 
+    // Logs in as the demo's administrator on a demo database made afresh.
+    bool logInToDemo() {
+        QFile::remove(EmbeddedDatabaseFile());
+        if (!CreateDemoDatabase(EmbeddedDatabaseFile())) {
+            return false;
+        }
+        frmLogin& login = openLogin();
+        typeAndOk(login, "1001", "demo");
+        return login.loggedIn();
+    }
+
 private slots:
     void init() {
         db_ = std::make_unique<FixtureDb>();
@@ -801,12 +812,8 @@ private slots:
     }
 
     void demoLoginReachesTheFullMenu() {
-        QFile::remove(EmbeddedDatabaseFile());
-        QVERIFY(CreateDemoDatabase(EmbeddedDatabaseFile()));
         InteractionScript script;
-        frmLogin& login = openLogin();
-        typeAndOk(login, "1001", "demo");
-        QVERIFY(login.loggedIn());
+        QVERIFY(logInToDemo());
         // The demo grants are written for the console's own program name.
         MDIForm1::instance().权限设置(QStringLiteral("qelmora-console"));
         QCOMPARE(enabledItems(), sorted(kWholeMenu));
@@ -815,12 +822,8 @@ private slots:
     // Every audit stamp of the demo data reads as the console writes one: the time, and the
     // employee number of whoever wrote the row.
     void theDemoAuditStampsHoldATimeAndAnEmployee() {
-        QFile::remove(EmbeddedDatabaseFile());
-        QVERIFY(CreateDemoDatabase(EmbeddedDatabaseFile()));
         InteractionScript script;
-        frmLogin& login = openLogin();
-        typeAndOk(login, "1001", "demo");
-        QVERIFY(login.loggedIn());
+        QVERIFY(logInToDemo());
         const QStringList stamped = testsupport::table(
             "SELECT m.name FROM sqlite_master m WHERE m.type = 'table' AND EXISTS (SELECT 1 FROM "
             "pragma_table_info(m.name) WHERE lower(name) = 'updatedate') AND EXISTS (SELECT 1 "
