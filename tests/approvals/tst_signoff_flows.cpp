@@ -399,6 +399,40 @@ private slots:
         QVERIFY(script.unexpected().isEmpty());
     }
 
+    // A picker the user blanks stores NULL, for a new flow as for a stored one.
+    void aBlankedPickerStoresNull_data() {
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("a new flow") << false;
+        QTest::newRow("a stored flow") << true;
+    }
+    void aBlankedPickerStoresNull() {
+        QFETCH(bool, stored);
+        if (stored) {
+            addFlow(*db_, 1, QStringLiteral("A1"));
+        }
+        InteractionScript script;
+        frm签报流程设置* w = openFlows();
+        chooseType(w, kRelief);
+        if (stored) {
+            clickRow(w, 1);
+        } else {
+            w->Text1->setText(QStringLiteral("A1"));
+            w->Text2->setText(QStringLiteral("流程A1"));
+            w->Combo2->setCurrentIndex(0);
+        }
+        QVERIFY(!w->DTPicker1->text().trimmed().isEmpty());
+        testsupport::blankDate(w->DTPicker1);
+        QVERIFY(w->DTPicker1->text().trimmed().isEmpty());
+        click(w->Command6);
+        const db::Rows rows =
+            db_->conn().query(QStringLiteral("SELECT 流程代号, 设置日期 FROM 签报流程"));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.front().value(0).toString(), QStringLiteral("A1"));
+        QVERIFY(rows.front().value(1).isNull());
+        QCOMPARE(column(w, 3), QStringList{QString()});
+        QVERIFY(script.unexpected().isEmpty());
+    }
+
     void failedSaveLeavesNothingAndKeepsTheInput() {
         db_->exec(
             QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON 签报流程 "

@@ -10,6 +10,7 @@
 #include "suite.h"
 
 #include "budget/budget_window.h"
+#include "budget/formula.h"
 #include "budget_fixture.h"
 #include "controls.h"
 #include "fixture_db.h"
@@ -947,6 +948,38 @@ private slots:
             QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
         }
         QVERIFY(script.messages().isEmpty());
+    }
+
+    // Emptied with their system, deleted here or gone meanwhile, the lists name no system:
+    // 保存序号 rewrites no order and the formula check finds no subjects to refer to.
+    void emptiedListsActOnNoSystem_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("gone");
+        QTest::newRow("删除体系") << "Command5" << false;
+        QTest::newRow("终止体系 of a system gone meanwhile") << "Command4" << true;
+    }
+    void emptiedListsActOnNoSystem() {
+        QFETCH(QString, button);
+        QFETCH(bool, gone);
+        addAbc(*db_);
+        InteractionScript script;
+        W* w = openBudget();
+        clickSystem(w, "S1");
+        clickSubject(w, "6001");
+        click(w->Command27[1]);
+        QCOMPARE(w->解析("R1E"), QStringLiteral("R1E"));
+        if (gone) {
+            db_->exec("DELETE FROM 预算体系索引 WHERE 体系编号 = 'S1'");
+            script.expectMessage("该预算体系已不存在，列表将重新读取");
+        }
+        click(w->findChild<QPushButton*>(button));
+        click(w->Command28);
+        QCOMPARE(order(), QStringLiteral("6001:1 600101:2 660201:3"));
+        QCOMPARE(w->MSFlexGrid1->Rows(), 1);
+        QCOMPARE(w->MSFlexGrid2->Rows(), 1);
+        QCOMPARE(w->MSFlexGrid3->Rows(), 1);
+        QVERIFY_THROWS_EXCEPTION(budget::FormulaRefused, w->解析("R1E"));
+        QCOMPARE(script.messages().size(), gone ? 1 : 0);
     }
 
     void choosingAnotherSystemEndsThePreparedRow() {

@@ -771,6 +771,40 @@ private slots:
         QCOMPARE(table(kProfile), (QStringList{"S1|甲|NULL|2001-02-03|NULL|NULL|NULL"}));
     }
 
+    // A picker the user blanks stores NULL, whether it showed today (no profile yet) or a
+    // stored date.
+    void aBlankedPickerStoresNull_data() {
+        QTest::addColumn<QVariant>("stored");  // invalid: no profile yet
+        QTest::newRow("no profile yet") << QVariant();
+        QTest::newRow("a stored date") << QVariant(QStringLiteral("2001-02-03"));
+        QTest::newRow("a stored date with a time")
+            << QVariant(QStringLiteral("2001-02-03 10:00:00"));
+    }
+
+    void aBlankedPickerStoresNull() {
+        QFETCH(QVariant, stored);
+        if (stored.isValid()) {
+            db_->exec(QStringLiteral("INSERT INTO 供方单位基本信息 (供应商编号, 中文名称, "
+                                     "注册日期) VALUES ('S1', '甲', ?)"),
+                      {stored});
+        }
+        InteractionScript script;
+        W* w = openOn(QStringLiteral("S1"));
+        QVERIFY(!w->DTPicker1->text().trimmed().isEmpty());
+        testsupport::blankDate(w->DTPicker1);
+        QVERIFY(w->DTPicker1->text().trimmed().isEmpty());
+        w->Text8->setText(QStringLiteral("甲"));
+        click(w->Command5);
+        QVERIFY(script.messages().isEmpty());
+        QCOMPARE(table(kProfile), (QStringList{"S1|甲|NULL|NULL|NULL|NULL|NULL"}));
+        // Shown again, the supplier's picker is blank, and stays NULL through another save.
+        clickSupplier(w, QStringLiteral("S2"));
+        clickSupplier(w, QStringLiteral("S1"));
+        QVERIFY(w->DTPicker1->text().trimmed().isEmpty());
+        click(w->Command5);
+        QCOMPARE(table(kProfile), (QStringList{"S1|甲|NULL|NULL|NULL|NULL|NULL"}));
+    }
+
     // A stored 注册日期 is kept by a save as stored until a date is picked, whether the picker
     // shows it or not.
     void aStoredDateIsKeptUntilAnotherIsPicked_data() {

@@ -28,6 +28,11 @@ bool digitsWithoutLeadingZero(QChar typed, const QString&, int caret) {
     return typed.isDigit() && !(typed == QLatin1Char('0') && caret == 0);
 }
 
+// Digits, and Backspace and Enter, which a number box's rule passes as keys.
+bool digitsAndEditingKeys(QChar typed, const QString&, int) {
+    return typed.isDigit() || typed == QLatin1Char('\b') || typed == QLatin1Char('\r');
+}
+
 // Opens the widget's context menu as the right button does and triggers the action whose
 // caption (before its shortcut) is the given one, when the menu holds it enabled. Works for a
 // menu shown modal as well as for one that pops up.
@@ -221,6 +226,34 @@ private slots:
         box.selectAll();
         deliver(&box, &box, way, QStringLiteral("0a"), front, QLineEdit::tr("&Paste"));
         QCOMPARE(box.text(), after);
+    }
+
+    // Characters below the blank never go in, whichever way they come, even where the rule
+    // passes them as keys.
+    void controlCharactersNeverEnter_data() {
+        QTest::addColumn<Way>("way");
+        QTest::newRow("input method") << Way::InputMethod;
+        QTest::newRow("Ctrl+V") << Way::CtrlV;
+        QTest::newRow("context menu paste") << Way::MenuPaste;
+        QTest::newRow("middle button") << Way::MiddleClick;
+        QTest::newRow("drop on a box that takes drops") << Way::Drop;
+    }
+    void controlCharactersNeverEnter() {
+        QFETCH(Way, way);
+        if (noSelectionClipboard(way)) {
+            QSKIP("no selection clipboard on this platform: the middle button pastes nothing");
+        }
+        QLineEdit box;
+        platform::setKeyRule(&box, digitsAndEditingKeys);
+        box.setAcceptDrops(true);
+        box.resize(200, 30);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        box.setText(QStringLiteral("5"));
+        box.setCursorPosition(0);
+        deliver(&box, &box, way, QStringLiteral("1\r2\t3\b4\r\n"), QPoint(1, box.height() / 2),
+                QLineEdit::tr("&Paste"));
+        QCOMPARE(box.text(), QStringLiteral("12345"));
     }
 
     // Text the program puts in is not the user's: it is shown as it is.

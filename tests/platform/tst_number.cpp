@@ -49,6 +49,7 @@ private slots:
         row("zero before a group", QStringLiteral("0,600"), false, 0);
         row("leading comma", QStringLiteral(",100"), false, 0);
         row("trailing comma", QStringLiteral("100,"), false, 0);
+        row("trailing comma after a group", QStringLiteral("1,000,"), false, 0);
         row("comma after point", QStringLiteral("1.000,5"), false, 0);
         row("comma in the decimals", QStringLiteral("1.000,500"), false, 0);
         row("comma in the exponent", QStringLiteral("1e1,000"), false, 0);

@@ -248,16 +248,31 @@ private slots:
         QCOMPARE(script.messages().size(), 2 * refusals);
     }
 
-    // Pasted and composed text keeps its digits and minus signs, without a message.
+    // Pasted and composed text keeps its digits and minus signs, without a message. Enter and
+    // Backspace pass as keys, but in pasted text they are characters like any other.
+    void pastedAndComposedHours_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("composed");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("letters, blanks and a point") << "1a 2.5"
+                                                     << "小时-3"
+                                                     << "0125-3";
+        QTest::newRow("Enter, Tab and Backspace") << "1\r2\t3\b4\r\n"
+                                                  << "-5"
+                                                  << "01234-5";
+    }
     void pastedAndComposedHours() {
+        QFETCH(QString, pasted);
+        QFETCH(QString, composed);
+        QFETCH(QString, after);
         InteractionScript script;
         Window* w = openLimits();
         for (QLineEdit* box : {w->Text1, w->Text2}) {
             box->setCursorPosition(1);
-            QApplication::clipboard()->setText(QStringLiteral("1a 2.5"));
+            QApplication::clipboard()->setText(pasted);
             QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-            testsupport::composeText(box, QStringLiteral("小时-3"));
-            QCOMPARE(box->text(), QStringLiteral("0125-3"));
+            testsupport::composeText(box, composed);
+            QCOMPARE(box->text(), after);
         }
         QVERIFY(script.messages().isEmpty());
     }

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -38,6 +39,14 @@ inline void typeText(QWidget* w, const QString& text) {
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(w, &release);
     }
+}
+
+// Blanks a date picker as the user does: the whole date selected and a blank typed over it,
+// which leaves the picker on its special value, its first day, shown blank.
+inline void blankDate(QDateEdit* picker) {
+    picker->setFocus();
+    picker->selectAll();
+    QTest::keyClick(picker, Qt::Key_Space);
 }
 
 // Text composed through the input method, as Chinese is typed. The platform's input method
