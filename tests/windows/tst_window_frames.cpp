@@ -1,9 +1,12 @@
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
+#include <QButtonGroup>
 #include <QGroupBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <algorithm>
@@ -112,6 +115,98 @@ QString outside(const QRect& frame, const QSize& area) {
         .arg(area.height());
 }
 
+// The windows the menus open, one row each by the item's name.
+void addMenuWindowRows() {
+    QTest::addColumn<QString>("item");
+    testsupport::showMainWindow();
+    for (QAction* a : MDIForm1::instance().menuItems()) {
+        if (!a->isSeparator() && a->menu() == nullptr && !kNoWindow.contains(a->objectName())) {
+            QTest::addRow("%s", qPrintable(a->objectName())) << a->objectName();
+        }
+    }
+    testsupport::closeAllWindows();
+}
+
+// A control by its name, or by its kind and its nearest named parent.
+QString nameOf(const QWidget* w) {
+    if (w == nullptr) {
+        return QStringLiteral("nothing");
+    }
+    QString name = w->objectName();
+    for (const QWidget* p = w->parentWidget(); name.isEmpty() && p != nullptr;
+         p = p->parentWidget()) {
+        if (!p->objectName().isEmpty()) {
+            name = QStringLiteral("a %1 in %2")
+                       .arg(QString::fromLatin1(w->metaObject()->className()), p->objectName());
+        }
+    }
+    return name;
+}
+
+// The controls of the window as it is shown that Tab stops at: visible, enabled and taking the
+// focus by Tab. A control that passes its focus on is reached through the one it passes it to.
+QList<QWidget*> tabStops(QWidget* window) {
+    QList<QWidget*> out;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->isVisible() && w->isEnabled() && w->focusProxy() == nullptr &&
+            (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
+            out << w;
+        }
+    }
+    return out;
+}
+
+// Tab stops once in a set of radio buttons, at the checked one; the arrow keys move within it.
+const QObject* stopOf(const QWidget* w) {
+    if (const auto* b = qobject_cast<const QRadioButton*>(w)) {
+        if (b->group() != nullptr && b->group()->exclusive()) {
+            return b->group();
+        }
+        if (b->autoExclusive()) {
+            return b->parentWidget();
+        }
+    }
+    return w;
+}
+
+// Tab pressed twice round the window's stops from the focused control: where it went wrong.
+// Whatever takes the focus on the way counts, even when it passes it on at once.
+QStringList tabWalkFaults(QWidget* window) {
+    QSet<const QObject*> stops;
+    for (const QWidget* w : tabStops(window)) {
+        stops << stopOf(w);
+    }
+    QSet<const QObject*> reached;
+    QStringList out;
+    QWidget* from = nullptr;
+    const QMetaObject::Connection watch =
+        QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* now) {
+            if (qobject_cast<QMdiSubWindow*>(now) != nullptr) {
+                out << QStringLiteral("the frame takes the focus after %1").arg(nameOf(from));
+            }
+        });
+    for (qsizetype i = 0; i < 2 * stops.size() + 2; ++i) {
+        from = QApplication::focusWidget();
+        QTest::keyClick(from != nullptr ? from : window, Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        if (now == nullptr || !window->isAncestorOf(now)) {
+            out << QStringLiteral("Tab leaves the window for %1").arg(nameOf(now));
+        } else if (now == from && stops.size() > 1) {
+            out << QStringLiteral("Tab stays in %1").arg(nameOf(now));
+        } else {
+            reached << stopOf(now);
+        }
+    }
+    QObject::disconnect(watch);
+    for (QWidget* w : tabStops(window)) {
+        if (!reached.contains(stopOf(w))) {
+            out << QStringLiteral("Tab never reaches %1").arg(nameOf(w));
+        }
+    }
+    out.removeDuplicates();
+    return out;
+}
+
 }  // namespace
 
 class TestWindowFrames : public QObject {
@@ -198,6 +293,37 @@ private slots:
             const QString where = outside(child->geometry(), area->viewport()->size());
             if (!where.isEmpty()) {
                 wrong << QStringLiteral("%1 at %2").arg(item, where);
+            }
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    }
+
+    // Tab goes round every control the window shows, on every tab of the window, and only
+    // those: never to the window's frame, and never staying in one box.
+    void tabReachesEveryControl_data() { addMenuWindowRows(); }
+    void tabReachesEveryControl() {
+        QFETCH(QString, item);
+        InteractionScript quiet;
+        quiet.setFailOnUnexpected(false);
+        testsupport::showMainWindow();
+        MDIForm1::instance().menuItem(item)->trigger();
+        QWidget* window = shownWindow();
+        QVERIFY(window != nullptr);
+        // A window outside the main window is the active one as it opens.
+        if (window->isWindow()) {
+            QApplication::setActiveWindow(window);
+        }
+        QStringList wrong = tabWalkFaults(window);
+        for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+            const int first = tabs->currentIndex();
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (i == first) {
+                    continue;
+                }
+                tabs->setCurrentIndex(i);
+                for (const QString& m : tabWalkFaults(window)) {
+                    wrong << QStringLiteral("tab %1: %2").arg(tabs->tabText(i), m);
+                }
             }
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
