@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <algorithm>
@@ -207,6 +208,32 @@ QStringList tabWalkFaults(QWidget* window) {
     return out;
 }
 
+// Scrolls the area to the start and then to the end of both its scroll bars: what of the frame
+// never comes into view.
+QString outOfReach(QMdiArea* area, QMdiSubWindow* frame) {
+    QScrollBar* across = area->horizontalScrollBar();
+    QScrollBar* down = area->verticalScrollBar();
+    across->setValue(across->minimum());
+    down->setValue(down->minimum());
+    const QPoint start = frame->geometry().topLeft();
+    across->setValue(across->maximum());
+    down->setValue(down->maximum());
+    const QPoint end = frame->geometry().bottomRight();
+    const QSize room = area->viewport()->size();
+    QStringList out;
+    if (start.x() < 0 || start.y() < 0) {
+        out << QStringLiteral("its top left at best at (%1,%2)").arg(start.x()).arg(start.y());
+    }
+    if (end.x() >= room.width() || end.y() >= room.height()) {
+        out << QStringLiteral("its bottom right at best at (%1,%2) in %3x%4")
+                   .arg(end.x())
+                   .arg(end.y())
+                   .arg(room.width())
+                   .arg(room.height());
+    }
+    return out.join(QStringLiteral(", "));
+}
+
 }  // namespace
 
 class TestWindowFrames : public QObject {
@@ -268,11 +295,13 @@ private slots:
     }
 
     // Windows opened one after another each open inside the main window's visible area,
-    // however many came before them and however small the main window is.
+    // however many came before them and however small the main window is, and can be scrolled
+    // into view whole.
     void windowsOpenInsideTheArea_data() {
         QTest::addColumn<QSize>("mainSize");
         QTest::addRow("1600 x 900") << QSize(1600, 900);
         QTest::addRow("1280 x 960") << QSize(1280, 960);
+        QTest::addRow("1024 x 768") << QSize(1024, 768);
         QTest::addRow("800 x 600") << QSize(800, 600);
     }
     void windowsOpenInsideTheArea() {
@@ -293,6 +322,10 @@ private slots:
             const QString where = outside(child->geometry(), area->viewport()->size());
             if (!where.isEmpty()) {
                 wrong << QStringLiteral("%1 at %2").arg(item, where);
+            }
+            const QString missed = outOfReach(area, child);
+            if (!missed.isEmpty()) {
+                wrong << QStringLiteral("%1 out of reach: %2").arg(item, missed);
             }
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
@@ -327,6 +360,30 @@ private slots:
             }
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    }
+
+    // At the size a 1024 x 768 screen gives the main window, every window can be scrolled
+    // into view whole: each of its controls, its title and its close box.
+    void everyWindowCanBeReachedWhole_data() { addMenuWindowRows(); }
+    void everyWindowCanBeReachedWhole() {
+        QFETCH(QString, item);
+        InteractionScript quiet;
+        quiet.setFailOnUnexpected(false);
+        testsupport::showMainWindow(QSize(1024, 768));
+        MDIForm1::instance().menuItem(item)->trigger();
+        QMdiArea* area = MDIForm1::instance().area();
+        QMdiSubWindow* frame = area->activeSubWindow();
+        if (frame == nullptr) {
+            // A window of its own fits the screen.
+            const QWidget* window = shownWindow();
+            QVERIFY(window != nullptr);
+            const QSize size = window->frameGeometry().size();
+            QVERIFY2(size.width() <= 1024 && size.height() <= 768,
+                     qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+            return;
+        }
+        const QString missed = outOfReach(area, frame);
+        QVERIFY2(missed.isEmpty(), qPrintable(missed));
     }
 };
 
