@@ -14,6 +14,7 @@
 #include "organization/department_tree.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
+#include "platform/date_box.h"
 #include "platform/dates.h"
 #include "platform/flex_grid.h"
 #include "platform/images.h"
@@ -57,7 +58,7 @@ QString nodeText(const frm签报流程设置::FlowNodeEntry& e) {
 }
 
 QDateEdit* newDatePicker(QWidget* parent, const QString& name, int left, int top, int width) {
-    auto* d = new QDateEdit(parent);
+    auto* d = new platform::DateBox(parent);
     d->setObjectName(name);
     d->setDisplayFormat(kDateFormat);
     d->setCalendarPopup(true);

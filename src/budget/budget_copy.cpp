@@ -1,4 +1,5 @@
 // The copy panel over the systems list.
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -158,8 +159,11 @@ void Frm预算计划体系设置::Command16_Click() {
             return;
         }
         // Below the system it copies, or above it near the list's foot: its row stays whole
-        // in sight.
-        const QRect row = MSFlexGrid1->cellRect(std::max(MSFlexGrid1->Row(), 1), 0);
+        // in sight. The row comes into view first; the list may have been scrolled off it.
+        const int copied = std::max(MSFlexGrid1->Row(), 1);
+        static_cast<QAbstractItemView*>(MSFlexGrid1)
+            ->scrollTo(MSFlexGrid1->model()->index(copied, 0));
+        const QRect row = MSFlexGrid1->cellRect(copied, 0);
         QWidget* rows = MSFlexGrid1->viewport();
         int top = rows->mapTo(Frame1, row.bottomLeft()).y() + 1;
         if (top + Frame10->height() > Frame1->height()) {

@@ -19,6 +19,7 @@
 #include "platform/app_info.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
+#include "platform/date_box.h"
 #include "platform/dates.h"
 #include "platform/flex_grid.h"
 #include "platform/images.h"
@@ -123,7 +124,7 @@ QWidget* frm供应商设置::buildProfileTab() {
     Text9 = textBox(Frame2, QStringLiteral("Text9"));
     Text10 = textBox(Frame2, QStringLiteral("Text10"));
     Text11 = textBox(Frame2, QStringLiteral("Text11"));
-    DTPicker1 = new QDateEdit(Frame2);
+    DTPicker1 = new platform::DateBox(Frame2);
     DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
     DTPicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     DTPicker1->setCalendarPopup(true);

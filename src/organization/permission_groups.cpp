@@ -185,6 +185,7 @@ void frmRole::buildGroupArea() {
     Text3 = new QPlainTextEdit(Picture1);
     Text3->setObjectName(QStringLiteral("Text3"));
     Text3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text3->setTabChangesFocus(true);
     place(Text3, 960, 1230, 2145, 1500);
     const QList<QWidget*> boxes = {Text1, Text2, Text4, Text3};
     for (int i = 0; i < captions.size(); ++i) {

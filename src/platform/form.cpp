@@ -62,6 +62,9 @@ void Form::attachToHost() {
         subWindow_ = host->addSubWindow(this);
         subWindow_->setAttribute(Qt::WA_DeleteOnClose);
         subWindow_->setWindowIcon(windowIcon());
+        // The frame is no stop of Tab: it shows no focus, and passing through it would leave
+        // the window's first control to Shift+Tab alone. A click still activates it.
+        subWindow_->setFocusPolicy(Qt::ClickFocus);
     }
 }
 

@@ -96,6 +96,9 @@ MDIForm1::MDIForm1() {
     area_ = new QMdiArea(central);
     area_->setObjectName(QStringLiteral("MDIClient"));
     area_->setBackground(palette().brush(QPalette::Dark));
+    // A window larger than the area, on a small screen, is scrolled into view part by part.
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area_->viewport()->installEventFilter(this);
     layout->addWidget(area_, 1);
     setCentralWidget(central);

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include "suite.h"
@@ -1091,32 +1092,48 @@ private slots:
     }
 
     // The panel opens below the system it copies, or above it at the list's foot: the
-    // headings and the copied row stay whole in sight. 确定 is as wide as 取消.
+    // headings and the copied row stay whole in sight, the list scrolled back to the row when
+    // the user had scrolled it away. 确定 is as wide as 取消.
     void thePanelLeavesTheCopiedRowInSight_data() {
         QTest::addColumn<int>("systems");
-        QTest::newRow("the first of one") << 1;
-        QTest::newRow("the last of thirty") << 30;
+        QTest::addColumn<int>("copied");
+        QTest::addColumn<QString>("scrolledTo");  // where the user scrolls the list after the click
+        QTest::newRow("the first of one") << 1 << 1 << QString();
+        QTest::newRow("the last of thirty") << 30 << 30 << QString();
+        QTest::newRow("the first of twenty-eight, the list at its end") << 28 << 1 << "end";
+        QTest::newRow("the last of thirty, the list at its top") << 30 << 30 << "top";
     }
     void thePanelLeavesTheCopiedRowInSight() {
         QFETCH(int, systems);
+        QFETCH(int, copied);
+        QFETCH(QString, scrolledTo);
         for (int i = 1; i <= systems; ++i) {
             addSystem(*db_, {QStringLiteral("S%1").arg(i, 2, 10, QLatin1Char('0')), "体系"});
         }
         InteractionScript script;
         W* w = openBudget();
-        clickSystem(w, QStringLiteral("S%1").arg(systems, 2, 10, QLatin1Char('0')));
+        clickSystem(w, QStringLiteral("S%1").arg(copied, 2, 10, QLatin1Char('0')));
+        if (!scrolledTo.isEmpty()) {
+            QScrollBar* bar = w->MSFlexGrid1->verticalScrollBar();
+            bar->setValue(scrolledTo == QStringLiteral("end") ? bar->maximum() : bar->minimum());
+            QVERIFY(!w->MSFlexGrid1->viewport()->rect().contains(
+                w->MSFlexGrid1->cellRect(w->MSFlexGrid1->Row(), 1)));
+        }
         click(w->Command16);
         QWidget* rows = w->MSFlexGrid1->viewport();
         const QRect panel(w->Frame10->mapTo(w, QPoint()), w->Frame10->size());
         for (const int row : {0, w->MSFlexGrid1->Row()}) {
             const QRect cell = w->MSFlexGrid1->cellRect(row, 1);
-            QVERIFY(rows->rect().contains(cell));
+            QVERIFY2(rows->rect().contains(cell), qPrintable(QStringLiteral("row %1").arg(row)));
             // The row's band across the list: the panel hides none of its cells.
             const int top = rows->mapTo(w, cell.topLeft()).y();
             const QRect band(panel.left(), top, panel.width(), cell.height());
             QVERIFY2(!band.intersects(panel), qPrintable(QStringLiteral("row %1").arg(row)));
         }
+        // The panel, and the box that takes the focus, lie whole inside the list's frame.
         QVERIFY(w->Frame1->rect().contains(w->Frame10->geometry()));
+        QCOMPARE(focusedControl(), w->Text1[7]);
+        QCOMPARE(w->MSFlexGrid1->Row(), copied);
         QCOMPARE(w->Command17->width(), w->Command18->width());
     }
 

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,7 +14,9 @@
 
 #include "platform/clock.h"
 #include "platform/controls.h"
+#include "platform/date_box.h"
 #include "platform/placement.h"
+#include "platform/stored_date_picker.h"
 
 Q_DECLARE_METATYPE(platform::ClockPanel)
 
@@ -84,6 +87,34 @@ private slots:
         auto* timer = panel->findChild<QTimer*>();
         QVERIFY(timer->isActive());
         QCOMPARE(timer->interval(), 60000);
+    }
+
+    // Tab and Shift+Tab leave a date box at once, whether it shows a date or stands blank for
+    // none; Qt's own box would walk its day, month and year first, and a blank one never lets
+    // Tab go.
+    void tabLeavesADateBoxAtOnce_data() {
+        QTest::addColumn<bool>("blank");
+        QTest::addColumn<bool>("forward");
+        QTest::newRow("a date, Tab") << false << true;
+        QTest::newRow("a date, Shift+Tab") << false << false;
+        QTest::newRow("blank, Tab") << true << true;
+        QTest::newRow("blank, Shift+Tab") << true << false;
+    }
+    void tabLeavesADateBoxAtOnce() {
+        QFETCH(bool, blank);
+        QFETCH(bool, forward);
+        QWidget window;
+        auto* before = new QLineEdit(&window);
+        auto* box = new platform::DateBox(&window);
+        box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        platform::StoredDatePicker stored(box);
+        stored.showStored(blank ? QVariant() : QVariant(QStringLiteral("2026-03-09")));
+        auto* after = new QLineEdit(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        box->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        QTest::keyClick(box, Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), forward ? after : before);
     }
 };
 

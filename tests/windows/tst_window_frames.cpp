@@ -1,9 +1,13 @@
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
+#include <QButtonGroup>
 #include <QGroupBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <algorithm>
@@ -112,6 +116,124 @@ QString outside(const QRect& frame, const QSize& area) {
         .arg(area.height());
 }
 
+// The windows the menus open, one row each by the item's name.
+void addMenuWindowRows() {
+    QTest::addColumn<QString>("item");
+    testsupport::showMainWindow();
+    for (QAction* a : MDIForm1::instance().menuItems()) {
+        if (!a->isSeparator() && a->menu() == nullptr && !kNoWindow.contains(a->objectName())) {
+            QTest::addRow("%s", qPrintable(a->objectName())) << a->objectName();
+        }
+    }
+    testsupport::closeAllWindows();
+}
+
+// A control by its name, or by its kind and its nearest named parent.
+QString nameOf(const QWidget* w) {
+    if (w == nullptr) {
+        return QStringLiteral("nothing");
+    }
+    QString name = w->objectName();
+    for (const QWidget* p = w->parentWidget(); name.isEmpty() && p != nullptr;
+         p = p->parentWidget()) {
+        if (!p->objectName().isEmpty()) {
+            name = QStringLiteral("a %1 in %2")
+                       .arg(QString::fromLatin1(w->metaObject()->className()), p->objectName());
+        }
+    }
+    return name;
+}
+
+// The controls of the window as it is shown that Tab stops at: visible, enabled and taking the
+// focus by Tab. A control that passes its focus on is reached through the one it passes it to.
+QList<QWidget*> tabStops(QWidget* window) {
+    QList<QWidget*> out;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->isVisible() && w->isEnabled() && w->focusProxy() == nullptr &&
+            (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
+            out << w;
+        }
+    }
+    return out;
+}
+
+// Tab stops once in a set of radio buttons, at the checked one; the arrow keys move within it.
+const QObject* stopOf(const QWidget* w) {
+    if (const auto* b = qobject_cast<const QRadioButton*>(w)) {
+        if (b->group() != nullptr && b->group()->exclusive()) {
+            return b->group();
+        }
+        if (b->autoExclusive()) {
+            return b->parentWidget();
+        }
+    }
+    return w;
+}
+
+// Tab pressed twice round the window's stops from the focused control: where it went wrong.
+// Whatever takes the focus on the way counts, even when it passes it on at once.
+QStringList tabWalkFaults(QWidget* window) {
+    QSet<const QObject*> stops;
+    for (const QWidget* w : tabStops(window)) {
+        stops << stopOf(w);
+    }
+    QSet<const QObject*> reached;
+    QStringList out;
+    QWidget* from = nullptr;
+    const QMetaObject::Connection watch =
+        QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* now) {
+            if (qobject_cast<QMdiSubWindow*>(now) != nullptr) {
+                out << QStringLiteral("the frame takes the focus after %1").arg(nameOf(from));
+            }
+        });
+    for (qsizetype i = 0; i < 2 * stops.size() + 2; ++i) {
+        from = QApplication::focusWidget();
+        QTest::keyClick(from != nullptr ? from : window, Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        if (now == nullptr || !window->isAncestorOf(now)) {
+            out << QStringLiteral("Tab leaves the window for %1").arg(nameOf(now));
+        } else if (now == from && stops.size() > 1) {
+            out << QStringLiteral("Tab stays in %1").arg(nameOf(now));
+        } else {
+            reached << stopOf(now);
+        }
+    }
+    QObject::disconnect(watch);
+    for (QWidget* w : tabStops(window)) {
+        if (!reached.contains(stopOf(w))) {
+            out << QStringLiteral("Tab never reaches %1").arg(nameOf(w));
+        }
+    }
+    out.removeDuplicates();
+    return out;
+}
+
+// Scrolls the area to the start and then to the end of both its scroll bars: what of the frame
+// never comes into view.
+QString outOfReach(QMdiArea* area, QMdiSubWindow* frame) {
+    QScrollBar* across = area->horizontalScrollBar();
+    QScrollBar* down = area->verticalScrollBar();
+    across->setValue(across->minimum());
+    down->setValue(down->minimum());
+    const QPoint start = frame->geometry().topLeft();
+    across->setValue(across->maximum());
+    down->setValue(down->maximum());
+    const QPoint end = frame->geometry().bottomRight();
+    const QSize room = area->viewport()->size();
+    QStringList out;
+    if (start.x() < 0 || start.y() < 0) {
+        out << QStringLiteral("its top left at best at (%1,%2)").arg(start.x()).arg(start.y());
+    }
+    if (end.x() >= room.width() || end.y() >= room.height()) {
+        out << QStringLiteral("its bottom right at best at (%1,%2) in %3x%4")
+                   .arg(end.x())
+                   .arg(end.y())
+                   .arg(room.width())
+                   .arg(room.height());
+    }
+    return out.join(QStringLiteral(", "));
+}
+
 }  // namespace
 
 class TestWindowFrames : public QObject {
@@ -173,11 +295,13 @@ private slots:
     }
 
     // Windows opened one after another each open inside the main window's visible area,
-    // however many came before them and however small the main window is.
+    // however many came before them and however small the main window is, and can be scrolled
+    // into view whole.
     void windowsOpenInsideTheArea_data() {
         QTest::addColumn<QSize>("mainSize");
         QTest::addRow("1600 x 900") << QSize(1600, 900);
         QTest::addRow("1280 x 960") << QSize(1280, 960);
+        QTest::addRow("1024 x 768") << QSize(1024, 768);
         QTest::addRow("800 x 600") << QSize(800, 600);
     }
     void windowsOpenInsideTheArea() {
@@ -199,8 +323,67 @@ private slots:
             if (!where.isEmpty()) {
                 wrong << QStringLiteral("%1 at %2").arg(item, where);
             }
+            const QString missed = outOfReach(area, child);
+            if (!missed.isEmpty()) {
+                wrong << QStringLiteral("%1 out of reach: %2").arg(item, missed);
+            }
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    }
+
+    // Tab goes round every control the window shows, on every tab of the window, and only
+    // those: never to the window's frame, and never staying in one box.
+    void tabReachesEveryControl_data() { addMenuWindowRows(); }
+    void tabReachesEveryControl() {
+        QFETCH(QString, item);
+        InteractionScript quiet;
+        quiet.setFailOnUnexpected(false);
+        testsupport::showMainWindow();
+        MDIForm1::instance().menuItem(item)->trigger();
+        QWidget* window = shownWindow();
+        QVERIFY(window != nullptr);
+        // A window outside the main window is the active one as it opens.
+        if (window->isWindow()) {
+            QApplication::setActiveWindow(window);
+        }
+        QStringList wrong = tabWalkFaults(window);
+        for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+            const int first = tabs->currentIndex();
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (i == first) {
+                    continue;
+                }
+                tabs->setCurrentIndex(i);
+                for (const QString& m : tabWalkFaults(window)) {
+                    wrong << QStringLiteral("tab %1: %2").arg(tabs->tabText(i), m);
+                }
+            }
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    }
+
+    // At the size a 1024 x 768 screen gives the main window, every window can be scrolled
+    // into view whole: each of its controls, its title and its close box.
+    void everyWindowCanBeReachedWhole_data() { addMenuWindowRows(); }
+    void everyWindowCanBeReachedWhole() {
+        QFETCH(QString, item);
+        InteractionScript quiet;
+        quiet.setFailOnUnexpected(false);
+        testsupport::showMainWindow(QSize(1024, 768));
+        MDIForm1::instance().menuItem(item)->trigger();
+        QMdiArea* area = MDIForm1::instance().area();
+        QMdiSubWindow* frame = area->activeSubWindow();
+        if (frame == nullptr) {
+            // A window of its own fits the screen.
+            const QWidget* window = shownWindow();
+            QVERIFY(window != nullptr);
+            const QSize size = window->frameGeometry().size();
+            QVERIFY2(size.width() <= 1024 && size.height() <= 768,
+                     qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+            return;
+        }
+        const QString missed = outOfReach(area, frame);
+        QVERIFY2(missed.isEmpty(), qPrintable(missed));
     }
 };
 
