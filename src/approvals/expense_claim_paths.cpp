@@ -488,6 +488,15 @@ void frm报销审批路径设置::pathGone() {
     clearEditor();
     clearSteps();
     LoadApprovalPaths();
+    showMarkedPath();
+}
+
+// After the list is read again the editor shows the path the list marks, so that "保存" and
+// "删除" act on the path shown; an empty list leaves the editor empty.
+void frm报销审批路径设置::showMarkedPath() {
+    if (pathListed(MSFlexGrid1->Row())) {
+        selectPath(MSFlexGrid1->Row());
+    }
 }
 
 void frm报销审批路径设置::LoadPathSteps() {
@@ -971,5 +980,6 @@ void frm报销审批路径设置::comDel_Click() {
     clearSteps();
     mode_.set(Mode::Browse);
     LoadApprovalPaths();
+    showMarkedPath();
     ui::MsgBox(QStringLiteral("删除成功!"), ui::Buttons::Ok, ui::Icon::Information);
 }

@@ -104,6 +104,7 @@ private:
     void clearSteps();
     // The path is gone: say so and list the paths again.
     void pathGone();
+    void showMarkedPath();
 
     void LoadPostCombo(const QString& deptCode);
     void MSFlexGrid2_Click();

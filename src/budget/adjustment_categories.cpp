@@ -243,12 +243,9 @@ void frm预算调整科目类别设置::Command2_Click() {
 }
 
 void frm预算调整科目类别设置::Command4_Click() {
-    if (MSFlexGrid1->Rows() <= 1) {
-        return;
-    }
-    const int row = MSFlexGrid1->Row();
-    const std::optional<qint64> id = platform::IntegerOf(MSFlexGrid1->TextMatrix(row, kIdCol));
-    if (!id) {
+    // Only the row loaded into the boxes is deleted.
+    const int row = rowOf(loadedId_);
+    if (row == 0) {
         return;
     }
     if (ui::MsgBox(QStringLiteral("确认删除“") + MSFlexGrid1->TextMatrix(row, kCategoryCol) +
@@ -256,13 +253,11 @@ void frm预算调整科目类别设置::Command4_Click() {
                    ui::Buttons::YesNo) != ui::Answer::Yes) {
         return;
     }
-    if (!gConn.execOne(QStringLiteral("DELETE FROM 预算调整科目类别 WHERE ID = ?"), {*id})) {
+    if (!gConn.execOne(QStringLiteral("DELETE FROM 预算调整科目类别 WHERE ID = ?"), {loadedId_})) {
         categoryGone();
         return;
     }
-    if (*id == loadedId_) {
-        loadedId_ = 0;
-    }
+    loadedId_ = 0;
     if (MSFlexGrid1->Rows() <= 2) {
         MSFlexGrid1->setRows(1);
         mode_.set(Mode::Add);
@@ -274,9 +269,13 @@ void frm预算调整科目类别设置::Command4_Click() {
         MSFlexGrid1->setTextMatrix(r, 0, QString::number(r));
     }
     MSFlexGrid1->setRow(std::min(row, MSFlexGrid1->Rows() - 1));
+    // The boxes show the row that takes the deleted one's place.
+    MSFlexGrid1_Click();
 }
 
 void frm预算调整科目类别设置::categoryGone() {
     ui::MsgBox(QStringLiteral("该科目类别已不存在，列表将重新读取"));
     listCategories();
+    // The boxes show the row the list marks, not the category that is gone.
+    MSFlexGrid1_Click();
 }

@@ -50,6 +50,7 @@ private:
 
     // Add while a new category is typed ("取消"), else browse ("新增").
     platform::WindowMode mode_;
-    // The category whose texts the boxes hold: "确定" in browse mode changes it; 0 for none.
+    // The category whose texts the boxes hold: "确定" in browse mode changes it and "删除"
+    // deletes it; 0 for none.
     qint64 loadedId_ = 0;
 };

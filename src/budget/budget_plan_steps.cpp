@@ -342,7 +342,9 @@ void Frm预算计划体系设置::Command34_Click() {
             }
         }
     }
+    // The editor shows the step that takes the deleted one's place, or none.
     resetPlanStepEditor({});
+    MSFlexGrid4_Click();
 }
 
 void Frm预算计划体系设置::Command32_Click(int index) {
@@ -382,6 +384,10 @@ void Frm预算计划体系设置::planStepsChanged() {
     resetPlanStepEditor(planStepMode_.is(Mode::Add) ? QString::number(nextPlanStepNumber())
                                                     : QString());
     ListPlanSteps();
+    // Outside add mode the editor shows the step the list marks, which "删除" acts on.
+    if (planStepMode_.is(Mode::Browse)) {
+        MSFlexGrid4_Click();
+    }
 }
 
 void Frm预算计划体系设置::Check2_Click() {

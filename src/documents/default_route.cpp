@@ -212,7 +212,6 @@ bool frmXZ文件默认流转路径设置::singleLevel() const {
 
 void frmXZ文件默认流转路径设置::resetEditing() {
     clearEditor();
-    Check2->setChecked(false);
     TreeView1->hide();
     TreeView1->setCheckboxes(false);
     setAddState(AddState::Idle);
@@ -236,6 +235,7 @@ void frmXZ文件默认流转路径设置::clearEditor() {
     Text13->clear();
     Text1->clear();
     Text14->clear();
+    Check2->setChecked(false);
 }
 
 // Reloads tree, steps and flags. The flags are only shown: writing back what was just read
@@ -544,8 +544,10 @@ void frmXZ文件默认流转路径设置::Command8_Click() {
     if (!done) {
         return;
     }
-    clearEditor();
     ListRouteSteps();
+    // The editor shows the step the list marks, which "保存" and "删除" act on; with no step
+    // listed it is empty.
+    showStep(MSFlexGrid2->Row());
 }
 
 void frmXZ文件默认流转路径设置::Command32_Click(int index) {
@@ -607,6 +609,6 @@ void frmXZ文件默认流转路径设置::documentGone() {
 void frmXZ文件默认流转路径设置::listChanged() {
     ui::MsgBox(QStringLiteral("该流转环节已不存在或已被修改，列表将重新读取"), ui::Buttons::Ok,
                ui::Icon::Information, platform::exeName());
-    clearEditor();
     ListRouteSteps();
+    showStep(MSFlexGrid2->Row());
 }

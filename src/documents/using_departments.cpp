@@ -162,6 +162,10 @@ void UsingDeptDialog::listRows() {
         MSFlexGrid1->setRowData(r, row.toInt(QStringLiteral("ID")));
     }
     MSFlexGrid1->show();
+    // An empty prepared row is not stored, and is not listed again.
+    if (preparedRow_ >= MSFlexGrid1->Rows()) {
+        dropDownGone();
+    }
 }
 
 void UsingDeptDialog::Command1_Click() {
@@ -176,11 +180,24 @@ void UsingDeptDialog::Command1_Click() {
         MSFlexGrid1->setRow(rows);
     }
     MSFlexGrid1->setCol(kDeptCol);
-    platform::setLeft(Command5, platform::leftOf(MSFlexGrid1) + MSFlexGrid1->CellLeft() +
-                                    MSFlexGrid1->CellWidth() - platform::widthOf(Command5));
-    platform::setTop(Command5, platform::topOf(MSFlexGrid1) + MSFlexGrid1->CellTop());
+    preparedRow_ = MSFlexGrid1->Row();
+    placeDropDown();
+}
+
+// The drop-down button at the right end of the prepared row's department cell.
+void UsingDeptDialog::placeDropDown() {
+    const QRect cell = MSFlexGrid1->cellRect(preparedRow_, kDeptCol)
+                           .translated(MSFlexGrid1->viewport()->mapTo(this, QPoint(0, 0)));
+    Command5->move(cell.right() + 1 - Command5->width(), cell.top());
     Command5->show();
     Command5->raise();
+}
+
+// The drop-down serves its row alone: when the row is gone, so is the drop-down.
+void UsingDeptDialog::dropDownGone() {
+    preparedRow_ = 0;
+    closeTree();
+    Command5->hide();
 }
 
 void UsingDeptDialog::Command5_Click() {
@@ -192,14 +209,15 @@ void UsingDeptDialog::Command5_Click() {
     }
 }
 
-// The selected department goes into the current row; the heading row is never written.
+// The selected department goes into the row "添加" prepared, where the drop-down stands,
+// whatever row the grid marks meanwhile.
 void UsingDeptDialog::takeNode() {
     const TreeNode* node = TreeView1->SelectedItem();
-    const int row = MSFlexGrid1->Row();
-    if (node == nullptr || row < MSFlexGrid1->FixedRows()) {
+    if (node == nullptr || preparedRow_ < MSFlexGrid1->FixedRows() ||
+        preparedRow_ >= MSFlexGrid1->Rows()) {
         return;
     }
-    MSFlexGrid1->setTextMatrix(row, kDeptCol, node->Text());
+    MSFlexGrid1->setTextMatrix(preparedRow_, kDeptCol, node->Text());
     closeTree();
 }
 
@@ -285,6 +303,12 @@ void UsingDeptDialog::Command3_Click() {
         MSFlexGrid1->setRows(1);
     }
     Command3->setEnabled(false);
+    if (row == preparedRow_) {
+        dropDownGone();
+    } else if (row < preparedRow_) {
+        --preparedRow_;
+        placeDropDown();
+    }
 }
 
 bool UsingDeptDialog::escapePressed() {

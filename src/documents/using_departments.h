@@ -64,6 +64,8 @@ private:
     void listRows();
     void Command1_Click();
     void Command5_Click();
+    void placeDropDown();
+    void dropDownGone();
     void takeNode();
     void closeTree();
     void MSFlexGrid1_Click();
@@ -73,6 +75,8 @@ private:
 
     Usage usage_;
     std::unique_ptr<DeptTree> deptTree_;
+    // The row "添加" prepared, which the drop-down serves; 0 before the first "添加".
+    int preparedRow_ = 0;
 };
 
 // The departments that may use a document name.

@@ -279,7 +279,9 @@ private slots:
         script.expectMessage(QStringLiteral("不存在"));
         emit w->MSFlexGrid1->Click();
         QCOMPARE(column(w, 1), QStringList{"A1"});
-        QVERIFY(!w->Frame2->isEnabled());
+        // The editor shows the path the list marks, and lists its steps.
+        QCOMPARE(w->Text1[0]->text(), QStringLiteral("A1"));
+        QVERIFY(w->Frame2->isEnabled());
         QVERIFY(script.unexpected().isEmpty());
     }
 
@@ -442,8 +444,8 @@ private slots:
         QCOMPARE(db_->conn().scalar(QStringLiteral("SELECT COUNT(*) FROM 报销审批路径")).toInt(),
                  0);
         QCOMPARE(column(w, 1), QStringList{"A2"});
+        QCOMPARE(w->Text1[0]->text(), QStringLiteral("A2"));
         QCOMPARE(w->MSFlexGrid2->Rows(), 1);
-        QVERIFY(!w->Frame2->isEnabled());
         QVERIFY(script.unexpected().isEmpty());
         QCOMPARE(script.pending(), 0);
     }

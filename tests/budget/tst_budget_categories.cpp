@@ -182,9 +182,9 @@ private slots:
         QVERIFY(d->Command4->isEnabled());
         QCOMPARE(table(*db_, kStored), (QStringList{"1|新名|ab说明", "3|ef|ef说明"}));
         QCOMPARE(table(*db_, "SELECT 科目类别 FROM 预算调整审批路径设置"), QStringList{"ab"});
-        // The boxes still hold the deleted row's texts: "确定" writes nothing.
-        click(d->Command2);
-        QCOMPARE(table(*db_, kStored).size(), 2);
+        // The boxes show the row that took the deleted one's place.
+        QCOMPARE(d->Text1[0]->text(), QStringLiteral("ef"));
+        QCOMPARE(d->Text1[1]->text(), QStringLiteral("ef说明"));
     }
 
     void deletingTheLastRowEntersAddMode() {

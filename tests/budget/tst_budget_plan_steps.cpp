@@ -96,6 +96,14 @@ QStringList editor(const W* w) {
             w->Text6->toPlainText()};
 }
 
+// The editor as a click on the grid's current row fills it.
+QStringList currentRow(const W* w) {
+    const platform::FlexGrid* g = w->MSFlexGrid4;
+    const int row = g->Row();
+    return {g->TextMatrix(row, 1), g->TextMatrix(row, 5) + ' ' + g->TextMatrix(row, 2),
+            g->TextMatrix(row, 6) + ' ' + g->TextMatrix(row, 3), g->TextMatrix(row, 4)};
+}
+
 bool movesEnabled(const W* w) {
     return w->Command32[0]->isEnabled() && w->Command32[1]->isEnabled();
 }
@@ -516,7 +524,8 @@ private slots:
         QCOMPARE(shown(script).title, QStringLiteral("系统提示"));
         QCOMPARE(stepNumbers(*db_, s1_), stored);
         QCOMPARE(column(w->MSFlexGrid4, 1), (QStringList{"1", "3", "4", "5", "9"}));
-        QCOMPARE(editor(w), QStringList(4));
+        // The editor shows the step the list marks, which "删除" acts on.
+        QCOMPARE(editor(w), currentRow(w));
     }
 
     // A failure of the second statement, or a dropped connection, leaves numbers and list.
@@ -572,8 +581,10 @@ private slots:
         QCOMPARE(column(w->MSFlexGrid4, 8),
                  (QStringList{QString::number(ids[0]), QString::number(ids[2]),
                               QString::number(ids[3])}));
-        QCOMPARE(editor(w), QStringList(4));
-        QCOMPARE(w->Combo11->count(), 0);
+        // The editor shows the step that took the deleted one's place.
+        QCOMPARE(w->MSFlexGrid4->Row(), 2);
+        QCOMPARE(editor(w), currentRow(w));
+        QCOMPARE(editor(w).front(), QStringLiteral("2"));
         QCOMPARE(script.messages().size(), 1);
     }
 

@@ -308,17 +308,18 @@ private slots:
             << QList<int>{1, 2} << "row:2 box:7 save" << none << "P01:1 P02:2"
             << "2"
             << "新增";
+        // After a delete the editor shows the step the list marks: the last.
         QTest::newRow("delete step 2 of 4")
             << QList<int>{1, 2, 3, 4} << "row:2 del" << none << "P01:1 P03:2 P04:3"
-            << ""
+            << "3"
             << "新增";
         QTest::newRow("delete takes the stored number")
             << QList<int>{1, 2, 3} << "row:2 box:0 del" << none << "P01:1 P03:2"
-            << ""
+            << "2"
             << "新增";
         QTest::newRow("delete the last step")
             << QList<int>{1, 2, 3} << "row:3 del" << none << "P01:1 P02:2"
-            << ""
+            << "2"
             << "新增";
         QTest::newRow("↓ on step 1")
             << QList<int>{1, 2, 3} << "row:1 down" << none << "P02:1 P01:2 P03:3"

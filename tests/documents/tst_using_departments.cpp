@@ -237,8 +237,8 @@ private slots:
             }
             QCOMPARE(grid(w), expected);
             QCOMPARE(texts(w), (QStringList{"0101 财务部", "0101 财务部", "010201 维修班"}));
-            // The drop-down button stays where it was.
-            QVERIFY(w.Command5->isVisible());
+            // The empty row the drop-down served is not stored: the drop-down goes with it.
+            QVERIFY(!w.Command5->isVisible());
         });
         QCOMPARE(
             table(QStringLiteral("SELECT ") + kind(which).key + QStringLiteral(", 部门 FROM ") +
@@ -248,7 +248,8 @@ private slots:
         QCOMPARE(everything(1 - which), QStringList());
     }
 
-    // A department picked for a saved row replaces it by its ID on "保存".
+    // The drop-down stays with the row once it is saved: a department picked then replaces the
+    // row's by its ID on "保存".
     void pickOnSavedRow_data() { instances(); }
     void pickOnSavedRow() {
         QFETCH(int, which);
@@ -256,24 +257,99 @@ private slots:
         const qint64 second = store(which, kOwner, QStringLiteral("0102"));
         const qint64 other = store(which, QStringLiteral("XZ02"), QStringLiteral("0101"));
         InteractionScript script;
+        qint64 third = 0;
         open(which, kOwner, [&](UsingDeptDialog& w) {
             QCOMPARE(grid(w), (QStringList{"1|0101 财务部|" + QString::number(first),
                                            "2|0102 物业一部|" + QString::number(second)}));
-            add(w);
-            clickRow(w, 1);
-            QVERIFY(w.Command3->isEnabled());
-            pick(w, QStringLiteral("010201"));
-            QCOMPARE(texts(w), (QStringList{"010201 维修班", "0102 物业一部", ""}));
-            clickRow(w, 3);
-            QVERIFY(!w.Command3->isEnabled());
+            add(w, QStringLiteral("010201"));
             QTest::mouseClick(w.Command2, Qt::LeftButton);
-            QCOMPARE(grid(w), (QStringList{"1|010201 维修班|" + QString::number(first),
-                                           "2|0102 物业一部|" + QString::number(second)}));
+            third = w.MSFlexGrid1->RowData(3);
+            QVERIFY(third != 0);
+            clickRow(w, 3);
+            QVERIFY(w.Command3->isEnabled());
+            pick(w, QStringLiteral("02"));
+            QCOMPARE(texts(w), (QStringList{"0101 财务部", "0102 物业一部", "02 分公司"}));
+            QTest::mouseClick(w.Command2, Qt::LeftButton);
+            QCOMPARE(grid(w), (QStringList{"1|0101 财务部|" + QString::number(first),
+                                           "2|0102 物业一部|" + QString::number(second),
+                                           "3|02 分公司|" + QString::number(third)}));
         });
-        QCOMPARE(stored(which), (QStringList{QString::number(first) + "|010201",
-                                             QString::number(second) + "|0102"}));
+        QCOMPARE(stored(which),
+                 (QStringList{QString::number(first) + "|0101", QString::number(second) + "|0102",
+                              QString::number(third) + "|02"}));
         QCOMPARE(stored(which, QStringLiteral("XZ02")),
                  (QStringList{QString::number(other) + "|0101"}));
+    }
+
+    // The department picked goes into the row "添加" prepared, where the drop-down stands,
+    // whatever row the grid marks when the tree is used.
+    void pickGoesIntoThePreparedRow_data() {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<int>("key");
+        for (int which : {0, 1}) {
+            const char* kind = which == 0 ? "document" : "contract";
+            QTest::addRow("%s: a click on row 1", kind) << which << 0;
+            QTest::addRow("%s: Up", kind) << which << int(Qt::Key_Up);
+            QTest::addRow("%s: PageUp", kind) << which << int(Qt::Key_PageUp);
+        }
+    }
+    void pickGoesIntoThePreparedRow() {
+        QFETCH(int, which);
+        QFETCH(int, key);
+        store(which, kOwner, QStringLiteral("0101"));
+        store(which, kOwner, QStringLiteral("0102"));
+        InteractionScript script;
+        open(which, kOwner, [&](UsingDeptDialog& w) {
+            add(w);
+            if (key == 0) {
+                clickRow(w, 1);
+            } else {
+                w.MSFlexGrid1->setFocus();
+                QTest::keyClick(w.MSFlexGrid1, Qt::Key(key));
+            }
+            QVERIFY(w.MSFlexGrid1->Row() < 3);
+            pick(w, QStringLiteral("02"));
+            QCOMPARE(texts(w), (QStringList{"0101 财务部", "0102 物业一部", "02 分公司"}));
+            QTest::mouseClick(w.Command2, Qt::LeftButton);
+        });
+        QStringList codes;
+        for (const QString& r : stored(which)) {
+            codes << r.section(QLatin1Char('|'), 1);
+        }
+        QCOMPARE(codes, (QStringList{"0101", "0102", "02"}));
+    }
+
+    // A row deleted above the prepared one takes the drop-down up with its row; the prepared
+    // row deleted takes the drop-down away.
+    void theDropDownGoesWithItsRow_data() { instances(); }
+    void theDropDownGoesWithItsRow() {
+        QFETCH(int, which);
+        store(which, kOwner, QStringLiteral("0101"));
+        store(which, kOwner, QStringLiteral("0102"));
+        InteractionScript script;
+        open(which, kOwner, [&](UsingDeptDialog& w) {
+            add(w);
+            clickRow(w, 1);
+            script.expectMessage(QStringLiteral("确认要删除 0101 财务部 这个使用部门？"),
+                                 ui::Answer::Yes);
+            QTest::mouseClick(w.Command3, Qt::LeftButton);
+            const QRect cell = w.MSFlexGrid1->cellRect(2, 1).translated(
+                w.MSFlexGrid1->viewport()->mapTo(&w, QPoint(0, 0)));
+            QVERIFY(w.Command5->isVisible());
+            QVERIFY(qAbs(w.Command5->geometry().right() - cell.right()) <= 2);
+            QVERIFY(qAbs(w.Command5->y() - cell.top()) <= 2);
+            pick(w, QStringLiteral("02"));
+            QCOMPARE(texts(w), (QStringList{"0102 物业一部", "02 分公司"}));
+
+            clickRow(w, 2);
+            script.expectMessage(QStringLiteral("确认要删除 02 分公司 这个使用部门？"),
+                                 ui::Answer::Yes);
+            QTest::mouseClick(w.Command3, Qt::LeftButton);
+            QCOMPARE(texts(w), QStringList{"0102 物业一部"});
+            QVERIFY(!w.Command5->isVisible());
+        });
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(stored(which).size(), 1);
     }
 
     void deletes_data() {
@@ -482,8 +558,6 @@ private slots:
             clickRow(w, 1);
             add(w, QStringLiteral("0102"));
             add(w, QStringLiteral("02"));
-            clickRow(w, 1);
-            pick(w, QStringLiteral("010201"));
             const QStringList rows = grid(w);
             if (dropConnection) {
                 gConn.close();

@@ -1,0 +1,336 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+
+#include "suite.h"
+
+#include "approvals/expense_claim_paths.h"
+#include "budget/adjustment_categories.h"
+#include "budget/budget_window.h"
+#include "documents/default_route.h"
+#include "fixture_db.h"
+#include "interaction_script.h"
+#include "platform/text.h"
+#include "window_test.h"
+
+using platform::FirstWord;
+using testsupport::FixtureDb;
+using testsupport::InteractionScript;
+using testsupport::table;
+
+// Windows whose delete leaves their grid marking a row: afterwards the editor shows that row,
+// or shows nothing, and the next save or delete acts on the record the editor shows and on no
+// other.
+namespace {
+
+struct Box {
+    QString text;
+    ui::Answer answer = ui::Answer::Ok;
+};
+
+// What the user does next: a write from the editor.
+struct Write {
+    QString name;
+    std::function<void(QWidget*)> act;
+};
+
+struct DeletingEditor {
+    QString name;
+    std::function<void(FixtureDb&)> fixture;
+    std::function<QWidget*()> open;
+    std::function<platform::FlexGrid*(QWidget*)> grid;
+    // The key of the record a grid row holds, and of the record the editor shows.
+    std::function<QString(platform::FlexGrid*, int)> marked;
+    std::function<QString(QWidget*)> shown;
+    // Every record, its key first; another user's delete of a record by its key.
+    QString records;
+    QString deleteByKey;
+    std::function<void(QWidget*)> remove;
+    // The boxes the delete shows, and those it shows when the record is gone meanwhile.
+    QList<Box> boxes;
+    QList<Box> goneBoxes;
+    QList<Write> next;
+};
+
+template <class W>
+W* as(QWidget* w) {
+    return dynamic_cast<W*>(w);
+}
+
+void click(QAbstractButton* b) {
+    b->click();
+}
+
+// The key of a grid row: the first word of a column.
+auto column(int col) {
+    return [col](platform::FlexGrid* g, int row) { return FirstWord(g->TextMatrix(row, col)); };
+}
+
+// The keys of the records before whose row is not found unchanged after.
+QStringList changedKeys(const QStringList& before, const QStringList& after) {
+    QStringList keys;
+    for (const QString& row : before) {
+        if (!after.contains(row)) {
+            keys << row.section(QLatin1Char('|'), 0, 0);
+        }
+    }
+    keys.removeDuplicates();
+    return keys;
+}
+
+// ---- 预算调整科目类别设置 ----
+
+DeletingEditor adjustmentCategories() {
+    using D = frm预算调整科目类别设置;
+    return {
+        QStringLiteral("预算调整科目类别设置"),
+        [](FixtureDb& db) {
+            for (const char* name : {"甲类", "乙类", "丙类"}) {
+                db.exec(QStringLiteral("INSERT INTO 预算调整科目类别 (科目类别, 说明) VALUES (?, "
+                                       "'说明')"),
+                        {QString::fromUtf8(name)});
+            }
+        },
+        [] {
+            D& d = platform::forms::instance<D>();
+            d.Show();
+            return static_cast<QWidget*>(&d);
+        },
+        [](QWidget* w) { return as<D>(w)->MSFlexGrid1; },
+        column(1),
+        [](QWidget* w) { return as<D>(w)->Text1[0]->text(); },
+        QStringLiteral("SELECT 科目类别, 说明 FROM 预算调整科目类别"),
+        QStringLiteral("DELETE FROM 预算调整科目类别 WHERE 科目类别 = ?"),
+        [](QWidget* w) { click(as<D>(w)->Command4); },
+        {{QStringLiteral("确认删除“"), ui::Answer::Yes}},
+        {{QStringLiteral("确认删除“"), ui::Answer::Yes},
+         {QStringLiteral("该科目类别已不存在，列表将重新读取")}},
+        {{QStringLiteral("删除"), [](QWidget* w) { click(as<D>(w)->Command4); }},
+         {QStringLiteral("确定"),
+          [](QWidget* w) {
+              as<D>(w)->Text1[1]->setText(QStringLiteral("改了"));
+              click(as<D>(w)->Command2);
+          }}},
+    };
+}
+
+// ---- 报销审批路径设置 ----
+
+DeletingEditor claimPaths() {
+    using W = frm报销审批路径设置;
+    return {
+        QStringLiteral("报销审批路径设置"),
+        [](FixtureDb& db) {
+            db.addOrganization();
+            db.exec(QStringLiteral("INSERT INTO 科目类别 (类别) VALUES ('办公费用')"));
+            for (int id : {1, 2, 3, 4}) {
+                db.exec(QStringLiteral("INSERT INTO 报销审批路径设置 (ID, 审批路径代号, "
+                                       "审批路径名称, 报销部门类别代号, 报销类别, 金额下限, "
+                                       "金额上限, 本部门主管审批, 备注) VALUES (?, ?, ?, '01', "
+                                       "'办公费用', 0, 5000, 1, '')"),
+                        {id, QStringLiteral("A%1").arg(id), QStringLiteral("路径%1").arg(id)});
+            }
+        },
+        [] { return testsupport::openFromMenu<W>(QStringLiteral("报销审批路径设置")); },
+        [](QWidget* w) { return as<W>(w)->MSFlexGrid1; },
+        column(1),
+        [](QWidget* w) { return as<W>(w)->Text1[0]->text(); },
+        QStringLiteral("SELECT 审批路径代号, 审批路径名称, 金额下限, 金额上限, 备注 FROM "
+                       "报销审批路径设置"),
+        QStringLiteral("DELETE FROM 报销审批路径设置 WHERE 审批路径代号 = ?"),
+        [](QWidget* w) { click(as<W>(w)->comDel); },
+        {{QStringLiteral("是否要删除"), ui::Answer::Yes}, {QStringLiteral("删除成功")}},
+        {{QStringLiteral("是否要删除"), ui::Answer::Yes},
+         {QStringLiteral("该审批路径已不存在，列表将重新读取")}},
+        {{QStringLiteral("删除"), [](QWidget* w) { click(as<W>(w)->comDel); }},
+         {QStringLiteral("保存"),
+          [](QWidget* w) {
+              as<W>(w)->Text1[1]->setText(QStringLiteral("改名"));
+              click(as<W>(w)->comSave);
+          }}},
+    };
+}
+
+// ---- 预算计划体系设置, 审核路径 ----
+
+DeletingEditor budgetPlanSteps() {
+    using Budget = Frm预算计划体系设置;
+    return {
+        QStringLiteral("预算计划体系设置 审核路径"),
+        [](FixtureDb& db) {
+            db.addOrganization();
+            db.exec(
+                QStringLiteral("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 工号) "
+                               "VALUES ('P04', '主管', '0101', NULL), ('P06', '专员', '0101', "
+                               "NULL)"));
+            db.exec(
+                QStringLiteral("INSERT INTO 预算体系索引 (体系编号, 体系名称, 预算计划字, "
+                               "部门类别代号, 预算类型, 预算控制, 备注, 起始日期) VALUES "
+                               "('S1', '体系S1', '字', '01', '预算主表', '月度控制', '', "
+                               "'2026-01-01')"));
+            int number = 0;
+            for (const char* post : {"P02", "P03", "P04", "P06"}) {
+                db.exec(QStringLiteral("INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, "
+                                       "岗位编号) VALUES (1, ?, '0101', ?)"),
+                        {++number, QString::fromUtf8(post)});
+            }
+        },
+        [] {
+            auto* w = testsupport::openFromMenu<Budget>(QStringLiteral("预算计划体系设置"));
+            testsupport::clickRow(w->MSFlexGrid1, 1);
+            w->SSTab1->setCurrentIndex(3);
+            return w;
+        },
+        [](QWidget* w) { return as<Budget>(w)->MSFlexGrid4; },
+        column(6),
+        [](QWidget* w) { return FirstWord(as<Budget>(w)->Combo11->currentText()); },
+        QStringLiteral("SELECT 岗位编号, 部门编号, 备注 FROM 预算审核路径设置"),
+        QStringLiteral("DELETE FROM 预算审核路径设置 WHERE 岗位编号 = ?"),
+        [](QWidget* w) { click(as<Budget>(w)->Command34); },
+        {{QStringLiteral("是否要删除"), ui::Answer::Yes}},
+        {{QStringLiteral("是否要删除"), ui::Answer::Yes},
+         {QStringLiteral("审批环节已被删除或修改，列表将重新读取")}},
+        // Steps are added and deleted here, never changed.
+        {{QStringLiteral("删除"), [](QWidget* w) { click(as<Budget>(w)->Command34); }}},
+    };
+}
+
+// ---- 文件默认流转路径设置 ----
+
+DeletingEditor documentRoute() {
+    using W = frmXZ文件默认流转路径设置;
+    return {
+        QStringLiteral("文件默认流转路径设置"),
+        [](FixtureDb& db) {
+            db.addOrganization();
+            db.exec(
+                QStringLiteral("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 工号) "
+                               "VALUES ('P04', '主管', '0101', NULL)"));
+            db.exec(
+                QStringLiteral("INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, "
+                               "流程类型, 是否公告, 是否通知, 审批文件, 公用, 修改路径, "
+                               "部门主管审批, 印章名称) VALUES ('D1', '文件D1', '01', '多级', "
+                               "0, 0, 1, 1, 1, 1, '')"));
+            int number = 0;
+            for (const auto& [dept, post] :
+                 {std::pair{"01", "P01"}, {"0101", "P02"}, {"0101", "P03"}, {"0101", "P04"}}) {
+                db.exec(QStringLiteral("INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, "
+                                       "岗位编号, 环节序号, 单级流转, 需要回复) VALUES ('D1', ?, "
+                                       "?, ?, 0, 0)"),
+                        {QString::fromUtf8(dept), QString::fromUtf8(post), ++number});
+            }
+        },
+        [] {
+            testsupport::showMainWindow();
+            W::Open(QStringLiteral("D1"), QStringLiteral("文件D1"), true);
+            return static_cast<QWidget*>(platform::forms::existing<W>());
+        },
+        [](QWidget* w) { return as<W>(w)->MSFlexGrid2; },
+        column(2),
+        [](QWidget* w) { return FirstWord(as<W>(w)->Text1->text()); },
+        QStringLiteral("SELECT 岗位编号, 部门编号, 需要回复 FROM XZ文件默认流转路径设置"),
+        QStringLiteral("DELETE FROM XZ文件默认流转路径设置 WHERE 岗位编号 = ?"),
+        [](QWidget* w) { click(as<W>(w)->Command8); },
+        {},
+        {{QStringLiteral("该流转环节已不存在或已被修改，列表将重新读取")}},
+        {{QStringLiteral("删除"), [](QWidget* w) { click(as<W>(w)->Command8); }},
+         {QStringLiteral("保存"),
+          [](QWidget* w) {
+              click(as<W>(w)->Check2);
+              click(as<W>(w)->Command9);
+          }}},
+    };
+}
+
+const QList<DeletingEditor>& deletingEditors() {
+    static const QList<DeletingEditor> all{adjustmentCategories(), claimPaths(), budgetPlanSteps(),
+                                           documentRoute()};
+    return all;
+}
+
+}  // namespace
+
+class TestAfterDelete : public QObject {
+    Q_OBJECT
+    std::unique_ptr<FixtureDb> db_;
+
+private slots:
+    void init() {
+        db_ = std::make_unique<FixtureDb>();
+        testsupport::startWindowTest(*db_);
+    }
+
+    void cleanup() { testsupport::endWindowTest(db_); }
+
+    // The first row or the last is deleted: the grid then marks the row that took the deleted
+    // one's place, or the new last row. When another user has deleted the record meanwhile,
+    // the window says so and lists the records again.
+    void nextWriteActsOnTheRecordShown_data() {
+        QTest::addColumn<int>("editor");
+        QTest::addColumn<bool>("last");
+        QTest::addColumn<bool>("goneMeanwhile");
+        QTest::addColumn<int>("next");
+        const QList<DeletingEditor>& all = deletingEditors();
+        for (int e = 0; e < all.size(); ++e) {
+            for (const bool last : {false, true}) {
+                for (const bool gone : {false, true}) {
+                    for (int n = 0; n < all[e].next.size(); ++n) {
+                        QTest::addRow("%s, %s row%s, then %s", qPrintable(all[e].name),
+                                      last ? "last" : "first",
+                                      gone ? " gone meanwhile" : " deleted",
+                                      qPrintable(all[e].next[n].name))
+                            << e << last << gone << n;
+                    }
+                }
+            }
+        }
+    }
+    void nextWriteActsOnTheRecordShown() {
+        QFETCH(int, editor);
+        QFETCH(bool, last);
+        QFETCH(bool, goneMeanwhile);
+        QFETCH(int, next);
+        const DeletingEditor& e = deletingEditors()[editor];
+        e.fixture(*db_);
+        InteractionScript script;
+        QWidget* w = e.open();
+        QVERIFY(w != nullptr);
+        platform::FlexGrid* grid = e.grid(w);
+        const int row = last ? grid->Rows() - 1 : 1;
+        testsupport::clickRow(grid, row);
+        const QString deleted = e.shown(w);
+        QCOMPARE(deleted, e.marked(grid, row));
+
+        QStringList before = table(e.records);
+        if (goneMeanwhile) {
+            db_->exec(e.deleteByKey, {deleted});
+        }
+        for (const Box& box : goneMeanwhile ? e.goneBoxes : e.boxes) {
+            script.expectMessage(box.text, box.answer);
+        }
+        e.remove(w);
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(changedKeys(before, table(e.records)), QStringList{deleted});
+        QVERIFY(grid->Rows() > 1);
+        const QString shown = e.shown(w);
+        if (!shown.isEmpty()) {
+            QCOMPARE(shown, e.marked(grid, grid->Row()));
+        }
+
+        // Whatever the write asks is answered yes: only the record shown may change.
+        script.setFailOnUnexpected(false);
+        for (int i = 0; i < 3; ++i) {
+            script.expectMessage(QString(), ui::Answer::Yes);
+        }
+        before = table(e.records);
+        e.next[next].act(w);
+        QCOMPARE(changedKeys(before, table(e.records)),
+                 shown.isEmpty() ? QStringList() : QStringList{shown});
+    }
+};
+
+QELMORA_TEST_SUITE(TestAfterDelete)
+#include "tst_after_delete.moc"
