@@ -117,8 +117,7 @@ QWidget* frm供应商设置::buildProfileTab() {
     QHBoxLayout* shown =
         shownSupplierRow(page, Text6, Text7, QStringLiteral("Text6"), QStringLiteral("Text7"));
 
-    Frame2 = new QGroupBox(QStringLiteral("单位基本信息"), page);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Frame2 = platform::newFrame(page, QStringLiteral("Frame2"), QStringLiteral("单位基本信息"));
     Text8 = textBox(Frame2, QStringLiteral("Text8"));
     Text9 = textBox(Frame2, QStringLiteral("Text9"));
     Text10 = textBox(Frame2, QStringLiteral("Text10"));
@@ -195,8 +194,7 @@ QWidget* frm供应商设置::buildServicesTab() {
         "<序 |<供应商编号|<供应商名称                |<服务内容                 |>开始日期       "
         "|>结束日期       |<备注    |"));
 
-    Frame3 = new QGroupBox(QStringLiteral("服务信息编辑"), page);
-    Frame3->setObjectName(QStringLiteral("Frame3"));
+    Frame3 = platform::newFrame(page, QStringLiteral("Frame3"), QStringLiteral("服务信息编辑"));
     Text24 = textBox(Frame3, QStringLiteral("Text24"));
     Text25 = textBox(Frame3, QStringLiteral("Text25"));
     Text26 = textBox(Frame3, QStringLiteral("Text26"));

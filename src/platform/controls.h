@@ -2,7 +2,6 @@
 
 #include <QString>
 
-class QApplication;
 class QCheckBox;
 class QGridLayout;
 class QGroupBox;
@@ -19,10 +18,6 @@ class QWidget;
 // "…", an arrow) is named, by what it does.
 namespace platform {
 
-// Every frame is announced by its own title, as it is when the frame is shown: left to
-// themselves, assistive tools name a frame inside another frame by the outer frame's title.
-void announceFramesByTitles(QApplication& app);
-
 constexpr int kTextBoxHeight = 330;
 constexpr int kCheckBoxHeight = 300;
 
@@ -35,7 +30,10 @@ QPushButton* newButton(QWidget* parent, const QString& name, const QString& capt
                        int top, int width, int height);
 QCheckBox* newCheckBox(QWidget* parent, const QString& name, const QString& caption, int left,
                        int top, int width, int height = kCheckBoxHeight);
-// A frame with a caption; its children are placed inside it.
+// A frame with a caption; its children are placed inside it. The frame is announced by its own
+// caption as it shows ("&&" read as '&', a mnemonic's '&' left out): left to themselves,
+// assistive tools name a frame inside another frame by the outer frame's title. No window
+// changes a frame's caption once it is made.
 QGroupBox* newFrame(QWidget* parent, const QString& name, const QString& caption);
 // While the box is read-only it shows the window's colour, so that it does not look editable.
 void shadeWhenReadOnly(QLineEdit* box);
