@@ -98,10 +98,7 @@ QWidget* Frm预算计划体系设置::buildFormulaTab() {
     inList->addWidget(MSFlexGrid3);
 
     auto* right = new QVBoxLayout;
-    Text4 = new QPlainTextEdit(page);
-    Text4->setObjectName(QStringLiteral("Text4"));
-    // The box takes no typing: Tab moves on.
-    Text4->setTabChangesFocus(true);
+    Text4 = platform::newTextArea(page, QStringLiteral("Text4"));
     right->addWidget(platform::labelled(page, QStringLiteral("计算公式"), Text4));
     right->addWidget(Text4, 1);
     Label2 = new QLabel(page);

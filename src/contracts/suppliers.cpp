@@ -187,9 +187,7 @@ QWidget* frm供应商设置::buildRegisterTab() {
     Combo1 = new QComboBox(Frame1);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Command14 = button(Frame1, QStringLiteral("Command14"), QStringLiteral("设置"));
-    Text5 = new QPlainTextEdit(Frame1);
-    Text5->setObjectName(QStringLiteral("Text5"));
-    Text5->setTabChangesFocus(true);
+    Text5 = platform::newTextArea(Frame1, QStringLiteral("Text5"));
     Text5->setFixedHeight(platform::twipsToPixels(900));
 
     auto* editor = new QGridLayout(Frame1);

@@ -182,8 +182,7 @@ void frmRole::buildGroupArea() {
     Text1 = platform::newTextBox(Picture1, QStringLiteral("Text1"), 960, 60, 2145);
     Text2 = platform::newTextBox(Picture1, QStringLiteral("Text2"), 960, 450, 2145);
     Text4 = platform::newTextBox(Picture1, QStringLiteral("Text4"), 960, 840, 2145);
-    Text3 = new QPlainTextEdit(Picture1);
-    Text3->setObjectName(QStringLiteral("Text3"));
+    Text3 = platform::newTextArea(Picture1, QStringLiteral("Text3"));
     Text3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     place(Text3, 960, 1230, 2145, 1500);
     const QList<QWidget*> boxes = {Text1, Text2, Text4, Text3};

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -72,6 +73,13 @@ QGroupBox* newFrame(QWidget* parent, const QString& name, const QString& caption
     f->setObjectName(name);
     f->setAccessibleName(shownCaption(caption));
     return f;
+}
+
+QPlainTextEdit* newTextArea(QWidget* parent, const QString& name) {
+    auto* box = new QPlainTextEdit(parent);
+    box->setObjectName(name);
+    box->setTabChangesFocus(true);
+    return box;
 }
 
 void shadeWhenReadOnly(QLineEdit* box) {

@@ -7,6 +7,7 @@ class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
 class QWidget;
@@ -35,6 +36,9 @@ QCheckBox* newCheckBox(QWidget* parent, const QString& name, const QString& capt
 // assistive tools name a frame inside another frame by the outer frame's title. No window
 // changes a frame's caption once it is made.
 QGroupBox* newFrame(QWidget* parent, const QString& name, const QString& caption);
+// A box of several lines of plain text. Tab moves on to the next control, as from every other
+// box: a tab character is nothing a window stores.
+QPlainTextEdit* newTextArea(QWidget* parent, const QString& name);
 // While the box is read-only it shows the window's colour, so that it does not look editable.
 void shadeWhenReadOnly(QLineEdit* box);
 // The label before a text box is the box's name for the keyboard (its buddy) and for

@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
 #include <algorithm>
@@ -156,6 +157,48 @@ private slots:
                 }
             }
             tabs->setCurrentIndex(first);
+        }
+        wrong.removeDuplicates();
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    }
+
+    // Tab leaves every box of several lines of plain text, on every tab, as it leaves every
+    // other box, and writes nothing into it; a box not shown hands Tab on as well.
+    void tabLeavesEveryTextArea_data() { controlsAreAnnouncedByTheirCaptions_data(); }
+    void tabLeavesEveryTextArea() {
+        QFETCH(QString, item);
+        InteractionScript quiet;
+        quiet.setFailOnUnexpected(false);
+        testsupport::showMainWindow();
+        MDIForm1::instance().menuItem(item)->trigger();
+        QWidget* window = shownWindow();
+        QVERIFY(window != nullptr);
+        QVERIFY(QTest::qWaitForWindowActive(window->window()));
+        QStringList wrong;
+        const auto tabFromShownBoxes = [&] {
+            for (QPlainTextEdit* box : window->findChildren<QPlainTextEdit*>()) {
+                if (!box->isVisible() || !box->isEnabled() || box->isReadOnly()) {
+                    continue;
+                }
+                box->setFocus();
+                const QString text = box->toPlainText();
+                QTest::keyClick(box, Qt::Key_Tab);
+                if (box->hasFocus() || box->toPlainText() != text) {
+                    wrong << QStringLiteral("%1 keeps Tab").arg(box->objectName());
+                }
+            }
+        };
+        tabFromShownBoxes();
+        for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                tabs->setCurrentIndex(i);
+                tabFromShownBoxes();
+            }
+        }
+        for (QPlainTextEdit* box : window->findChildren<QPlainTextEdit*>()) {
+            if (!box->tabChangesFocus()) {
+                wrong << QStringLiteral("%1 takes Tab as text").arg(box->objectName());
+            }
         }
         wrong.removeDuplicates();
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
