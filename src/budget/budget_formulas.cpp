@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -129,9 +130,14 @@ QWidget* Frm预算计划体系设置::buildFormulaTab() {
                                         {0, 8, 2},
                                         {1, 6, 2},
                                         {1, 8, 2}}};
+    // A digit is read as it shows; the other keys are named by what they type.
+    const QHash<QString, QString> spoken{{".", "小数点"}, {"(", "左括号"}, {")", "右括号"},
+                                         {"+", "加"},     {"-", "减"},     {"*", "乘"},
+                                         {"/", "除"}};
     auto* keypad = new QGridLayout;
     for (int i = 0; i < static_cast<int>(Command13.size()); ++i) {
         Command13[i] = budget::button(page, QStringLiteral("Command13(%1)").arg(i), keys[i]);
+        Command13[i]->setAccessibleName(spoken.value(keys[i]));
         const Place& p = places[static_cast<size_t>(i)];
         keypad->addWidget(Command13[i], p.row, p.col, 1, p.span);
     }

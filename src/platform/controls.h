@@ -16,7 +16,8 @@ class QWidget;
 // window names them, placed in twips, and a visible caption that is also the accessible name.
 // A control with a caption is given no accessible name of its own: assistive tools then read
 // the caption, whatever it changes to. Only a control without a caption of words (a picture,
-// "…", an arrow) is named, by what it does.
+// "…", an arrow) is named, by what it does; a grid, list or tree is named by what it holds,
+// its label or its frame's title where it has one.
 namespace platform {
 
 constexpr int kTextBoxHeight = 330;

@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QGroupBox>
 #include <QMdiArea>
@@ -37,25 +38,49 @@ QString announced(QWidget* w) {
     return a != nullptr ? a->text(QAccessible::Name) : QString();
 }
 
-// A caption of words: a button showing only a symbol ("…", "↑") or a picture is named apart.
+// A caption of words or digits: a button showing only a symbol ("…", "↑") or a picture is
+// named apart.
 bool holdsWords(const QString& caption) {
-    return std::any_of(caption.begin(), caption.end(), [](QChar c) { return c.isLetter(); });
+    return std::any_of(caption.begin(), caption.end(),
+                       [](QChar c) { return c.isLetterOrNumber(); });
 }
 
-// Every visible captioned button and titled frame whose announced name is not its caption.
+// A caption as it shows: a mnemonic's '&' left out, "&&" shown as '&'.
+QString shown(const QString& caption) {
+    QString out;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && ++i == caption.size()) {
+            break;
+        }
+        out += caption[i];
+    }
+    return out;
+}
+
+// Every visible captioned button and titled frame whose announced name is not its caption,
+// every visible button showing a symbol or a picture that is not named in words by what it
+// does, and every visible grid, list and tree without a name. The fixed bands of a grid are
+// views inside it that assistive tools read through the grid's own cells.
 QStringList misnamed(QWidget* window) {
     QStringList out;
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
-        const QString caption = b->text().remove(QLatin1Char('&'));
-        if (b->isVisible() && holdsWords(caption) && announced(b) != caption) {
+        const QString caption = shown(b->text());
+        const bool words = holdsWords(caption);
+        if (b->isVisible() && (words ? announced(b) != caption : !holdsWords(announced(b)))) {
             out << QStringLiteral("%1 shows %2, announced %3")
                        .arg(b->objectName(), caption, announced(b));
         }
     }
+    for (QAbstractItemView* v : window->findChildren<QAbstractItemView*>()) {
+        if (v->isVisible() && qobject_cast<QAbstractItemView*>(v->parentWidget()) == nullptr &&
+            !holdsWords(announced(v))) {
+            out << QStringLiteral("%1 has no name").arg(v->objectName());
+        }
+    }
     for (QGroupBox* g : window->findChildren<QGroupBox*>()) {
-        if (g->isVisible() && !g->title().isEmpty() && announced(g) != g->title()) {
+        if (g->isVisible() && !g->title().isEmpty() && announced(g) != shown(g->title())) {
             out << QStringLiteral("%1 shows %2, announced %3")
-                       .arg(g->objectName(), g->title(), announced(g));
+                       .arg(g->objectName(), shown(g->title()), announced(g));
         }
     }
     return out;
