@@ -76,10 +76,8 @@ frm会计科目转换::frm会计科目转换() : Form(Kind::MdiChild) {
     Command5->setToolTip(Command5->accessibleName());
     place(Command5, kBoxLeft + kBoxWidth - kPickerWidth, 1380, kPickerWidth,
           platform::kTextBoxHeight);
-    Text4 = new QPlainTextEdit(this);
-    Text4->setObjectName(QStringLiteral("Text4"));
+    Text4 = platform::newTextArea(this, QStringLiteral("Text4"));
     Text4->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text4->setTabChangesFocus(true);
     place(Text4, kBoxLeft, 1860, kBoxWidth, 2820);
     boxLabel(this, QStringLiteral("备    注"), Text4);
 

@@ -65,6 +65,7 @@ frm会计科目浏览::frm会计科目浏览() : Form(Kind::TopLevel) {
 
     TreeView1 = new TreeView(this);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setAccessibleName(QStringLiteral("会计科目"));
     TreeView1->setImageList(accounts::accountImageList());
     place(TreeView1, 60, 60, 6045, 5685);
 

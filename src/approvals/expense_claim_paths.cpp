@@ -114,6 +114,7 @@ frm报销审批路径设置::frm报销审批路径设置() : Form(Kind::MdiChild
 
     MSFlexGrid1 = new platform::FlexGrid(Frame1);
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
+    MSFlexGrid1->setAccessibleName(QStringLiteral("报销审批路径"));
     MSFlexGrid1->setFormatString(QStringLiteral(
         "<序 |<路径代号|<路径名称|<部门类型|<报销类型|>金额下限|>金额上限|部门主管审批|"
         "部门审批对应层次|<备  注   |"));
@@ -203,6 +204,7 @@ void frm报销审批路径设置::buildStepArea() {
     place(Frame2, 8940, 120, 6420, 7740);
     MSFlexGrid2 = new platform::FlexGrid(Frame2);
     MSFlexGrid2->setObjectName(QStringLiteral("MSFlexGrid2"));
+    MSFlexGrid2->setAccessibleName(Frame2->title());
     MSFlexGrid2->setFormatString(
         QStringLiteral("<序 |<环节|<层次            |<部门名称                     "
                        "|<岗位名称                           |"));
@@ -214,6 +216,8 @@ void frm报销审批路径设置::buildStepArea() {
                                 420, 330);
     txtDown = platform::newButton(Frame2, QStringLiteral("txtDown(1)"), QStringLiteral("↓"), 2940,
                                   4620, 420, 330);
+    txtUp->setAccessibleName(QStringLiteral("上移"));
+    txtDown->setAccessibleName(QStringLiteral("下移"));
     Text3 =
         labelledBox(Frame2, QStringLiteral("层次名称"), QStringLiteral("Text3"), 120, 5040, 4000);
     Frame4 = platform::newFrame(Frame2, QStringLiteral("Frame4"), QStringLiteral("审批人员选择"));
@@ -271,6 +275,7 @@ void frm报销审批路径设置::buildStepArea() {
     Image1->setAccessibleName(QStringLiteral("关闭"));
     MSFlexGrid3 = new platform::FlexGrid(Picture2);
     MSFlexGrid3->setObjectName(QStringLiteral("MSFlexGrid3"));
+    MSFlexGrid3->setAccessibleName(QStringLiteral("审批组"));
     MSFlexGrid3->setFormatString(
         QStringLiteral("序 |<组编号     |<组名                             |<审批要求|<说明        "
                        "                     |"));

@@ -210,6 +210,10 @@ void frm签报流程设置::buildNodeArea() {
         *buttons[i].first = platform::newButton(Frame2, QString::fromLatin1(buttons[i].second),
                                                 captions[i], 3540, 1200 + i * 540, 600, 420);
     }
+    Command1->setAccessibleName(QStringLiteral("添加节点"));
+    Command2->setAccessibleName(QStringLiteral("移除节点"));
+    Command3->setAccessibleName(QStringLiteral("上移"));
+    Command4->setAccessibleName(QStringLiteral("下移"));
 
     List2 = new QListWidget(Frame2);
     List2->setObjectName(QStringLiteral("List2"));

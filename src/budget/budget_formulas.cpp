@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -98,10 +99,7 @@ QWidget* Frm预算计划体系设置::buildFormulaTab() {
     inList->addWidget(MSFlexGrid3);
 
     auto* right = new QVBoxLayout;
-    Text4 = new QPlainTextEdit(page);
-    Text4->setObjectName(QStringLiteral("Text4"));
-    // The box takes no typing: Tab moves on.
-    Text4->setTabChangesFocus(true);
+    Text4 = platform::newTextArea(page, QStringLiteral("Text4"));
     right->addWidget(platform::labelled(page, QStringLiteral("计算公式"), Text4));
     right->addWidget(Text4, 1);
     Label2 = new QLabel(page);
@@ -132,9 +130,14 @@ QWidget* Frm预算计划体系设置::buildFormulaTab() {
                                         {0, 8, 2},
                                         {1, 6, 2},
                                         {1, 8, 2}}};
+    // A digit is read as it shows; the other keys are named by what they type.
+    const QHash<QString, QString> spoken{{".", "小数点"}, {"(", "左括号"}, {")", "右括号"},
+                                         {"+", "加"},     {"-", "减"},     {"*", "乘"},
+                                         {"/", "除"}};
     auto* keypad = new QGridLayout;
     for (int i = 0; i < static_cast<int>(Command13.size()); ++i) {
         Command13[i] = budget::button(page, QStringLiteral("Command13(%1)").arg(i), keys[i]);
+        Command13[i]->setAccessibleName(spoken.value(keys[i]));
         const Place& p = places[static_cast<size_t>(i)];
         keypad->addWidget(Command13[i], p.row, p.col, 1, p.span);
     }

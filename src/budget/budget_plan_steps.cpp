@@ -81,15 +81,12 @@ QWidget* Frm预算计划体系设置::buildPlanStepsTab() {
     Command32[1]->setAccessibleName(QStringLiteral("下移"));
     Combo10 = budget::editableCombo(page, QStringLiteral("Combo10"));
     Combo11 = budget::editableCombo(page, QStringLiteral("Combo11"));
-    Text6 = new QPlainTextEdit(page);
-    Text6->setObjectName(QStringLiteral("Text6"));
+    Text6 = platform::newTextArea(page, QStringLiteral("Text6"));
     Command33 = budget::button(page, QStringLiteral("Command33"), QStringLiteral("新增"));
     Command34 = budget::button(page, QStringLiteral("Command34"), QStringLiteral("删除"));
     Command35 = budget::button(page, QStringLiteral("Command35"), QStringLiteral("确定"));
     Command40 = budget::button(page, QStringLiteral("Command40"), QStringLiteral("上一步"));
     Command23 = budget::button(page, QStringLiteral("Command23"), QStringLiteral("下一步"));
-    // The remark takes line breaks; Tab moves on.
-    Text6->setTabChangesFocus(true);
     // Usable once a system is selected.
     Check2->setEnabled(false);
     planStepMode_

@@ -60,6 +60,7 @@ frm票据类型设置::frm票据类型设置() : Form(Kind::MdiChild), mode_(Mod
 
     MSFlexGrid1 = new platform::FlexGrid(this);
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
+    MSFlexGrid1->setAccessibleName(QStringLiteral("票据类型"));
     MSFlexGrid1->setFormatString(QStringLiteral(
         "<序 |<类型代号   |<类型                                 |^定额票据|>面值 |>每本份数|>"
         "最大金额|<种类  |<用途                           |>行数|^无编号|"));

@@ -203,9 +203,7 @@ void frm收费项目设置::buildEditArea() {
     static_cast<QLineEdit*>(Text1Box(0))->setMaxLength(5);
     static_cast<QLineEdit*>(Text1Box(3))->setMaxLength(5);
     static_cast<QLineEdit*>(Text1Box(3))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    remarks_ = new QPlainTextEdit(this);
-    remarks_->setObjectName(QStringLiteral("Text1(2)"));
-    remarks_->setTabChangesFocus(true);
+    remarks_ = platform::newTextArea(this, QStringLiteral("Text1(2)"));
     remarks_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     remarks_->setFixedHeight(platform::twipsToPixels(900));
     Text1_[kRemarkBox] = remarks_;

@@ -30,9 +30,7 @@ InterfaceAddressForm::InterfaceAddressForm(const QString& name, const QString& c
 
     Label1 = new QLabel(QStringLiteral("接口URL"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Text1 = new QPlainTextEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setTabChangesFocus(true);
+    Text1 = platform::newTextArea(this, QStringLiteral("Text1"));
     platform::labelFor(Label1, Text1);
     Command1 = new QPushButton(QStringLiteral("设置"), this);
     Command1->setObjectName(QStringLiteral("Command1"));

@@ -77,6 +77,7 @@ void frm开票项目设置::buildInterfacePanels() {
         Command6[i] = platform::newButton(Picture2, QStringLiteral("Command6(%1)").arg(i),
                                           QStringLiteral("…"), 5940, top, 375, 330);
         Command6[i]->setToolTip(rows[i]);
+        Command6[i]->setAccessibleName(QStringLiteral("选择") + rows[i]);
     }
     Command5 = newPanelButton(Picture2, QStringLiteral("Command5"), QStringLiteral("保存"),
                               kDirWidth - kButtonWidth - kMargin, 2360);

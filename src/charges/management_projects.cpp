@@ -169,16 +169,16 @@ void frm管理处设置::buildEditor() {
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     for (int i = 0; i < static_cast<int>(Text9_.size()); ++i) {
+        const QString name = QStringLiteral("Text9(%1)").arg(i);
         QWidget* box = nullptr;
         if (i == kNotesBox) {
-            Text9_10 = new QPlainTextEdit(Frame1);
-            Text9_10->setTabChangesFocus(true);
+            Text9_10 = platform::newTextArea(Frame1, name);
             Text9_10->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             box = Text9_10;
         } else {
             box = new QLineEdit(Frame1);
+            box->setObjectName(name);
         }
-        box->setObjectName(QStringLiteral("Text9(%1)").arg(i));
         Text9_[static_cast<size_t>(i)] = box;
     }
     line(kDeptBox)->setReadOnly(true);

@@ -121,6 +121,7 @@ void frm收费方式设置::buildEditor() {
     Check1->setObjectName(QStringLiteral("Check1"));
     Command4 = new QPushButton(QStringLiteral("…"), Frame1);
     Command4->setObjectName(QStringLiteral("Command4"));
+    Command4->setAccessibleName(QStringLiteral("选择对应科目"));
     Command4->setAutoDefault(true);
     Command4->setFixedWidth(platform::twipsToPixels(375));
 

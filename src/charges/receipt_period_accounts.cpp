@@ -71,6 +71,7 @@ frm收款年月性质对应科目设置::frm收款年月性质对应科目设置
 
     MSFlexGrid1 = new platform::FlexGrid(this);
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
+    MSFlexGrid1->setAccessibleName(QStringLiteral("收费年月性质对应科目"));
     MSFlexGrid1->setFormatString(QStringLiteral(
         "序  |<日常收费项目                |<年月性质  |<对应科目代号             |<对应科目名称   "
         "                           ||"));

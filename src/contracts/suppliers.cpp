@@ -24,6 +24,7 @@
 #include "organization/department_tree.h"
 #include "platform/app_info.h"
 #include "platform/clock.h"
+#include "platform/controls.h"
 #include "platform/dates.h"
 #include "platform/flex_grid.h"
 #include "platform/interaction.h"
@@ -178,8 +179,7 @@ QWidget* frm供应商设置::buildRegisterTab() {
     Check1 = new QCheckBox(QStringLiteral("显示终止"), page);
     Check1->setObjectName(QStringLiteral("Check1"));
 
-    Frame1 = new QGroupBox(QStringLiteral("供应商信息编辑"), page);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1 = platform::newFrame(page, QStringLiteral("Frame1"), QStringLiteral("供应商信息编辑"));
     Text1 = textBox(Frame1, QStringLiteral("Text1"));
     Text2 = textBox(Frame1, QStringLiteral("Text2"));
     Text3 = textBox(Frame1, QStringLiteral("Text3"));
@@ -187,9 +187,7 @@ QWidget* frm供应商设置::buildRegisterTab() {
     Combo1 = new QComboBox(Frame1);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Command14 = button(Frame1, QStringLiteral("Command14"), QStringLiteral("设置"));
-    Text5 = new QPlainTextEdit(Frame1);
-    Text5->setObjectName(QStringLiteral("Text5"));
-    Text5->setTabChangesFocus(true);
+    Text5 = platform::newTextArea(Frame1, QStringLiteral("Text5"));
     Text5->setFixedHeight(platform::twipsToPixels(900));
 
     auto* editor = new QGridLayout(Frame1);

@@ -104,9 +104,7 @@ QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons) {
 }
 
 QPlainTextEdit* remarkBox(QWidget* parent, const QString& name) {
-    auto* box = new QPlainTextEdit(parent);
-    box->setObjectName(name);
-    box->setTabChangesFocus(true);
+    QPlainTextEdit* box = platform::newTextArea(parent, name);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     return box;
 }
@@ -118,8 +116,7 @@ QWidget* frm供应商设置::buildProfileTab() {
     QHBoxLayout* shown =
         shownSupplierRow(page, Text6, Text7, QStringLiteral("Text6"), QStringLiteral("Text7"));
 
-    Frame2 = new QGroupBox(QStringLiteral("单位基本信息"), page);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Frame2 = platform::newFrame(page, QStringLiteral("Frame2"), QStringLiteral("单位基本信息"));
     Text8 = textBox(Frame2, QStringLiteral("Text8"));
     Text9 = textBox(Frame2, QStringLiteral("Text9"));
     Text10 = textBox(Frame2, QStringLiteral("Text10"));
@@ -196,8 +193,7 @@ QWidget* frm供应商设置::buildServicesTab() {
         "<序 |<供应商编号|<供应商名称                |<服务内容                 |>开始日期       "
         "|>结束日期       |<备注    |"));
 
-    Frame3 = new QGroupBox(QStringLiteral("服务信息编辑"), page);
-    Frame3->setObjectName(QStringLiteral("Frame3"));
+    Frame3 = platform::newFrame(page, QStringLiteral("Frame3"), QStringLiteral("服务信息编辑"));
     Text24 = textBox(Frame3, QStringLiteral("Text24"));
     Text25 = textBox(Frame3, QStringLiteral("Text25"));
     Text26 = textBox(Frame3, QStringLiteral("Text26"));

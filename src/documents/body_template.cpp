@@ -130,8 +130,7 @@ void frmXZ文件模板设置::buildButtons() {
 
 void frmXZ文件模板设置::buildSourcePanel() {
     Picture3 = panel(this, QStringLiteral("Picture3"));
-    Text1 = new QPlainTextEdit(Picture3);
-    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1 = platform::newTextArea(Picture3, QStringLiteral("Text1"));
     Text1->setAccessibleName(QStringLiteral("网页源代码"));
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);

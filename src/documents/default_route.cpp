@@ -113,6 +113,8 @@ frmXZ文件默认流转路径设置::frmXZ文件默认流转路径设置() : For
                                        2100, 5400, 420, 330);
     Command32[1] = platform::newButton(this, QStringLiteral("Command32(1)"), QStringLiteral("↓"),
                                        2580, 5400, 420, 330);
+    Command32[0]->setAccessibleName(QStringLiteral("上移"));
+    Command32[1]->setAccessibleName(QStringLiteral("下移"));
     Check1 = platform::newCheckBox(this, QStringLiteral("Check1"),
                                    QStringLiteral("允许起草人修改路径"), 3240, 5415, 2700);
 

@@ -128,6 +128,7 @@ void FrmXZ文件类型及名称设置::buildTypes() {
     MSFlexGrid1 = new platform::FlexGrid(Frame1[0]);
     prepareGrid(*MSFlexGrid1, QStringLiteral("MSFlexGrid1"),
                 QStringLiteral("^序  |<类型编号       |<文件类型                 |"));
+    MSFlexGrid1->setAccessibleName(Frame1[0]->title());
     Text1 = platform::newTextBox(Frame1[0], QStringLiteral("Text1"), 0, 0, 0);
     Text2 = platform::newTextBox(Frame1[0], QStringLiteral("Text2"), 0, 0, 0);
     Check5 = platform::newCheckBox(Frame1[0], QStringLiteral("Check5"),
@@ -162,6 +163,7 @@ void FrmXZ文件类型及名称设置::buildNames() {
     prepareGrid(*MSFlexGrid2, QStringLiteral("MSFlexGrid2"),
                 QStringLiteral("<序   |<文件编号                |<文件名称                      "
                                "                        |<通知/公告|<流程类型|<审批文件|"));
+    MSFlexGrid2->setAccessibleName(f->title());
     Text3 = platform::newTextBox(f, QStringLiteral("Text3"), 0, 0, 0);
     Text4 = platform::newTextBox(f, QStringLiteral("Text4"), 0, 0, 0);
     Check1 =

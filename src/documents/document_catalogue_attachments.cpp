@@ -43,6 +43,7 @@ void FrmXZ文件类型及名称设置::buildAttachments() {
     prepareGrid(*MSFlexGrid3, QStringLiteral("MSFlexGrid3"),
                 QStringLiteral("<序 |<文件编号          |<附件文件名称                         "
                                "          |<附件文件类型       |"));
+    MSFlexGrid3->setAccessibleName(f->title());
     Text6 = platform::newTextBox(f, QStringLiteral("Text6"), 0, 0, 0);
     Combo1 = new QComboBox(f);
     Combo1->setObjectName(QStringLiteral("Combo1"));

@@ -81,6 +81,8 @@ Frm非本部门制单人设置::Frm非本部门制单人设置() : Form(Kind::Md
     platform::labelFor(Label1[1], List1);
     Command1 = button(QStringLiteral("Command1"), QStringLiteral(">>"), this);
     Command2 = button(QStringLiteral("Command2"), QStringLiteral("<<"), this);
+    Command1->setAccessibleName(QStringLiteral("添加部门"));
+    Command2->setAccessibleName(QStringLiteral("移除部门"));
     Command6 = button(QStringLiteral("Command6"), QStringLiteral("退出"), this);
 
     auto* legend = new QHBoxLayout;

@@ -172,6 +172,7 @@ void frmRole::buildGroupArea() {
     place(Frame1, 0, 0, 3345, 8580);
     List1 = new QListWidget(Frame1);
     List1->setObjectName(QStringLiteral("List1"));
+    List1->setAccessibleName(Frame1->title());
     place(List1, 60, 240, 3225, 4800);
 
     Picture1 = new QWidget(Frame1);
@@ -182,10 +183,8 @@ void frmRole::buildGroupArea() {
     Text1 = platform::newTextBox(Picture1, QStringLiteral("Text1"), 960, 60, 2145);
     Text2 = platform::newTextBox(Picture1, QStringLiteral("Text2"), 960, 450, 2145);
     Text4 = platform::newTextBox(Picture1, QStringLiteral("Text4"), 960, 840, 2145);
-    Text3 = new QPlainTextEdit(Picture1);
-    Text3->setObjectName(QStringLiteral("Text3"));
+    Text3 = platform::newTextArea(Picture1, QStringLiteral("Text3"));
     Text3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text3->setTabChangesFocus(true);
     place(Text3, 960, 1230, 2145, 1500);
     const QList<QWidget*> boxes = {Text1, Text2, Text4, Text3};
     for (int i = 0; i < captions.size(); ++i) {
@@ -229,6 +228,7 @@ void frmRole::buildModuleArea() {
                                 QStringLiteral("Label6"));
     TreeView1 = new TreeView(this);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    platform::labelFor(Label6, TreeView1);
     TreeView1->setCheckboxes(true);
     TreeView1->setLabelEdit(true);
     place(TreeView1, 3345, 240, 3660, 8340);
@@ -251,6 +251,7 @@ void frmRole::buildPostArea() {
     place(Frame2, 7005, 0, 8355, 8580);
     TreeView2 = new TreeView(Frame2);
     TreeView2->setObjectName(QStringLiteral("TreeView2"));
+    TreeView2->setAccessibleName(QStringLiteral("部门岗位"));
     TreeView2->setImageList(platform::standardImageList());
     place(TreeView2, 120, 240, 6600, 3960);
     Image1 = new QLabel(Frame2);
@@ -264,6 +265,7 @@ void frmRole::buildPostArea() {
 
     List3 = new QListWidget(Frame2);
     List3->setObjectName(QStringLiteral("List3"));
+    List3->setAccessibleName(QStringLiteral("对应岗位"));
     // The parts of an item line up in a fixed-width font, where a Chinese character is two wide.
     List3->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     place(List3, 120, 4215, 8115, 3600);

@@ -12,7 +12,6 @@
 
 #include "db/db_error.h"
 #include "platform/app_info.h"
-#include "platform/controls.h"
 #include "platform/interaction.h"
 
 namespace platform {
@@ -75,7 +74,6 @@ void followReadOnly(QObject* receiver) {
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     // Every window, child windows included, shows the console's icon unless it sets its own.
     setWindowIcon(QIcon(QStringLiteral(":/platform/console_icon.png")));
-    announceFramesByTitles(*this);
     auto* qtTexts = new QTranslator(this);
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     if (qtTexts->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),

@@ -1,12 +1,11 @@
 #include "platform/controls.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -19,27 +18,20 @@ namespace platform {
 
 namespace {
 
-class FrameTitles : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show) {
-            if (auto* frame = qobject_cast<QGroupBox*>(watched);
-                frame != nullptr && !frame->title().isEmpty()) {
-                frame->setAccessibleName(QString(frame->title()).remove(QLatin1Char('&')));
-            }
+// A caption as it shows: a mnemonic's '&' left out, "&&" shown as '&'.
+QString shownCaption(const QString& caption) {
+    QString shown;
+    shown.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && ++i == caption.size()) {
+            break;
         }
-        return false;
+        shown += caption[i];
     }
-};
+    return shown;
+}
 
 }  // namespace
-
-void announceFramesByTitles(QApplication& app) {
-    app.installEventFilter(new FrameTitles(&app));
-}
 
 QLabel* newLabel(QWidget* parent, const QString& caption, int left, int top, int width, int height,
                  const QString& name) {
@@ -79,7 +71,15 @@ QCheckBox* newCheckBox(QWidget* parent, const QString& name, const QString& capt
 QGroupBox* newFrame(QWidget* parent, const QString& name, const QString& caption) {
     auto* f = new QGroupBox(caption, parent);
     f->setObjectName(name);
+    f->setAccessibleName(shownCaption(caption));
     return f;
+}
+
+QPlainTextEdit* newTextArea(QWidget* parent, const QString& name) {
+    auto* box = new QPlainTextEdit(parent);
+    box->setObjectName(name);
+    box->setTabChangesFocus(true);
+    return box;
 }
 
 void shadeWhenReadOnly(QLineEdit* box) {

@@ -2,12 +2,12 @@
 
 #include <QString>
 
-class QApplication;
 class QCheckBox;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
 class QWidget;
@@ -16,12 +16,9 @@ class QWidget;
 // window names them, placed in twips, and a visible caption that is also the accessible name.
 // A control with a caption is given no accessible name of its own: assistive tools then read
 // the caption, whatever it changes to. Only a control without a caption of words (a picture,
-// "…", an arrow) is named, by what it does.
+// "…", an arrow) is named, by what it does; a grid, list or tree is named by what it holds,
+// its label or its frame's title where it has one.
 namespace platform {
-
-// Every frame is announced by its own title, as it is when the frame is shown: left to
-// themselves, assistive tools name a frame inside another frame by the outer frame's title.
-void announceFramesByTitles(QApplication& app);
 
 constexpr int kTextBoxHeight = 330;
 constexpr int kCheckBoxHeight = 300;
@@ -35,8 +32,14 @@ QPushButton* newButton(QWidget* parent, const QString& name, const QString& capt
                        int top, int width, int height);
 QCheckBox* newCheckBox(QWidget* parent, const QString& name, const QString& caption, int left,
                        int top, int width, int height = kCheckBoxHeight);
-// A frame with a caption; its children are placed inside it.
+// A frame with a caption; its children are placed inside it. The frame is announced by its own
+// caption as it shows ("&&" read as '&', a mnemonic's '&' left out): left to themselves,
+// assistive tools name a frame inside another frame by the outer frame's title. No window
+// changes a frame's caption once it is made.
 QGroupBox* newFrame(QWidget* parent, const QString& name, const QString& caption);
+// A box of several lines of plain text. Tab moves on to the next control, as from every other
+// box: a tab character is nothing a window stores.
+QPlainTextEdit* newTextArea(QWidget* parent, const QString& name);
 // While the box is read-only it shows the window's colour, so that it does not look editable.
 void shadeWhenReadOnly(QLineEdit* box);
 // The label before a text box is the box's name for the keyboard (its buddy) and for

@@ -112,6 +112,7 @@ void frm印章设置::buildFilterStrip() {
     Text10->setAccessibleName(Check1->text());
     Command9 = platform::newButton(this, QStringLiteral("Command9"), QStringLiteral("…"), 4340, 180,
                                    330, 330);
+    Command9->setAccessibleName(QStringLiteral("选择管理部门"));
     Check2 = platform::newCheckBox(this, QStringLiteral("Check2"), QStringLiteral("按管理人"), 4790,
                                    195, 1110);
     Text1 = platform::newTextBox(this, QStringLiteral("Text1"), 5915, 180, 1000);
@@ -123,6 +124,7 @@ void frm印章设置::buildFilterStrip() {
 
     MSFlexGrid1 = new platform::FlexGrid(this);
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
+    MSFlexGrid1->setAccessibleName(QStringLiteral("印章列表"));
     MSFlexGrid1->setFormatString(
         QStringLiteral("序|<印章名称                          |>高度(cm)     |>宽度(cm)    "
                        "|<印章管理部门                  |<印章管理岗位                    "
@@ -190,11 +192,13 @@ void frm印章设置::buildEditFrame() {
     Text5->setReadOnly(true);
     Command1 = platform::newButton(Frame2, QStringLiteral("Command1"), QStringLiteral("…"), 7095,
                                    1140, 375, 330);
+    Command1->setAccessibleName(QStringLiteral("选择印章管理部门"));
     Text6 = labelledBox(QStringLiteral("印章管理人 岗位"), QStringLiteral("Text6"), Frame2,
                         labelLeft, labelWidth, boxLeft, 1560, 3120);
     Text6->setReadOnly(true);
     Command2 = platform::newButton(Frame2, QStringLiteral("Command2"), QStringLiteral("…"), 4875,
                                    1560, 375, 330);
+    Command2->setAccessibleName(QStringLiteral("选择印章管理人岗位"));
     Text7 = labelledBox(QStringLiteral("姓名"), QStringLiteral("Text7"), Frame2, 5370, 540, 5940,
                         1560, 1530);
     Text7->setReadOnly(true);
@@ -206,6 +210,7 @@ void frm印章设置::buildEditFrame() {
     Text8->setReadOnly(true);
     Command3 = platform::newButton(Frame3, QStringLiteral("Command3"), QStringLiteral("…"), 3540,
                                    330, 375, 330);
+    Command3->setAccessibleName(QStringLiteral("选择销毁日期"));
     Text9 = labelledBox(QStringLiteral("销毁处理人"), QStringLiteral("Text9"), Frame3, 120, 990,
                         1140, 750, 2775);
     Command4 = platform::newButton(Frame3, QStringLiteral("Command4"), QStringLiteral("确定"), 1140,
@@ -222,6 +227,7 @@ void frm印章设置::buildEditFrame() {
 
     List1 = new QListWidget(Frame2);
     List1->setObjectName(QStringLiteral("List1"));
+    List1->setAccessibleName(QStringLiteral("印章管理人岗位"));
     place(List1, labelLeft, 240, 4845, 3600);
     List1->hide();
 }

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "platform/app_info.h"
+#include "platform/controls.h"
 #include "platform/interaction.h"
 #include "platform/placement.h"
 #include "platform/text.h"
@@ -120,6 +121,7 @@ frmLogin::frmLogin() : Form(Kind::TopLevel) {
     Label2->hide();
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
+    platform::labelFor(Label2, List1);
     platform::place(List1, 300, 2340, 4500, 960);
     List1->hide();
 

@@ -448,6 +448,27 @@ private slots:
                  QStringList{QStringLiteral("标志.png")});
     }
 
+    // Tab leaves the page source, a box of plain text, and writes nothing into it; the rich text
+    // keeps its tabs.
+    void tabLeavesThePageSourceOnly() {
+        InteractionScript script;
+        QVERIFY(openDialog([&](Dialog& d) {
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            d.Text3->setFocus();
+            typeText(d.Text3, QStringLiteral("甲"));
+            QTest::keyClick(d.Text3, Qt::Key_Tab);
+            QVERIFY(d.Text3->hasFocus());
+            QCOMPARE(d.Text3->toPlainText(), QStringLiteral("甲\t"));
+            d.Check1->setChecked(true);
+            d.Command5->click();
+            QVERIFY(d.Picture3->isVisible());
+            d.Text1->setFocus();
+            QTest::keyClick(d.Text1, Qt::Key_Tab);
+            QVERIFY(!d.Text1->hasFocus());
+            QVERIFY(d.Text1->toPlainText().isEmpty());
+        }));
+    }
+
     void exitDropsUnsavedChanges() {
         InteractionScript script;
         QVERIFY(openDialog([&](Dialog& d) {

@@ -1,5 +1,7 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,6 +56,41 @@ private slots:
         platform::labelFor(l, box);
         QCOMPARE(l->buddy(), box);
         QCOMPARE(box->accessibleName(), QStringLiteral("组 编 号"));
+    }
+
+    // A frame, inside another frame or not, is announced by its own caption as it shows from
+    // the moment it is made, before it is first shown as after.
+    void framesAreAnnouncedByTheirOwnCaptions_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("announced");
+        QTest::newRow("plain") << "印章销毁记录"
+                               << "印章销毁记录";
+        QTest::newRow("doubled ampersand") << "收款 && 付款"
+                                           << "收款 & 付款";
+        QTest::newRow("mnemonic") << "&A 设置"
+                                  << "A 设置";
+        QTest::newRow("both") << "&B && C"
+                              << "B & C";
+        QTest::newRow("last ampersand") << "设置&"
+                                        << "设置";
+    }
+    void framesAreAnnouncedByTheirOwnCaptions() {
+        QFETCH(QString, caption);
+        QFETCH(QString, announced);
+        QWidget window;
+        QGroupBox* outer =
+            platform::newFrame(&window, QStringLiteral("Frame1"), QStringLiteral("外框"));
+        QGroupBox* inner = platform::newFrame(outer, QStringLiteral("Frame2"), caption);
+        QGroupBox* alone = platform::newFrame(&window, QStringLiteral("Frame3"), caption);
+        const auto name = [](QWidget* w) {
+            return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+        };
+        QCOMPARE(name(inner), announced);
+        QCOMPARE(name(alone), announced);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(name(inner), announced);
+        QCOMPARE(name(alone), announced);
     }
 
     void clockPanelsFollowTheClock_data() {

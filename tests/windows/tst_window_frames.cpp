@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
@@ -6,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -40,25 +42,49 @@ QString announced(QWidget* w) {
     return a != nullptr ? a->text(QAccessible::Name) : QString();
 }
 
-// A caption of words: a button showing only a symbol ("…", "↑") or a picture is named apart.
+// A caption of words or digits: a button showing only a symbol ("…", "↑") or a picture is
+// named apart.
 bool holdsWords(const QString& caption) {
-    return std::any_of(caption.begin(), caption.end(), [](QChar c) { return c.isLetter(); });
+    return std::any_of(caption.begin(), caption.end(),
+                       [](QChar c) { return c.isLetterOrNumber(); });
 }
 
-// Every visible captioned button and titled frame whose announced name is not its caption.
+// A caption as it shows: a mnemonic's '&' left out, "&&" shown as '&'.
+QString shown(const QString& caption) {
+    QString out;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && ++i == caption.size()) {
+            break;
+        }
+        out += caption[i];
+    }
+    return out;
+}
+
+// Every visible captioned button and titled frame whose announced name is not its caption,
+// every visible button showing a symbol or a picture that is not named in words by what it
+// does, and every visible grid, list and tree without a name. The fixed bands of a grid are
+// views inside it that assistive tools read through the grid's own cells.
 QStringList misnamed(QWidget* window) {
     QStringList out;
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
-        const QString caption = b->text().remove(QLatin1Char('&'));
-        if (b->isVisible() && holdsWords(caption) && announced(b) != caption) {
+        const QString caption = shown(b->text());
+        const bool words = holdsWords(caption);
+        if (b->isVisible() && (words ? announced(b) != caption : !holdsWords(announced(b)))) {
             out << QStringLiteral("%1 shows %2, announced %3")
                        .arg(b->objectName(), caption, announced(b));
         }
     }
+    for (QAbstractItemView* v : window->findChildren<QAbstractItemView*>()) {
+        if (v->isVisible() && qobject_cast<QAbstractItemView*>(v->parentWidget()) == nullptr &&
+            !holdsWords(announced(v))) {
+            out << QStringLiteral("%1 has no name").arg(v->objectName());
+        }
+    }
     for (QGroupBox* g : window->findChildren<QGroupBox*>()) {
-        if (g->isVisible() && !g->title().isEmpty() && announced(g) != g->title()) {
+        if (g->isVisible() && !g->title().isEmpty() && announced(g) != shown(g->title())) {
             out << QStringLiteral("%1 shows %2, announced %3")
-                       .arg(g->objectName(), g->title(), announced(g));
+                       .arg(g->objectName(), shown(g->title()), announced(g));
         }
     }
     return out;
@@ -278,6 +304,48 @@ private slots:
                 }
             }
             tabs->setCurrentIndex(first);
+        }
+        wrong.removeDuplicates();
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    }
+
+    // Tab leaves every box of several lines of plain text, on every tab, as it leaves every
+    // other box, and writes nothing into it; a box not shown hands Tab on as well.
+    void tabLeavesEveryTextArea_data() { controlsAreAnnouncedByTheirCaptions_data(); }
+    void tabLeavesEveryTextArea() {
+        QFETCH(QString, item);
+        InteractionScript quiet;
+        quiet.setFailOnUnexpected(false);
+        testsupport::showMainWindow();
+        MDIForm1::instance().menuItem(item)->trigger();
+        QWidget* window = shownWindow();
+        QVERIFY(window != nullptr);
+        QVERIFY(QTest::qWaitForWindowActive(window->window()));
+        QStringList wrong;
+        const auto tabFromShownBoxes = [&] {
+            for (QPlainTextEdit* box : window->findChildren<QPlainTextEdit*>()) {
+                if (!box->isVisible() || !box->isEnabled() || box->isReadOnly()) {
+                    continue;
+                }
+                box->setFocus();
+                const QString text = box->toPlainText();
+                QTest::keyClick(box, Qt::Key_Tab);
+                if (box->hasFocus() || box->toPlainText() != text) {
+                    wrong << QStringLiteral("%1 keeps Tab").arg(box->objectName());
+                }
+            }
+        };
+        tabFromShownBoxes();
+        for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                tabs->setCurrentIndex(i);
+                tabFromShownBoxes();
+            }
+        }
+        for (QPlainTextEdit* box : window->findChildren<QPlainTextEdit*>()) {
+            if (!box->tabChangesFocus()) {
+                wrong << QStringLiteral("%1 takes Tab as text").arg(box->objectName());
+            }
         }
         wrong.removeDuplicates();
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
