@@ -21,7 +21,7 @@ using testsupport::FixtureDb;
 using testsupport::InteractionScript;
 using testsupport::table;
 
-// Windows whose delete or listing leaves their grid marking a row: afterwards the
+// Windows whose delete, listing or failed read leaves their grid marking a row: afterwards the
 // editor shows that row, or shows nothing, and the next save or delete acts on the record the
 // editor shows and on no other.
 namespace {
@@ -292,6 +292,7 @@ const QList<Listing>& listings() {
     using Budget = Frm预算计划体系设置;
     const QString budget = QStringLiteral("预算计划体系设置 审核路径");
     const QString route = QStringLiteral("文件默认流转路径设置");
+    const QString paths = QStringLiteral("报销审批路径设置");
     const auto nothing = [](QWidget*, FixtureDb&, InteractionScript&) {};
     static const QList<Listing> all{
         {budget, QStringLiteral("a system selected"), nothing,
@@ -332,6 +333,16 @@ const QList<Listing>& listings() {
              returnTo(w);
          },
          writes(route, {QStringLiteral("删除"), QStringLiteral("保存")})},
+        {paths, QStringLiteral("path 2 clicked while the database is unreachable"),
+         [](QWidget* w, FixtureDb&, InteractionScript& script) {
+             script.setFailOnUnexpected(false);
+             script.expectMessage(QStringLiteral("错误描述："));
+             gConn.close();
+             testsupport::clickRow(as<frm报销审批路径设置>(w)->MSFlexGrid1, 2);
+             gConn.open(gConnString);
+             script.setFailOnUnexpected(true);
+         },
+         writes(paths, {QStringLiteral("删除"), QStringLiteral("保存")})},
     };
     return all;
 }
@@ -423,8 +434,8 @@ private slots:
     }
 
     // The window lists its records on opening, on a refresh, after an add or when the user
-    // returns to it, and the grid marks a row nobody clicked: the next write acts on the record
-    // the editor shows, or on none.
+    // returns to it, or fails to read the record clicked, and the grid marks a row nobody
+    // clicked: the next write acts on the record the editor shows, or on none.
     void writesActOnTheRecordShownAfterAListing_data() {
         QTest::addColumn<int>("listing");
         QTest::addColumn<int>("next");
