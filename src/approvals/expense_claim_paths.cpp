@@ -433,6 +433,15 @@ qint64 frm报销审批路径设置::pathIdOf(int row) const {
     return MSFlexGrid1->TextMatrix(row, kIdCol).toLongLong();
 }
 
+int frm报销审批路径设置::pathRow(qint64 id) const {
+    for (int r = 1; id != 0 && r < MSFlexGrid1->Rows(); ++r) {
+        if (pathListed(r) && pathIdOf(r) == id) {
+            return r;
+        }
+    }
+    return 0;
+}
+
 void frm报销审批路径设置::MSFlexGrid1_Click() {
     selectPath(MSFlexGrid1->Row());
 }
@@ -449,7 +458,7 @@ void frm报销审批路径设置::selectPath(int row) {
     }
     const qint64 id = pathIdOf(row);
     bool gone = false;
-    trap([&] {
+    const bool read = trap([&] {
         const db::Rows rows = gConn.query(
             QStringLiteral("SELECT %1 FROM 报销审批路径设置 a INNER JOIN 职能部门类别 b ON "
                            "a.报销部门类别代号 = b.部门类别代号 WHERE a.ID = ?")
@@ -470,6 +479,14 @@ void frm报销审批路径设置::selectPath(int row) {
         Text4->setText(r.value(9).toString());
         Text1[4]->setText(r.value(10).toString());
     });
+    if (!read) {
+        // The editor is left as it was: the list marks again the path last shown, on which
+        // "保存" and "删除" act, or none.
+        MSFlexGrid1->setRow(pathRow(laSP_ID->text().toLongLong()));
+        MSFlexGrid1->setCol(0);
+        MSFlexGrid1->setColSel(MSFlexGrid1->Cols() - 1);
+        return;
+    }
     if (gone) {
         pathGone();
         return;

@@ -95,6 +95,8 @@ private:
 
     bool pathListed(int row) const;
     qint64 pathIdOf(int row) const;
+    // The row that holds the path, or 0 when none does.
+    int pathRow(qint64 id) const;
     // The editor's values as bound by an insert or update, the amounts checked first.
     QVariantList editorValues() const;
     void writePathRow(int row, const QVariantList& values);

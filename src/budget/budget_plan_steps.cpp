@@ -174,6 +174,16 @@ void Frm预算计划体系设置::ListPlanSteps() {
                 WidenColumnsToRow(*MSFlexGrid4, row, 0, kRemarkCol, *this);
             });
     });
+    // The step the editor shows stays marked; one gone meanwhile leaves the editor.
+    if (shownPlanStepId_ != 0) {
+        if (const int row = planStepRow(shownPlanStepId_); row > 0) {
+            MSFlexGrid4->setRow(row);
+            MSFlexGrid4->setCol(0);
+            MSFlexGrid4->setColSel(MSFlexGrid4->Cols() - 1);
+        } else {
+            resetPlanStepEditor({});
+        }
+    }
 }
 
 void Frm预算计划体系设置::FillCombo10() {
@@ -212,6 +222,16 @@ void Frm预算计划体系设置::resetPlanStepEditor(const QString& number) {
     Text6->clear();
     budget::noChoice(Combo10);
     budget::noChoice(Combo11);
+    shownPlanStepId_ = 0;
+}
+
+int Frm预算计划体系设置::planStepRow(qint64 id) const {
+    for (int r = 1; id != 0 && r < MSFlexGrid4->Rows(); ++r) {
+        if (budget::cellNumber(MSFlexGrid4, r, MSFlexGrid4->Cols() - 1) == id) {
+            return r;
+        }
+    }
+    return 0;
 }
 
 void Frm预算计划体系设置::ShowPlanStepRow() {
@@ -232,6 +252,7 @@ void Frm预算计划体系设置::ShowPlanStepRow() {
     if (post >= 0) {
         Combo11->setCurrentIndex(post);
     }
+    shownPlanStepId_ = budget::cellNumber(MSFlexGrid4, row, MSFlexGrid4->Cols() - 1).value_or(0);
 }
 
 void Frm预算计划体系设置::MSFlexGrid4_Click() {
@@ -311,7 +332,8 @@ void Frm预算计划体系设置::Command34_Click() {
     if (SelectedSystemID <= 0) {
         return;
     }
-    const int row = MSFlexGrid4->Row();
+    // Only the step the editor shows is deleted, never a row the list marks beside it.
+    const int row = planStepRow(shownPlanStepId_);
     const std::optional<qint64> id = budget::cellNumber(MSFlexGrid4, row, MSFlexGrid4->Cols() - 1);
     const std::optional<qint64> number = budget::cellNumber(MSFlexGrid4, row, kNumberCol);
     if (!id || !number) {

@@ -214,10 +214,7 @@ void Frm预算计划体系设置::MSFlexGrid1_Click() {
     Text4->clear();
     UpdateKeypadState();
     FitFormulaSubjectGrid();
-    Text5->clear();
-    Text6->clear();
-    budget::noChoice(Combo10);
-    budget::noChoice(Combo11);
+    resetPlanStepEditor({});
     ListPlanSteps();
     mode_.set(Mode::Browse);
     showHeaders(Text2[0]->text(), Text2[1]->text(), Text2[2]->text(), Text2[3]->text());
@@ -248,8 +245,8 @@ void Frm预算计划体系设置::clearSystemTabs() {
     Text2[9]->clear();
     Text3[0]->clear();
     Text3[1]->clear();
-    for (QComboBox* c : {Combo3, Combo4, Combo5, Combo6, Combo7, Combo8, Combo9, Combo10, Combo11,
-                         Combo15, Combo16}) {
+    for (QComboBox* c :
+         {Combo3, Combo4, Combo5, Combo6, Combo7, Combo8, Combo9, Combo15, Combo16}) {
         budget::noChoice(c);
     }
     SelectedSubjectID = 0;
@@ -258,8 +255,7 @@ void Frm预算计划体系设置::clearSystemTabs() {
     Text10->setProperty("Tag", QString());
     Check2->setChecked(false);
     Check2->setEnabled(false);
-    Text5->clear();
-    Text6->clear();
+    resetPlanStepEditor({});
     for (QLineEdit* box : Text7) {
         box->clear();
     }

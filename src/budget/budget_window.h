@@ -208,12 +208,16 @@ private:
     void Check2_Click();
     // The step editor emptied, the number box showing the number given.
     void resetPlanStepEditor(const QString& number);
+    // The row that holds the step, or 0 when none does.
+    int planStepRow(qint64 id) const;
     // The greatest number stored for the selected system, plus 1.
     qint64 nextPlanStepNumber();
     // The steps changed behind the list: say so and read them again.
     void planStepsChanged();
     // Browsing or adding a step.
     platform::WindowMode planStepMode_;
+    // The step the editor shows, which "删除" deletes; 0 while it shows none.
+    qint64 shownPlanStepId_ = 0;
 
 public:
     // Tab 4 "预算调整审批路径设置".

@@ -234,6 +234,7 @@ void frmXZ文件默认流转路径设置::setSelectionOpen(bool open) {
 }
 
 void frmXZ文件默认流转路径设置::clearEditor() {
+    shownStepId_ = 0;
     Text13->clear();
     Text1->clear();
     Text14->clear();
@@ -286,6 +287,14 @@ void frmXZ文件默认流转路径设置::ListRouteSteps() {
                 r.toInt(QStringLiteral("ID")));
         }
     });
+    // The step the editor shows stays marked; one gone meanwhile leaves the editor.
+    if (shownStepId_ != 0) {
+        if (const int row = rowOf(shownStepId_); row > 0) {
+            markRow(row);
+        } else {
+            clearEditor();
+        }
+    }
     MSFlexGrid2->show();
 }
 
@@ -308,6 +317,15 @@ qint64 frmXZ文件默认流转路径设置::stepIdOf(int row) const {
         return 0;
     }
     return platform::IntegerOf(MSFlexGrid2->TextMatrix(row, kIdCol)).value_or(0);
+}
+
+int frmXZ文件默认流转路径设置::rowOf(qint64 stepId) const {
+    for (int r = 1; stepId != 0 && r < MSFlexGrid2->Rows(); ++r) {
+        if (stepIdOf(r) == stepId) {
+            return r;
+        }
+    }
+    return 0;
 }
 
 void frmXZ文件默认流转路径设置::TreeView1_NodeClick(platform::TreeNode* node) {
@@ -338,17 +356,23 @@ void frmXZ文件默认流转路径设置::MSFlexGrid2_Click() {
 
 void frmXZ文件默认流转路径设置::showStep(int row) {
     clearEditor();
-    if (stepIdOf(row) == 0) {
+    const qint64 id = stepIdOf(row);
+    if (id == 0) {
         return;
     }
     Text13->setText(MSFlexGrid2->TextMatrix(row, 1));
     Text1->setText(MSFlexGrid2->TextMatrix(row, 2));
     Text14->setText(MSFlexGrid2->TextMatrix(row, 3));
     Check2->setChecked(MSFlexGrid2->TextMatrix(row, 4) == QStringLiteral("是"));
+    shownStepId_ = id;
+    markRow(row);
+    setAddState(AddState::Idle);
+}
+
+void frmXZ文件默认流转路径设置::markRow(int row) {
     MSFlexGrid2->setRow(row);
     MSFlexGrid2->setCol(0);
     MSFlexGrid2->setColSel(MSFlexGrid2->Cols() - 1);
-    setAddState(AddState::Idle);
 }
 
 void frmXZ文件默认流转路径设置::Command6_Click() {
@@ -360,6 +384,8 @@ void frmXZ文件默认流转路径设置::Command6_Click() {
 }
 
 void frmXZ文件默认流转路径设置::addMultiLevel() {
+    // A new step, or after "取消" the last one, takes the editor.
+    shownStepId_ = 0;
     Text13->clear();
     Text1->clear();
     Check2->setChecked(false);
@@ -387,6 +413,7 @@ void frmXZ文件默认流转路径设置::addMultiLevel() {
 }
 
 void frmXZ文件默认流转路径设置::selectSingleLevel() {
+    shownStepId_ = 0;
     Text13->clear();
     Text1->clear();
     Check2->setChecked(false);
@@ -464,14 +491,14 @@ void frmXZ文件默认流转路径设置::Command9_Click() {
             }
         }
     }
-    const int current = MSFlexGrid2->Row();
-    const qint64 currentId = stepIdOf(current);
-    if (!adding && currentId == 0) {
+    // Outside add mode the step the editor shows is rewritten, and none when it shows none.
+    const int current = rowOf(shownStepId_);
+    if (!adding && current == 0) {
         return;
     }
     const int level = singleLevel() ? 1 : 0;
     const int reply = Check2->isChecked() ? 1 : 0;
-    qint64 id = currentId;
+    qint64 id = adding ? 0 : shownStepId_;
     qint64 number = 0;
     bool gone = false;
     const bool done = trap([&] {
@@ -520,15 +547,14 @@ void frmXZ文件默认流转路径设置::Command9_Click() {
     MSFlexGrid2->setTextMatrix(row, kIdCol, QString::number(id));
     WidenColumnsToRow(*MSFlexGrid2, row, 0, 4, *this);
     Text14->setText(QString::number(number));
-    MSFlexGrid2->setRow(row);
-    MSFlexGrid2->setCol(0);
-    MSFlexGrid2->setColSel(MSFlexGrid2->Cols() - 1);
+    shownStepId_ = id;
+    markRow(row);
     setAddState(AddState::Idle);
 }
 
 void frmXZ文件默认流转路径设置::Command8_Click() {
-    // A step being entered is none the list holds.
-    const qint64 id = addState_ == AddState::Adding ? 0 : stepIdOf(MSFlexGrid2->Row());
+    // Only the step the editor shows is deleted; a step being entered is none the list holds.
+    const qint64 id = shownStepId_;
     if (id == 0) {
         return;
     }
@@ -553,9 +579,10 @@ void frmXZ文件默认流转路径设置::Command8_Click() {
 }
 
 void frmXZ文件默认流转路径设置::Command32_Click(int index) {
-    const int row = MSFlexGrid2->Row();
-    const qint64 id = stepIdOf(row);
-    if (id == 0) {
+    // The step the editor shows moves, and none while it shows none.
+    const qint64 id = shownStepId_;
+    const int row = rowOf(id);
+    if (row == 0) {
         return;
     }
     const int neighbour = index == 0 ? row - 1 : row + 1;

@@ -77,6 +77,8 @@ private:
     void TreeView1_NodeCheck(platform::TreeNode* node);
     void MSFlexGrid2_Click();
     void showStep(int row);
+    // Marks the whole row.
+    void markRow(int row);
     void Command6_Click();
     void addMultiLevel();
     void selectSingleLevel();
@@ -88,6 +90,8 @@ private:
 
     // The identity of the step in this row, or 0 when the row holds no step.
     qint64 stepIdOf(int row) const;
+    // The row that holds the step, or 0 when none does.
+    int rowOf(qint64 stepId) const;
     void appendStepRow(const QString& dept, const QString& post, qint64 number, bool reply,
                        qint64 id);
     void clearEditor();
@@ -98,6 +102,9 @@ private:
 
     std::unique_ptr<DeptTree> deptTree_;
     AddState addState_ = AddState::Idle;
+    // The step the editor shows, which "保存", "删除" and the arrows act on; 0 while it shows
+    // none (on opening, while a step is added or posts are ticked).
+    qint64 shownStepId_ = 0;
     // A single-level selection is under way: "保存" cancels it and "删除" waits.
     bool selectionOpen_ = false;
     // Activation runs once the opener has set the document.

@@ -588,11 +588,15 @@ private slots:
         QCOMPARE(script.messages().size(), 1);
     }
 
+    // "删除" deletes the step the editor shows: none before a row is clicked.
     void deleteTheOnlyStepOrAnswerNo() {
         const qint64 id = addStep(*db_, s1_, 1, "01", "P01");
         InteractionScript script;
         W* w = openBudget();
         selectSystem(w, "S1");
+        click(w->Command34);
+        QVERIFY(script.messages().isEmpty());
+        clickRow(w->MSFlexGrid4, 1);
         script.expectMessage(QStringLiteral("是否要删除 1 总公司的设置？"), ui::Answer::No);
         click(w->Command34);
         QCOMPARE(stepNumbers(*db_, s1_), QStringLiteral("%1:1").arg(id));

@@ -349,6 +349,15 @@ private slots:
             << QList<int>{1, 2, 3} << "row:1 up pick:P04 save" << none << "P01:1 P02:2 P03:3"
             << ""
             << "新增";
+        // The arrows move the step the editor shows: none on opening or while a step is added.
+        QTest::newRow("on opening ↑ moves nothing")
+            << QList<int>{1, 2, 3} << "up" << none << "P01:1 P02:2 P03:3"
+            << ""
+            << "新增";
+        QTest::newRow("in add mode ↓ moves nothing")
+            << QList<int>{1, 2, 3} << "row:1 add down" << none << "P01:1 P02:2 P03:3"
+            << "4"
+            << "取消";
     }
     void editing() {
         QFETCH(QList<int>, steps);

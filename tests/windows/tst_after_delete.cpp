@@ -21,9 +21,9 @@ using testsupport::FixtureDb;
 using testsupport::InteractionScript;
 using testsupport::table;
 
-// Windows whose delete leaves their grid marking a row: afterwards the editor shows that row,
-// or shows nothing, and the next save or delete acts on the record the editor shows and on no
-// other.
+// Windows whose delete, listing or failed read leaves their grid marking a row: afterwards the
+// editor shows that row, or shows nothing, and the next save or delete acts on the record the
+// editor shows and on no other.
 namespace {
 
 struct Box {
@@ -251,6 +251,121 @@ const QList<DeletingEditor>& deletingEditors() {
     return all;
 }
 
+const DeletingEditor& editorNamed(const QString& name) {
+    for (const DeletingEditor& e : deletingEditors()) {
+        if (e.name == name) {
+            return e;
+        }
+    }
+    qFatal("no editor %s", qPrintable(name));
+}
+
+// The editor's writes of these names.
+QList<Write> writes(const QString& editor, const QStringList& names) {
+    QList<Write> out;
+    for (const Write& w : editorNamed(editor).next) {
+        if (names.contains(w.name)) {
+            out << w;
+        }
+    }
+    return out;
+}
+
+// What the user does after opening the window, no click on the row the grid then marks
+// following it; and the writes that could then act on that row.
+struct Listing {
+    QString editor;
+    QString name;
+    std::function<void(QWidget*, FixtureDb&, InteractionScript&)> bring;
+    QList<Write> next;
+};
+
+// The user turns to another window and back.
+void returnTo(QWidget* w) {
+    auto* other = new platform::Form();
+    other->setObjectName(QStringLiteral("other"));
+    other->Show();
+    dynamic_cast<platform::Form*>(w)->Show();
+}
+
+const QList<Listing>& listings() {
+    using Budget = Frm预算计划体系设置;
+    const QString budget = QStringLiteral("预算计划体系设置 审核路径");
+    const QString route = QStringLiteral("文件默认流转路径设置");
+    const QString paths = QStringLiteral("报销审批路径设置");
+    const auto nothing = [](QWidget*, FixtureDb&, InteractionScript&) {};
+    static const QList<Listing> all{
+        {budget, QStringLiteral("a system selected"), nothing,
+         writes(budget, {QStringLiteral("删除")})},
+        {budget, QStringLiteral("刷新列表 with step 2 shown"),
+         [](QWidget* w, FixtureDb&, InteractionScript&) {
+             testsupport::clickRow(as<Budget>(w)->MSFlexGrid4, 2);
+             click(as<Budget>(w)->Command36);
+         },
+         writes(budget, {QStringLiteral("删除")})},
+        {budget, QStringLiteral("刷新列表 after the step shown is deleted by another user"),
+         [](QWidget* w, FixtureDb& db, InteractionScript&) {
+             testsupport::clickRow(as<Budget>(w)->MSFlexGrid4, 2);
+             db.exec(QStringLiteral("DELETE FROM 预算审核路径设置 WHERE 岗位编号 = 'P03'"));
+             click(as<Budget>(w)->Command36);
+         },
+         writes(budget, {QStringLiteral("删除")})},
+        {budget, QStringLiteral("a step added"),
+         [](QWidget* w, FixtureDb&, InteractionScript&) {
+             Budget* b = as<Budget>(w);
+             click(b->Command33);
+             b->Combo10->setCurrentIndex(b->Combo10->findText(QStringLiteral("01 总公司")));
+             b->Combo11->setCurrentIndex(b->Combo11->findText(QStringLiteral("P01 总经理")));
+             click(b->Command35);
+         },
+         writes(budget, {QStringLiteral("删除")})},
+        {route, QStringLiteral("opened"), nothing, writes(route, {QStringLiteral("删除")})},
+        {route, QStringLiteral("returned to with step 2 shown"),
+         [](QWidget* w, FixtureDb&, InteractionScript&) {
+             testsupport::clickRow(as<frmXZ文件默认流转路径设置>(w)->MSFlexGrid2, 2);
+             returnTo(w);
+         },
+         writes(route, {QStringLiteral("删除"), QStringLiteral("保存")})},
+        {route, QStringLiteral("returned to after the step shown is deleted by another user"),
+         [](QWidget* w, FixtureDb& db, InteractionScript&) {
+             testsupport::clickRow(as<frmXZ文件默认流转路径设置>(w)->MSFlexGrid2, 2);
+             db.exec(QStringLiteral("DELETE FROM XZ文件默认流转路径设置 WHERE 岗位编号 = 'P02'"));
+             returnTo(w);
+         },
+         writes(route, {QStringLiteral("删除"), QStringLiteral("保存")})},
+        {paths, QStringLiteral("path 2 clicked while the database is unreachable"),
+         [](QWidget* w, FixtureDb&, InteractionScript& script) {
+             script.setFailOnUnexpected(false);
+             script.expectMessage(QStringLiteral("错误描述："));
+             gConn.close();
+             testsupport::clickRow(as<frm报销审批路径设置>(w)->MSFlexGrid1, 2);
+             gConn.open(gConnString);
+             script.setFailOnUnexpected(true);
+         },
+         writes(paths, {QStringLiteral("删除"), QStringLiteral("保存")})},
+    };
+    return all;
+}
+
+// The editor shows the row the grid marks, or nothing; whatever the write then asks is
+// answered yes, and only the record shown may change.
+void writeActsOnTheRecordShown(const DeletingEditor& e, QWidget* w, InteractionScript& script,
+                               const Write& write) {
+    platform::FlexGrid* grid = e.grid(w);
+    const QString shown = e.shown(w);
+    if (!shown.isEmpty()) {
+        QCOMPARE(shown, e.marked(grid, grid->Row()));
+    }
+    script.setFailOnUnexpected(false);
+    for (int i = 0; i < 3; ++i) {
+        script.expectMessage(QString(), ui::Answer::Yes);
+    }
+    const QStringList before = table(e.records);
+    write.act(w);
+    QCOMPARE(changedKeys(before, table(e.records)),
+             shown.isEmpty() ? QStringList() : QStringList{shown});
+}
+
 }  // namespace
 
 class TestAfterDelete : public QObject {
@@ -304,7 +419,7 @@ private slots:
         const QString deleted = e.shown(w);
         QCOMPARE(deleted, e.marked(grid, row));
 
-        QStringList before = table(e.records);
+        const QStringList before = table(e.records);
         if (goneMeanwhile) {
             db_->exec(e.deleteByKey, {deleted});
         }
@@ -315,20 +430,36 @@ private slots:
         QCOMPARE(script.pending(), 0);
         QCOMPARE(changedKeys(before, table(e.records)), QStringList{deleted});
         QVERIFY(grid->Rows() > 1);
-        const QString shown = e.shown(w);
-        if (!shown.isEmpty()) {
-            QCOMPARE(shown, e.marked(grid, grid->Row()));
-        }
+        writeActsOnTheRecordShown(e, w, script, e.next[next]);
+    }
 
-        // Whatever the write asks is answered yes: only the record shown may change.
-        script.setFailOnUnexpected(false);
-        for (int i = 0; i < 3; ++i) {
-            script.expectMessage(QString(), ui::Answer::Yes);
+    // The window lists its records on opening, on a refresh, after an add or when the user
+    // returns to it, or fails to read the record clicked, and the grid marks a row nobody
+    // clicked: the next write acts on the record the editor shows, or on none.
+    void writesActOnTheRecordShownAfterAListing_data() {
+        QTest::addColumn<int>("listing");
+        QTest::addColumn<int>("next");
+        const QList<Listing>& all = listings();
+        for (int l = 0; l < all.size(); ++l) {
+            for (int n = 0; n < all[l].next.size(); ++n) {
+                QTest::addRow("%s, %s, then %s", qPrintable(all[l].editor), qPrintable(all[l].name),
+                              qPrintable(all[l].next[n].name))
+                    << l << n;
+            }
         }
-        before = table(e.records);
-        e.next[next].act(w);
-        QCOMPARE(changedKeys(before, table(e.records)),
-                 shown.isEmpty() ? QStringList() : QStringList{shown});
+    }
+    void writesActOnTheRecordShownAfterAListing() {
+        QFETCH(int, listing);
+        QFETCH(int, next);
+        const Listing& l = listings()[listing];
+        const DeletingEditor& e = editorNamed(l.editor);
+        e.fixture(*db_);
+        InteractionScript script;
+        QWidget* w = e.open();
+        QVERIFY(w != nullptr);
+        l.bring(w, *db_, script);
+        QCOMPARE(script.pending(), 0);
+        writeActsOnTheRecordShown(e, w, script, l.next[next]);
     }
 };
 
