@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -10,6 +9,7 @@
 
 #include "platform/controls.h"
 #include "platform/interaction.h"
+#include "platform/list_box.h"
 #include "platform/list_helpers.h"
 #include "platform/placement.h"
 #include "platform/text.h"
@@ -56,7 +56,7 @@ frm会计科目转换::frm会计科目转换() : Form(Kind::MdiChild) {
 
     Label1 = platform::newLabel(this, QStringLiteral("发票科目明细"), 120, 120, 2700, 255,
                                 QStringLiteral("Label1"));
-    List1 = new QListWidget(this);
+    List1 = new platform::ListBox(this);
     List1->setObjectName(QStringLiteral("List1"));
     place(List1, 120, 420, 2760, 4260);
     platform::labelFor(Label1, List1);
@@ -96,7 +96,7 @@ frm会计科目转换::frm会计科目转换() : Form(Kind::MdiChild) {
     mode_.captions(Command1,
                    {{Mode::Edit, QStringLiteral("新增")}, {Mode::Add, QStringLiteral("取消")}});
 
-    connect(List1, &QListWidget::itemSelectionChanged, this, [this] { List1_Click(); });
+    connect(List1, &platform::ListBox::Click, this, [this] { List1_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
@@ -127,6 +127,7 @@ void frm会计科目转换::listEntries(bool selectFirst) {
         }
         if (selectFirst && List1->count() > 0) {
             platform::setListIndex(List1, 0);
+            List1_Click();
         }
     });
 }

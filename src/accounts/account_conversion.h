@@ -8,11 +8,14 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
 class QToolButton;
+
+namespace platform {
+class ListBox;
+}
 
 // The window "会计科目转换": invoice accounts, each mapped to a ledger account chosen with the
 // account picker. Edit mode shows the selected entry; add mode enters a new one.
@@ -23,7 +26,7 @@ public:
     void receiveAccountText(const QString& word, const QString& text) override;
 
     QLabel* Label1;
-    QListWidget* List1;
+    platform::ListBox* List1;
     QLineEdit* Text1;
     QLineEdit* Text2;
     QLineEdit* Text3;

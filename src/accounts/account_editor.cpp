@@ -377,6 +377,10 @@ void frm会计科目设置::comAdd_Click() {
 
 // ---- Save and delete ----
 
+TreeNode* frm会计科目设置::shownNode() const {
+    return mode_.is(Mode::Edit) ? TreeView1->Node(QLatin1Char('$') + Text1[0]->text()) : nullptr;
+}
+
 void frm会计科目设置::comSave_Click() {
     Trap(errorBox(), [this] {
         if (Text1[0]->text().isEmpty()) {
@@ -402,8 +406,8 @@ void frm会计科目设置::saveEdit() {
         tell(QStringLiteral("无科目可以修改!"));
         return;
     }
-    TreeNode* node = TreeView1->SelectedItem();
-    if (!mode_.is(Mode::Edit) || node == nullptr) {
+    TreeNode* node = shownNode();
+    if (node == nullptr) {
         tell(QStringLiteral("请在科目列表框中选择要修改的科目!"));
         return;
     }
@@ -491,7 +495,7 @@ void frm会计科目设置::saveNew() {
 
 void frm会计科目设置::comDel_Click() {
     Trap(errorBox(), [this] {
-        TreeNode* node = TreeView1->SelectedItem();
+        TreeNode* node = shownNode();
         if (node == nullptr) {
             return;
         }

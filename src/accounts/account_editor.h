@@ -84,6 +84,9 @@ private:
     void showRecord();
     void Check1_Click(bool ticked);
     void comAdd_Click();
+    // The node of the account the boxes show in edit mode, whichever node the tree marks; null
+    // in another mode or once the account has left the tree.
+    platform::TreeNode* shownNode() const;
     void comSave_Click();
     void saveEdit();
     void saveNew();

@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -11,6 +10,7 @@
 #include "platform/app_info.h"
 #include "platform/controls.h"
 #include "platform/interaction.h"
+#include "platform/list_box.h"
 #include "platform/list_helpers.h"
 #include "platform/twips.h"
 #include "session/db_utility.h"
@@ -52,7 +52,7 @@ frm房屋性质设置::frm房屋性质设置() : Form(Kind::MdiChild), mode_(Mod
         boxes->addWidget(Text7[i], i == 0 ? 1 : 2);
     }
 
-    List9 = new QListWidget(this);
+    List9 = new platform::ListBox(this);
     List9->setObjectName(QStringLiteral("List9"));
     List9->setAccessibleName(QStringLiteral("房屋性质"));
     // One line of text an item: the list sizes one item, not thousands.
@@ -92,14 +92,8 @@ frm房屋性质设置::frm房屋性质设置() : Form(Kind::MdiChild), mode_(Mod
     mode_.captions(Command3D16,
                    {{Mode::Browse, QStringLiteral("新增")}, {Mode::Add, QStringLiteral("取消")}});
 
-    connect(List9, &QListWidget::itemClicked, this,
+    connect(List9, &platform::ListBox::Click, this,
             [this] { Trap(listBox(), [this] { List9_Click(); }); });
-    connect(List9, &QListWidget::currentRowChanged, this, [this](int row) {
-        // The keyboard moves the selection as a click does.
-        if (row >= 0 && List9->hasFocus()) {
-            Trap(listBox(), [this] { List9_Click(); });
-        }
-    });
     connect(Command3D16, &QPushButton::clicked, this,
             [this] { Trap(listBox(), [this] { Command3D16_Click(); }); });
     connect(SSCommand2, &QPushButton::clicked, this, [this] {

@@ -7,8 +7,11 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
+
+namespace platform {
+class ListBox;
+}
 
 // The window "房屋性质设置": the code list of housing natures.
 class frm房屋性质设置 : public platform::Form {
@@ -18,7 +21,7 @@ public:
     // Fills the list from the table in code order and shows the first entry.
     void FWXZCL();
 
-    QListWidget* List9;
+    platform::ListBox* List9;
     // The code and nature boxes; each names its column in its Tag.
     std::array<QLineEdit*, 2> Text7{};
     std::array<QString, 2> Text7Tag{};

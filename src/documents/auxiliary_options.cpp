@@ -2,12 +2,12 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
 
 #include "platform/controls.h"
 #include "platform/interaction.h"
+#include "platform/list_box.h"
 #include "platform/list_helpers.h"
 #include "platform/placement.h"
 #include "session/error_boxes.h"
@@ -44,7 +44,7 @@ frmXZ文件辅助选项设置::frmXZ文件辅助选项设置()
     platform::labelFor(Label1[1], Text1[1]);
 
     Label1[2] = label(this, 2, QStringLiteral("选项列表"), 90, 480);
-    List1 = new QListWidget(this);
+    List1 = new platform::ListBox(this);
     List1->setObjectName(QStringLiteral("List1"));
     platform::place(List1, 90, 690, 4965, 2400);
     platform::labelFor(Label1[2], List1);
@@ -73,8 +73,7 @@ frmXZ文件辅助选项设置::frmXZ文件辅助选项设置()
     mode_.captions(Command1,
                    {{Mode::Browse, QStringLiteral("新增")}, {Mode::Add, QStringLiteral("取消")}});
 
-    connect(List1, &QListWidget::itemSelectionChanged, this, [this] { List1_Click(); });
-    connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
+    connect(List1, &platform::ListBox::Click, this, [this] { List1_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this,
             [this] { trapped([this] { Command2_Click(); }); });
@@ -107,6 +106,7 @@ void frmXZ文件辅助选项设置::listOptions() {
     }
     if (platform::ListCount(List1) > 0) {
         platform::setListIndex(List1, 0);
+        List1_Click();
     } else {
         mode_.set(Mode::Add);
         Command3->setEnabled(false);
@@ -184,4 +184,5 @@ void frmXZ文件辅助选项设置::addOption() {
                      {number, option});
     platform::AddItem(List1, option, id);
     platform::setListIndex(List1, platform::NewIndex(List1));
+    List1_Click();
 }

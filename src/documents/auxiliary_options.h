@@ -9,9 +9,12 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QStatusBar;
+
+namespace platform {
+class ListBox;
+}
 
 // The dialog "文件辅助选项设置": free option texts of one document, the document's number in
 // Text1(0). Options are added and changed, never deleted ("删除" does nothing).
@@ -21,7 +24,7 @@ public:
 
     std::array<QLabel*, 4> Label1;
     std::array<QLineEdit*, 2> Text1;
-    QListWidget* List1;
+    platform::ListBox* List1;
     QLineEdit* Text2;
     QPushButton* Command1;
     QPushButton* Command2;

@@ -5,13 +5,13 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
 #include <cmath>
 
 #include "platform/controls.h"
 #include "platform/interaction.h"
+#include "platform/list_box.h"
 #include "platform/list_helpers.h"
 #include "platform/number.h"
 #include "platform/placement.h"
@@ -68,7 +68,7 @@ frm用印设置::frm用印设置()
     Text1->setReadOnly(true);
     platform::labelFor(Label1[0], Text1);
 
-    List1 = new QListWidget(this);
+    List1 = new platform::ListBox(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setAccessibleName(QStringLiteral("印章"));
     platform::place(List1, 210, 630, 3975, 1845);
@@ -107,7 +107,7 @@ frm用印设置::frm用印设置()
     setTabOrder(Check1, Command1);
     setTabOrder(Command1, Command2);
 
-    connect(List1, &QListWidget::itemSelectionChanged, this, [this] { List1_Click(); });
+    connect(List1, &platform::ListBox::Click, this, [this] { List1_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Unload(); });
 }

@@ -9,8 +9,11 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
+
+namespace platform {
+class ListBox;
+}
 
 // The dialog "用印设置": the one seal in use that a document bears, or none ("无"), with a
 // preview of the seal clicked at its nominal size. Its Tag is the document's number.
@@ -23,7 +26,7 @@ public:
 
     std::array<QLabel*, 2> Label1;
     QLineEdit* Text1;
-    QListWidget* List1;
+    platform::ListBox* List1;
     QFrame* Picture1;
     QLabel* Image1;
     QCheckBox* Check1;

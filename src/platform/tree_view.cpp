@@ -1,6 +1,5 @@
 #include "platform/tree_view.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
@@ -246,9 +245,9 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent) {
     connect(this, &QTreeWidget::itemChanged, this, &TreeView::markChanged);
     connect(this, &QTreeWidget::itemSelectionChanged, this, &TreeView::selectionMoved);
     connect(this, &QTreeWidget::itemExpanded, this,
-            [this](QTreeWidgetItem* item) { emit Expand(nodeOf(item)); });
+            [this](QTreeWidgetItem* item) { moves_.window([&] { emit Expand(nodeOf(item)); }); });
     connect(this, &QTreeWidget::itemCollapsed, this,
-            [this](QTreeWidgetItem* item) { emit Collapse(nodeOf(item)); });
+            [this](QTreeWidgetItem* item) { moves_.window([&] { emit Collapse(nodeOf(item)); }); });
 }
 
 TreeView::~TreeView() {
@@ -516,7 +515,7 @@ void TreeView::markChanged(QTreeWidgetItem* item) {
     const bool checked = item->checkState(0) == Qt::Checked;
     if (checked != node->checked_) {
         node->checked_ = checked;
-        emit NodeCheck(node);
+        moves_.window([&] { emit NodeCheck(node); });
     }
 }
 
@@ -532,6 +531,27 @@ void TreeView::selectionMoved() {
     }
     if (selected != nullptr) {
         selected->changed();
+    }
+}
+
+bool TreeView::event(QEvent* event) {
+    return moves_.handle(
+        *event, [&] { return QTreeWidget::event(event); }, [this] { clickCurrent(); });
+}
+
+bool TreeView::viewportEvent(QEvent* event) {
+    return moves_.handle(
+        *event, [&] { return QTreeWidget::viewportEvent(event); }, [this] { clickCurrent(); });
+}
+
+void TreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTreeWidget::currentChanged(current, previous);
+    moves_.currentChanged();
+}
+
+void TreeView::clickCurrent() {
+    if (TreeNode* node = nodeOf(currentItem())) {
+        emit NodeClick(node);
     }
 }
 
@@ -562,7 +582,8 @@ void TreeView::mousePressEvent(QMouseEvent* event) {
     QTreeWidget::mousePressEvent(event);
     if (event->button() == Qt::LeftButton && item != nullptr && item == currentItem() &&
         visualItemRect(item).contains(pos)) {
-        emit NodeClick(nodeOf(item));
+        moves_.answered();
+        moves_.window([&] { emit NodeClick(nodeOf(item)); });
     }
 }
 
@@ -579,7 +600,7 @@ void TreeView::mouseReleaseEvent(QMouseEvent* event) {
     } else {
         QTreeWidget::mouseReleaseEvent(event);
     }
-    emit MouseUp(event->button(), pos);
+    moves_.window([&] { emit MouseUp(event->button(), pos); });
 }
 
 void TreeView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -590,7 +611,7 @@ void TreeView::mouseDoubleClickEvent(QMouseEvent* event) {
     }
     QTreeWidget::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton) {
-        emit DblClick();
+        moves_.window([this] { emit DblClick(); });
     }
 }
 
@@ -601,14 +622,6 @@ void TreeView::focusInEvent(QFocusEvent* event) {
     // arrow key still reaches it.
     if (!hadCurrent && currentIndex().isValid()) {
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-    }
-}
-
-void TreeView::keyPressEvent(QKeyEvent* event) {
-    QTreeWidgetItem* before = currentItem();
-    QTreeWidget::keyPressEvent(event);
-    if (currentItem() != before && currentItem() != nullptr) {
-        emit NodeClick(nodeOf(currentItem()));
     }
 }
 

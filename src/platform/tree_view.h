@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/text_hash.h"
+#include "platform/user_moves.h"
 
 namespace platform {
 
@@ -168,7 +169,8 @@ public:
     std::function<bool(platform::TreeNode*, const QString&)> afterLabelEdit;
 
 signals:
-    // A node clicked, or reached with the keyboard.
+    // A node clicked, or made current by any other move of the user's: a drag with the button
+    // held, the keys, a typed letter, input-method text. A node made current by code raises none.
     void NodeClick(platform::TreeNode* node);
     // The user changed a node's check mark.
     void NodeCheck(platform::TreeNode* node);
@@ -178,10 +180,12 @@ signals:
     void Collapse(platform::TreeNode* node);
 
 protected:
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 
 private:
@@ -194,6 +198,8 @@ private:
     void numberNodes() const;
     void markChanged(QTreeWidgetItem* item);
     void selectionMoved();
+    // Clicks the node the user has made current.
+    void clickCurrent();
     bool onCheckBox(QTreeWidgetItem* item, QPoint pos) const;
     // Nodes by key; each key is a view of its node's.
     QHash<HashedText, TreeNode*> nodes_;
@@ -206,6 +212,7 @@ private:
     TreeNode* shownSelected_ = nullptr;
     // The item whose check box the mouse went down on; compared, never followed.
     QTreeWidgetItem* pressedBox_ = nullptr;
+    UserMoves moves_;
 };
 
 }  // namespace platform

@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -19,6 +18,7 @@
 #include "open_windows.h"
 #include "platform/clock.h"
 #include "platform/form.h"
+#include "platform/list_box.h"
 #include "platform/list_helpers.h"
 #include "platform/tree_view.h"
 #include "platform/twips.h"

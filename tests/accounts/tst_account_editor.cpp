@@ -391,6 +391,40 @@ private slots:
         QVERIFY(script.messages().isEmpty());
     }
 
+    // The tree marks an account whose record failed to show: 确定 and 删除科目 act on the
+    // account the boxes still show, never on the marked one.
+    void writesActOnTheShownAccount_data() {
+        QTest::addColumn<bool>("deleting");
+        QTest::newRow("确定") << false;
+        QTest::newRow("删除科目") << true;
+    }
+    void writesActOnTheShownAccount() {
+        QFETCH(bool, deleting);
+        addChart();
+        InteractionScript script;
+        Editor* w = open();
+        clickNode(w->TreeView1, QStringLiteral("1001"));
+        gConn.exec(QStringLiteral("ALTER TABLE 科目类别 RENAME TO 科目类别旧"));
+        script.expectMessage(QStringLiteral("错误号"));
+        clickNode(w->TreeView1, QStringLiteral("660206"));
+        gConn.exec(QStringLiteral("ALTER TABLE 科目类别旧 RENAME TO 科目类别"));
+        QCOMPARE(w->Text1[0]->text(), QStringLiteral("1001"));
+        const QStringList marked = account("660206");
+        if (deleting) {
+            script.expectMessage(QStringLiteral("科目代号为= 1001的信息"), ui::Answer::Yes);
+            script.expectMessage(QStringLiteral("删除成功!"));
+            w->comDel->click();
+            QVERIFY(account("1001").isEmpty());
+        } else {
+            type(w->Text1[1], QStringLiteral("改名"));
+            w->comSave->click();
+            QCOMPARE(account("1001").front().section(QLatin1Char('|'), 0, 1),
+                     QStringLiteral("1001|改名"));
+        }
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(account("660206"), marked);
+    }
+
     // Once add mode is left without showing a record, the boxes hold no stored account: 确定
     // neither writes them over the selected account nor changes its code or parent.
     void confirmAfterLeavingAddModeWritesNothing_data() {

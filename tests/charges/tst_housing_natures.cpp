@@ -1,6 +1,5 @@
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -11,6 +10,7 @@
 #include "interaction_script.h"
 #include "open_windows.h"
 #include "platform/app_info.h"
+#include "platform/list_box.h"
 #include "session/session.h"
 #include "session/shared_connection.h"
 #include "window_test.h"

@@ -1,5 +1,4 @@
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -13,6 +12,7 @@
 #include "interaction_script.h"
 #include "modal.h"
 #include "open_windows.h"
+#include "platform/list_box.h"
 #include "window_test.h"
 
 using documents::table;

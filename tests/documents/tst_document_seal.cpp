@@ -2,7 +2,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -15,6 +14,7 @@
 #include "interaction_script.h"
 #include "modal.h"
 #include "open_windows.h"
+#include "platform/list_box.h"
 #include "window_test.h"
 
 using documents::table;

@@ -17,6 +17,7 @@
 #include "approvals/bonus_flows.h"
 #include "approvals/expense_claim_paths.h"
 #include "approvals/signoff_flows.h"
+#include "budget/adjustment_categories.h"
 #include "budget/budget_window.h"
 #include "charges/bill_types.h"
 #include "charges/charge_items.h"
@@ -96,7 +97,9 @@ const Move kMoves[] = {{"Down", Qt::Key_Down},
                        {"Up", Qt::Key_Up},
                        {"PageDown", Qt::Key_PageDown},
                        {"Ctrl+End", Qt::Key_End, Qt::ControlModifier},
-                       {"End (column only)", Qt::Key_End}};
+                       {"End (column only)", Qt::Key_End},
+                       {"PageUp", Qt::Key_PageUp},
+                       {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier}};
 
 template <class W>
 W* as(QWidget* w) {
@@ -791,6 +794,38 @@ GridEditor budgetPathSteps() {
     };
 }
 
+// The dialog of the adjustment paths' subject categories.
+GridEditor adjustmentCategories() {
+    using D = frm预算调整科目类别设置;
+    return {
+        QStringLiteral("预算调整科目类别设置"),
+        [](FixtureDb& db) {
+            for (const char* category : {"甲类", "乙类", "丙类", "丁类"}) {
+                db.exec(
+                    QStringLiteral("INSERT INTO 预算调整科目类别 (科目类别, 说明) VALUES (?, '')"),
+                    {QString::fromUtf8(category)});
+            }
+        },
+        [] {
+            D& d = platform::forms::instance<D>();
+            d.Show();
+            return &d;
+        },
+        [](QWidget* w) { return as<D>(w)->MSFlexGrid1; },
+        column(1),
+        [](QWidget* w) { return as<D>(w)->Text1[0]->text(); },
+        QStringLiteral("SELECT 科目类别, 说明 FROM 预算调整科目类别"),
+        {{QStringLiteral("确定"),
+          [](QWidget* w) {
+              as<D>(w)->Text1[1]->setText(QStringLiteral("新说明"));
+              click(as<D>(w)->Command2);
+          }},
+         {QStringLiteral("删除"),
+          [](QWidget* w) { click(as<D>(w)->Command4); },
+          {{QStringLiteral("确认删除"), ui::Answer::Yes}}}},
+    };
+}
+
 // ---- 印章设置 ----
 
 GridEditor seals() {
@@ -979,6 +1014,7 @@ const QList<GridEditor>& gridEditors() {
                                        adding(budgetPlanSteps(), QStringLiteral("Command33")),
                                        adding(budgetPaths(), QStringLiteral("Command20(0)")),
                                        adding(budgetPathSteps(), QStringLiteral("Command25(0)")),
+                                       adjustmentCategories(),
                                        adding(seals(), QStringLiteral("Command5")),
                                        adding(documentTypes(), QStringLiteral("Command1")),
                                        adding(documentNames(), QStringLiteral("Command6")),
