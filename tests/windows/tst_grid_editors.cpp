@@ -66,6 +66,9 @@ struct Write {
     // Every record, its key first, as far as this write may change it; the editor's records
     // when empty.
     QString records = {};
+    // A step's move: its neighbour may change with it, or nothing at an end of the list, so it
+    // is tried only while a new step is entered.
+    bool stepMove = false;
 };
 
 // A grid whose current row fills an editor.
@@ -129,6 +132,11 @@ QStringList changedKeys(const QStringList& before, const QStringList& after) {
     }
     keys.removeDuplicates();
     return keys;
+}
+
+Write stepMove(const QString& name, std::function<void(QWidget*)> act,
+               const QString& records = {}) {
+    return {.name = name, .act = std::move(act), .records = records, .stepMove = true};
 }
 
 // ---- 合同类型设置 ----
@@ -205,11 +213,11 @@ GridEditor contractRoute() {
                 QStringLiteral("INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别, 对应科目, "
                                "单级流转, 部门主管审批, 公用) VALUES ('HT01', '甲', '付款合同', "
                                "'600101', 0, 0, 1)"));
-            // One number for all: a delete renumbers nobody.
+            // One number for all: a delete renumbers nobody; above 1, so that either move writes.
             for (const auto& [dept, post] :
                  {std::pair{"01", "P01"}, {"0101", "P02"}, {"0101", "P03"}, {"0102", "P04"}}) {
                 db.exec(QStringLiteral("INSERT INTO 合同类型流转路径设置 (合同类型编号, 部门编号, "
-                                       "岗位编号, 决策权, 环节序号) VALUES ('HT01', ?, ?, 0, 1)"),
+                                       "岗位编号, 决策权, 环节序号) VALUES ('HT01', ?, ?, 0, 2)"),
                         {QString::fromUtf8(dept), QString::fromUtf8(post)});
             }
         },
@@ -223,7 +231,9 @@ GridEditor contractRoute() {
               click(as<W>(w)->Check2);
               click(as<W>(w)->Command9);
           }},
-         {QStringLiteral("删除"), [](QWidget* w) { click(as<W>(w)->Command8); }}},
+         {QStringLiteral("删除"), [](QWidget* w) { click(as<W>(w)->Command8); }},
+         stepMove(QStringLiteral("上移"), [](QWidget* w) { click(as<W>(w)->Command32[0]); }),
+         stepMove(QStringLiteral("下移"), [](QWidget* w) { click(as<W>(w)->Command32[1]); })},
     };
 }
 
@@ -539,7 +549,9 @@ GridEditor claimSteps() {
          {QStringLiteral("删除"),
           [](QWidget* w) { click(as<W>(w)->comSDel); },
           {{QStringLiteral("是否要删除"), ui::Answer::Yes}},
-          QStringLiteral("SELECT 岗位代号, 部门代号 FROM 报销审批路径")}},
+          QStringLiteral("SELECT 岗位代号, 部门代号 FROM 报销审批路径")},
+         stepMove(QStringLiteral("上移"), [](QWidget* w) { click(as<W>(w)->txtUp); }),
+         stepMove(QStringLiteral("下移"), [](QWidget* w) { click(as<W>(w)->txtDown); })},
     };
 }
 
@@ -580,7 +592,13 @@ GridEditor bonusSteps() {
           }},
          {QStringLiteral("删除"),
           [](QWidget* w) { click(as<W>(w)->Command3); },
-          {{QStringLiteral("确认要删除"), ui::Answer::Yes}}}},
+          {{QStringLiteral("确认要删除"), ui::Answer::Yes}}},
+         stepMove(
+             QStringLiteral("下移"), [](QWidget* w) { click(as<W>(w)->Command8[0]); },
+             QStringLiteral("SELECT 岗位, 序 FROM 奖金类审批流程详细")),
+         stepMove(
+             QStringLiteral("上移"), [](QWidget* w) { click(as<W>(w)->Command8[1]); },
+             QStringLiteral("SELECT 岗位, 序 FROM 奖金类审批流程详细"))},
     };
 }
 
@@ -720,7 +738,13 @@ GridEditor budgetPlanSteps() {
         // close its gap.
         {{QStringLiteral("删除"),
           [](QWidget* w) { click(as<Budget>(w)->Command34); },
-          {{QStringLiteral("是否要删除"), ui::Answer::Yes}}}},
+          {{QStringLiteral("是否要删除"), ui::Answer::Yes}}},
+         stepMove(
+             QStringLiteral("上移"), [](QWidget* w) { click(as<Budget>(w)->Command32[0]); },
+             QStringLiteral("SELECT 岗位编号, 环节序号 FROM 预算审核路径设置")),
+         stepMove(
+             QStringLiteral("下移"), [](QWidget* w) { click(as<Budget>(w)->Command32[1]); },
+             QStringLiteral("SELECT 岗位编号, 环节序号 FROM 预算审核路径设置"))},
     };
 }
 
@@ -985,7 +1009,9 @@ GridEditor documentRoute() {
          {QStringLiteral("删除"),
           [](QWidget* w) { click(as<W>(w)->Command8); },
           {},
-          QStringLiteral("SELECT 岗位编号, 部门编号, 需要回复 FROM XZ文件默认流转路径设置")}},
+          QStringLiteral("SELECT 岗位编号, 部门编号, 需要回复 FROM XZ文件默认流转路径设置")},
+         stepMove(QStringLiteral("上移"), [](QWidget* w) { click(as<W>(w)->Command32[0]); }),
+         stepMove(QStringLiteral("下移"), [](QWidget* w) { click(as<W>(w)->Command32[1]); })},
     };
 }
 
@@ -1217,7 +1243,7 @@ private slots:
             for (int w = 0; w < all[e].writes.size(); ++w) {
                 for (int m = 0; m < static_cast<int>(std::size(kMoves)); ++m) {
                     const bool intoNew = all[e].lastRowIsNew && (m == 2 || m == 3);
-                    if (!intoNew) {
+                    if (!intoNew && !all[e].writes[w].stepMove) {
                         QTest::addRow("%s, %s after %s", qPrintable(all[e].name),
                                       qPrintable(all[e].writes[w].name), kMoves[m].name)
                             << e << w << m;
