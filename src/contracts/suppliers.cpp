@@ -154,14 +154,10 @@ frm供应商设置::frm供应商设置() : Form(Kind::MdiChild) {
             Trap(windowBox(), [this] { MSFlexGrid1_Click(); });
         }
     });
-    connect(Command1, &QPushButton::clicked, this,
-            [this] { Trap(windowBox(), [this] { Command1_Click(); }); });
-    connect(Command3, &QPushButton::clicked, this,
-            [this] { Trap(windowBox(), [this] { Command3_Click(); }); });
-    connect(Command4, &QPushButton::clicked, this,
-            [this] { Trap(windowBox(), [this] { Command4_Click(); }); });
-    connect(Command14, &QPushButton::clicked, this,
-            [this] { Trap(windowBox(), [this] { Command14_Click(); }); });
+    TrapClicks(Command1, windowBox(), [this] { Command1_Click(); });
+    TrapClicks(Command3, windowBox(), [this] { Command3_Click(); });
+    TrapClicks(Command4, windowBox(), [this] { Command4_Click(); });
+    TrapClicks(Command14, windowBox(), [this] { Command14_Click(); });
     connectTabs();
 }
 

@@ -251,18 +251,13 @@ void frm供应商设置::connectTabs() {
     const std::pair<QPushButton*, int> steps[] = {{Command6, 1},  {Command39, 0}, {Command2, 2},
                                                   {Command11, 1}, {Command7, 3},  {Command13, 2}};
     for (const auto& [b, tab] : steps) {
-        connect(b, &QPushButton::clicked, this, [this, tab] {
-            Trap(ErrorBox::Text(QStringLiteral("系统提示")),
-                 [this, tab] { SSTab1->setCurrentIndex(tab); });
-        });
+        TrapClicks(b, ErrorBox::Text(QStringLiteral("系统提示")),
+                   [this, tab] { SSTab1->setCurrentIndex(tab); });
     }
-    connect(Command5, &QPushButton::clicked, this,
-            [this] { Trap(windowBox(), [this] { Command5_Click(); }); });
+    TrapClicks(Command5, windowBox(), [this] { Command5_Click(); });
     connect(Command10, &QPushButton::clicked, this, [this] { Command10_Click(); });
-    connect(Command9, &QPushButton::clicked, this,
-            [this] { Trap(windowBox(), [this] { Command9_Click(); }); });
-    connect(Command8, &QPushButton::clicked, this,
-            [this] { Trap(windowBox(), [this] { Command8_Click(); }); });
+    TrapClicks(Command9, windowBox(), [this] { Command9_Click(); });
+    TrapClicks(Command8, windowBox(), [this] { Command8_Click(); });
     connect(MSFlexGrid2, &platform::FlexGrid::Click, this,
             [this] { Trap(windowBox(), [this] { MSFlexGrid2_Click(); }); });
     connect(MSFlexGrid2, &platform::FlexGrid::keyPressed, this, [this](int key) {
@@ -270,8 +265,7 @@ void frm供应商设置::connectTabs() {
             Trap(windowBox(), [this] { MSFlexGrid2_Click(); });
         }
     });
-    connect(Command12, &QPushButton::clicked, this,
-            [this] { Trap(windowBox(), [this] { Command12_Click(); }); });
+    TrapClicks(Command12, windowBox(), [this] { Command12_Click(); });
     connect(TreeView1, &platform::TreeView::NodeCheck, this,
             [this](platform::TreeNode* node) { CheckDescendants(node); });
 }
