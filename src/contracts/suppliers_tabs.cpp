@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -35,9 +36,10 @@
 namespace {
 
 using contracts::button;
-using contracts::labelled;
 using contracts::textBox;
+using platform::labelled;
 using platform::Mode;
+using platform::putLabelled;
 
 constexpr int kCodeCol = 1;
 constexpr int kNameCol = 2;
@@ -161,8 +163,7 @@ QWidget* frm供应商设置::buildProfileTab() {
     for (const auto& [caption, control] : fields) {
         const int row = i / 2;
         const int col = (i % 2) * 2;
-        grid->addWidget(labelled(Frame2, caption, control), row, col);
-        grid->addWidget(control, row, col + 1);
+        putLabelled(grid, Frame2, row, col, caption, control);
         ++i;
     }
     const int remarkRow = (i + 1) / 2;
@@ -203,12 +204,9 @@ QWidget* frm供应商设置::buildServicesTab() {
     Text27 = remarkBox(Frame3, QStringLiteral("Text27"));
     Text27->setFixedHeight(platform::twipsToPixels(900));
     auto* editor = new QGridLayout(Frame3);
-    editor->addWidget(labelled(Frame3, QStringLiteral("服务内容"), Text24), 0, 0);
-    editor->addWidget(Text24, 0, 1, 1, 3);
-    editor->addWidget(labelled(Frame3, QStringLiteral("开始日期"), Text25), 1, 0);
-    editor->addWidget(Text25, 1, 1);
-    editor->addWidget(labelled(Frame3, QStringLiteral("结束日期"), Text26), 1, 2);
-    editor->addWidget(Text26, 1, 3);
+    putLabelled(editor, Frame3, 0, 0, QStringLiteral("服务内容"), Text24, 3);
+    putLabelled(editor, Frame3, 1, 0, QStringLiteral("开始日期"), Text25);
+    putLabelled(editor, Frame3, 1, 2, QStringLiteral("结束日期"), Text26);
     editor->addWidget(labelled(Frame3, QStringLiteral("备注"), Text27), 2, 0, Qt::AlignTop);
     editor->addWidget(Text27, 2, 1, 1, 3);
     editor->setColumnStretch(1, 1);
