@@ -45,11 +45,8 @@ constexpr int kStopDateCol = 7;
 constexpr int kRemarkCol = 8;
 constexpr int kPathIdCol = 9;
 
-void refuse(const QString& text, QLineEdit* box) {
-    say(text);
-    box->setFocus();
-    box->selectAll();
-}
+// The tab's refusals: no icon; the refused box's text is selected, to be typed over.
+const ui::RefuseOptions kRefusal{.icon = ui::Icon::None, .selectText = true};
 
 // A limit as typed: an optional sign, digits and an optional decimal part, with blanks,
 // tabs and line ends anywhere ignored; an empty box is 0. Anything else (a text whose
@@ -88,7 +85,7 @@ std::optional<PathFields> readPathFields(const std::array<QLineEdit*, 5>& boxes,
     PathFields fields;
     fields.name = boxes[1]->text();
     if (platform::Trim(fields.name).isEmpty()) {
-        refuse(QStringLiteral("请输入审批路径名称"), boxes[1]);
+        ui::Refuse(QStringLiteral("请输入审批路径名称"), boxes[1], kRefusal);
         return std::nullopt;
     }
     if (categories.currentIndex() < 0) {
@@ -97,12 +94,12 @@ std::optional<PathFields> readPathFields(const std::array<QLineEdit*, 5>& boxes,
     }
     const std::optional<double> upper = limitOf(boxes[2]->text());
     if (!upper) {
-        refuse(QStringLiteral("只能输入数字"), boxes[2]);
+        ui::Refuse(QStringLiteral("只能输入数字"), boxes[2], kRefusal);
         return std::nullopt;
     }
     const std::optional<double> lower = limitOf(boxes[3]->text());
     if (!lower) {
-        refuse(QStringLiteral("只能输入数字"), boxes[3]);
+        ui::Refuse(QStringLiteral("只能输入数字"), boxes[3], kRefusal);
         return std::nullopt;
     }
     fields.upper = *upper;
@@ -301,7 +298,7 @@ void Frm预算计划体系设置::SaveAdd() {
     }
     const QString number = Text7[0]->text();
     if (platform::Trim(number).isEmpty()) {
-        refuse(QStringLiteral("请输入审批路径编号"), Text7[0]);
+        ui::Refuse(QStringLiteral("请输入审批路径编号"), Text7[0], kRefusal);
         return;
     }
     const std::optional<PathFields> fields = readPathFields(Text7, *Combo15);
@@ -327,7 +324,7 @@ void Frm预算计划体系设置::SaveAdd() {
         }
     }
     if (id == 0) {
-        refuse(number + QStringLiteral(" 已经存在，请输入新的路径编号"), Text7[0]);
+        ui::Refuse(number + QStringLiteral(" 已经存在，请输入新的路径编号"), Text7[0], kRefusal);
         return;
     }
     const int row = budget::appendNumberedRow(

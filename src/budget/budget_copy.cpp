@@ -33,10 +33,6 @@ ErrorBox copyBox() {
     return ErrorBox::Text(platform::exeName());
 }
 
-void tellCopy(const QString& text, const QString& title) {
-    ui::MsgBox(text, ui::Buttons::Ok, ui::Icon::Information, title);
-}
-
 // What the new system's row takes from the panel and the systems editor.
 struct CopiedSystem {
     QString number;
@@ -183,31 +179,26 @@ void Frm预算计划体系设置::Command17_Click() {
         if (SelectedSystemID <= 0) {
             return;
         }
-        const QString program = platform::exeName();
-        const auto refuse = [](const QString& message, const QString& title, QWidget* focus) {
-            tellCopy(message, title);
-            focus->setFocus();
-        };
         CopiedSystem s;
         s.number = platform::Trim(Text1[7]->text());
         if (s.number.isEmpty()) {
-            return refuse(QStringLiteral("请输入体系编号！"), program, Text1[7]);
+            return ui::Refuse(QStringLiteral("请输入体系编号！"), Text1[7]);
         }
         if (data().IsExistByTYBH(s.number, 0)) {
-            return refuse(QStringLiteral("体系编号已存在，请重新输入！"),
-                          QStringLiteral("系统提示"), Text1[7]);
+            return ui::Refuse(QStringLiteral("体系编号已存在，请重新输入！"), Text1[7],
+                              budget::windowRefusal());
         }
         s.name = platform::Trim(Text1[6]->text());
         if (s.name.isEmpty()) {
-            return refuse(QStringLiteral("请输入体系名称！"), program, Text1[6]);
+            return ui::Refuse(QStringLiteral("请输入体系名称！"), Text1[6]);
         }
         if (data().IsExistByTYMC(s.name, 0)) {
-            return refuse(QStringLiteral("体系名称已存在，请重新输入！"),
-                          QStringLiteral("系统提示"), Text1[6]);
+            return ui::Refuse(QStringLiteral("体系名称已存在，请重新输入！"), Text1[6],
+                              budget::windowRefusal());
         }
         s.planWord = platform::Trim(Text1[8]->text());
         if (s.planWord.isEmpty()) {
-            return refuse(QStringLiteral("请输入预算计划字！"), program, Text1[8]);
+            return ui::Refuse(QStringLiteral("请输入预算计划字！"), Text1[8]);
         }
         // A system without a known category would drop out of the list.
         s.category = platform::Trim(platform::ComboText(Combo13));
@@ -217,11 +208,11 @@ void Frm预算计划体系设置::Command17_Click() {
                                    QStringLiteral("职能部门类别"), QStringLiteral("部门类别名称"),
                                    platform::ComboText(Combo13), QStringLiteral("部门类别代号"));
         if (s.categoryCode.isEmpty()) {
-            return refuse(QStringLiteral("请选择部门类别！"), program, Combo13);
+            return ui::Refuse(QStringLiteral("请选择部门类别！"), Combo13);
         }
         const std::optional<QDate> start = budget::BudgetDateOf(Text1[9]->text());
         if (!start) {
-            return refuse(QStringLiteral("请输入"), program, Text1[9]);
+            return ui::Refuse(QStringLiteral("请输入"), Text1[9]);
         }
         s.startDate = *start;
         Frame10->hide();

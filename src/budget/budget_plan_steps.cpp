@@ -292,14 +292,12 @@ void Frm预算计划体系设置::Command35_Click() {
     // A typed text that is no item of the list is no choice.
     const int dept = platform::ListIndex(Combo10);
     if (dept < 0) {
-        budget::tell(QStringLiteral("请选择审批部门"));
-        Combo10->setFocus();
+        ui::Refuse(QStringLiteral("请选择审批部门"), Combo10, budget::windowRefusal());
         return;
     }
     const int post = platform::ListIndex(Combo11);
     if (post < 0) {
-        budget::tell(QStringLiteral("请选择审批岗位"));
-        Combo11->setFocus();
+        ui::Refuse(QStringLiteral("请选择审批岗位"), Combo11, budget::windowRefusal());
         return;
     }
     const QString deptItem = Combo10->itemText(dept);

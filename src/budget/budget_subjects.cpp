@@ -317,22 +317,20 @@ void Frm预算计划体系设置::Command12_Click() {
 }
 
 bool Frm预算计划体系设置::ValidateSubject(bool editing, BudgetSubjectFields& f) {
-    const auto refuse = [](const QString& message, QWidget* focus) {
-        budget::tell(message);
-        focus->setFocus();
-        return false;
-    };
     if (platform::Trim(platform::ComboText(Combo3)).isEmpty()) {
-        return refuse(QStringLiteral("请输入科目代码！"), Combo3);
+        ui::Refuse(QStringLiteral("请输入科目代码！"), Combo3, budget::windowRefusal());
+        return false;
     }
     if (platform::Trim(platform::ComboText(Combo4)).isEmpty()) {
-        return refuse(QStringLiteral("请输入科目名称！"), Combo4);
+        ui::Refuse(QStringLiteral("请输入科目名称！"), Combo4, budget::windowRefusal());
+        return false;
     }
     // A change needs a date; a new subject without one starts today.
     const QString start = platform::Trim(Text3[0]->text());
     const std::optional<QDate> startDate = budget::BudgetDateOf(start);
     if ((editing || !start.isEmpty()) && !startDate) {
-        return refuse(QStringLiteral("请输入日期格式！"), Text3[0]);
+        ui::Refuse(QStringLiteral("请输入日期格式！"), Text3[0], budget::windowRefusal());
+        return false;
     }
     f.startDate = startDate ? *startDate : platform::today();
     f.hasFormula = platform::ComboText(Combo5) == kHasFormula;

@@ -133,24 +133,25 @@ void Frm预算计划体系设置::Command1_Click() {
 }
 
 bool Frm预算计划体系设置::ValidateSystem(bool editing, BudgetSystemFields& fields) {
-    const auto refuse = [](const QString& message, QWidget* focus) {
-        budget::tell(message);
-        focus->setFocus();
-        return false;
-    };
     fields.number = platform::Trim(Text1[0]->text());
     if (fields.number.isEmpty()) {
-        return refuse(QStringLiteral("请输入体系编号！"), Text1[0]);
+        ui::Refuse(QStringLiteral("请输入体系编号！"), Text1[0], budget::windowRefusal());
+        return false;
     }
     if (data().IsExistByTYBH(fields.number, SelectedSystemID)) {
-        return refuse(QStringLiteral("体系编号已存在，请重新输入！"), Text1[0]);
+        ui::Refuse(QStringLiteral("体系编号已存在，请重新输入！"), Text1[0],
+                   budget::windowRefusal());
+        return false;
     }
     fields.name = platform::Trim(Text1[1]->text());
     if (fields.name.isEmpty()) {
-        return refuse(QStringLiteral("请输入体系名称！"), Text1[1]);
+        ui::Refuse(QStringLiteral("请输入体系名称！"), Text1[1], budget::windowRefusal());
+        return false;
     }
     if (data().IsExistByTYMC(fields.name, SelectedSystemID)) {
-        return refuse(QStringLiteral("体系名称已存在，请重新输入！"), Text1[1]);
+        ui::Refuse(QStringLiteral("体系名称已存在，请重新输入！"), Text1[1],
+                   budget::windowRefusal());
+        return false;
     }
     // A system without a known category would drop out of the list.
     const QString category = platform::ComboText(Combo1);
@@ -158,12 +159,14 @@ bool Frm预算计划体系设置::ValidateSystem(bool editing, BudgetSystemField
                                              : data().GetNumByName(kCategoryTable, kCategoryName,
                                                                    category, kCategoryCode);
     if (fields.categoryCode.isEmpty()) {
-        return refuse(QStringLiteral("请选择部门类别！"), Combo1);
+        ui::Refuse(QStringLiteral("请选择部门类别！"), Combo1, budget::windowRefusal());
+        return false;
     }
     const QString start = platform::Trim(Text1[2]->text());
     const std::optional<QDate> startDate = budget::BudgetDateOf(start);
     if ((editing || !start.isEmpty()) && !startDate) {
-        return refuse(QStringLiteral("请输入日期格式！"), Text1[2]);
+        ui::Refuse(QStringLiteral("请输入日期格式！"), Text1[2], budget::windowRefusal());
+        return false;
     }
     fields.startDate = startDate ? *startDate : platform::today();
     fields.budgetType = platform::ComboText(Combo2);
@@ -228,9 +231,9 @@ void Frm预算计划体系设置::Command4_Click() {
     const QString typed = platform::Trim(Text1[10]->text());
     const std::optional<QDate> end = budget::BudgetDateOf(typed);
     if (!typed.isEmpty() && !end) {
-        budget::tell(QStringLiteral("请输入合法终止日期"));
-        Text1[10]->setFocus();
-        Text1[10]->selectAll();
+        ui::RefuseOptions refusal = budget::windowRefusal();
+        refusal.selectText = true;
+        ui::Refuse(QStringLiteral("请输入合法终止日期"), Text1[10], refusal);
         return;
     }
     bool written = false;

@@ -27,6 +27,10 @@ void tell(const QString& text) {
     ui::MsgBox(text, ui::Buttons::Ok, ui::Icon::Information, kTitle);
 }
 
+ui::RefuseOptions windowRefusal() {
+    return {.title = kTitle};
+}
+
 void say(const QString& text) {
     ui::MsgBox(text);
 }

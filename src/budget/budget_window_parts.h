@@ -24,6 +24,8 @@ namespace budget {
 ErrorBox windowBox();
 // Its messages: information icon, "系统提示".
 void tell(const QString& text);
+// Its checks' refusals (ui::Refuse) in the same box.
+ui::RefuseOptions windowRefusal();
 // The adjustment tab's messages and questions: no icon, no title.
 void say(const QString& text);
 bool confirmed(const QString& question);

@@ -159,12 +159,9 @@ frm票据类型设置::frm票据类型设置() : Form(Kind::MdiChild), mode_(Mod
 
     connect(MSFlexGrid1, &platform::FlexGrid::Click, this,
             [this] { Trap(errorBox(), [this] { MSFlexGrid1_Click(); }); });
-    connect(Command1, &QPushButton::clicked, this,
-            [this] { Trap(errorBox(), [this] { Command1_Click(); }); });
-    connect(Command2, &QPushButton::clicked, this,
-            [this] { Trap(errorBox(), [this] { Command2_Click(); }); });
-    connect(Command3, &QPushButton::clicked, this,
-            [this] { Trap(errorBox(), [this] { Command3_Click(); }); });
+    TrapClicks(Command1, errorBox(), [this] { Command1_Click(); });
+    TrapClicks(Command2, errorBox(), [this] { Command2_Click(); });
+    TrapClicks(Command3, errorBox(), [this] { Command3_Click(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Unload(); });
     connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
     connect(Text3, &QLineEdit::textChanged, this, [this] { Text3_Change(); });

@@ -233,27 +233,22 @@ void frm收费项目设置::connectHandlers() {
             Trap(ErrorBox::NumberText(), [this] { Grid1_Click(); });
         }
     });
-    connect(Command1, &QPushButton::clicked, this, [this] {
-        Trap(ErrorBox::ErrMsg(QStringLiteral("Command1_Click")), [this] {
-            try {
-                Command1_Click();
-            } catch (const db::DbError& e) {
-                if (!db::isDuplicateKey(e)) {
-                    throw;
-                }
-                ui::MsgBox(QStringLiteral("代号重复"), ui::Buttons::Ok, ui::Icon::None,
-                           platform::exeName());
+    TrapClicks(Command1, ErrorBox::ErrMsg(QStringLiteral("Command1_Click")), [this] {
+        try {
+            Command1_Click();
+        } catch (const db::DbError& e) {
+            if (!db::isDuplicateKey(e)) {
+                throw;
             }
-        });
+            ui::MsgBox(QStringLiteral("代号重复"), ui::Buttons::Ok, ui::Icon::None,
+                       platform::exeName());
+        }
     });
-    connect(Command2, &QPushButton::clicked, this, [this] {
-        Trap(ErrorBox::ErrMsg(QStringLiteral("Command2_Click")), [this] { Command2_Click(); });
-    });
+    TrapClicks(Command2, ErrorBox::ErrMsg(QStringLiteral("Command2_Click")),
+               [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-    connect(Command5, &QPushButton::clicked, this,
-            [this] { Trap(ErrorBox::NumberText(), [this] { Command5_Click(); }); });
-    connect(Command4, &QPushButton::clicked, this,
-            [this] { Trap(ErrorBox::NumberText(), [this] { Command4_Click(); }); });
+    TrapClicks(Command5, ErrorBox::NumberText(), [this] { Command5_Click(); });
+    TrapClicks(Command4, ErrorBox::NumberText(), [this] { Command4_Click(); });
     connect(TreeView1, &platform::TreeView::DblClick, this,
             [this] { Trap(ErrorBox::NumberText(), [this] { TreeView1_DblClick(); }); });
     for (int i = 0; i < static_cast<int>(Option3.size()); ++i) {

@@ -94,15 +94,11 @@ frm房屋性质设置::frm房屋性质设置() : Form(Kind::MdiChild), mode_(Mod
 
     connect(List9, &platform::ListBox::Click, this,
             [this] { Trap(listBox(), [this] { List9_Click(); }); });
-    connect(Command3D16, &QPushButton::clicked, this,
-            [this] { Trap(listBox(), [this] { Command3D16_Click(); }); });
-    connect(SSCommand2, &QPushButton::clicked, this, [this] {
-        Trap(ErrorBox::ErrMsg(QStringLiteral("SSCommand2_Click")), [this] { SSCommand2_Click(); });
-    });
-    connect(Command3D18, &QPushButton::clicked, this, [this] {
-        Trap(ErrorBox::ErrMsg(QStringLiteral("Command3d13_Click")),
-             [this] { Command3D18_Click(); });
-    });
+    TrapClicks(Command3D16, listBox(), [this] { Command3D16_Click(); });
+    TrapClicks(SSCommand2, ErrorBox::ErrMsg(QStringLiteral("SSCommand2_Click")),
+               [this] { SSCommand2_Click(); });
+    TrapClicks(Command3D18, ErrorBox::ErrMsg(QStringLiteral("Command3d13_Click")),
+               [this] { Command3D18_Click(); });
 }
 
 void frm房屋性质设置::Form_Load() {

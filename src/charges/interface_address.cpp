@@ -48,8 +48,7 @@ InterfaceAddressForm::InterfaceAddressForm(const QString& name, const QString& c
     outer->addWidget(Text1, 1);
     outer->addLayout(buttons);
 
-    connect(Command1, &QPushButton::clicked, this,
-            [this] { Trap(errorBox(), [this] { Command1_Click(); }); });
+    TrapClicks(Command1, errorBox(), [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Unload(); });
 }
 

@@ -156,9 +156,8 @@ void frm开票项目设置::connectInterfacePanels() {
         });
         connect(box, &QLineEdit::textChanged, this, [this] { explainNumbering(); });
     }
-    connect(Command10, &QPushButton::clicked, this, [this] {
-        Trap(ErrorBox::Numbered(QStringLiteral("系统提示")), [this] { Command10_Click(); });
-    });
+    TrapClicks(Command10, ErrorBox::Numbered(QStringLiteral("系统提示")),
+               [this] { Command10_Click(); });
 }
 
 void frm开票项目设置::hideInterfacePanels() {

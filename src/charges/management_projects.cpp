@@ -271,20 +271,13 @@ QHBoxLayout* frm管理处设置::buildBottomRow() {
 void frm管理处设置::connectHandlers() {
     connect(Grid6, &platform::FlexGrid::Click, this,
             [this] { Trap(windowBox(), [this] { Grid6_Click(); }); });
-    connect(Command1, &QPushButton::clicked, this,
-            [this] { Trap(windowBox(), [this] { Command1_Click(); }); });
-    connect(Command3D20, &QPushButton::clicked, this, [this] {
-        Trap(ErrorBox::ErrMsg(QStringLiteral("Command3d20_Click")),
-             [this] { Command3D20_Click(); });
-    });
-    connect(Command3D22, &QPushButton::clicked, this, [this] {
-        Trap(ErrorBox::ErrMsg(QStringLiteral("Command3d22_Click")),
-             [this] { Command3D22_Click(); });
-    });
-    connect(Command3D8, &QPushButton::clicked, this,
-            [this] { Trap(windowBox(), [this] { Command3D8_Click(); }); });
-    connect(Command5, &QPushButton::clicked, this,
-            [this] { Trap(windowBox(), [this] { Command5_Click(); }); });
+    TrapClicks(Command1, windowBox(), [this] { Command1_Click(); });
+    TrapClicks(Command3D20, ErrorBox::ErrMsg(QStringLiteral("Command3d20_Click")),
+               [this] { Command3D20_Click(); });
+    TrapClicks(Command3D22, ErrorBox::ErrMsg(QStringLiteral("Command3d22_Click")),
+               [this] { Command3D22_Click(); });
+    TrapClicks(Command3D8, windowBox(), [this] { Command3D8_Click(); });
+    TrapClicks(Command5, windowBox(), [this] { Command5_Click(); });
     connect(TreeView1, &platform::TreeView::DblClick, this,
             [this] { Trap(windowBox(), [this] { TreeView1_DblClick(); }); });
     // Only the user's clicks write; showing a project sets the boxes without a click.

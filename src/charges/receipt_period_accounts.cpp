@@ -149,12 +149,9 @@ frm收款年月性质对应科目设置::frm收款年月性质对应科目设置
             [this] { Trap(errorBox(), [this] { Combo2_Click(); }); });
     connect(MSFlexGrid1, &platform::FlexGrid::Click, this,
             [this] { Trap(errorBox(), [this] { MSFlexGrid1_Click(); }); });
-    connect(Command1, &QPushButton::clicked, this,
-            [this] { Trap(errorBox(), [this] { Command1_Click(); }); });
-    connect(Command2, &QPushButton::clicked, this,
-            [this] { Trap(errorBox(), [this] { Command2_Click(); }); });
-    connect(Command5, &QPushButton::clicked, this,
-            [this] { Trap(errorBox(), [this] { Command5_Click(); }); });
+    TrapClicks(Command1, errorBox(), [this] { Command1_Click(); });
+    TrapClicks(Command2, errorBox(), [this] { Command2_Click(); });
+    TrapClicks(Command5, errorBox(), [this] { Command5_Click(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Unload(); });
 }
 

@@ -141,10 +141,8 @@ frmKC供应商类别设置::frmKC供应商类别设置() : Form(Kind::TopLevel) 
         MSFlexGrid1->setCol(kGoodsCol);
         MSFlexGrid1->setFocus();
     });
-    connect(Command1, &QPushButton::clicked, this,
-            [this] { Trap(windowBox(), [this] { Command1_Click(); }); });
-    connect(Command2, &QPushButton::clicked, this,
-            [this] { Trap(windowBox(), [this] { Command2_Click(); }); });
+    TrapClicks(Command1, windowBox(), [this] { Command1_Click(); });
+    TrapClicks(Command2, windowBox(), [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Unload(); });
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
@@ -8,14 +7,6 @@
 
 // The controls of the supplier window's tabs, named as the window names them.
 namespace contracts {
-
-// The label before a control: its name for the keyboard and for assistive tools.
-inline QLabel* labelled(QWidget* parent, const QString& caption, QWidget* control) {
-    auto* label = new QLabel(caption, parent);
-    label->setBuddy(control);
-    control->setAccessibleName(caption);
-    return label;
-}
 
 inline QLineEdit* textBox(QWidget* parent, const QString& name) {
     auto* box = new QLineEdit(parent);

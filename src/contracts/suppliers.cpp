@@ -41,9 +41,10 @@
 namespace {
 
 using contracts::button;
-using contracts::labelled;
 using contracts::textBox;
+using platform::labelled;
 using platform::Mode;
+using platform::putLabelled;
 
 constexpr int kWidth = 11400;
 constexpr int kHeight = 8100;
@@ -155,14 +156,10 @@ frm供应商设置::frm供应商设置() : Form(Kind::MdiChild) {
             Trap(windowBox(), [this] { MSFlexGrid1_Click(); });
         }
     });
-    connect(Command1, &QPushButton::clicked, this,
-            [this] { Trap(windowBox(), [this] { Command1_Click(); }); });
-    connect(Command3, &QPushButton::clicked, this,
-            [this] { Trap(windowBox(), [this] { Command3_Click(); }); });
-    connect(Command4, &QPushButton::clicked, this,
-            [this] { Trap(windowBox(), [this] { Command4_Click(); }); });
-    connect(Command14, &QPushButton::clicked, this,
-            [this] { Trap(windowBox(), [this] { Command14_Click(); }); });
+    TrapClicks(Command1, windowBox(), [this] { Command1_Click(); });
+    TrapClicks(Command3, windowBox(), [this] { Command3_Click(); });
+    TrapClicks(Command4, windowBox(), [this] { Command4_Click(); });
+    TrapClicks(Command14, windowBox(), [this] { Command14_Click(); });
     connectTabs();
 }
 
@@ -191,16 +188,11 @@ QWidget* frm供应商设置::buildRegisterTab() {
     Text5->setFixedHeight(platform::twipsToPixels(900));
 
     auto* editor = new QGridLayout(Frame1);
-    editor->addWidget(labelled(Frame1, QStringLiteral("供应商编号"), Text1), 0, 0);
-    editor->addWidget(Text1, 0, 1);
-    editor->addWidget(labelled(Frame1, QStringLiteral("供应商名称"), Text2), 0, 2);
-    editor->addWidget(Text2, 0, 3, 1, 2);
-    editor->addWidget(labelled(Frame1, QStringLiteral("开始日期"), Text3), 1, 0);
-    editor->addWidget(Text3, 1, 1);
-    editor->addWidget(labelled(Frame1, QStringLiteral("结束日期"), Text4), 1, 2);
-    editor->addWidget(Text4, 1, 3, 1, 2);
-    editor->addWidget(labelled(Frame1, QStringLiteral("类别"), Combo1), 2, 0);
-    editor->addWidget(Combo1, 2, 1, 1, 3);
+    putLabelled(editor, Frame1, 0, 0, QStringLiteral("供应商编号"), Text1);
+    putLabelled(editor, Frame1, 0, 2, QStringLiteral("供应商名称"), Text2, 2);
+    putLabelled(editor, Frame1, 1, 0, QStringLiteral("开始日期"), Text3);
+    putLabelled(editor, Frame1, 1, 2, QStringLiteral("结束日期"), Text4, 2);
+    putLabelled(editor, Frame1, 2, 0, QStringLiteral("类别"), Combo1, 3);
     editor->addWidget(Command14, 2, 4);
     editor->addWidget(labelled(Frame1, QStringLiteral("备注"), Text5), 3, 0, Qt::AlignTop);
     editor->addWidget(Text5, 3, 1, 1, 4);

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -36,9 +37,10 @@
 namespace {
 
 using contracts::button;
-using contracts::labelled;
 using contracts::textBox;
+using platform::labelled;
 using platform::Mode;
+using platform::putLabelled;
 
 constexpr int kCodeCol = 1;
 constexpr int kNameCol = 2;
@@ -159,8 +161,7 @@ QWidget* frm供应商设置::buildProfileTab() {
     for (const auto& [caption, control] : fields) {
         const int row = i / 2;
         const int col = (i % 2) * 2;
-        grid->addWidget(labelled(Frame2, caption, control), row, col);
-        grid->addWidget(control, row, col + 1);
+        putLabelled(grid, Frame2, row, col, caption, control);
         ++i;
     }
     const int remarkRow = (i + 1) / 2;
@@ -200,12 +201,9 @@ QWidget* frm供应商设置::buildServicesTab() {
     Text27 = remarkBox(Frame3, QStringLiteral("Text27"));
     Text27->setFixedHeight(platform::twipsToPixels(900));
     auto* editor = new QGridLayout(Frame3);
-    editor->addWidget(labelled(Frame3, QStringLiteral("服务内容"), Text24), 0, 0);
-    editor->addWidget(Text24, 0, 1, 1, 3);
-    editor->addWidget(labelled(Frame3, QStringLiteral("开始日期"), Text25), 1, 0);
-    editor->addWidget(Text25, 1, 1);
-    editor->addWidget(labelled(Frame3, QStringLiteral("结束日期"), Text26), 1, 2);
-    editor->addWidget(Text26, 1, 3);
+    putLabelled(editor, Frame3, 0, 0, QStringLiteral("服务内容"), Text24, 3);
+    putLabelled(editor, Frame3, 1, 0, QStringLiteral("开始日期"), Text25);
+    putLabelled(editor, Frame3, 1, 2, QStringLiteral("结束日期"), Text26);
     editor->addWidget(labelled(Frame3, QStringLiteral("备注"), Text27), 2, 0, Qt::AlignTop);
     editor->addWidget(Text27, 2, 1, 1, 3);
     editor->setColumnStretch(1, 1);
@@ -248,18 +246,13 @@ void frm供应商设置::connectTabs() {
     const std::pair<QPushButton*, int> steps[] = {{Command6, 1},  {Command39, 0}, {Command2, 2},
                                                   {Command11, 1}, {Command7, 3},  {Command13, 2}};
     for (const auto& [b, tab] : steps) {
-        connect(b, &QPushButton::clicked, this, [this, tab] {
-            Trap(ErrorBox::Text(QStringLiteral("系统提示")),
-                 [this, tab] { SSTab1->setCurrentIndex(tab); });
-        });
+        TrapClicks(b, ErrorBox::Text(QStringLiteral("系统提示")),
+                   [this, tab] { SSTab1->setCurrentIndex(tab); });
     }
-    connect(Command5, &QPushButton::clicked, this,
-            [this] { Trap(windowBox(), [this] { Command5_Click(); }); });
+    TrapClicks(Command5, windowBox(), [this] { Command5_Click(); });
     connect(Command10, &QPushButton::clicked, this, [this] { Command10_Click(); });
-    connect(Command9, &QPushButton::clicked, this,
-            [this] { Trap(windowBox(), [this] { Command9_Click(); }); });
-    connect(Command8, &QPushButton::clicked, this,
-            [this] { Trap(windowBox(), [this] { Command8_Click(); }); });
+    TrapClicks(Command9, windowBox(), [this] { Command9_Click(); });
+    TrapClicks(Command8, windowBox(), [this] { Command8_Click(); });
     connect(MSFlexGrid2, &platform::FlexGrid::Click, this,
             [this] { Trap(windowBox(), [this] { MSFlexGrid2_Click(); }); });
     connect(MSFlexGrid2, &platform::FlexGrid::keyPressed, this, [this](int key) {
@@ -267,8 +260,7 @@ void frm供应商设置::connectTabs() {
             Trap(windowBox(), [this] { MSFlexGrid2_Click(); });
         }
     });
-    connect(Command12, &QPushButton::clicked, this,
-            [this] { Trap(windowBox(), [this] { Command12_Click(); }); });
+    TrapClicks(Command12, windowBox(), [this] { Command12_Click(); });
     connect(TreeView1, &platform::TreeView::NodeCheck, this,
             [this](platform::TreeNode* node) { CheckDescendants(node); });
 }

@@ -140,14 +140,10 @@ Frm非本部门制单人设置::Frm非本部门制单人设置() : Form(Kind::Md
     connect(TreeView1, &TreeView::NodeClick, this,
             [this](TreeNode* node) { TrapText([&] { deptTree_->nodeClicked(node); }); });
     connect(Combo1, &QComboBox::activated, this, [this] { TrapText([this] { Combo1_Click(); }); });
-    connect(Command3, &QPushButton::clicked, this,
-            [this] { TrapText([this] { Command3_Click(); }); });
-    connect(Command4, &QPushButton::clicked, this,
-            [this] { TrapText([this] { Command4_Click(); }); });
-    connect(Command1, &QPushButton::clicked, this,
-            [this] { TrapText([this] { Command1_Click(); }); });
-    connect(Command2, &QPushButton::clicked, this,
-            [this] { TrapText([this] { Command2_Click(); }); });
+    TrapTextClicks(Command3, [this] { Command3_Click(); });
+    TrapTextClicks(Command4, [this] { Command4_Click(); });
+    TrapTextClicks(Command1, [this] { Command1_Click(); });
+    TrapTextClicks(Command2, [this] { Command2_Click(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Unload(); });
 }
 

@@ -412,10 +412,7 @@ void frmRole::Command1_Click() {
 }
 
 void frmRole::tell(const QString& text, QWidget* focus) {
-    ui::MsgBox(text, ui::Buttons::Ok, ui::Icon::Information, kHint);
-    if (focus != nullptr && focus->isEnabled()) {
-        focus->setFocus();
-    }
+    ui::Refuse(text, focus, {.title = kHint});
 }
 
 void frmRole::Command2_Click() {

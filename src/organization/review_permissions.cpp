@@ -175,25 +175,20 @@ frm专项权限设置::frm专项权限设置() : Form(Kind::TopLevel) {
 
     connect(Combo1, &QComboBox::activated, this, [this] { TrapText([this] { Combo1_Click(); }); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command8, &QPushButton::clicked, this,
-            [this] { TrapText([this] { Command8_Click(); }); });
-    connect(Command2, &QPushButton::clicked, this,
-            [this] { TrapText([this] { Command2_Click(); }); });
+    TrapTextClicks(Command8, [this] { Command8_Click(); });
+    TrapTextClicks(Command2, [this] { Command2_Click(); });
     connect(MSFlexGrid1, &FlexGrid::Click, this,
             [this] { TrapText([this] { MSFlexGrid1_Click(); }); });
     connect(MSFlexGrid1, &FlexGrid::Scroll, this, [this] { hidePickers(); });
     // The pickers write into the current row: moving to another cell puts them away.
     connect(MSFlexGrid1, &FlexGrid::RowColChange, this, [this] { hidePickers(); });
-    connect(Command5, &QPushButton::clicked, this,
-            [this] { TrapText([this] { Command5_Click(); }); });
+    TrapTextClicks(Command5, [this] { Command5_Click(); });
     connect(TreeView1, &TreeView::DblClick, this,
             [this] { TrapText([this] { TreeView1_DblClick(); }); });
-    connect(Command6, &QPushButton::clicked, this,
-            [this] { TrapText([this] { Command6_Click(); }); });
+    TrapTextClicks(Command6, [this] { Command6_Click(); });
     connect(List1, &QListWidget::itemDoubleClicked, this,
             [this] { TrapText([this] { List1_DblClick(); }); });
-    connect(Command7, &QPushButton::clicked, this,
-            [this] { TrapText([this] { Command7_Click(); }); });
+    TrapTextClicks(Command7, [this] { Command7_Click(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Unload(); });
 }
 

@@ -7,6 +7,7 @@
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QUrl>
 #include <QWidget>
@@ -165,9 +166,17 @@ Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& ti
 }
 
 void Refuse(const QString& text, QWidget* focus) {
-    MsgBox(text, Buttons::Ok, Icon::Information, platform::exeName());
-    if (focus != nullptr) {
-        focus->setFocus();
+    Refuse(text, focus, {.title = platform::exeName()});
+}
+
+void Refuse(const QString& text, QWidget* focus, const RefuseOptions& options) {
+    MsgBox(text, Buttons::Ok, options.icon, options.title);
+    if (focus == nullptr) {
+        return;
+    }
+    focus->setFocus();
+    if (auto* box = qobject_cast<QLineEdit*>(focus); box != nullptr && options.selectText) {
+        box->selectAll();
     }
 }
 

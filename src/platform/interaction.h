@@ -62,6 +62,14 @@ void UntrappedFailureBox(const QString& text, const QString& title);
 // A check's refusal: the message with the information icon, titled with the program's name;
 // then the focus goes to the control named, if any.
 void Refuse(const QString& text, QWidget* focus = nullptr);
+// A refusal in a window's own box: its title (untitled when empty, as MsgBox's) and icon, and
+// whether the text of the text box that takes the focus is selected, to be typed over.
+struct RefuseOptions {
+    QString title{};
+    Icon icon = Icon::Information;
+    bool selectText = false;
+};
+void Refuse(const QString& text, QWidget* focus, const RefuseOptions& options);
 QString InputBox(const QString& prompt, const QString& title = {}, const QString& value = {});
 QString GetOpenFileName(const QString& title, const QString& filter, const QString& dir = {});
 QString GetSaveFileName(const QString& title, const QString& filter, const QString& dir = {});

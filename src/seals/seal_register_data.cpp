@@ -28,6 +28,8 @@ using platform::Mode;
 constexpr int kCodeLength = 15;
 constexpr int kIdColumn = 7;
 const QColor kStoppedColour(255, 0, 0);
+// The checks' refusals have no icon.
+const ui::RefuseOptions kRefusal{.icon = ui::Icon::None};
 
 // The listing's columns; the picture is read only for the seal that is shown.
 const QString kColumns = QStringLiteral(
@@ -282,30 +284,28 @@ void frm印章设置::Command6_Click() {
 
 // The size, department and keeper checks, shared by a new and an edited seal.
 bool frm印章设置::checkSizesAndKeeper() {
-    const auto refuse = [](const QString& text, QWidget* focus) {
-        ui::MsgBox(text);
-        focus->setFocus();
-        return false;
-    };
     if (!platform::IsNumeric(Text3->text())) {
-        return refuse(QStringLiteral("请输入印章高度，单位厘米"), Text3);
+        ui::Refuse(QStringLiteral("请输入印章高度，单位厘米"), Text3, kRefusal);
+        return false;
     }
     if (!platform::IsNumeric(Text4->text())) {
-        return refuse(QStringLiteral("请输入印章宽度，单位厘米"), Text4);
+        ui::Refuse(QStringLiteral("请输入印章宽度，单位厘米"), Text4, kRefusal);
+        return false;
     }
     if (Text5->text().isEmpty()) {
-        return refuse(QStringLiteral("请选择印章的管理部门"), Text5);
+        ui::Refuse(QStringLiteral("请选择印章的管理部门"), Text5, kRefusal);
+        return false;
     }
     if (Text6->text().isEmpty()) {
-        return refuse(QStringLiteral("请选择印章管理人"), Text6);
+        ui::Refuse(QStringLiteral("请选择印章管理人"), Text6, kRefusal);
+        return false;
     }
     return true;
 }
 
 void frm印章设置::saveNewSeal() {
     if (platform::Trim(Text2->text()).isEmpty()) {
-        ui::MsgBox(QStringLiteral("请输入印章名称"));
-        Text2->setFocus();
+        ui::Refuse(QStringLiteral("请输入印章名称"), Text2, kRefusal);
         return;
     }
     if (!checkSizesAndKeeper()) {
@@ -414,8 +414,7 @@ void frm印章设置::Command7_Click() {
 
 void frm印章设置::Command13_Click() {
     if (Text11->text().isEmpty()) {
-        ui::MsgBox(QStringLiteral("请输入终止使用原因"));
-        Text11->setFocus();
+        ui::Refuse(QStringLiteral("请输入终止使用原因"), Text11, kRefusal);
         return;
     }
     if (!gConn.execOne(QStringLiteral("Update XZ印章设置 set 作废日期=?,作废原因=? Where ID=?"),

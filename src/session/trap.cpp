@@ -58,11 +58,23 @@ bool Trap(const ErrorBox& box, const std::function<void()>& body) {
     return false;
 }
 
+namespace {
+
+ErrorBox programTextBox() {
+    return ErrorBox::Text(platform::exeName());
+}
+
+}  // namespace
+
 bool TrapText(const std::function<void()>& body) {
-    return Trap(ErrorBox::Text(platform::exeName()), body);
+    return Trap(programTextBox(), body);
 }
 
 void TrapClicks(QAbstractButton* button, const ErrorBox& box, std::function<void()> handler) {
     QObject::connect(button, &QAbstractButton::clicked, button,
                      [box, handler = std::move(handler)] { Trap(box, handler); });
+}
+
+void TrapTextClicks(QAbstractButton* button, std::function<void()> handler) {
+    TrapClicks(button, programTextBox(), std::move(handler));
 }

@@ -44,3 +44,5 @@ bool Trap(const ErrorBox& box, const std::function<void()>& body);
 bool TrapText(const std::function<void()>& body);
 // Each click of the button runs the handler through Trap with the box.
 void TrapClicks(QAbstractButton* button, const ErrorBox& box, std::function<void()> handler);
+// TrapClicks with TrapText's box.
+void TrapTextClicks(QAbstractButton* button, std::function<void()> handler);

@@ -10,12 +10,14 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 #include "suite.h"
 
 #include "db/connection.h"
 #include "fixture_db.h"
+#include "interaction_script.h"
 #include "platform/app_info.h"
 #include "platform/application.h"
 #include "platform/form.h"
@@ -147,6 +149,56 @@ private slots:
         QVERIFY(child->Unload());
         platform::Form window(platform::Form::Kind::TopLevel);
         QCOMPARE(pictureOf(window.windowIcon()), console);
+    }
+
+    void aRefusalShowsItsBoxThenFocusesTheBox_data() {
+        QTest::addColumn<std::optional<ui::RefuseOptions>>("options");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<ui::Icon>("icon");
+        QTest::addColumn<bool>("focused");
+        QTest::addColumn<bool>("selected");
+        using Options = std::optional<ui::RefuseOptions>;
+        QTest::newRow("as most windows refuse")
+            << Options() << true << platform::exeName() << ui::Icon::Information << true << false;
+        QTest::newRow("titled") << Options({.title = QStringLiteral("提示")}) << true << "提示"
+                                << ui::Icon::Information << true << false;
+        QTest::newRow("untitled, no icon, the text selected")
+            << Options({.icon = ui::Icon::None, .selectText = true}) << true << "" << ui::Icon::None
+            << true << true;
+        // A disabled box cannot take the focus: it stays where it was.
+        QTest::newRow("a disabled box")
+            << Options() << false << platform::exeName() << ui::Icon::Information << false << false;
+    }
+    void aRefusalShowsItsBoxThenFocusesTheBox() {
+        QFETCH(std::optional<ui::RefuseOptions>, options);
+        QFETCH(bool, enabled);
+        QFETCH(QString, title);
+        QFETCH(ui::Icon, icon);
+        QFETCH(bool, focused);
+        QFETCH(bool, selected);
+        QWidget window;
+        auto* other = new QLineEdit(&window);
+        auto* refused = new QLineEdit(QStringLiteral("12abc"), &window);
+        refused->setEnabled(enabled);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        other->setFocus();
+        testsupport::InteractionScript script;
+        const QString text = QStringLiteral("只能输入数字");
+        script.expectMessage(text);
+        if (options) {
+            ui::Refuse(text, refused, *options);
+        } else {
+            ui::Refuse(text, refused);
+        }
+        const ui::MessageCall box = testsupport::shown(script);
+        QCOMPARE(box.text, text);
+        QCOMPARE(box.title, title);
+        QCOMPARE(box.icon, icon);
+        QCOMPARE(box.buttons, ui::Buttons::Ok);
+        QCOMPARE(QApplication::focusWidget(), focused ? refused : other);
+        QCOMPARE(refused->selectedText(), selected ? QStringLiteral("12abc") : QString());
     }
 
     // Tab passes a read-only box by and stops on it again once it takes typing; a click

@@ -1,3 +1,4 @@
+#include <QPushButton>
 #include <QTest>
 #include <stdexcept>
 
@@ -90,6 +91,41 @@ private slots:
         QCOMPARE(script.messages().front().title, title);
         QCOMPARE(script.messages().front().icon, icon);
         QCOMPARE(script.messages().front().buttons, ui::Buttons::Ok);
+    }
+
+    void eachClickRunsTheHandlerInItsTrap_data() {
+        QTest::addColumn<bool>("textBox");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("the box named") << false << "错误号：0\r\n错误描述：磁盘已满"
+                                       << "提示";
+        QTest::newRow("the text box") << true << "磁盘已满" << platform::exeName();
+    }
+    // Every click runs the handler, and the failure of each shows in the box.
+    void eachClickRunsTheHandlerInItsTrap() {
+        QFETCH(bool, textBox);
+        QFETCH(QString, text);
+        QFETCH(QString, title);
+        QPushButton button;
+        int runs = 0;
+        const auto handler = [&runs] {
+            ++runs;
+            fail(Failing::Other);
+        };
+        if (textBox) {
+            TrapTextClicks(&button, handler);
+        } else {
+            TrapClicks(&button, ErrorBox::Numbered(QStringLiteral("提示")), handler);
+        }
+        InteractionScript script;
+        script.expectMessage(text).expectMessage(text);
+        button.click();
+        button.click();
+        QCOMPARE(runs, 2);
+        QCOMPARE(script.messages().size(), 2);
+        QCOMPARE(script.messages().back().text, text);
+        QCOMPARE(script.messages().back().title, title);
+        QCOMPARE(script.messages().back().icon, ui::Icon::Information);
     }
 
     void aBodyThatEndsShowsNothing() {
