@@ -16,6 +16,7 @@ class QMdiSubWindow;
 class QPushButton;
 
 namespace platform {
+class DropDown;
 class FlexGrid;
 class TreeView;
 class TreeNode;
@@ -73,7 +74,7 @@ private:
     void setSelectionOpen(bool open);
 
     void TreeView1_NodeClick(platform::TreeNode* node);
-    void TreeView1_DblClick();
+    void TreeView1_Pick();
     void TreeView1_NodeCheck(platform::TreeNode* node);
     void MSFlexGrid2_Click();
     void showStep(int row);
@@ -97,6 +98,8 @@ private:
     void documentGone();
 
     std::unique_ptr<DeptTree> deptTree_;
+    // TreeView1 drops over the list with the posts for the step's department and post boxes.
+    platform::DropDown* postDrop_ = nullptr;
     AddState addState_ = AddState::Idle;
     // A single-level selection is under way: "保存" cancels it and "删除" waits.
     bool selectionOpen_ = false;
