@@ -1,7 +1,6 @@
 #include "charges/payment_methods.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
