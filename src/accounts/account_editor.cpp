@@ -15,6 +15,7 @@
 
 #include "accounts/account_tree.h"
 #include "platform/controls.h"
+#include "platform/drop_down.h"
 #include "platform/interaction.h"
 #include "platform/tree_view.h"
 #include "platform/twips.h"
@@ -124,14 +125,14 @@ frm会计科目设置::frm会计科目设置() : Form(Kind::MdiChild) {
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setAccessibleName(Label2[0]->text());
-    List1->hide();
     TreeView2 = new TreeView(this);
     TreeView2->setObjectName(QStringLiteral("TreeView2"));
     TreeView2->setAccessibleName(Label2[1]->text());
     TreeView2->setImageList(accounts::accountImageList());
-    TreeView2->hide();
-    List1->installEventFilter(this);
-    TreeView2->installEventFilter(this);
+    categoryDrop_ = new platform::DropDown(List1);
+    categoryDrop_->setNext(Command6);
+    taxDrop_ = new platform::DropDown(TreeView2);
+    taxDrop_->setNext(Command4);
 
     connect(TreeView1, &TreeView::NodeClick, this, [this] { TreeView1_NodeClick(); });
     connect(Check1, &QCheckBox::toggled, this, [this](bool ticked) { Check1_Click(ticked); });
@@ -140,11 +141,11 @@ frm会计科目设置::frm会计科目设置() : Form(Kind::MdiChild) {
     connect(comDel, &QPushButton::clicked, this, [this] { comDel_Click(); });
     connect(comClose, &QPushButton::clicked, this, [this] { Unload(); });
     connect(Command5, &QToolButton::clicked, this,
-            [this] { toggleDropDown(List1, Text3[0], Text3[0]->mapTo(this, QPoint()).x()); });
+            [this] { openDropDown(categoryDrop_, Text3[0], Text3[0]->mapTo(this, QPoint()).x()); });
     connect(Command6, &QToolButton::clicked, this,
-            [this] { toggleDropDown(TreeView2, Text3[1], Frame2->mapTo(this, QPoint()).x()); });
-    connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
-    connect(TreeView2, &TreeView::DblClick, this, [this] { TreeView2_DblClick(); });
+            [this] { openDropDown(taxDrop_, Text3[1], Frame2->mapTo(this, QPoint()).x()); });
+    connect(categoryDrop_, &platform::DropDown::picked, this, [this] { List1_Pick(); });
+    connect(taxDrop_, &platform::DropDown::picked, this, [this] { TreeView2_Pick(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });

@@ -17,6 +17,7 @@ class QStatusBar;
 class QToolButton;
 
 namespace platform {
+class DropDown;
 class TreeNode;
 class TreeView;
 }  // namespace platform
@@ -64,7 +65,6 @@ public:
 
 protected:
     void Form_Load() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildRecordArea();
@@ -92,10 +92,9 @@ private:
     void saveNew();
     void comDel_Click();
 
-    void toggleDropDown(QWidget* dropDown, QWidget* box, int left);
-    void hideDropDowns();
-    void List1_DblClick();
-    void TreeView2_DblClick();
+    void openDropDown(platform::DropDown* dropDown, QWidget* box, int left);
+    void List1_Pick();
+    void TreeView2_Pick();
     void Command3_Click();
     void Command4_Click();
     void saveCategory();
@@ -113,6 +112,9 @@ private:
     // the parent box's account while Check1 is ticked. Browse: the boxes show no account.
     platform::WindowMode mode_;
     bool addingCategory_ = false;
+    // List1 and TreeView2 drop over the window from the category and tax account boxes.
+    platform::DropDown* categoryDrop_ = nullptr;
+    platform::DropDown* taxDrop_ = nullptr;
     // The category of the shown account as last read from the database.
     QString categoryTag_;
 };

@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +12,7 @@
 #include "accounts/account_editor.h"
 #include "accounts/account_tree.h"
 #include "platform/controls.h"
+#include "platform/drop_down.h"
 #include "platform/interaction.h"
 #include "platform/list_helpers.h"
 #include "platform/text.h"
@@ -110,56 +110,26 @@ void frm会计科目设置::LoadLiveCategories() {
 }
 
 // The drop-down stands on the box, its bottom on the box's top, the given left edge.
-void frm会计科目设置::toggleDropDown(QWidget* dropDown, QWidget* box, int left) {
-    if (dropDown->isVisible()) {
-        dropDown->hide();
-        return;
-    }
-    const int height = platform::twipsToPixels(dropDown == List1 ? kListHeight : kTreeHeight);
+void frm会计科目设置::openDropDown(platform::DropDown* dropDown, QWidget* box, int left) {
+    const bool list = dropDown == categoryDrop_;
+    const int height = platform::twipsToPixels(list ? kListHeight : kTreeHeight);
     const QPoint boxTop = box->mapTo(this, QPoint());
-    const int width = dropDown == List1
-                          ? Command5->mapTo(this, QPoint()).x() + Command5->width() - boxTop.x()
-                          : Frame2->width();
-    dropDown->setGeometry(left, boxTop.y() - height, width, height);
-    dropDown->show();
-    dropDown->raise();
-    dropDown->setFocus();
+    const int width = list ? Command5->mapTo(this, QPoint()).x() + Command5->width() - boxTop.x()
+                           : Frame2->width();
+    dropDown->open(QRect(left, boxTop.y() - height, width, height), this);
 }
 
-void frm会计科目设置::hideDropDowns() {
-    List1->hide();
-    TreeView2->hide();
-}
-
-void frm会计科目设置::List1_DblClick() {
+void frm会计科目设置::List1_Pick() {
     const int index = platform::ListIndex(List1);
     if (index >= 0) {
         Text3[0]->setText(platform::ListText(List1, index));
     }
-    List1->hide();
 }
 
-void frm会计科目设置::TreeView2_DblClick() {
+void frm会计科目设置::TreeView2_Pick() {
     if (const TreeNode* node = TreeView2->SelectedItem()) {
         Text3[1]->setText(node->Text());
     }
-    TreeView2->hide();
-}
-
-// In a drop-down Enter takes the item as a double click does, Esc closes it.
-bool frm会计科目设置::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == List1 || watched == TreeView2) && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            watched == List1 ? List1_DblClick() : TreeView2_DblClick();
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            static_cast<QWidget*>(watched)->hide();
-            return true;
-        }
-    }
-    return Form::eventFilter(watched, event);
 }
 
 void frm会计科目设置::Command3_Click() {
@@ -168,7 +138,6 @@ void frm会计科目设置::Command3_Click() {
         Command3->setText(kCancelCategory);
         Text3[0]->clear();
         Text3[0]->setReadOnly(false);
-        hideDropDowns();
         Text3[0]->setFocus();
         return;
     }

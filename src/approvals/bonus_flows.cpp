@@ -13,6 +13,7 @@
 
 #include "organization/department_tree.h"
 #include "platform/controls.h"
+#include "platform/drop_down.h"
 #include "platform/flex_grid.h"
 #include "platform/images.h"
 #include "platform/interaction.h"
@@ -122,14 +123,16 @@ frm奖金类审批流程设置::frm奖金类审批流程设置() : Form(Kind::Md
         connect(Command11[i], &QPushButton::clicked, this, [this, i] { Command11_Click(i); });
         connect(Command8[i], &QPushButton::clicked, this, [this, i] { Command8_Click(i); });
     }
-    connect(TreeView1, &platform::TreeView::NodeClick, this, [this](platform::TreeNode* node) {
-        Text1[0]->setText(node->Text());
-        员工列表(node->Text());
-        TreeView1->hide();
+    connect(pickers_[0], &platform::DropDown::picked, this, [this] {
+        if (const platform::TreeNode* node = TreeView1->SelectedItem()) {
+            Text1[0]->setText(node->Text());
+            员工列表(node->Text());
+        }
     });
-    connect(List1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        Text1[1]->setText(item->text());
-        List1->hide();
+    connect(pickers_[1], &platform::DropDown::picked, this, [this] {
+        if (const QListWidgetItem* item = List1->currentItem()) {
+            Text1[1]->setText(item->text());
+        }
     });
 }
 
@@ -267,7 +270,6 @@ void frm奖金类审批流程设置::刷新审批流程() {
 }
 
 void frm奖金类审批流程设置::clearStepArea() {
-    closePickers();
     MSFlexGrid2->setRows(1);
     for (QLineEdit* box : Text1) {
         box->clear();
@@ -560,18 +562,16 @@ void frm奖金类审批流程设置::buildStepArea() {
     Command2->setEnabled(false);
     Command3->setEnabled(false);
 
-    // The pickers drop down over the step grid, directly above their boxes.
     TreeView1 = new platform::TreeView(this);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setAccessibleName(pickers[0]);
     TreeView1->setImageList(platform::standardImageList());
-    place(TreeView1, 8220, 5580 - 3000, 6360, 3000);
-    TreeView1->hide();
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setAccessibleName(pickers[1]);
-    place(List1, 8220, 6060 - 2400, 6360, 2400);
-    List1->hide();
+    pickers_ = {new platform::DropDown(TreeView1), new platform::DropDown(List1)};
+    // The department taken, its posts are chosen next.
+    pickers_[0]->setNext(Text1[1]);
 }
 
 void frm奖金类审批流程设置::刷新审批环节(const QString& flowNumber) {
@@ -632,13 +632,7 @@ void frm奖金类审批流程设置::setOrderButtons(bool enabled) {
     }
 }
 
-void frm奖金类审批流程设置::closePickers() {
-    TreeView1->hide();
-    List1->hide();
-}
-
 void frm奖金类审批流程设置::Command6_Click() {
-    closePickers();
     Text1[0]->clear();
     Text1[1]->clear();
     if (stepMode_.is(Mode::Add)) {
@@ -661,13 +655,11 @@ qint64 frm奖金类审批流程设置::nextStepNumber() {
     return std::max<qint64>(MSFlexGrid2->Rows(), highest.isNull() ? 1 : highest.toLongLong() + 1);
 }
 
+// The pickers drop over the step grid, directly above their boxes.
 void frm奖金类审批流程设置::Command11_Click(int index) {
-    QWidget* picker = index == 0 ? static_cast<QWidget*>(TreeView1) : List1;
     QLineEdit* box = Text1[index];
-    place(picker, platform::leftOf(box), platform::topOf(box) - platform::heightOf(picker),
-          platform::widthOf(box), platform::heightOf(picker));
-    picker->setVisible(!picker->isVisible());
-    picker->raise();
+    const int height = platform::twipsToPixels(index == 0 ? 3000 : 2400);
+    pickers_[index]->open(QRect(box->x(), box->y() - height, box->width(), height), this);
     const QString text = box->text();
     if (text.isEmpty()) {
         return;

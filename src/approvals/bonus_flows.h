@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -16,6 +17,7 @@ class QPushButton;
 class QStatusBar;
 
 namespace platform {
+class DropDown;
 class FlexGrid;
 class TreeNode;
 class TreeView;
@@ -112,9 +114,10 @@ private:
     // Lists the selected flow's steps and selects the step with this identity, when listed.
     void reloadSteps(qint64 selectId);
     void setOrderButtons(bool enabled);
-    void closePickers();
 
     std::unique_ptr<DeptTree> pickerTree_;
+    // TreeView1 and List1 drop over the step grid from the department and post boxes.
+    std::array<platform::DropDown*, 2> pickers_{};
     std::unique_ptr<DeptTree> panelTree_;
     QString picture1Tag_;
     QString selectedFlow_;

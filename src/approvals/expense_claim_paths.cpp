@@ -16,6 +16,7 @@
 #include "organization/department_tree.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
+#include "platform/drop_down.h"
 #include "platform/flex_grid.h"
 #include "platform/images.h"
 #include "platform/interaction.h"
@@ -145,14 +146,17 @@ frm报销审批路径设置::frm报销审批路径设置() : Form(Kind::MdiChild
         comSAdd, {{Mode::Browse, QStringLiteral("新增")}, {Mode::Add, QStringLiteral("取消")}});
     connect(MSFlexGrid2, &platform::FlexGrid::Click, this, [this] { MSFlexGrid2_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] {
-        TreeView1->setVisible(!TreeView1->isVisible());
-        TreeView1->raise();
+        // The tree stands where the design puts it, over the step list.
+        deptDrop_->open(QRect(platform::twipsToPixels(10110), platform::twipsToPixels(1500),
+                              platform::twipsToPixels(4000), platform::twipsToPixels(3000)),
+                        Frame1);
     });
-    connect(TreeView1, &platform::TreeView::NodeClick, this, [this](platform::TreeNode* node) {
-        cobGW->setEnabled(true);
-        Text2->setText(node->Text());
-        LoadPostCombo(node->Key().mid(1));
-        TreeView1->hide();
+    connect(deptDrop_, &platform::DropDown::picked, this, [this] {
+        if (const platform::TreeNode* node = TreeView1->SelectedItem()) {
+            cobGW->setEnabled(true);
+            Text2->setText(node->Text());
+            LoadPostCombo(node->Key().mid(1));
+        }
     });
     connect(comSAdd, &QPushButton::clicked, this, [this] { comSAdd_Click(); });
     connect(comSSave, &QPushButton::clicked, this, [this] { comSSave_Click(); });
@@ -260,8 +264,8 @@ void frm报销审批路径设置::buildStepArea() {
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setAccessibleName(QStringLiteral("部门选择"));
     TreeView1->setImageList(platform::standardImageList());
-    place(TreeView1, 10110, 1500, 4000, 3000);
-    TreeView1->hide();
+    deptDrop_ = new platform::DropDown(TreeView1);
+    deptDrop_->setNext(cobGW);
 
     Picture2 = new QFrame(Frame1);
     Picture2->setObjectName(QStringLiteral("Picture2"));
@@ -448,7 +452,6 @@ void frm报销审批路径设置::MSFlexGrid1_Click() {
 
 void frm报销审批路径设置::selectPath(int row) {
     Text2->clear();
-    TreeView1->hide();
     MSFlexGrid1->setRow(row);
     MSFlexGrid1->setCol(0);
     MSFlexGrid1->setColSel(MSFlexGrid1->Cols() - 1);
@@ -582,7 +585,6 @@ void frm报销审批路径设置::MSFlexGrid2_Click() {
 
 void frm报销审批路径设置::selectStep(int row) {
     Text2->clear();
-    TreeView1->hide();
     if (MSFlexGrid2->Rows() <= 1 || row < 1) {
         return;
     }
@@ -622,7 +624,6 @@ void frm报销审批路径设置::comSAdd_Click() {
     txtLinkNumber->clear();
     Text3->clear();
     Text2->clear();
-    TreeView1->hide();
     cobGW->clear();
     cobGW->setEnabled(false);
     setMoveButtons(false);
@@ -754,7 +755,6 @@ void frm报销审批路径设置::comSDel_Click() {
     }
     txtLinkNumber->clear();
     Text2->clear();
-    TreeView1->hide();
     cobGW->clear();
     cobGW->setEnabled(false);
     stepMode_.set(Mode::Browse);
@@ -822,7 +822,6 @@ void frm报销审批路径设置::clearEditor() {
 void frm报销审批路径设置::clearSteps() {
     txtLinkNumber->clear();
     Text2->clear();
-    TreeView1->hide();
     cobGW->setCurrentIndex(-1);
     Frame2->setEnabled(false);
     MSFlexGrid2->setRows(1);

@@ -19,6 +19,7 @@ class QRadioButton;
 class QStatusBar;
 
 namespace platform {
+class DropDown;
 class FlexGrid;
 class TreeView;
 }  // namespace platform
@@ -121,6 +122,8 @@ private:
     void Option1_Click(int index);
 
     std::unique_ptr<DeptTree> deptTree_;
+    // TreeView1 drops down with the departments for the department box.
+    platform::DropDown* deptDrop_ = nullptr;
     // Browse: the list's current path is in the editor; Add: a new path is being entered.
     platform::WindowMode mode_;
     // Browse: the current step is in the step editor; Add: a new step is being entered.

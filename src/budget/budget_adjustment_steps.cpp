@@ -14,6 +14,7 @@
 #include "db/connection.h"
 #include "organization/department_tree.h"
 #include "platform/controls.h"
+#include "platform/drop_down.h"
 #include "platform/flex_grid.h"
 #include "platform/images.h"
 #include "platform/list_helpers.h"
@@ -94,11 +95,12 @@ QLayout* Frm预算计划体系设置::buildAdjustmentSteps(QWidget* page) {
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setAccessibleName(QStringLiteral("审批部门"));
     TreeView1->setImageList(platform::standardImageList());
-    TreeView1->hide();
+    deptDrop_ = new platform::DropDown(TreeView1);
     deptTree_ = std::make_unique<DeptTree>(
         *TreeView1, DeptTree::Options{DeptTree::Order::Code, 1, DeptTree::Posts::None,
                                       DeptTree::PostText::NameAndHolder, false});
     Combo16 = budget::fixedCombo(page, QStringLiteral("Combo16"));
+    deptDrop_->setNext(Combo16);
     const QStringList stepCaptions{"新增", "保存", "删除"};
     for (int i = 0; i < static_cast<int>(Command25.size()); ++i) {
         Command25[i] =
@@ -140,11 +142,9 @@ QLayout* Frm预算计划体系设置::buildAdjustmentSteps(QWidget* page) {
         TrapClicks(Command25[i], budget::windowBox(), [this, i] { Command25_Click(i); });
     }
     TrapClicks(Command22, budget::windowBox(), [this] { Command22_Click(); });
-    connect(TreeView1, &platform::TreeView::NodeClick, this, [this](platform::TreeNode* node) {
-        Trap(budget::windowBox(), [this, node] { TreeView1_NodeClick(node); });
+    connect(deptDrop_, &platform::DropDown::picked, this, [this] {
+        Trap(budget::windowBox(), [this] { TreeView1_NodeClick(TreeView1->SelectedItem()); });
     });
-    connect(TreeView1, &platform::TreeView::DblClick, this,
-            [this] { Trap(budget::windowBox(), [this] { TreeView1_DblClick(); }); });
     return lower;
 }
 
@@ -154,7 +154,6 @@ void Frm预算计划体系设置::lockSteps() {
         b->setEnabled(false);
     }
     Command22->setEnabled(false);
-    TreeView1->hide();
 }
 
 qint64 Frm预算计划体系设置::nextStepNumber() {
@@ -245,17 +244,12 @@ void Frm预算计划体系设置::TreeView1_NodeClick(platform::TreeNode* node) 
 }
 
 void Frm预算计划体系设置::Command22_Click() {
-    TreeView1->setVisible(TreeView1->isHidden());
-    if (TreeView1->isHidden()) {
-        return;
-    }
     // It drops down from the department box over the editor, as deep as the tab allows.
-    QWidget* page = TreeView1->parentWidget();
+    QWidget* page = Command22->parentWidget();
     const QPoint top = Text8[1]->mapTo(page, QPoint(0, Text8[1]->height()));
     const int right = Command22->mapTo(page, QPoint(Command22->width(), 0)).x();
     const int bottom = page->height() - page->layout()->contentsMargins().bottom();
-    TreeView1->setGeometry(top.x(), top.y(), right - top.x(), bottom - top.y());
-    TreeView1->raise();
+    deptDrop_->open(QRect(top.x(), top.y(), right - top.x(), bottom - top.y()), page);
     if (!platform::Trim(Text8[1]->text()).isEmpty()) {
         const QString code = Text8[1]->property("Tag").toString();
         if (platform::TreeNode* node = TreeView1->Node(QLatin1Char('$') + code)) {
@@ -263,12 +257,6 @@ void Frm预算计划体系设置::Command22_Click() {
             node->EnsureVisible();
         }
     }
-    TreeView1->setFocus();
-}
-
-void Frm预算计划体系设置::TreeView1_DblClick() {
-    TreeView1->hide();
-    Text8[1]->setFocus();
 }
 
 void Frm预算计划体系设置::Command25_Click(int index) {
@@ -326,7 +314,6 @@ void Frm预算计划体系设置::SaveAdd_LuJing() {
     highlightRow(MSFlexGrid5, row);
     Text8[0]->setText(QString::number(number));
     stepMode_.set(Mode::Browse);
-    TreeView1->hide();
 }
 
 void Frm预算计划体系设置::SaveEdit_LuJing() {

@@ -21,6 +21,7 @@ class QStatusBar;
 class QTabWidget;
 
 namespace platform {
+class DropDown;
 class FlexGrid;
 class TreeNode;
 class TreeView;
@@ -257,7 +258,6 @@ private:
     void Command25_Click(int index);
     void Command22_Click();
     void TreeView1_NodeClick(platform::TreeNode* node);
-    void TreeView1_DblClick();
     // The path list is empty or the last path deleted: the editor waits for a new path.
     void noPathListed();
     // While a new path is entered the steps stay out of reach.
@@ -319,5 +319,7 @@ private:
 
     std::unique_ptr<cmdlYSTX> ystx_;
     std::unique_ptr<DeptTree> deptTree_;
+    // TreeView1 drops down from the department box.
+    platform::DropDown* deptDrop_ = nullptr;
     platform::WindowMode mode_;
 };

@@ -20,6 +20,7 @@
 #include "db/connection.h"
 #include "platform/app_info.h"
 #include "platform/controls.h"
+#include "platform/drop_down.h"
 #include "platform/flex_grid.h"
 #include "platform/interaction.h"
 #include "platform/number.h"
@@ -186,7 +187,7 @@ frm收费项目设置::frm收费项目设置() : Form(Kind::MdiChild) {
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setAccessibleName(QStringLiteral("会计科目"));
     TreeView1->setImageList(accounts::accountImageList());
-    TreeView1->hide();
+    accountDrop_ = new platform::DropDown(TreeView1);
 
     const std::array<QWidget*, 9> order = {Text1Box(0), Text1Box(1), Text3,    Text2,      Command5,
                                            Text1Box(3), Text4,       Command4, Text1Box(2)};
@@ -249,8 +250,8 @@ void frm收费项目设置::connectHandlers() {
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     TrapClicks(Command5, ErrorBox::NumberText(), [this] { Command5_Click(); });
     TrapClicks(Command4, ErrorBox::NumberText(), [this] { Command4_Click(); });
-    connect(TreeView1, &platform::TreeView::DblClick, this,
-            [this] { Trap(ErrorBox::NumberText(), [this] { TreeView1_DblClick(); }); });
+    connect(accountDrop_, &platform::DropDown::picked, this,
+            [this] { Trap(ErrorBox::NumberText(), [this] { TreeView1_Pick(); }); });
     for (int i = 0; i < static_cast<int>(Option3.size()); ++i) {
         connect(Option3[static_cast<size_t>(i)], &QRadioButton::clicked, this,
                 [this, i] { Option3_Click(i); });
@@ -263,7 +264,6 @@ void frm收费项目设置::connectHandlers() {
                          static_cast<QWidget*>(Text4)}) {
         box->installEventFilter(this);
     }
-    TreeView1->installEventFilter(this);
 }
 
 QString frm收费项目设置::Text1(int index) const {
@@ -280,21 +280,6 @@ void frm收费项目设置::setText1(int index, const QString& text) {
 }
 
 bool frm收费项目设置::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == TreeView1) {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            // Enter takes the selected account as a double click does; Esc puts the tree away.
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                Trap(ErrorBox::NumberText(), [this] { TreeView1_DblClick(); });
-                return true;
-            }
-            if (key == Qt::Key_Escape) {
-                hideTree();
-                return true;
-            }
-        }
-        return Form::eventFilter(watched, event);
-    }
     const bool text1 = std::find(Text1_.begin(), Text1_.end(), watched) != Text1_.end();
     if (event->type() == QEvent::FocusIn && text1) {
         // After the click that gave the focus has placed the cursor.
@@ -438,13 +423,7 @@ void frm收费项目设置::setMode(Mode mode) {
     mode_ = mode;
     platform::statusPanel(StatusBar1, 2)
         ->setText(mode == Mode::Add ? QStringLiteral("新增") : QStringLiteral("修正"));
-    enableButtons();
-}
-
-void frm收费项目设置::enableButtons() {
-    const bool treeShown = !TreeView1->isHidden();
-    Command1->setEnabled(!treeShown);
-    Command2->setEnabled(!treeShown && mode_ == Mode::Edit);
+    Command2->setEnabled(mode == Mode::Edit);
 }
 
 void frm收费项目设置::selectRow() {
@@ -667,23 +646,17 @@ void frm收费项目设置::Command2_Click() {
 }
 
 void frm收费项目设置::Command5_Click() {
-    toggleTree(QStringLiteral("5"), Text2, true);
+    openTree(QStringLiteral("5"), Text2, Text1Box(3), true);
 }
 
 void frm收费项目设置::Command4_Click() {
-    toggleTree(QStringLiteral("4"), Text4, false);
+    openTree(QStringLiteral("4"), Text4, Text1Box(2), false);
 }
 
-void frm收费项目设置::toggleTree(const QString& tag, QLineEdit* box, bool reveal) {
+void frm收费项目设置::openTree(const QString& tag, QLineEdit* box, QWidget* next, bool reveal) {
     TreeView1Tag = tag;
-    if (!TreeView1->isHidden()) {
-        hideTree();
-        return;
-    }
-    TreeView1->setGeometry(Grid1->geometry());
-    TreeView1->show();
-    TreeView1->raise();
-    enableButtons();
+    accountDrop_->setNext(next);
+    accountDrop_->open(Grid1->geometry(), this);
     for (int i = 1; i <= TreeView1->Count(); ++i) {
         platform::TreeNode* node = TreeView1->NodeAt(i);
         if (node->Text() == box->text()) {
@@ -694,15 +667,9 @@ void frm收费项目设置::toggleTree(const QString& tag, QLineEdit* box, bool 
             break;
         }
     }
-    TreeView1->setFocus();
 }
 
-void frm收费项目设置::hideTree() {
-    TreeView1->hide();
-    enableButtons();
-}
-
-void frm收费项目设置::TreeView1_DblClick() {
+void frm收费项目设置::TreeView1_Pick() {
     const platform::TreeNode* node = TreeView1->SelectedItem();
     if (TreeView1->Count() == 0 || node == nullptr) {
         return;
@@ -715,12 +682,8 @@ void frm收费项目设置::TreeView1_DblClick() {
         }
         Text2->setText(node->Text());
         Text2->setCursorPosition(0);
-        hideTree();
-        Command5->setFocus();
     } else {
         Text4->setText(node->Text());
         Text4->setCursorPosition(0);
-        hideTree();
-        Command4->setFocus();
     }
 }

@@ -19,6 +19,7 @@ class Row;
 }  // namespace db
 
 namespace platform {
+class DropDown;
 class FlexGrid;
 class TreeView;
 }  // namespace platform
@@ -76,7 +77,7 @@ private:
     void Command4_Click();
     void Command5_Click();
     void Option3_Click(int index);
-    void TreeView1_DblClick();
+    void TreeView1_Pick();
     void Form_Activate();
 
     // Lists the items in the order of a sort as grid rows 1…n, the new-item row below them.
@@ -105,15 +106,15 @@ private:
     // The item was gone when the window wrote to it: say so and list the items again.
     void itemGone(const QString& code);
 
-    void toggleTree(const QString& tag, QLineEdit* box, bool reveal);
-    void hideTree();
-    // "确定" and "删除" while the tree is hidden: 删除 only for a shown item.
-    void enableButtons();
+    // Drops the tree down over the list for the box, the focus going on to `next` after a pick.
+    void openTree(const QString& tag, QLineEdit* box, QWidget* next, bool reveal);
 
     QString chosen(const QRadioButton* const* options, size_t count) const;
 
     std::array<QWidget*, 4> Text1_{};
     QPlainTextEdit* remarks_ = nullptr;
+    // TreeView1 drops down over the list from the account boxes.
+    platform::DropDown* accountDrop_ = nullptr;
     platform::Mode mode_ = platform::Mode::Add;
     int newRow_ = 1;
     // The code of the item that the last row selection showed; a delete acts on it.

@@ -7,7 +7,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHash>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -24,6 +23,7 @@
 #include "platform/app_info.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
+#include "platform/drop_down.h"
 #include "platform/flex_grid.h"
 #include "platform/images.h"
 #include "platform/interaction.h"
@@ -139,8 +139,9 @@ frm管理处设置::frm管理处设置() : Form(Kind::MdiChild), mode_(Mode::Bro
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setAccessibleName(QStringLiteral("对应部门"));
     TreeView1->setImageList(platform::standardImageList());
-    TreeView1->hide();
-    TreeView1->installEventFilter(this);
+    deptDrop_ = new platform::DropDown(TreeView1);
+    // The department taken, the focus goes on to the box after it.
+    deptDrop_->setNext(Text9Box(12));
     deptTree_ =
         std::make_unique<DeptTree>(*TreeView1, DeptTree::Options{.order = DeptTree::Order::Code});
 
@@ -154,9 +155,9 @@ frm管理处设置::frm管理处设置() : Form(Kind::MdiChild), mode_(Mode::Bro
     for (size_t i = 1; i < order.size(); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
-    const std::array<QWidget*, 11> rest = {Text9Box(16), Command3D20, Command1, Command3D22,
-                                           Command3D8,   Grid6,       Command5, TreeView1,
-                                           Text9Box(13), Check1,      Check2};
+    const std::array<QWidget*, 10> rest = {Text9Box(16), Command3D20, Command1, Command3D22,
+                                           Command3D8,   Grid6,       Command5, Text9Box(13),
+                                           Check1,       Check2};
     for (size_t i = 1; i < rest.size(); ++i) {
         setTabOrder(rest[i - 1], rest[i]);
     }
@@ -278,8 +279,7 @@ void frm管理处设置::connectHandlers() {
                [this] { Command3D22_Click(); });
     TrapClicks(Command3D8, windowBox(), [this] { Command3D8_Click(); });
     TrapClicks(Command5, windowBox(), [this] { Command5_Click(); });
-    connect(TreeView1, &platform::TreeView::DblClick, this,
-            [this] { Trap(windowBox(), [this] { TreeView1_DblClick(); }); });
+    connect(deptDrop_, &platform::DropDown::picked, this, [this] { TreeView1_Pick(); });
     // Only the user's clicks write; showing a project sets the boxes without a click.
     connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
     connect(Check2, &QCheckBox::clicked, this, [this] { Check2_Click(); });
@@ -299,18 +299,6 @@ void frm管理处设置::setText9(int index, const QString& text) {
     } else {
         line(index)->setText(text);
     }
-}
-
-bool frm管理处设置::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == TreeView1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        // Enter picks the selected department, as a double click does.
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Trap(windowBox(), [this] { TreeView1_DblClick(); });
-            return true;
-        }
-    }
-    return Form::eventFilter(watched, event);
 }
 
 void frm管理处设置::Form_Load() {
@@ -490,12 +478,6 @@ void frm管理处设置::forgetShownProject() {
 void frm管理处设置::enableSettings() {
     Check1->setEnabled(true);
     Check2->setEnabled(true);
-}
-
-void frm管理处设置::setTreeButtonsEnabled(bool enabled) {
-    for (QPushButton* b : {Command1, Command3D20, Command3D22, Command3D8}) {
-        b->setEnabled(enabled);
-    }
 }
 
 void frm管理处设置::projectGone() {
@@ -770,33 +752,21 @@ void frm管理处设置::Command3D8_Click() {
 }
 
 void frm管理处设置::Command5_Click() {
-    if (TreeView1->isVisible()) {
-        TreeView1->hide();
-        setTreeButtonsEnabled(true);
-        return;
-    }
-    TreeView1->setGeometry(Frame1->geometry());
-    TreeView1->show();
-    TreeView1->raise();
+    deptDrop_->open(Frame1->geometry(), this);
     for (int i = 1; i <= TreeView1->Count(); ++i) {
         platform::TreeNode* node = TreeView1->NodeAt(i);
         if (node->Text() == Text9(kDeptBox)) {
             TreeView1->setSelectedItem(node);
             node->EnsureVisible();
-            TreeView1->setFocus();
             break;
         }
     }
-    setTreeButtonsEnabled(false);
 }
 
-void frm管理处设置::TreeView1_DblClick() {
-    if (TreeView1->Count() > 0 && TreeView1->SelectedItem() != nullptr) {
-        setText9(kDeptBox, TreeView1->SelectedItem()->Text());
+void frm管理处设置::TreeView1_Pick() {
+    if (const platform::TreeNode* node = TreeView1->SelectedItem()) {
+        setText9(kDeptBox, node->Text());
     }
-    TreeView1->hide();
-    setTreeButtonsEnabled(true);
-    Command5->setFocus();
 }
 
 void frm管理处设置::Check1_Click() {

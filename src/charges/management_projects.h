@@ -23,6 +23,7 @@ class Row;
 }  // namespace db
 
 namespace platform {
+class DropDown;
 class FlexGrid;
 class TreeView;
 }  // namespace platform
@@ -64,7 +65,6 @@ public:
 
 protected:
     void Form_Load() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildEditor();
@@ -77,7 +77,7 @@ private:
     void Command3D22_Click();
     void Command3D8_Click();
     void Command5_Click();
-    void TreeView1_DblClick();
+    void TreeView1_Pick();
     void Check1_Click();
     void Check2_Click();
 
@@ -104,13 +104,14 @@ private:
     // No project shown any more: the two settings are out of reach.
     void forgetShownProject();
     void enableSettings();
-    void setTreeButtonsEnabled(bool enabled);
 
     std::array<QWidget*, 18> Text9_{};
     QLineEdit* line(int index) const;
     QPlainTextEdit* Text9_10 = nullptr;
 
     std::unique_ptr<DeptTree> deptTree_;
+    // TreeView1 drops down over the editor from the department box.
+    platform::DropDown* deptDrop_ = nullptr;
     // Browse: a project or nothing shown; Add: a new project in the editor.
     platform::WindowMode mode_;
     // The project in the editor and its stored code; 0 when none is shown.

@@ -1,14 +1,11 @@
 #include "charges/payment_methods.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -17,6 +14,7 @@
 #include "db/connection.h"
 #include "platform/app_info.h"
 #include "platform/controls.h"
+#include "platform/drop_down.h"
 #include "platform/flex_grid.h"
 #include "platform/interaction.h"
 #include "platform/number.h"
@@ -138,7 +136,7 @@ void frm收费方式设置::buildAccountTree() {
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setAccessibleName(QStringLiteral("对应科目"));
     TreeView1->setImageList(accounts::accountImageList());
-    TreeView1->hide();
+    accountDrop_ = new platform::DropDown(TreeView1);
 }
 
 void frm收费方式设置::layOut() {
@@ -201,7 +199,6 @@ void frm收费方式设置::layOut() {
 }
 
 void frm收费方式设置::connectHandlers() {
-    TreeView1->installEventFilter(this);
     connect(MSFlexGrid2, &platform::FlexGrid::Click, this,
             [this] { Trap(windowBox(), [this] { MSFlexGrid2_Click(); }); });
     connect(MSFlexGrid2, &platform::FlexGrid::keyPressed, this, [this](int key) {
@@ -215,8 +212,8 @@ void frm收费方式设置::connectHandlers() {
     TrapClicks(Command3, ErrorBox::ErrMsg(QStringLiteral("SFFS_Del")), [this] { SFFS_Del(); });
     connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
-    connect(TreeView1, &platform::TreeView::NodeClick, this,
-            [this](platform::TreeNode* node) { TreeView1_NodeClick(node); });
+    accountDrop_->setNext(Text1[3]);
+    connect(accountDrop_, &platform::DropDown::picked, this, [this] { TreeView1_Pick(); });
 }
 
 void frm收费方式设置::Form_Load() {
@@ -233,7 +230,6 @@ void frm收费方式设置::Form_Load() {
     // Without its tree the list still shows the methods, with empty account cells.
     Trap(windowBox(), [this] { 会计科目刷新(); });
     Trap(windowBox(), [this] { LoadPayMethods(); });
-    TreeView1->hide();
 }
 
 void frm收费方式设置::会计科目刷新() {
@@ -271,7 +267,6 @@ void frm收费方式设置::LoadPayMethods() {
 
 void frm收费方式设置::MSFlexGrid2_Click() {
     mode_.set(Mode::Browse);
-    TreeView1->hide();
     const int row = MSFlexGrid2->Row();
     if (MSFlexGrid2->Rows() <= 1 || row < 1) {
         return;
@@ -309,7 +304,6 @@ void frm收费方式设置::Command1_Click() {
     mode_.set(Mode::Browse);
     Command3->setEnabled(false);
     Command2->setEnabled(false);
-    TreeView1->hide();
 }
 
 void frm收费方式设置::unhighlight() {
@@ -327,53 +321,18 @@ void frm收费方式设置::Check1_Click() {
     Command4->setEnabled(fee);
 }
 
+// The tree over the list, directly above the account box.
 void frm收费方式设置::Command4_Click() {
-    if (TreeView1->isHidden()) {
-        placeTree();
-        TreeView1->show();
-        TreeView1->raise();
-        TreeView1->setFocus();
-    } else {
-        TreeView1->hide();
-    }
-}
-
-void frm收费方式设置::placeTree() {
     const QRect box = Text1[2]->geometry();
     const int top = MSFlexGrid2->geometry().top();
-    TreeView1->setGeometry(box.left(), top, box.width(), std::max(box.top() - 2 - top, 0));
+    accountDrop_->open(QRect(box.left(), top, box.width(), std::max(box.top() - 2 - top, 0)),
+                       Frame1);
 }
 
-void frm收费方式设置::TreeView1_NodeClick(platform::TreeNode* node) {
-    if (treeKeys_ || node == nullptr) {
-        return;
+void frm收费方式设置::TreeView1_Pick() {
+    if (const platform::TreeNode* node = TreeView1->SelectedItem()) {
+        Text1[2]->setText(node->Text());
     }
-    Text1[2]->setText(node->Text());
-    TreeView1->hide();
-    Text1[2]->setFocus();
-}
-
-bool frm收费方式设置::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != TreeView1 || event->type() != QEvent::KeyPress) {
-        return Form::eventFilter(watched, event);
-    }
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        TreeView1_NodeClick(TreeView1->SelectedItem());
-        return true;
-    }
-    if (key == Qt::Key_Escape) {
-        TreeView1->hide();
-        Command4->setFocus();
-        return true;
-    }
-    if (treeKeys_) {
-        return false;
-    }
-    // The arrows move through the accounts; only Enter or a click takes one.
-    const QScopedValueRollback<bool> keys(treeKeys_, true);
-    QCoreApplication::sendEvent(TreeView1, event);
-    return true;
 }
 
 bool frm收费方式设置::nameTaken(const QString& name) {
@@ -468,7 +427,6 @@ void frm收费方式设置::forgetSelection(bool emptyBoxes) {
     selectedName_.clear();
     Command2->setEnabled(false);
     Command3->setEnabled(false);
-    TreeView1->hide();
     Text1[0]->setReadOnly(false);
     if (emptyBoxes) {
         for (QLineEdit* box : Text1) {

@@ -15,9 +15,9 @@ class QPushButton;
 class QStatusBar;
 
 namespace platform {
+class DropDown;
 class FlexGrid;
 class TreeView;
-class TreeNode;
 }  // namespace platform
 
 // The window "收款方式设置": the payment methods, and for each whether a handling fee applies,
@@ -46,7 +46,6 @@ public:
 
 protected:
     void Form_Load() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The constructor's steps: the list, the editor's boxes and buttons, the hidden account
@@ -63,7 +62,7 @@ private:
     void Command1_Click();
     void Check1_Click();
     void Command4_Click();
-    void TreeView1_NodeClick(platform::TreeNode* node);
+    void TreeView1_Pick();
 
     // Whether a stored method already has the name, as the database compares names.
     static bool nameTaken(const QString& name);
@@ -75,13 +74,11 @@ private:
     void rowGone();
     // Only the selected method's row is highlighted.
     void unhighlight();
-    // The tree over the list, directly above the account box.
-    void placeTree();
 
     platform::WindowMode mode_;
     // The identity and name of the method that "确定" and "删除" act on.
     std::optional<qint64> selectedId_;
     QString selectedName_;
-    // The tree moves with the keyboard without taking an account until Enter.
-    bool treeKeys_ = false;
+    // TreeView1 drops up over the list from the account box.
+    platform::DropDown* accountDrop_ = nullptr;
 };

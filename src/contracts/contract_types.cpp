@@ -12,6 +12,7 @@
 #include "organization/department_tree.h"
 #include "platform/app_info.h"
 #include "platform/controls.h"
+#include "platform/drop_down.h"
 #include "platform/flex_grid.h"
 #include "platform/interaction.h"
 #include "platform/number.h"
@@ -156,14 +157,8 @@ frm合同类型设置::frm合同类型设置() : Form(Kind::MdiChild) {
         }
     });
     connect(Text13, &QLineEdit::textChanged, this, [this] { Text13_Change(); });
-    connect(Command10, &QPushButton::clicked, this, [this] {
-        trap([this] {
-            TreeView1->setVisible(!TreeView1->isVisible());
-            TreeView1->raise();
-        });
-    });
-    connect(TreeView1, &platform::TreeView::DblClick, this, [this] { TreeView1_DblClick(); });
-    TreeView1->installEventFilter(this);
+    connect(Command10, &QPushButton::clicked, this, [this] { Command10_Click(); });
+    connect(deptDrop_, &platform::DropDown::picked, this, [this] { TreeView1_Pick(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });

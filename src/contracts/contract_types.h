@@ -19,6 +19,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace platform {
+class DropDown;
 class FlexGrid;
 class TreeView;
 }  // namespace platform
@@ -75,7 +76,6 @@ public:
 
 protected:
     void Form_Load() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildTypeList();
@@ -106,7 +106,8 @@ private:
     void MSFlexGrid2_Click();
     void showStep();
     void Text13_Change();
-    void TreeView1_DblClick();
+    void Command10_Click();
+    void TreeView1_Pick();
     void Command6_Click();
     void Command9_Click();
     void Command8_Click();
@@ -119,6 +120,8 @@ private:
     void stepGone();
 
     std::unique_ptr<DeptTree> deptTree_;
+    // TreeView1 drops down from the department box.
+    platform::DropDown* deptDrop_ = nullptr;
     // Browse: the list's current type is in the editor; Add: a new type is being entered.
     platform::WindowMode mode_;
     // Browse: the current step is in the step editor; Add: a new step is being entered.

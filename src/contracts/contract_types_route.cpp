@@ -2,7 +2,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +11,7 @@
 #include "db/connection.h"
 #include "platform/app_info.h"
 #include "platform/controls.h"
+#include "platform/drop_down.h"
 #include "platform/flex_grid.h"
 #include "platform/images.h"
 #include "platform/interaction.h"
@@ -133,13 +133,12 @@ void frm合同类型设置::buildRouteFrame() {
     Command8 = platform::newButton(Frame2, QStringLiteral("Command8"), QStringLiteral("删除"), 3480,
                                    6480, 1200, 420);
 
-    // Drops down under the department box, over the rest of the editor.
     TreeView1 = new platform::TreeView(Frame2);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setAccessibleName(QStringLiteral("部门"));
     TreeView1->setImageList(platform::standardImageList());
-    place(TreeView1, 1020, 4590, 4125, 2490);
-    TreeView1->hide();
+    deptDrop_ = new platform::DropDown(TreeView1);
+    deptDrop_->setNext(Combo5);
 }
 
 std::optional<qint64> frm合同类型设置::stepIdOf(int row) const {
@@ -251,30 +250,19 @@ void frm合同类型设置::Text13_Change() {
     Combo5->clearEditText();
 }
 
-void frm合同类型设置::TreeView1_DblClick() {
-    const platform::TreeNode* node = TreeView1->SelectedItem();
-    if (node == nullptr) {
-        return;
-    }
-    Text13->setText(node->Text());
-    TreeView1->hide();
-    Combo5->setFocus();
+// Drops down under the department box, as wide as the box and its button, over the rest of
+// the editor.
+void frm合同类型设置::Command10_Click() {
+    const QPoint top = Text13->geometry().bottomLeft() + QPoint(0, 1);
+    deptDrop_->open(QRect(top, QPoint(Command10->geometry().right(),
+                                      top.y() + platform::twipsToPixels(2490) - 1)),
+                    Frame2);
 }
 
-bool frm合同类型设置::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == TreeView1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            TreeView1_DblClick();
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            TreeView1->hide();
-            Command10->setFocus();
-            return true;
-        }
+void frm合同类型设置::TreeView1_Pick() {
+    if (const platform::TreeNode* node = TreeView1->SelectedItem()) {
+        Text13->setText(node->Text());
     }
-    return Form::eventFilter(watched, event);
 }
 
 void frm合同类型设置::Command6_Click() {

@@ -11,6 +11,7 @@
 #include "organization/department_tree.h"
 #include "platform/app_info.h"
 #include "platform/controls.h"
+#include "platform/drop_down.h"
 #include "platform/flex_grid.h"
 #include "platform/images.h"
 #include "platform/interaction.h"
@@ -33,6 +34,13 @@ constexpr int kPostImage = 2;
 // edges, so a margin of 90 twips would cut the widest text short.
 constexpr int kWidth = 9120;
 constexpr int kHeight = 6540;
+
+// Where the tree stands, over the list's right side: as the picker of a post, and as the check
+// list of a single-level selection.
+QRect treeArea() {
+    return {platform::twipsToPixels(4200), platform::twipsToPixels(480),
+            platform::twipsToPixels(4800), platform::twipsToPixels(3900)};
+}
 
 const QString kTable = QStringLiteral("XZ文件默认流转路径设置");
 
@@ -86,8 +94,12 @@ frmXZ文件默认流转路径设置::frmXZ文件默认流转路径设置() : For
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setAccessibleName(QStringLiteral("部门岗位"));
     TreeView1->setImageList(platform::standardImageList());
-    place(TreeView1, 4200, 480, 4800, 3900);
-    TreeView1->hide();
+    postDrop_ = new platform::DropDown(TreeView1);
+    // A post is taken; a department opens to show its posts.
+    postDrop_->pickable = [this] {
+        const platform::TreeNode* node = TreeView1->SelectedItem();
+        return node != nullptr && node->Image() == kPostImage && node->Parent() != nullptr;
+    };
 
     const QString captions[] = {QStringLiteral("部门"), QStringLiteral("岗位"),
                                 QStringLiteral("环节序号")};
@@ -136,13 +148,15 @@ frmXZ文件默认流转路径设置::frmXZ文件默认流转路径设置() : For
             [this] { flagClicked(Check1, QStringLiteral("修改路径")); });
     connect(Check3, &QCheckBox::clicked, this,
             [this] { flagClicked(Check3, QStringLiteral("部门主管审批")); });
+    postDrop_->setNext(Check2);
     connect(Command10, &QPushButton::clicked, this, [this] {
-        TreeView1->setVisible(!TreeView1->isVisible());
-        TreeView1->raise();
+        // The ticks of a selection left behind are no post to take.
+        TreeView1->setCheckboxes(false);
+        postDrop_->open(treeArea(), this);
     });
     connect(TreeView1, &platform::TreeView::NodeClick, this,
             [this](platform::TreeNode* node) { TreeView1_NodeClick(node); });
-    connect(TreeView1, &platform::TreeView::DblClick, this, [this] { TreeView1_DblClick(); });
+    connect(postDrop_, &platform::DropDown::picked, this, [this] { TreeView1_Pick(); });
     connect(TreeView1, &platform::TreeView::NodeCheck, this,
             [this](platform::TreeNode* node) { TreeView1_NodeCheck(node); });
     connect(MSFlexGrid2, &platform::FlexGrid::Click, this, [this] { MSFlexGrid2_Click(); });
@@ -231,6 +245,8 @@ void frmXZ文件默认流转路径设置::setSelectionOpen(bool open) {
     selectionOpen_ = open;
     Command9->setText(open ? QStringLiteral("取消") : QStringLiteral("保存"));
     Command8->setEnabled(!open);
+    // The tree is the selection's check list meanwhile.
+    Command10->setEnabled(!open);
 }
 
 void frmXZ文件默认流转路径设置::clearEditor() {
@@ -332,15 +348,10 @@ void frmXZ文件默认流转路径设置::TreeView1_NodeClick(platform::TreeNode
     trap([this, node] { deptTree_->nodeClicked(node); });
 }
 
-void frmXZ文件默认流转路径设置::TreeView1_DblClick() {
-    platform::TreeNode* node = TreeView1->SelectedItem();
-    if (node == nullptr || TreeView1->Checkboxes() || node->Image() != kPostImage ||
-        node->Parent() == nullptr) {
-        return;
-    }
+void frmXZ文件默认流转路径设置::TreeView1_Pick() {
+    const platform::TreeNode* node = TreeView1->SelectedItem();
     Text13->setText(node->Parent()->Text());
     Text1->setText(node->Text());
-    TreeView1->hide();
 }
 
 // A tick reaches the node's children, one level: marks set here raise no NodeCheck.
@@ -424,8 +435,7 @@ void frmXZ文件默认流转路径设置::selectSingleLevel() {
         for (int i = 1; i <= TreeView1->Count(); ++i) {
             TreeView1->NodeAt(i)->setChecked(false);
         }
-        TreeView1->show();
-        TreeView1->raise();
+        postDrop_->showInWindow(treeArea());
         return;
     }
     commitSelection();

@@ -16,6 +16,7 @@ class QMdiSubWindow;
 class QPushButton;
 
 namespace platform {
+class DropDown;
 class FlexGrid;
 class TreeView;
 class TreeNode;
@@ -73,7 +74,7 @@ private:
     void setSelectionOpen(bool open);
 
     void TreeView1_NodeClick(platform::TreeNode* node);
-    void TreeView1_DblClick();
+    void TreeView1_Pick();
     void TreeView1_NodeCheck(platform::TreeNode* node);
     void MSFlexGrid2_Click();
     void showStep(int row);
@@ -101,6 +102,8 @@ private:
     void documentGone();
 
     std::unique_ptr<DeptTree> deptTree_;
+    // TreeView1 drops over the list with the posts for the step's department and post boxes.
+    platform::DropDown* postDrop_ = nullptr;
     AddState addState_ = AddState::Idle;
     // The step the editor shows, which "保存", "删除" and the arrows act on; 0 while it shows
     // none (on opening, while a step is added or posts are ticked).

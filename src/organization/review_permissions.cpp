@@ -13,6 +13,7 @@
 #include "organization/department_tree.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
+#include "platform/drop_down.h"
 #include "platform/flex_grid.h"
 #include "platform/images.h"
 #include "platform/interaction.h"
@@ -47,6 +48,11 @@ constexpr int kPostTextCol = 2;
 constexpr int kDeptCodeCol = 3;
 constexpr int kPostCodeCol = 4;
 constexpr int kIdCol = 5;
+// The pickers' sizes, in twips.
+constexpr int kTreeWidth = 3915;
+constexpr int kTreeHeight = 2370;
+constexpr int kListWidth = 3615;
+constexpr int kListHeight = 2325;
 
 void moveTo(QWidget* w, int left, int top) {
     platform::setLeft(w, left);
@@ -144,13 +150,11 @@ frm专项权限设置::frm专项权限设置() : Form(Kind::TopLevel) {
     const QList<QIcon> pictures = {platform::pictureIcon(platform::Picture::Folder),
                                    platform::pictureIcon(platform::Picture::Department)};
     TreeView1->setImageList(pictures);
-    platform::place(TreeView1, 720, 2190, 3915, 2370);
-    TreeView1->hide();
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setAccessibleName(QStringLiteral("岗位"));
-    platform::place(List1, 2880, 2190, 3615, 2325);
-    List1->hide();
+    deptDrop_ = new platform::DropDown(TreeView1);
+    postDrop_ = new platform::DropDown(List1);
 
     Command2 = button(this, QStringLiteral("Command2"), QStringLiteral("新增权限"), 2340, 4500);
     Command7 = button(this, QStringLiteral("Command7"), QStringLiteral("删除"), 3750, 4500);
@@ -179,15 +183,15 @@ frm专项权限设置::frm专项权限设置() : Form(Kind::TopLevel) {
     TrapTextClicks(Command2, [this] { Command2_Click(); });
     connect(MSFlexGrid1, &FlexGrid::Click, this,
             [this] { TrapText([this] { MSFlexGrid1_Click(); }); });
-    connect(MSFlexGrid1, &FlexGrid::Scroll, this, [this] { hidePickers(); });
-    // The pickers write into the current row: moving to another cell puts them away.
-    connect(MSFlexGrid1, &FlexGrid::RowColChange, this, [this] { hidePickers(); });
+    connect(MSFlexGrid1, &FlexGrid::Scroll, this, [this] { hideDropButtons(); });
+    // The pickers write into the current row: moving to another cell puts their buttons away.
+    connect(MSFlexGrid1, &FlexGrid::RowColChange, this, [this] { hideDropButtons(); });
     TrapTextClicks(Command5, [this] { Command5_Click(); });
-    connect(TreeView1, &TreeView::DblClick, this,
-            [this] { TrapText([this] { TreeView1_DblClick(); }); });
+    connect(deptDrop_, &platform::DropDown::picked, this,
+            [this] { TrapText([this] { TreeView1_Pick(); }); });
     TrapTextClicks(Command6, [this] { Command6_Click(); });
-    connect(List1, &QListWidget::itemDoubleClicked, this,
-            [this] { TrapText([this] { List1_DblClick(); }); });
+    connect(postDrop_, &platform::DropDown::picked, this,
+            [this] { TrapText([this] { List1_Pick(); }); });
     TrapTextClicks(Command7, [this] { Command7_Click(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Unload(); });
 }
@@ -214,9 +218,7 @@ void frm专项权限设置::setTypeMode(Mode mode) {
     Combo1->lineEdit()->setReadOnly(mode != Mode::Add);
 }
 
-void frm专项权限设置::hidePickers() {
-    List1->hide();
-    TreeView1->hide();
+void frm专项权限设置::hideDropButtons() {
     Command5->hide();
     Command6->hide();
 }
@@ -234,7 +236,7 @@ void frm专项权限设置::LoadTypes() {
 
 void frm专项权限设置::Combo1_Click() {
     setTypeMode(Mode::Browse);
-    hidePickers();
+    hideDropButtons();
     listedType_ = platform::ComboText(Combo1);
     MSFlexGrid1->setRows(1);
     {
@@ -272,7 +274,7 @@ void frm专项权限设置::Command1_Click() {
         Combo1->setFocus();
     }
     MSFlexGrid1->setRows(1);
-    hidePickers();
+    hideDropButtons();
     Command2->setEnabled(false);
     Command7->setEnabled(false);
 }
@@ -299,24 +301,31 @@ void frm专项权限设置::Command2_Click() {
 }
 
 void frm专项权限设置::MSFlexGrid1_Click() {
-    hidePickers();
+    hideDropButtons();
     if (MSFlexGrid1->Rows() <= 1) {
         return;
     }
     const int col = MSFlexGrid1->Col();
     if (col == kDeptNameCol || col == kPostTextCol) {
         QPushButton* drop = col == kDeptNameCol ? Command5 : Command6;
-        QWidget* picker = col == kDeptNameCol ? static_cast<QWidget*>(TreeView1) : List1;
-        const int cellLeft = leftOf(MSFlexGrid1) + MSFlexGrid1->CellLeft();
-        const int cellTop = topOf(MSFlexGrid1) + MSFlexGrid1->CellTop();
-        moveTo(drop, cellLeft + MSFlexGrid1->CellWidth() - widthOf(drop), cellTop);
+        moveTo(drop,
+               leftOf(MSFlexGrid1) + MSFlexGrid1->CellLeft() + MSFlexGrid1->CellWidth() -
+                   widthOf(drop),
+               topOf(MSFlexGrid1) + MSFlexGrid1->CellTop());
         drop->show();
         drop->raise();
-        const bool fitsBelow = topOf(drop) + heightOf(drop) + heightOf(picker) <= ScaleHeight();
-        moveTo(picker, cellLeft,
-               fitsBelow ? cellTop + MSFlexGrid1->CellHeight() : cellTop - heightOf(picker));
     }
     Command7->setEnabled(true);
+}
+
+// Under the current cell, or over it where the window has no room below.
+QRect frm专项权限设置::pickerArea(int width, int height) const {
+    const int cellLeft = leftOf(MSFlexGrid1) + MSFlexGrid1->CellLeft();
+    const int cellTop = topOf(MSFlexGrid1) + MSFlexGrid1->CellTop();
+    const bool fitsBelow = cellTop + heightOf(Command5) + height <= ScaleHeight();
+    const int top = fitsBelow ? cellTop + MSFlexGrid1->CellHeight() : cellTop - height;
+    return {platform::twipsToPixels(cellLeft), platform::twipsToPixels(top),
+            platform::twipsToPixels(width), platform::twipsToPixels(height)};
 }
 
 TreeNode* frm专项权限设置::findDepartment(const QString& key) {
@@ -332,24 +341,17 @@ TreeNode* frm专项权限设置::findDepartment(const QString& key) {
     return nullptr;
 }
 
+// A refusal is told before the picker opens: no box stands over an open drop-down.
 void frm专项权限设置::Command5_Click() {
-    if (TreeView1->isVisible()) {
-        TreeView1->hide();
-        return;
-    }
-    TreeView1->show();
-    TreeView1->raise();
     const QString code = MSFlexGrid1->TextMatrix(MSFlexGrid1->Row(), kDeptCodeCol);
-    if (code.isEmpty()) {
+    if (!code.isEmpty() && findDepartment(QLatin1Char('$') + code) == nullptr) {
+        ui::MsgBox(code + QStringLiteral("已经终止或被删除，该项权限设置已经作废，请删除。"));
         return;
     }
-    if (findDepartment(QLatin1Char('$') + code) == nullptr) {
-        ui::MsgBox(code + QStringLiteral("已经终止或被删除，该项权限设置已经作废，请删除。"));
-        TreeView1->hide();
-    }
+    deptDrop_->open(pickerArea(kTreeWidth, kTreeHeight), this);
 }
 
-void frm专项权限设置::TreeView1_DblClick() {
+void frm专项权限设置::TreeView1_Pick() {
     const TreeNode* node = TreeView1->SelectedItem();
     if (node == nullptr) {
         return;
@@ -359,13 +361,10 @@ void frm专项权限设置::TreeView1_DblClick() {
     const qsizetype blank = text.indexOf(QLatin1Char(' '));
     MSFlexGrid1->setTextMatrix(row, kDeptNameCol, blank < 0 ? QString() : text.mid(blank + 1));
     MSFlexGrid1->setTextMatrix(row, kDeptCodeCol, node->Key().mid(1));
-    TreeView1->hide();
 }
 
 void frm专项权限设置::Command6_Click() {
     std::optional<ui::Hourglass> busy(std::in_place);
-    List1->setVisible(!List1->isVisible());
-    List1->raise();
     const int row = MSFlexGrid1->Row();
     const QString entry = MSFlexGrid1->TextMatrix(row, kPostCodeCol) + QLatin1Char(' ') +
                           MSFlexGrid1->TextMatrix(row, kPostTextCol);
@@ -375,37 +374,32 @@ void frm专项权限设置::Command6_Click() {
         ui::MsgBox(QStringLiteral("请先确定部门"));
         MSFlexGrid1->setCol(kDeptNameCol);
         MSFlexGrid1_Click();
-        List1->hide();
         return;
     }
-    if (List1->isVisible()) {
-        if (findDepartment(QLatin1Char('$') + code) != nullptr) {
-            DataTolist1();
-        } else {
-            platform::Clear(List1);
-        }
+    if (findDepartment(QLatin1Char('$') + code) != nullptr) {
+        DataTolist1();
+    } else {
+        platform::Clear(List1);
     }
     platform::setListIndex(List1, -1);
-    if (entry == QStringLiteral(" ")) {
-        return;
-    }
-    for (int i = 0; i < List1->count(); ++i) {
+    bool found = entry == QStringLiteral(" ");
+    for (int i = 0; !found && i < List1->count(); ++i) {
         if (List1->item(i)->text() == entry) {
             platform::setListIndex(List1, i);
+            found = true;
+        }
+    }
+    busy.reset();
+    if (!found) {
+        ui::MsgBox(QStringLiteral("未找到对应的[") + entry + QStringLiteral("]岗位") +
+                   QStringLiteral("\r\n\r\n可能是：\r\n1、该岗位已经终止或被删除；\r\n"
+                                  "2、所选择部门没有对应岗位"));
+        if (List1->count() == 0) {
+            ui::MsgBox(QStringLiteral("部门也被撤消，请删除本权限"));
             return;
         }
     }
-    if (!List1->isVisible()) {
-        return;
-    }
-    busy.reset();
-    ui::MsgBox(QStringLiteral("未找到对应的[") + entry + QStringLiteral("]岗位") +
-               QStringLiteral("\r\n\r\n可能是：\r\n1、该岗位已经终止或被删除；\r\n"
-                              "2、所选择部门没有对应岗位"));
-    if (List1->count() == 0) {
-        ui::MsgBox(QStringLiteral("部门也被撤消，请删除本权限"));
-        List1->hide();
-    }
+    postDrop_->open(pickerArea(kListWidth, kListHeight), this);
 }
 
 void frm专项权限设置::DataTolist1() {
@@ -445,7 +439,7 @@ QString frm专项权限设置::saveGrant(const QString& id, const QString& depar
         {listedType_, department, post}));
 }
 
-void frm专项权限设置::List1_DblClick() {
+void frm专项权限设置::List1_Pick() {
     const int index = platform::ListIndex(List1);
     if (index < 0) {
         return;
@@ -458,7 +452,6 @@ void frm专项权限设置::List1_DblClick() {
     MSFlexGrid1->setTextMatrix(row, kPostTextCol, postText);
     MSFlexGrid1->setTextMatrix(row, kPostCodeCol, code);
     MSFlexGrid1->setTextMatrix(row, kIdCol, id);
-    List1->hide();
 }
 
 void frm专项权限设置::Command7_Click() {
@@ -471,7 +464,7 @@ void frm专项权限设置::Command7_Click() {
         gConn.exec(QStringLiteral("Delete From 专项审核权限表 Where ID=?"), {id.toLongLong()});
     }
     // An open picker would otherwise write into whatever row becomes current.
-    hidePickers();
+    hideDropButtons();
     if (MSFlexGrid1->Rows() <= 2) {
         MSFlexGrid1->setRows(1);
         MSFlexGrid1->setRows(2);

@@ -14,6 +14,7 @@ class QListWidget;
 class QPushButton;
 
 namespace platform {
+class DropDown;
 class FlexGrid;
 class TreeNode;
 class TreeView;
@@ -47,7 +48,7 @@ protected:
 
 private:
     void setTypeMode(platform::Mode mode);
-    void hidePickers();
+    void hideDropButtons();
     void LoadTypes();
     void Combo1_Click();
     void Command1_Click();
@@ -55,10 +56,12 @@ private:
     void Command2_Click();
     void MSFlexGrid1_Click();
     void Command5_Click();
-    void TreeView1_DblClick();
+    void TreeView1_Pick();
     void Command6_Click();
-    void List1_DblClick();
+    void List1_Pick();
     void Command7_Click();
+    // Where a picker of the current cell drops, `width` by `height` twips.
+    QRect pickerArea(int width, int height) const;
     // Collapses the nodes before the department's node, then selects that node and opens
     // the way to it; nullptr when the tree has no such node.
     platform::TreeNode* findDepartment(const QString& key);
@@ -66,6 +69,9 @@ private:
     QString saveGrant(const QString& id, const QString& department, const QString& post);
 
     std::unique_ptr<DeptTree> deptTree_;
+    // TreeView1 and List1 drop from the current row's department and post cells.
+    platform::DropDown* deptDrop_ = nullptr;
+    platform::DropDown* postDrop_ = nullptr;
     // Add while a new review type is typed into Combo1, else browse.
     platform::WindowMode typeMode_;
     // The type whose grants the grid lists; chosen posts are granted under it.

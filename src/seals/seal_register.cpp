@@ -20,6 +20,7 @@
 
 #include "organization/department_tree.h"
 #include "platform/controls.h"
+#include "platform/drop_down.h"
 #include "platform/flex_grid.h"
 #include "platform/images.h"
 #include "platform/interaction.h"
@@ -228,8 +229,7 @@ void frm印章设置::buildEditFrame() {
     List1 = new QListWidget(Frame2);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setAccessibleName(QStringLiteral("印章管理人岗位"));
-    place(List1, labelLeft, 240, 4845, 3600);
-    List1->hide();
+    postDrop_ = new platform::DropDown(List1);
 }
 
 void frm印章设置::buildDepartmentChooser() {
@@ -282,9 +282,7 @@ void frm印章设置::connectHandlers() {
             [this] { trap([this] { Command10_Click(); }); });
     connect(Command11, &QPushButton::clicked, this, [this] { Picture4->hide(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    // A click, or Enter on the item reached with the arrow keys.
-    connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
-    connect(List1, &QListWidget::itemActivated, this, [this] { List1_Click(); });
+    connect(postDrop_, &platform::DropDown::picked, this, [this] { List1_Click(); });
     connect(HScroll1, &QScrollBar::valueChanged, this,
             [this](int value) { setLeft(Picture3, -value); });
     connect(VScroll1, &QScrollBar::valueChanged, this,
@@ -387,9 +385,10 @@ void frm印章设置::Command2_Click() {
         ui::MsgBox(QStringLiteral("请选择印章管理部门"));
         return;
     }
-    List1->show();
-    List1->raise();
-    List1->setFocus();
+    // Over the edit frame's boxes, from its top.
+    postDrop_->open(QRect(platform::twipsToPixels(150), platform::twipsToPixels(240),
+                          platform::twipsToPixels(4845), platform::twipsToPixels(3600)),
+                    Frame2);
 }
 
 void frm印章设置::Label2_Click() {

@@ -24,6 +24,7 @@ class Row;
 }  // namespace db
 
 namespace platform {
+class DropDown;
 class FlexGrid;
 class TreeView;
 }  // namespace platform
@@ -144,6 +145,8 @@ private:
     void centre(QWidget* panel);
 
     std::unique_ptr<DeptTree> deptTree_;
+    // List1 drops over the edit frame with the posts of the seal's department.
+    platform::DropDown* postDrop_ = nullptr;
     std::function<double()> random_;
     // Browse: no seal shown; Add: a new seal; Edit: the seal shown, which 确定 changes.
     platform::WindowMode mode_;

@@ -240,7 +240,6 @@ void frm印章设置::fillPosts(const QString& deptCode) {
 
 void frm印章设置::List1_Click() {
     const int index = platform::ListIndex(List1);
-    List1->hide();
     if (index < 0) {
         return;
     }

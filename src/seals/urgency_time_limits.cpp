@@ -1,6 +1,5 @@
 #include "seals/urgency_time_limits.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -11,6 +10,7 @@
 #include "organization/department_tree.h"
 #include "platform/app_info.h"
 #include "platform/controls.h"
+#include "platform/drop_down.h"
 #include "platform/images.h"
 #include "platform/interaction.h"
 #include "platform/number.h"
@@ -173,8 +173,12 @@ frm紧急程度时间段设置::frm紧急程度时间段设置() : Form(Kind::Md
     TreeView2->setObjectName(QStringLiteral("TreeView2"));
     TreeView2->setAccessibleName(exempt);
     TreeView2->setImageList(platform::standardImageList());
-    place(TreeView2, kPickerLeft, 0, kWidth - kPickerLeft, kHeight);
-    TreeView2->hide();
+    postDrop_ = new platform::DropDown(TreeView2);
+    // Only a post is taken; a department opens to show its posts.
+    postDrop_->pickable = [this] {
+        const platform::TreeNode* node = TreeView2->SelectedItem();
+        return node != nullptr && node->Image() == kPostImage;
+    };
 
     deptTree_ = std::make_unique<DeptTree>(
         *TreeView2, DeptTree::Options{.order = DeptTree::Order::Sequence,
@@ -182,10 +186,6 @@ frm紧急程度时间段设置::frm紧急程度时间段设置() : Form(Kind::Md
                                       .postText = DeptTree::PostText::CodeAndName,
                                       .postTableOnly = true});
 
-    for (QWidget* w : {static_cast<QWidget*>(Text1), static_cast<QWidget*>(Text2),
-                       static_cast<QWidget*>(TreeView2)}) {
-        w->installEventFilter(this);
-    }
     setNumberKeys(Text1);
     setNumberKeys(Text2);
     connect(Command3, &QPushButton::clicked, this, [this] { showPicker(kFirstLine); });
@@ -195,7 +195,7 @@ frm紧急程度时间段设置::frm紧急程度时间段设置() : Form(Kind::Md
     connect(TreeView2, &platform::TreeView::NodeClick, this, [this](platform::TreeNode* node) {
         trap([this, node] { deptTree_->nodeClicked(node); });
     });
-    connect(TreeView2, &platform::TreeView::DblClick, this, [this] { TreeView2_DblClick(); });
+    connect(postDrop_, &platform::DropDown::picked, this, [this] { TreeView2_Pick(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Unload(); });
 }
@@ -235,45 +235,18 @@ void frm紧急程度时间段设置::添加岗位信息(const QString& key) {
     deptTree_->添加岗位信息(key);
 }
 
+// The picker covers the right of the window, 确定 and 关闭 included.
 void frm紧急程度时间段设置::showPicker(const QString& line) {
     pickerLine_ = line;
-    TreeView2->show();
-    TreeView2->raise();
-    TreeView2->setFocus();
+    postDrop_->setNext(line == kFirstLine ? static_cast<QWidget*>(Text2) : Command1);
+    postDrop_->open(
+        QRect(platform::twipsToPixels(kPickerLeft), 0,
+              platform::twipsToPixels(kWidth - kPickerLeft), platform::twipsToPixels(kHeight)),
+        this);
 }
 
-void frm紧急程度时间段设置::TreeView2_DblClick() {
-    const platform::TreeNode* node = TreeView2->SelectedItem();
-    if (node == nullptr || node->Image() != kPostImage) {
-        return;
-    }
-    (pickerLine_ == kFirstLine ? Text3 : Text4)->setText(node->Text());
-    TreeView2->hide();
-}
-
-bool frm紧急程度时间段设置::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress) {
-        return Form::eventFilter(watched, event);
-    }
-    const auto* key = static_cast<QKeyEvent*>(event);
-    // The picker covers 确定 and 关闭: Esc puts it away, Enter takes the post as a double
-    // click does.
-    if (watched == TreeView2) {
-        if (key->key() == Qt::Key_Escape) {
-            TreeView2->hide();
-            return true;
-        }
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            TreeView2_DblClick();
-            return true;
-        }
-        return Form::eventFilter(watched, event);
-    }
-    if (key->key() == Qt::Key_Escape && !TreeView2->isHidden()) {
-        TreeView2->hide();
-        return true;
-    }
-    return Form::eventFilter(watched, event);
+void frm紧急程度时间段设置::TreeView2_Pick() {
+    (pickerLine_ == kFirstLine ? Text3 : Text4)->setText(TreeView2->SelectedItem()->Text());
 }
 
 void frm紧急程度时间段设置::Command1_Click() {

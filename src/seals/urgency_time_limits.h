@@ -12,6 +12,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace platform {
+class DropDown;
 class TreeView;
 }  // namespace platform
 
@@ -41,17 +42,18 @@ public:
 
 protected:
     void Form_Load() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Runs a handler; a failure shows its description in the window's box. False after one.
     bool trap(const std::function<void()>& body);
     // Shows the post picker for the line a chosen post fills: "0" the first, else the second.
     void showPicker(const QString& line);
-    void TreeView2_DblClick();
+    void TreeView2_Pick();
     void Command1_Click();
 
     std::unique_ptr<DeptTree> deptTree_;
+    // TreeView2 drops over the window's right with the posts for either line.
+    platform::DropDown* postDrop_ = nullptr;
     // The picker's Tag: the line a chosen post fills.
     QString pickerLine_;
 };

@@ -78,15 +78,6 @@ void clickNode(TreeView* tree, const QString& code) {
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
 }
 
-void doubleClickNode(TreeView* tree, const QString& code) {
-    TreeNode* node = tree->Node(QLatin1Char('$') + code);
-    QVERIFY2(node != nullptr, qPrintable(code));
-    node->EnsureVisible();
-    const QPoint at = tree->visualItemRect(node).center();
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
-}
-
 // Types into the box as the user does; Qt Test types ASCII only, other text is inserted.
 void type(QLineEdit* box, const QString& text) {
     box->clear();
@@ -98,10 +89,6 @@ void type(QLineEdit* box, const QString& text) {
             box->insert(c);
         }
     }
-}
-
-QRect inWindow(const QWidget* w, const QWidget* window) {
-    return {w->mapTo(window, QPoint()), w->size()};
 }
 
 }  // namespace
@@ -596,41 +583,49 @@ private slots:
         QCOMPARE(w->TreeView1->Node("$660201")->Text(), QStringLiteral("660201 办公费"));
     }
 
+    // Each drop-down stands on its box; a click or a double click picks and closes it, Enter
+    // picks the item the keys reached, Esc or a click beside it closes it.
     void dropDownsStandAboveTheirBoxes() {
         addChart();
         InteractionScript script;
         Editor* w = open();
         clickNode(w->TreeView1, QStringLiteral("660201"));
 
-        w->Command5->click();
+        testsupport::openDropDown(w->Command5);
         QVERIFY(w->List1->isVisible());
-        const QRect box = inWindow(w->Text3[0], w);
-        QCOMPARE(w->List1->geometry().bottom() + 1, box.top());
-        QCOMPARE(w->List1->x(), box.left());
-        w->Command5->click();
+        const QRect box(w->Text3[0]->mapToGlobal(QPoint()), w->Text3[0]->size());
+        QCOMPARE(w->List1->mapToGlobal(QPoint(0, w->List1->height())), box.topLeft());
+        testsupport::clickOnScreen(w->comSave);
         QVERIFY(!w->List1->isVisible());
-        w->Command5->click();
+        QCOMPARE(w->Text3[0]->text(), QStringLiteral("办公费用"));
+        testsupport::openDropDown(w->Command5);
         QListWidgetItem* travel = w->List1->item(1);
-        const QPoint at = w->List1->visualItemRect(travel).center();
-        QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(w->List1->viewport(), Qt::LeftButton, {}, at);
+        testsupport::clickOnScreen(w->List1->viewport(), w->List1->visualItemRect(travel).center(),
+                                   true);
         QCOMPARE(w->Text3[0]->text(), QStringLiteral("差旅费用"));
         QVERIFY(!w->List1->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w->Command6);
 
-        w->Command6->click();
+        testsupport::openDropDown(w->Command6);
         QVERIFY(w->TreeView2->isVisible());
-        QCOMPARE(w->TreeView2->geometry().bottom() + 1, inWindow(w->Text3[1], w).top());
-        QCOMPARE(w->TreeView2->x(), inWindow(w->Frame2, w).left());
-        doubleClickNode(w->TreeView2, QStringLiteral("1001"));
+        const QPoint treeFoot = w->TreeView2->mapToGlobal(QPoint(0, w->TreeView2->height()));
+        QCOMPARE(treeFoot.y(), w->Text3[1]->mapToGlobal(QPoint()).y());
+        QCOMPARE(treeFoot.x(), w->Frame2->mapToGlobal(QPoint()).x());
+        TreeNode* cash = w->TreeView2->Node(QStringLiteral("$1001"));
+        cash->EnsureVisible();
+        testsupport::clickOnScreen(w->TreeView2->viewport(),
+                                   w->TreeView2->visualItemRect(cash).center());
         QCOMPARE(w->Text3[1]->text(), QStringLiteral("1001 库存现金"));
         QVERIFY(!w->TreeView2->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w->Command4);
 
         // Keyboard: Enter takes the item, Esc closes.
-        w->Command6->click();
-        clickNode(w->TreeView2, QStringLiteral("2221"));
+        testsupport::openDropDown(w->Command6);
+        w->TreeView2->setSelectedItem(w->TreeView2->Node(QStringLiteral("$2221")));
         QTest::keyClick(w->TreeView2, Qt::Key_Return);
         QCOMPARE(w->Text3[1]->text(), QStringLiteral("2221 应交税费"));
-        w->Command5->click();
+        testsupport::openDropDown(w->Command5);
+        QTest::keyClick(w->List1, Qt::Key_Down);
         QTest::keyClick(w->List1, Qt::Key_Escape);
         QVERIFY(!w->List1->isVisible());
         QCOMPARE(w->Text3[0]->text(), QStringLiteral("差旅费用"));

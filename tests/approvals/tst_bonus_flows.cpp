@@ -568,14 +568,21 @@ private slots:
         frm奖金类审批流程设置* w = openFlows();
         clickFlow(w, 1);
         click(w->Command6);
-        click(w->Command11[0]);
+        // Each picker drops over the step grid, directly above its box.
+        testsupport::openDropDown(w->Command11[0]);
         QVERIFY(w->TreeView1->isVisible());
-        QCOMPARE(w->TreeView1->width(), w->Text1[0]->width());
-        QCOMPARE(w->TreeView1->x(), w->Text1[0]->x());
-        QCOMPARE(w->TreeView1->geometry().bottom() + 1, w->Text1[0]->y());
-        emit w->TreeView1->NodeClick(w->TreeView1->Node("$0101"));
+        const QRect deptBox(w->Text1[0]->mapToGlobal(QPoint()), w->Text1[0]->size());
+        const QRect tree(w->TreeView1->mapToGlobal(QPoint()), w->TreeView1->size());
+        QCOMPARE(tree.width(), deptBox.width());
+        QCOMPARE(tree.x(), deptBox.x());
+        QCOMPARE(tree.bottom() + 1, deptBox.y());
+        platform::TreeNode* finance = w->TreeView1->Node("$0101");
+        finance->EnsureVisible();
+        testsupport::clickOnScreen(w->TreeView1->viewport(),
+                                   w->TreeView1->visualItemRect(finance).center());
         QVERIFY(!w->TreeView1->isVisible());
         QCOMPARE(w->Text1[0]->text(), QStringLiteral("0101 财务部"));
+        QCOMPARE(QApplication::focusWidget(), w->Text1[1]);
         QStringList items;
         for (int i = 0; i < w->List1->count(); ++i) {
             items << w->List1->item(i)->text();
@@ -584,10 +591,12 @@ private slots:
         QCOMPARE(items, (QStringList{"P02 会计[张三]", "P02 会计[李四]", "P03 出纳[李四]",
                                      "P4 稽核[张三]"}));
         QCOMPARE(w->List1->item(0)->text(), QStringLiteral("P4 稽核[张三]"));
-        click(w->Command11[1]);
+        testsupport::openDropDown(w->Command11[1]);
         QVERIFY(w->List1->isVisible());
-        QCOMPARE(w->List1->geometry().bottom() + 1, w->Text1[1]->y());
-        emit w->List1->itemClicked(w->List1->item(2));
+        QCOMPARE(w->List1->mapToGlobal(QPoint(0, w->List1->height())),
+                 w->Text1[1]->mapToGlobal(QPoint()));
+        testsupport::clickOnScreen(w->List1->viewport(),
+                                   w->List1->visualItemRect(w->List1->item(2)).center());
         QVERIFY(!w->List1->isVisible());
         QCOMPARE(w->Text1[1]->text(), w->List1->item(2)->text());
         click(w->Command2);

@@ -432,11 +432,13 @@ private slots:
         InteractionScript script;
         frm报销审批路径设置* w = openPaths();
         click(w->comSAdd);
-        click(w->Command1);
+        testsupport::openDropDown(w->Command1);
         platform::TreeNode* finance = w->TreeView1->Node(QStringLiteral("$0101"));
         finance->EnsureVisible();
-        QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, {},
-                          w->TreeView1->visualItemRect(finance).center());
+        testsupport::clickOnScreen(w->TreeView1->viewport(),
+                                   w->TreeView1->visualItemRect(finance).center());
+        QVERIFY(!w->TreeView1->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w->cobGW);
         QCOMPARE(w->cobGW->currentText(), QStringLiteral("P02 会计[李四]"));
         db_->exec(QStringLiteral("DELETE FROM 报销审批路径设置 WHERE ID = 1"));
         script.expectMessage(QStringLiteral("该审批路径已不存在，列表将重新读取"));

@@ -35,20 +35,20 @@ inline W* openOn(const QString& system) {
 
 using testsupport::items;
 
-// Clicks a node of the tree as the user does (the tree must be shown).
-inline void clickNode(platform::TreeView* tree, const QString& key) {
+// Where the node stands in the tree's viewport, scrolled into view.
+inline QPoint nodePoint(platform::TreeView* tree, const QString& key) {
     platform::TreeNode* node = tree->Node(key);
-    QVERIFY2(node != nullptr, qPrintable(key));
+    if (node == nullptr) {
+        QTest::qFail(qPrintable(QStringLiteral("no node %1").arg(key)), __FILE__, __LINE__);
+        return {};
+    }
     node->EnsureVisible();
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
+    return tree->visualItemRect(node).center();
 }
 
-inline void doubleClickNode(platform::TreeView* tree, const QString& key) {
-    platform::TreeNode* node = tree->Node(key);
-    QVERIFY2(node != nullptr, qPrintable(key));
-    const QPoint at = tree->visualItemRect(node).center();
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+// Clicks a node of the tree as the user does (the tree must be shown).
+inline void clickNode(platform::TreeView* tree, const QString& key) {
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, nodePoint(tree, key));
 }
 
 // The steps of a path as "number:department:post", in number order.

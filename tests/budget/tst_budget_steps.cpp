@@ -13,17 +13,20 @@
 
 using adjusttest::clickNode;
 using adjusttest::items;
+using adjusttest::nodePoint;
 using adjusttest::openOn;
 using adjusttest::steps;
 using adjusttest::W;
 using budgettest::addPath;
 using budgettest::addSystem;
 using testsupport::click;
+using testsupport::clickOnScreen;
 using testsupport::clickRow;
 using testsupport::column;
 using testsupport::FixtureDb;
 using testsupport::gridRows;
 using testsupport::InteractionScript;
+using testsupport::openDropDown;
 using testsupport::shown;
 using testsupport::table;
 
@@ -47,9 +50,7 @@ void addStep(FixtureDb& db, int number, const QString& dept, const QString& post
 
 // Opens the tree, picks the department and the post.
 void choose(W* w, const QString& dept, const QString& post) {
-    if (w->TreeView1->isHidden()) {
-        click(w->Command22);
-    }
+    testsupport::openDropDown(w->Command22);
     clickNode(w->TreeView1, "$" + dept);
     if (!post.isEmpty()) {
         w->Combo16->setCurrentIndex(platform::FindItemValue(w->Combo16, post));
@@ -131,7 +132,7 @@ private slots:
                  QStringLiteral("%1|0101 财务部|出纳|0101|P03").arg(listed + 1));
         QCOMPARE(w->Command25[0]->text(), QStringLiteral("新增"));
         QVERIFY(!w->Command25[2]->isEnabled());
-        QVERIFY(w->TreeView1->isHidden());
+        QVERIFY(!w->TreeView1->isVisible());
     }
 
     void aDepartmentAndAPostAreRequired_data() {
@@ -178,8 +179,7 @@ private slots:
         QCOMPARE(steps(*db_, "A1"), QStringLiteral("1:0101:P02 2:01:P01"));
         QCOMPARE(gridRows(w->MSFlexGrid5, 0, 4).last(),
                  QStringLiteral("2|01 总公司|总经理|01|P01"));
-        // A change leaves the tree open and the mode as it was.
-        QVERIFY(w->TreeView1->isVisible());
+        // A change leaves the mode as it was.
         QCOMPARE(w->Command25[0]->text(), QStringLiteral("新增"));
 
         db_->exec("DELETE FROM 预算调整审批路径 WHERE 审批序号 = 2");
@@ -284,28 +284,90 @@ private slots:
         QCOMPARE(w->MSFlexGrid5->Rows(), 4);
     }
 
-    void theTreeOpensOnTheDepartmentAndCloses() {
-        addSteps(*db_, 1);
+    // Step 3's department replaced from the tree: the pick closes it, the focus goes on to the
+    // post box, which the tree covered and which takes the next click.
+    void aPickClosesTheTreeForThePostBox_data() {
+        QTest::addColumn<bool>("twice");
+        QTest::newRow("click") << false;
+        QTest::newRow("double click") << true;
+    }
+    void aPickClosesTheTreeForThePostBox() {
+        QFETCH(bool, twice);
+        addSteps(*db_, 3);
         InteractionScript script;
         W* w = openOn("S1");
-        QVERIFY(w->TreeView1->isHidden());
-        click(w->Command22);
+        clickRow(w->MSFlexGrid5, 3);
+        openDropDown(w->Command22);
         QVERIFY(w->TreeView1->isVisible());
         QCOMPARE(w->TreeView1->SelectedItem()->Key(), QStringLiteral("$0101"));
         QCOMPARE(QApplication::focusWidget(), w->TreeView1);
-        // A click chooses and leaves the tree open; a double-click closes it.
-        clickNode(w->TreeView1, "$01");
-        QVERIFY(w->TreeView1->isVisible());
-        QCOMPARE(w->Text8[1]->property("Tag").toString(), QStringLiteral("01"));
-        adjusttest::doubleClickNode(w->TreeView1, "$0102");
-        QVERIFY(w->TreeView1->isHidden());
-        QCOMPARE(w->Text8[1]->text(), QStringLiteral("0102 物业一部"));
-        QCOMPARE(QApplication::focusWidget(), w->Text8[1]);
-        // The button closes it too.
-        click(w->Command22);
-        click(w->Command22);
-        QVERIFY(w->TreeView1->isHidden());
+        clickOnScreen(w->TreeView1->viewport(), nodePoint(w->TreeView1, "$01"), twice);
+        QVERIFY(!w->TreeView1->isVisible());
+        QCOMPARE(w->Text8[1]->text(), QStringLiteral("01 总公司"));
+        QCOMPARE(items(w->Combo16), QStringList{"P01 总经理"});
+        QCOMPARE(QApplication::focusWidget(), w->Combo16);
+        // Nothing the tree covered took the second click of a double click.
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+        clickOnScreen(w->Combo16);
+        QVERIFY(w->Combo16->view()->isVisible());
+        w->Combo16->hidePopup();
+        w->Combo16->setCurrentIndex(0);
+        click(w->Command25[1]);
         QVERIFY(script.messages().isEmpty());
+        QCOMPARE(steps(*db_, "A1"), QStringLiteral("1:0101:P02 2:0101:P02 3:01:P01"));
+    }
+
+    // Keys move through the tree and Esc, Tab or a click beside it close it: the step keeps its
+    // department and post until a pick.
+    void movingOrLeavingTheTreeChangesNothing_data() {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<bool>("clickBeside");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("Down") << QList<int>{Qt::Key_Down} << false << true << "TreeView1";
+        QTest::newRow("Up, Down") << QList<int>{Qt::Key_Up, Qt::Key_Down, Qt::Key_Down} << false
+                                  << true << "TreeView1";
+        QTest::newRow("Esc") << QList<int>{Qt::Key_Down, Qt::Key_Escape} << false << false
+                             << "Command22";
+        QTest::newRow("Tab") << QList<int>{Qt::Key_Down, Qt::Key_Tab} << false << false
+                             << "Combo16";
+        QTest::newRow("a click beside") << QList<int>{Qt::Key_Down} << true << false << "Command22";
+    }
+    void movingOrLeavingTheTreeChangesNothing() {
+        QFETCH(QList<int>, keys);
+        QFETCH(bool, clickBeside);
+        QFETCH(bool, open);
+        QFETCH(QString, focus);
+        addSteps(*db_, 3);
+        InteractionScript script;
+        W* w = openOn("S1");
+        clickRow(w->MSFlexGrid5, 3);
+        openDropDown(w->Command22);
+        for (const int key : keys) {
+            QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
+        }
+        if (clickBeside) {
+            clickOnScreen(w->MSFlexGrid5->viewport(), w->MSFlexGrid5->cellRect(1, 1).center());
+        }
+        QCOMPARE(w->TreeView1->isVisible(), open);
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+        QCOMPARE(w->Text8[1]->text(), QStringLiteral("0101 财务部"));
+        QCOMPARE(w->Text8[1]->property("Tag").toString(), QStringLiteral("0101"));
+        QCOMPARE(items(w->Combo16), (QStringList{"P02 会计", "P03 出纳"}));
+        QCOMPARE(w->Combo16->currentText(), QStringLiteral("P02 会计"));
+        // The click beside the tree only closed it: the list keeps its row.
+        QCOMPARE(w->MSFlexGrid5->Row(), 3);
+        QCOMPARE(w->Text8[0]->text(), QStringLiteral("3"));
+        if (open) {
+            // Enter picks the department the keys reached.
+            QTest::keyClick(w->TreeView1, Qt::Key_Return);
+            QVERIFY(!w->TreeView1->isVisible());
+            QCOMPARE(w->Text8[1]->text(), w->TreeView1->SelectedItem()->Text());
+            QVERIFY(w->Text8[1]->text() != QStringLiteral("0101 财务部"));
+            QCOMPARE(QApplication::focusWidget(), w->Combo16);
+        }
+        QVERIFY(script.messages().isEmpty());
+        QCOMPARE(steps(*db_, "A1"), QStringLiteral("1:0101:P02 2:0101:P02 3:0101:P02"));
     }
 
     // It drops down from the department box, deep enough for eight departments and more,
@@ -314,11 +376,11 @@ private slots:
         addSteps(*db_, 1);
         InteractionScript script;
         W* w = openOn("S1");
-        click(w->Command22);
-        QWidget* page = w->TreeView1->parentWidget();
-        const QRect tree = w->TreeView1->geometry();
-        const QRect box(w->Text8[1]->mapTo(page, QPoint()), w->Text8[1]->size());
-        QVERIFY(page->rect().contains(tree));
+        openDropDown(w->Command22);
+        QWidget* page = w->Command22->parentWidget();
+        const QRect tree(w->TreeView1->mapToGlobal(QPoint()), w->TreeView1->size());
+        const QRect box(w->Text8[1]->mapToGlobal(QPoint()), w->Text8[1]->size());
+        QVERIFY(QRect(page->mapToGlobal(QPoint()), page->size()).contains(tree));
         QVERIFY(!tree.intersects(box));
         QCOMPARE(tree.left(), box.left());
         QVERIFY2(tree.height() >= 8 * w->TreeView1->sizeHintForRow(0),
@@ -329,9 +391,7 @@ private slots:
         addSteps(*db_, 1);
         InteractionScript script;
         W* w = openOn("S1");
-        click(w->Command22);
         click(w->Command20[0]);
-        QVERIFY(w->TreeView1->isHidden());
         QVERIFY(!w->Command22->isEnabled());
         for (QPushButton* b : w->Command25) {
             QVERIFY(!b->isEnabled());

@@ -169,7 +169,7 @@ private slots:
         }
 
         // The adjustment tab's department tree: live departments by code, departments only.
-        QVERIFY(w->TreeView1->isHidden());
+        QVERIFY(!w->TreeView1->isVisible());
         QCOMPARE(w->TreeView1->Count(), 3);
         QCOMPARE(w->TreeView1->Node(QStringLiteral("$0102"))->Parent()->Key(),
                  QStringLiteral("$01"));

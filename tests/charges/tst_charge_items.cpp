@@ -112,9 +112,7 @@ void doubleClickNode(platform::TreeView* tree, const QString& code) {
     platform::TreeNode* node = tree->Node(QLatin1Char('$') + code);
     QVERIFY(node != nullptr);
     node->EnsureVisible();
-    const QPoint at = tree->visualItemRect(node).center();
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    testsupport::clickOnScreen(tree->viewport(), tree->visualItemRect(node).center(), true);
 }
 
 void checkMessage(const InteractionScript& script, const QString& text) {
@@ -719,13 +717,14 @@ private slots:
         InteractionScript script;
         W* w = openItems();
         w->setText1(1, typedName);
-        click(w->Command5);
+        testsupport::openDropDown(w->Command5);
         QVERIFY(w->TreeView1->isVisible());
         QCOMPARE(w->TreeView1Tag, QStringLiteral("5"));
-        QVERIFY(!w->Command1->isEnabled());
-        QVERIFY(!w->Command2->isEnabled());
+        // The tree holds the keyboard and the mouse: the buttons it covers are out of reach.
+        QCOMPARE(QApplication::activePopupWidget(), w->TreeView1->window());
         doubleClickNode(w->TreeView1, QStringLiteral("600102"));
         QVERIFY(!w->TreeView1->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w->Text1Box(3));
         QCOMPARE(w->Text2->text(), QStringLiteral("600102 停车服务收入"));
         QCOMPARE(w->Text1(1), name);
         QCOMPARE(w->Text4->text(), QString());
@@ -739,26 +738,29 @@ private slots:
         W* w = openItems();
         clickRow(w->Grid1, 1);
         // The revenue account's node is selected and shown inside its collapsed parent.
-        click(w->Command5);
+        testsupport::openDropDown(w->Command5);
         const platform::TreeNode* revenue = w->TreeView1->Node(QStringLiteral("$600101"));
         QCOMPARE(w->TreeView1->SelectedItem(), revenue);
         QVERIFY(revenue->Parent()->Expanded());
-        // The other button puts the tree away; pressed again it shows it for its own box.
-        click(w->Command4);
+        // A click on the other button puts the tree away; pressed again it shows the tree for
+        // its own box.
+        testsupport::clickOnScreen(w->Command4);
         QVERIFY(!w->TreeView1->isVisible());
+        QCOMPARE(w->Text2->text(), QStringLiteral("600101 物业管理费收入"));
         QVERIFY(w->Command2->isEnabled());
-        click(w->Command4);
+        testsupport::openDropDown(w->Command4);
         QCOMPARE(w->TreeView1Tag, QStringLiteral("4"));
         // The tax account's node is selected, and its collapsed parent stays collapsed.
         QCOMPARE(w->TreeView1->SelectedItem(), w->TreeView1->Node(QStringLiteral("$222101")));
         QVERIFY(!w->TreeView1->Node(QStringLiteral("$2221"))->Expanded());
         doubleClickNode(w->TreeView1, QStringLiteral("2241"));
         QCOMPARE(w->Text4->text(), QStringLiteral("2241 其他应付款"));
+        QCOMPARE(QApplication::focusWidget(), w->Text1Box(2));
         QCOMPARE(w->Text1(1), QStringLiteral("物业管理费"));
         QVERIFY(w->Command2->isEnabled());
 
-        // Without a selected node a double click does nothing; Esc puts the tree away.
-        click(w->Command5);
+        // A double click beside the nodes does nothing; Esc puts the tree away.
+        testsupport::openDropDown(w->Command5);
         w->TreeView1->setSelectedItem(nullptr);
         QTest::mouseDClick(w->TreeView1->viewport(), Qt::LeftButton, {},
                            QPoint(5, w->TreeView1->viewport()->height() - 5));
@@ -766,7 +768,7 @@ private slots:
         QCOMPARE(w->Text2->text(), QStringLiteral("600101 物业管理费收入"));
         QTest::keyClick(w->TreeView1, Qt::Key_Escape);
         QVERIFY(!w->TreeView1->isVisible());
-        QVERIFY(w->Command1->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), w->Command5);
     }
 
     void keys() {

@@ -580,38 +580,46 @@ private slots:
         QCOMPARE(stored(*db_, "max(接口调用)", "GL01"), QStringLiteral("1"));
     }
 
+    // The tree drops down over the editor: keys move in it, Esc or a click beside it close it,
+    // and the box keeps its department until a click or Enter picks one.
     void theTreePicksTheDepartment() {
         InteractionScript script;
         W* w = openProjects();
         testsupport::clickRow(w->Grid6, 2);
-        click(w->Command5);
+        testsupport::openDropDown(w->Command5);
         QVERIFY(w->TreeView1->isVisible());
         QCOMPARE(w->TreeView1->SelectedItem()->Text(), QStringLiteral("0101 财务部"));
-        for (QPushButton* b : {w->Command1, w->Command3D20, w->Command3D22, w->Command3D8}) {
-            QVERIFY(!b->isEnabled());
-        }
-        // Choosing without a double click leaves the box as it was.
-        w->TreeView1->setSelectedItem(w->TreeView1->Node(QStringLiteral("$0102")));
-        click(w->Command5);
+        QTest::keyClick(w->TreeView1, Qt::Key_Down);
+        QCOMPARE(w->TreeView1->SelectedItem()->Text(), QStringLiteral("0102 物业一部"));
+        QCOMPARE(w->Text9(6), QStringLiteral("0101 财务部"));
+        QTest::keyClick(w->TreeView1, Qt::Key_Escape);
         QVERIFY(!w->TreeView1->isVisible());
         QCOMPARE(w->Text9(6), QStringLiteral("0101 财务部"));
-        QVERIFY(w->Command3D20->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), w->Command5);
 
-        click(w->Command5);
-        platform::TreeNode* finance = w->TreeView1->Node(QStringLiteral("$0101"));
-        QTest::mouseDClick(w->TreeView1->viewport(), Qt::LeftButton, {},
-                           w->TreeView1->visualItemRect(finance).center());
+        // A click on the list beside it only closes it.
+        testsupport::openDropDown(w->Command5);
+        testsupport::clickOnScreen(w->Grid6->viewport(), w->Grid6->cellRect(1, 1).center());
         QVERIFY(!w->TreeView1->isVisible());
         QCOMPARE(w->Text9(6), QStringLiteral("0101 财务部"));
+        QCOMPARE(w->Grid6->Row(), 2);
 
-        click(w->Command5);
-        w->TreeView1->setSelectedItem(w->TreeView1->Node(QStringLiteral("$0102")));
-        QTest::keyClick(w->TreeView1, Qt::Key_Return);
+        testsupport::openDropDown(w->Command5);
+        platform::TreeNode* branch = w->TreeView1->Node(QStringLiteral("$0102"));
+        testsupport::clickOnScreen(w->TreeView1->viewport(),
+                                   w->TreeView1->visualItemRect(branch).center());
         QVERIFY(!w->TreeView1->isVisible());
         QCOMPARE(w->Text9(6), QStringLiteral("0102 物业一部"));
+        QCOMPARE(QApplication::focusWidget(), w->Text9Box(12));
         click(w->Command3D20);
         QCOMPARE(stored(*db_, "对应部门代号", "GL02"), QStringLiteral("0102"));
         QCOMPARE(w->Grid6->TextMatrix(2, 4), QStringLiteral("物业一部"));
+
+        testsupport::openDropDown(w->Command5);
+        w->TreeView1->setSelectedItem(w->TreeView1->Node(QStringLiteral("$0101")));
+        QTest::keyClick(w->TreeView1, Qt::Key_Return);
+        QVERIFY(!w->TreeView1->isVisible());
+        QCOMPARE(w->Text9(6), QStringLiteral("0101 财务部"));
         QVERIFY(script.messages().isEmpty());
     }
 

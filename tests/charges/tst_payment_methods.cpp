@@ -176,7 +176,7 @@ private slots:
         expectNothingSelected(w);
         QVERIFY(!w->Check1->isChecked());
         expectFeeFields(w, false);
-        QVERIFY(w->TreeView1->isHidden());
+        QVERIFY(!w->TreeView1->isVisible());
         // The flat account tree: every account, hung under its parent, nothing expanded.
         QCOMPARE(w->TreeView1->Count(), 4);
         const platform::TreeNode* fee = w->TreeView1->Node(QStringLiteral("$660301"));
@@ -387,17 +387,20 @@ private slots:
         clickMethod(w, QStringLiteral("现金"));
         click(w->Check1);
         w->Text1[1]->setText(QStringLiteral("1.2"));
-        QVERIFY(w->TreeView1->isHidden());
-        click(w->Command4);
+        QVERIFY(!w->TreeView1->isVisible());
+        testsupport::openDropDown(w->Command4);
         QVERIFY(w->TreeView1->isVisible());
-        QCOMPARE(w->TreeView1->x(), w->Text1[2]->x());
-        QVERIFY(w->TreeView1->geometry().bottom() < w->Text1[2]->y());
+        const QPoint tree = w->TreeView1->mapToGlobal(QPoint());
+        const QPoint box = w->Text1[2]->mapToGlobal(QPoint());
+        QCOMPARE(tree.x(), box.x());
+        QVERIFY(tree.y() + w->TreeView1->height() <= box.y());
         platform::TreeNode* node = w->TreeView1->Node(QStringLiteral("$660302"));
         node->EnsureVisible();
         QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, {},
                           w->TreeView1->visualItemRect(node).center());
-        QVERIFY(w->TreeView1->isHidden());
+        QVERIFY(!w->TreeView1->isVisible());
         QCOMPARE(w->Text1[2]->text(), QStringLiteral("660302 利息支出"));
+        QCOMPARE(QApplication::focusWidget(), w->Text1[3]);
         script.expectMessage(QStringLiteral("修改成功"));
         click(w->Command2);
         QCOMPARE(table(*db_, kStored).front(), QStringLiteral("现金|1|1.2|660302|"));
@@ -519,12 +522,9 @@ private slots:
         QCOMPARE(w->MSFlexGrid2->Rows(), 1);
         click(w->Command1);
         fill(w, QStringLiteral("现金"), true, QStringLiteral("1"), kFeeAccount, QString());
-        click(w->Command4);
-        QVERIFY(w->TreeView1->isVisible());
         QTest::mouseClick(w->MSFlexGrid2->viewport(), Qt::LeftButton, {},
                           w->MSFlexGrid2->cellRect(0, 1).center());
         QCOMPARE(w->Command1->text(), QStringLiteral("新增"));
-        QVERIFY(w->TreeView1->isHidden());
         QCOMPARE(boxes(w), (QStringList{"现金", "1", kFeeAccount, ""}));
         QVERIFY(w->Check1->isChecked());
         // "确定" stays as add mode left it, but no method is selected: nothing is written.
@@ -542,10 +542,8 @@ private slots:
         click(w->Command1);
         fill(w, QStringLiteral("新方式"), true, QStringLiteral("2"), kFeeAccount,
              QStringLiteral("说明"));
-        click(w->Command4);
         click(w->Command1);
         QCOMPARE(w->Command1->text(), QStringLiteral("新增"));
-        QVERIFY(w->TreeView1->isHidden());
         expectNothingSelected(w);
         QCOMPARE(boxes(w), (QStringList{"新方式", "2", kFeeAccount, "说明"}));
         // "新增" again starts from empty boxes.
@@ -611,19 +609,20 @@ private slots:
         expectSelected(w, QStringLiteral("POS机"));
 
         // Arrows move through the tree without taking an account; Esc puts it away.
-        click(w->Command4);
+        testsupport::openDropDown(w->Command4);
         QVERIFY(w->TreeView1->hasFocus());
         pressKey(w->TreeView1, Qt::Key_Down);
         QVERIFY(w->TreeView1->isVisible());
         pressKey(w->TreeView1, Qt::Key_Escape);
-        QVERIFY(w->TreeView1->isHidden());
+        QVERIFY(!w->TreeView1->isVisible());
         QCOMPARE(w->Text1[2]->text(), kFeeAccount);
+        QCOMPARE(QApplication::focusWidget(), w->Command4);
 
-        click(w->Command4);
+        testsupport::openDropDown(w->Command4);
         w->TreeView1->setSelectedItem(w->TreeView1->Node(QStringLiteral("$1002")));
         QVERIFY(w->TreeView1->isVisible());
         pressKey(w->TreeView1, Qt::Key_Return);
-        QVERIFY(w->TreeView1->isHidden());
+        QVERIFY(!w->TreeView1->isVisible());
         QCOMPARE(w->Text1[2]->text(), QStringLiteral("1002 银行存款"));
         QVERIFY(script.messages().isEmpty());
     }

@@ -159,18 +159,18 @@ void fillType(W* w, const QString& code, const QString& name, const QString& cat
     w->Text4->setText(word);
 }
 
-// Picks the department in the tree that the drop-down button opens, with a double click.
+// Picks the department with a click in the tree that the drop-down button opens.
 void pickDepartment(W* w, const QString& code) {
-    click(w->Command10);
+    testsupport::openDropDown(w->Command10);
     QVERIFY(w->TreeView1->isVisible());
     platform::TreeNode* node = w->TreeView1->Node(QLatin1Char('$') + code);
     QVERIFY2(node != nullptr, qPrintable(code));
     node->EnsureVisible();
-    w->TreeView1->setSelectedItem(node);
-    QTest::mouseDClick(w->TreeView1->viewport(), Qt::LeftButton, {},
-                       w->TreeView1->visualItemRect(node).center());
+    testsupport::clickOnScreen(w->TreeView1->viewport(),
+                               w->TreeView1->visualItemRect(node).center());
     QVERIFY(!w->TreeView1->isVisible());
     QCOMPARE(w->Text13->text().section(QLatin1Char(' '), 0, 0), code);
+    QCOMPARE(QApplication::focusWidget(), w->Combo5);
 }
 
 // The editor of the route: department, post, decision, number.
@@ -216,7 +216,7 @@ private slots:
         QCOMPARE(w->MSFlexGrid2->ColWidth(5), 0);
         QCOMPARE(w->MSFlexGrid1->Rows(), 1);
         expectState(w, {"取消新增", true, false, true, false, false});
-        QVERIFY(w->TreeView1->isHidden());
+        QVERIFY(!w->TreeView1->isVisible());
 
         click(w->Command2);
         expectState(w, {"新增", true, false, true, true, false});
@@ -788,7 +788,7 @@ private slots:
         click(w->Command10);
         w->TreeView1->setSelectedItem(w->TreeView1->Node(QStringLiteral("$01")));
         QTest::keyClick(w->TreeView1, Qt::Key_Return);
-        QVERIFY(w->TreeView1->isHidden());
+        QVERIFY(!w->TreeView1->isVisible());
         w->Combo5->setCurrentIndex(0);
         click(w->Command9);
         QCOMPARE(column(w->MSFlexGrid2, 4), (QStringList{"3", "2"}));

@@ -135,21 +135,20 @@ QPoint centreOf(Route* w, TreeNode* node) {
 // Shows the tree and clicks the department, which loads its posts.
 void clickDepartment(Route* w, const QString& dept) {
     if (!w->TreeView1->isVisible()) {
-        click(w->Command10);
+        testsupport::openDropDown(w->Command10);
     }
     TreeNode* node = w->TreeView1->Node(QLatin1Char('$') + dept);
     QVERIFY2(node != nullptr, qPrintable(dept));
     QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, {}, centreOf(w, node));
 }
 
-// Picks a post as the user does: its department clicked, then a double-click on the post.
+// Picks a post as the user does: its department clicked, then a click on the post.
 void pick(Route* w, const QString& post) {
     clickDepartment(w, deptOf(post));
     TreeNode* node = w->TreeView1->Node(QLatin1Char('G') + post);
     QVERIFY2(node != nullptr, qPrintable(post));
-    const QPoint at = centreOf(w, node);
-    QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(w->TreeView1->viewport(), Qt::LeftButton, {}, at);
+    testsupport::clickOnScreen(w->TreeView1->viewport(), centreOf(w, node));
+    QVERIFY(!w->TreeView1->isVisible());
 }
 
 // A tick as the user gives it.

@@ -123,23 +123,23 @@ class TestReviewPermissions : public QObject {
         testsupport::clickCell(w->MSFlexGrid1, row, col);
     }
 
-    // Chooses a department for the current row: its drop button, then a double-click on it.
+    // Chooses a department for the current row: its drop button, then a click on it.
     static void chooseDepartment(frm专项权限设置* w, const QString& code) {
         clickCell(w, w->MSFlexGrid1->Row(), 1);
-        QTest::mouseClick(w->Command5, Qt::LeftButton);
+        testsupport::openDropDown(w->Command5);
         QVERIFY(w->TreeView1->isVisible());
         TreeNode* node = w->TreeView1->Node(QLatin1Char('$') + code);
         QVERIFY2(node != nullptr, qPrintable(code));
         node->EnsureVisible();
-        const QPoint at = w->TreeView1->visualItemRect(node).center();
-        QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(w->TreeView1->viewport(), Qt::LeftButton, {}, at);
+        testsupport::clickOnScreen(w->TreeView1->viewport(),
+                                   w->TreeView1->visualItemRect(node).center());
+        QVERIFY(!w->TreeView1->isVisible());
     }
 
     // Opens the post list of the current row.
     static void openPosts(frm专项权限设置* w) {
         clickCell(w, w->MSFlexGrid1->Row(), 2);
-        QTest::mouseClick(w->Command6, Qt::LeftButton);
+        testsupport::openDropDown(w->Command6);
     }
 
     // Chooses a post of the open post list by a double-click.
@@ -148,9 +148,8 @@ class TestReviewPermissions : public QObject {
         for (int i = 0; i < w->List1->count(); ++i) {
             QListWidgetItem* item = w->List1->item(i);
             if (item->text().startsWith(code + QLatin1Char(' '))) {
-                const QPoint at = w->List1->visualItemRect(item).center();
-                QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {}, at);
-                QTest::mouseDClick(w->List1->viewport(), Qt::LeftButton, {}, at);
+                testsupport::clickOnScreen(w->List1->viewport(),
+                                           w->List1->visualItemRect(item).center(), true);
                 return;
             }
         }
@@ -200,7 +199,7 @@ private slots:
         QVERIFY(!w->Command7->isEnabled());
         for (QWidget* hidden :
              std::initializer_list<QWidget*>{w->Command5, w->Command6, w->TreeView1, w->List1}) {
-            QVERIFY(hidden->isHidden());
+            QVERIFY(!hidden->isVisible());
         }
         // Departments by code length, then code; the stopped one is left out; picture 2.
         QCOMPARE(w->TreeView1->Count(), 3);
@@ -352,13 +351,13 @@ private slots:
         QTest::mouseClick(w->Command2, Qt::LeftButton);
         chooseDepartment(w, "0101");
         QCOMPARE(gridRows(w), QStringList{"|财务部||0101||"});
-        QVERIFY(w->TreeView1->isHidden());
+        QVERIFY(!w->TreeView1->isVisible());
         QVERIFY(grants().isEmpty());
 
         openPosts(w);
         QCOMPARE(items(w->List1), QStringList({"P02 会计[李四]", "P03 出纳[李四]"}));
         choosePost(w, "P03");
-        QVERIFY(w->List1->isHidden());
+        QVERIFY(!w->List1->isVisible());
         QCOMPARE(grants(), QStringList{kApostrophe + "|0101|P03"});
         const QString id = table("SELECT ID FROM 专项审核权限表").front();
         QCOMPARE(gridRows(w), QStringList{"|财务部|出纳[李四]|0101|P03|" + id});
@@ -531,18 +530,19 @@ private slots:
         // The department of the grant is selected and the way to it opened; the nodes
         // passed on the way are closed.
         clickCell(w, 1, 1);
-        QTest::mouseClick(w->Command5, Qt::LeftButton);
+        testsupport::openDropDown(w->Command5);
         QVERIFY(w->TreeView1->isVisible());
         QCOMPARE(w->TreeView1->SelectedItem()->Key(), QStringLiteral("$0101"));
         QVERIFY(root->isExpanded());
-        QTest::mouseClick(w->Command5, Qt::LeftButton);
-        QVERIFY(w->TreeView1->isHidden());
+        testsupport::clickOnScreen(w->Command5);
+        QVERIFY(!w->TreeView1->isVisible());
 
+        // The refusal is told and the tree stays closed.
         script.expectMessage("0103" + kStale);
         clickCell(w, 2, 1);
-        QTest::mouseClick(w->Command5, Qt::LeftButton);
+        testsupport::openDropDown(w->Command5);
         QCOMPARE(script.messageTexts(), QStringList{"0103" + kStale});
-        QVERIFY(w->TreeView1->isHidden());
+        QVERIFY(!w->TreeView1->isVisible());
         QVERIFY(!root->isExpanded());
         QCOMPARE(grants(), QStringList({"甲类|0103|P05", "甲类|0101|P02"}));
     }
@@ -554,8 +554,8 @@ private slots:
         QTest::mouseClick(w->Command2, Qt::LeftButton);
         clickCell(w, 1, 2);
         script.expectMessage("请先确定部门");
-        QTest::mouseClick(w->Command6, Qt::LeftButton);
-        QVERIFY(w->List1->isHidden());
+        testsupport::openDropDown(w->Command6);
+        QVERIFY(!w->List1->isVisible());
         QCOMPARE(w->MSFlexGrid1->Col(), 1);
         QVERIFY(w->Command5->isVisible());
         QVERIFY(w->Command6->isHidden());
@@ -567,7 +567,7 @@ private slots:
         frm专项权限设置* w = open();
         addType(w, "甲类");
         QTest::mouseClick(w->Command2, Qt::LeftButton);
-        QTest::mouseClick(w->Command5, Qt::LeftButton);
+        testsupport::openDropDown(w->Command5);
         QVERIFY(w->TreeView1->isVisible());
         QVERIFY(w->TreeView1->SelectedItem() == nullptr);
         QTest::mouseDClick(w->TreeView1->viewport(), Qt::LeftButton, {},
@@ -595,6 +595,13 @@ private slots:
         };
         const auto cellLeft = [w] { return leftOf(w->MSFlexGrid1) + w->MSFlexGrid1->CellLeft(); };
         const auto cellTop = [w] { return topOf(w->MSFlexGrid1) + w->MSFlexGrid1->CellTop(); };
+        // Where a picker stands in the window, in pixels, and the twips it should stand at.
+        const auto shownAt = [w](const QWidget* picker) {
+            return w->mapFromGlobal(picker->mapToGlobal(QPoint()));
+        };
+        const auto pixels = [](int left, int top) {
+            return QPoint(platform::twipsToPixels(left), platform::twipsToPixels(top));
+        };
 
         click(1, 1);
         QVERIFY(w->Command5->isVisible());
@@ -602,8 +609,10 @@ private slots:
         QCOMPARE(leftOf(w->Command5) + widthOf(w->Command5),
                  cellLeft() + w->MSFlexGrid1->CellWidth());
         QCOMPARE(topOf(w->Command5), cellTop());
-        QCOMPARE(leftOf(w->TreeView1), cellLeft());
-        QCOMPARE(topOf(w->TreeView1), cellTop() + w->MSFlexGrid1->CellHeight());
+        testsupport::openDropDown(w->Command5);
+        QCOMPARE(shownAt(w->TreeView1),
+                 pixels(cellLeft(), cellTop() + w->MSFlexGrid1->CellHeight()));
+        QTest::keyClick(w->TreeView1, Qt::Key_Escape);
 
         click(6, 2);
         QVERIFY(w->Command5->isHidden());
@@ -611,20 +620,18 @@ private slots:
         QCOMPARE(leftOf(w->Command6) + widthOf(w->Command6),
                  cellLeft() + w->MSFlexGrid1->CellWidth());
         QCOMPARE(topOf(w->Command6), cellTop());
-        QVERIFY(topOf(w->Command6) + heightOf(w->Command6) + heightOf(w->List1) > w->ScaleHeight());
-        QCOMPARE(leftOf(w->List1), cellLeft());
-        QCOMPARE(topOf(w->List1), cellTop() - heightOf(w->List1));
-
-        // Scrolling the grid puts every picker and drop button away.
-        QTest::mouseClick(w->Command6, Qt::LeftButton);
+        testsupport::openDropDown(w->Command6);
         QVERIFY(w->List1->isVisible());
+        QVERIFY(topOf(w->Command6) + heightOf(w->Command6) + heightOf(w->List1) > w->ScaleHeight());
+        QCOMPARE(shownAt(w->List1), pixels(cellLeft(), cellTop() - heightOf(w->List1)));
+        QTest::keyClick(w->List1, Qt::Key_Escape);
+
+        // Scrolling the grid puts the drop buttons away.
         QScrollBar* bar = w->MSFlexGrid1->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
         bar->setValue(bar->maximum());
-        for (QWidget* hidden :
-             std::initializer_list<QWidget*>{w->Command5, w->Command6, w->TreeView1, w->List1}) {
-            QVERIFY(hidden->isHidden());
-        }
+        QVERIFY(w->Command5->isHidden());
+        QVERIFY(w->Command6->isHidden());
     }
 
     // Delete asks first; the row goes, the numbers stay; the last row leaves an empty row;

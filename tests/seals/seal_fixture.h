@@ -95,13 +95,13 @@ inline void chooseDepartment(frm印章设置* w, QWidget* opener, const QString&
 
 // Opens the post list and clicks the post's item.
 inline void choosePost(frm印章设置* w, const QString& code) {
-    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    testsupport::openDropDown(w->Command2);
     QVERIFY(w->List1->isVisible());
     for (int i = 0; i < w->List1->count(); ++i) {
         QListWidgetItem* item = w->List1->item(i);
         if (item->text().startsWith(code + QLatin1Char(' '))) {
-            QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {},
-                              w->List1->visualItemRect(item).center());
+            testsupport::clickOnScreen(w->List1->viewport(),
+                                       w->List1->visualItemRect(item).center());
             return;
         }
     }

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
@@ -505,9 +506,17 @@ private slots:
         gConn.exec(QStringLiteral("UPDATE 岗位信息new SET 工号 = NULL WHERE 岗位代号 = 'P01'"));
         seals::chooseDepartment(w, w->Command1, "01");
         QCOMPARE(seals::items(w->List1), (QStringList{"P01 总经理 []"}));
-        // Enter on the item takes it as a click does.
-        w->List1->show();
-        w->List1->setFocus();
+        // The list drops over the edit frame: the keys move in it, Esc closes it and changes
+        // nothing, Enter takes the item as a click does.
+        testsupport::openDropDown(w->Command2);
+        QTest::keyClick(w->List1, Qt::Key_Down);
+        QVERIFY(w->List1->isVisible());
+        QVERIFY(w->Text6->text().isEmpty());
+        QTest::keyClick(w->List1, Qt::Key_Escape);
+        QVERIFY(!w->List1->isVisible());
+        QVERIFY(w->Text6->text().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), w->Command2);
+        testsupport::openDropDown(w->Command2);
         w->List1->setCurrentRow(0);
         QTest::keyClick(w->List1, Qt::Key_Return);
         QCOMPARE(w->Text6->text(), QStringLiteral("P01 总经理"));

@@ -61,7 +61,7 @@ void clickNode(platform::TreeView* tree, const QString& key) {
 
 void doubleClickNode(platform::TreeView* tree, const QString& key) {
     tree->Node(key)->EnsureVisible();
-    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, centreOf(tree, key));
+    testsupport::clickOnScreen(tree->viewport(), centreOf(tree, key), true);
 }
 
 QStringList childKeys(const platform::TreeNode* node) {
@@ -293,7 +293,7 @@ private slots:
     void pickerFillsTheLineItWasOpenedFor() {
         InteractionScript script;
         Window* w = openLimits();
-        click(w->Command4);
+        testsupport::openDropDown(w->Command4);
         QVERIFY(w->TreeView2->isVisible());
         platform::TreeNode* finance = w->TreeView2->Node(QStringLiteral("$0101"));
         clickNode(w->TreeView2, QStringLiteral("$0101"));
@@ -303,15 +303,20 @@ private slots:
         clickNode(w->TreeView2, QStringLiteral("$0101"));
         QCOMPARE(finance->Children(), 3);
 
+        // A department is no post to take.
         doubleClickNode(w->TreeView2, QStringLiteral("$0101"));
         QVERIFY(w->TreeView2->isVisible());
+        QCOMPARE(boxes(w), (QStringList{"0", "", "0", ""}));
         doubleClickNode(w->TreeView2, QStringLiteral("GP03"));
         QVERIFY(!w->TreeView2->isVisible());
         QCOMPARE(boxes(w), (QStringList{"0", "", "0", "P03 出纳"}));
+        QCOMPARE(QApplication::focusWidget(), w->Command1);
 
-        click(w->Command3);
-        doubleClickNode(w->TreeView2, QStringLiteral("GP02"));
+        testsupport::openDropDown(w->Command3);
+        clickNode(w->TreeView2, QStringLiteral("GP02"));
+        QVERIFY(!w->TreeView2->isVisible());
         QCOMPARE(boxes(w), (QStringList{"0", "P02 会计", "0", "P03 出纳"}));
+        QCOMPARE(QApplication::focusWidget(), w->Text2);
         click(w->Command1);
         QCOMPARE(stored(), (QStringList{"紧急|0|P02", "一般|0|P03"}));
         QVERIFY(script.messages().isEmpty());
@@ -321,17 +326,13 @@ private slots:
     void keysOnThePicker() {
         InteractionScript script;
         Window* w = openLimits();
-        click(w->Command3);
+        testsupport::openDropDown(w->Command3);
         QTest::keyClick(w->TreeView2, Qt::Key_Escape);
         QVERIFY(!w->TreeView2->isVisible());
         QVERIFY(w->Command1->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w->Command3);
 
-        click(w->Command3);
-        w->Text1->setFocus();
-        QTest::keyClick(w->Text1, Qt::Key_Escape);
-        QVERIFY(!w->TreeView2->isVisible());
-
-        click(w->Command4);
+        testsupport::openDropDown(w->Command4);
         clickNode(w->TreeView2, QStringLiteral("$01"));
         w->TreeView2->setSelectedItem(w->TreeView2->Node(QStringLiteral("GP01")));
         QTest::keyClick(w->TreeView2, Qt::Key_Return);

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTest>
 #include <QVariantList>
+#include <QWindow>
 #include <memory>
 
 #include "fixture_db.h"
@@ -136,6 +137,26 @@ inline int rowOf(const platform::FlexGrid* grid, int col, const QString& text) {
 // A user's click on the button.
 inline void click(QAbstractButton* b) {
     QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// A click, or a double click, as the platform delivers it: to the window on top at that point
+// of the screen. An open drop-down takes it there, or closes when it falls outside it.
+inline void clickOnScreen(QWidget* w, QPoint at = {}, bool twice = false) {
+    QWindow* handle = w->window()->windowHandle();
+    const QPoint local =
+        handle->mapFromGlobal(w->mapToGlobal(at.isNull() ? w->rect().center() : at));
+    if (twice) {
+        QTest::mouseDClick(handle, Qt::LeftButton, {}, local);
+    } else {
+        QTest::mouseClick(handle, Qt::LeftButton, {}, local);
+    }
+}
+
+// Opens a drop-down by a click on its button; the event loop then turns, as it does between two
+// acts of the user (the platform's notice that the drop-down is shown comes through it).
+inline void openDropDown(QAbstractButton* b) {
+    click(b);
+    QCoreApplication::processEvents();
 }
 
 // Clicks a cell of the grid as the user does: its row scrolled into view, then the cell.

@@ -1137,7 +1137,8 @@ void urgencyCells(FixtureDb& db) {
     QCOMPARE(testsupport::column(w->MSFlexGrid1, 2), (QStringList{"2", "8"}));
 }
 
-// 专项权限设置: the pickers write into the current row; they go when it moves.
+// 专项权限设置: the pickers write into the current row: while one is open the keys are its own,
+// and the drop buttons go when the row moves.
 void reviewPermissionCells(FixtureDb& db) {
     using W = frm专项权限设置;
     db.addOrganization();
@@ -1154,16 +1155,18 @@ void reviewPermissionCells(FixtureDb& db) {
     w->Combo1->setCurrentIndex(type);
     emit w->Combo1->activated(type);
     testsupport::clickCell(w->MSFlexGrid1, 1, 2);
-    click(w->Command6);
+    testsupport::openDropDown(w->Command6);
     QVERIFY(w->List1->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(w->MSFlexGrid1->Row(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!w->List1->isVisible());
     pressDown(w->MSFlexGrid1);
-    QVERIFY(w->List1->isHidden());
     QVERIFY(w->Command6->isHidden());
     testsupport::clickCell(w->MSFlexGrid1, 1, 1);
-    click(w->Command5);
-    QVERIFY(w->TreeView1->isVisible());
+    QVERIFY(w->Command5->isVisible());
     pressDown(w->MSFlexGrid1);
-    QVERIFY(w->TreeView1->isHidden());
+    QVERIFY(w->Command5->isHidden());
 }
 
 // 供应商类别设置: a click toggles the flag under it; the arrows toggle nothing.

@@ -1,0 +1,198 @@
+#include "platform/drop_down.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyleHints>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace platform {
+
+DropDown::DropDown(QAbstractItemView* view) : QFrame(view->parentWidget(), Qt::Popup), view_(view) {
+    // A click outside only closes it: it presses nothing the drop-down covered.
+    setAttribute(Qt::WA_NoMouseReplay);
+    setAccessibleName(view->accessibleName());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view);
+    view->show();
+    view->installEventFilter(this);
+    view->viewport()->installEventFilter(this);
+}
+
+void DropDown::open(const QRect& area, const QWidget* of) {
+    stopSwallowing();
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || !isAncestorOf(focus)) {
+        opener_ = focus;
+    }
+    pressed_ = QPersistentModelIndex();
+    if (view_->parentWidget() != this) {
+        layout()->addWidget(view_);
+    }
+    view_->show();
+    setGeometry(QRect(of->mapToGlobal(area.topLeft()), area.size()));
+    show();
+    view_->setFocus(Qt::PopupFocusReason);
+}
+
+void DropDown::showInWindow(const QRect& area) {
+    hide();
+    view_->setParent(parentWidget());
+    view_->setGeometry(area);
+    view_->show();
+    view_->raise();
+}
+
+bool DropDown::onItem(const QModelIndex& index, QPoint pos) const {
+    return index.isValid() && view_->visualRect(index).contains(pos);
+}
+
+bool DropDown::pick(const QModelIndex& index) {
+    if (!index.isValid()) {
+        return false;
+    }
+    // Current and selected, however it was reached: the window reads either.
+    view_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    if (pickable && !pickable()) {
+        return false;
+    }
+    hide();
+    emit picked();
+    QWidget* to = next_ != nullptr && next_->isVisible() && next_->isEnabled() ? next_.data()
+                                                                               : opener_.data();
+    if (to != nullptr) {
+        to->setFocus(Qt::OtherFocusReason);
+    }
+    return true;
+}
+
+bool DropDown::keyOnView(int key) {
+    switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            pick(view_->currentIndex());
+            return true;
+        case Qt::Key_Escape:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: {
+            hide();
+            if (opener_ == nullptr) {
+                return true;
+            }
+            opener_->setFocus(Qt::OtherFocusReason);
+            // Tab goes on from the control that opened it, as it would have there.
+            if (key != Qt::Key_Escape) {
+                QKeyEvent tab(QEvent::KeyPress, key,
+                              key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+                QApplication::sendEvent(opener_, &tab);
+            }
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+bool DropDown::mouseOnView(QEvent* event) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton) {
+        return false;
+    }
+    const QPoint pos = mouse->position().toPoint();
+    const QModelIndex index = view_->indexAt(pos);
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            pressed_ = onItem(index, pos) ? QPersistentModelIndex(index) : QPersistentModelIndex();
+            return false;
+        case QEvent::MouseButtonRelease:
+            if (pressed_.isValid() && index == pressed_ && onItem(index, pos) && pick(index)) {
+                swallowSecondClick(*mouse);
+                return true;
+            }
+            return false;
+        case QEvent::MouseButtonDblClick:
+            return onItem(index, pos) && pick(index);
+        default:
+            return false;
+    }
+}
+
+void DropDown::swallowSecondClick(const QMouseEvent& release) {
+    pickedAt_ = release.globalPosition().toPoint();
+    pickedTime_ = release.timestamp();
+    swallowing_ = true;
+    swallowRelease_ = false;
+    qApp->installEventFilter(this);
+    QTimer::singleShot(QApplication::doubleClickInterval(), this, [this] {
+        if (!swallowRelease_) {
+            stopSwallowing();
+        }
+    });
+}
+
+void DropDown::stopSwallowing() {
+    if (swallowing_) {
+        swallowing_ = false;
+        swallowRelease_ = false;
+        qApp->removeEventFilter(this);
+    }
+}
+
+bool DropDown::swallowed(QObject* watched, QEvent* event) {
+    // Mouse events reach the window first: caught there, no control beneath sees them.
+    if (!watched->isWindowType()) {
+        return false;
+    }
+    switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            const bool second = mouse->timestamp() - pickedTime_ <=
+                                    static_cast<quint64>(QApplication::doubleClickInterval()) &&
+                                (mouse->globalPosition().toPoint() - pickedAt_).manhattanLength() <=
+                                    QGuiApplication::styleHints()->mouseDoubleClickDistance();
+            if (!second) {
+                stopSwallowing();
+                return false;
+            }
+            swallowRelease_ = true;
+            return true;
+        }
+        case QEvent::MouseButtonDblClick:
+            return swallowRelease_;
+        case QEvent::MouseButtonRelease:
+            if (swallowRelease_) {
+                stopSwallowing();
+                return true;
+            }
+            return false;
+        default:
+            return false;
+    }
+}
+
+bool DropDown::eventFilter(QObject* watched, QEvent* event) {
+    if (swallowing_ && swallowed(watched, event)) {
+        return true;
+    }
+    if (isVisible()) {
+        if (watched == view_->viewport()) {
+            switch (event->type()) {
+                case QEvent::MouseButtonPress:
+                case QEvent::MouseButtonRelease:
+                case QEvent::MouseButtonDblClick:
+                    return mouseOnView(event);
+                default:
+                    break;
+            }
+        } else if (watched == view_ && event->type() == QEvent::KeyPress) {
+            return keyOnView(static_cast<QKeyEvent*>(event)->key());
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+}  // namespace platform

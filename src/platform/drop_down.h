@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QFrame>
+#include <QModelIndex>
+#include <QPersistentModelIndex>
+#include <QPoint>
+#include <QPointer>
+#include <functional>
+
+class QAbstractItemView;
+class QMouseEvent;
+
+namespace platform {
+
+// A tree or list that drops down over other controls from the box it fills, and behaves as a
+// combo's list: a click, Enter or a double click picks the item under it and closes it, and
+// the focus goes on to the next box; Esc, Tab or a click outside close it and change nothing;
+// the keys only move through it. While it is open it holds the mouse and the keyboard, so
+// nothing it covers is reached.
+class DropDown : public QFrame {
+    Q_OBJECT
+
+public:
+    // The view moves into the drop-down and keeps its name, its items and its window's code.
+    explicit DropDown(QAbstractItemView* view);
+
+    // Opens over the area, given in the coordinates of `of`, with the view's focus.
+    void open(const QRect& area, const QWidget* of);
+    // Shows the view in the window instead, over the area of the drop-down's parent, as a
+    // panel among the window's controls whose own buttons take what it holds (a check list);
+    // the window hides it, and open() takes it back.
+    void showInWindow(const QRect& area);
+    bool isOpen() const { return isVisible(); }
+    // Where the focus goes after a pick; without one it goes back where it was.
+    void setNext(QWidget* next) { next_ = next; }
+
+    // Asked with the item the user picks made current: false keeps the drop-down open, the
+    // item being none to take (a department where a post is wanted).
+    std::function<bool()> pickable;
+
+signals:
+    // The view's current item was picked; the drop-down is already closed.
+    void picked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool pick(const QModelIndex& index);
+    bool onItem(const QModelIndex& index, QPoint pos) const;
+    bool mouseOnView(QEvent* event);
+    bool keyOnView(int key);
+    bool swallowed(QObject* watched, QEvent* event);
+    void swallowSecondClick(const QMouseEvent& release);
+    void stopSwallowing();
+
+    QAbstractItemView* view_;
+    QPointer<QWidget> next_;
+    // The control that had the focus when the drop-down opened.
+    QPointer<QWidget> opener_;
+    QPersistentModelIndex pressed_;
+    // After a pick by the mouse the second click of a double click is still the drop-down's:
+    // it must not reach the control the closed drop-down uncovers.
+    bool swallowing_ = false;
+    bool swallowRelease_ = false;
+    QPoint pickedAt_;
+    quint64 pickedTime_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,527 @@
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <functional>
+
+#include "suite.h"
+
+#include "accounts/account_editor.h"
+#include "approvals/bonus_flows.h"
+#include "approvals/expense_claim_paths.h"
+#include "budget/budget_window.h"
+#include "charges/charge_items.h"
+#include "charges/management_projects.h"
+#include "charges/payment_methods.h"
+#include "contracts/contract_types.h"
+#include "controls.h"
+#include "documents/default_route.h"
+#include "fixture_db.h"
+#include "interaction_script.h"
+#include "organization/review_permissions.h"
+#include "pictures.h"
+#include "platform/flex_grid.h"
+#include "platform/tree_view.h"
+#include "seals/seal_register.h"
+#include "seals/urgency_time_limits.h"
+#include "window_test.h"
+
+using testsupport::clickOnScreen;
+using testsupport::control;
+using testsupport::FixtureDb;
+using testsupport::InteractionScript;
+using testsupport::openFromMenu;
+
+// Every tree or list that drops down over other controls: the keys only move through it; Esc,
+// Tab or a click beside it close it and change nothing; a click, Enter or a double click picks
+// the item, closes it and sends the focus on.
+namespace {
+
+struct DropCase {
+    QString name;
+    std::function<void(FixtureDb&)> fixture;
+    // Opens the window where the drop-down's button is at hand.
+    std::function<QWidget*()> open;
+    QString button;
+    QString view;
+    // What a pick changes, as the window shows it.
+    std::function<QString(QWidget*)> shown;
+    // The item picked, by the start of its text, and what the window shows after the pick.
+    QString item;
+    QString picked;
+    // Where the focus goes after a pick, and a control beside the open drop-down.
+    QString next;
+    QString beside;
+    // A department clicked first, whose posts come with the click.
+    QString reveal = {};
+};
+
+enum class Gesture { Down, Esc, Tab, ClickBeside, Click, Enter, DoubleClick };
+
+template <class W>
+W* as(QWidget* w) {
+    return dynamic_cast<W*>(w);
+}
+
+QString joined(const QStringList& texts) {
+    return texts.join(QLatin1Char('|'));
+}
+
+// The row of a grid whose first column holds the text, clicked as the user does.
+void clickRowOf(platform::FlexGrid* grid, const QString& text) {
+    testsupport::clickRow(grid, testsupport::rowOf(grid, 1, text));
+}
+
+QModelIndex itemOf(QAbstractItemView* view, const QString& text) {
+    const QModelIndexList found =
+        view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, text, 1,
+                             Qt::MatchStartsWith | Qt::MatchRecursive);
+    return found.isEmpty() ? QModelIndex() : found.front();
+}
+
+// Where the item stands in the view, scrolled into sight.
+QPoint pointOf(QAbstractItemView* view, const QString& text) {
+    const QModelIndex index = itemOf(view, text);
+    view->scrollTo(index);
+    return view->visualRect(index).center();
+}
+
+const char* kPostsFrom2020 = "UPDATE 岗位信息new SET 起始日期 = '2020-01-01'";
+
+QList<DropCase> cases() {
+    return {
+        {QStringLiteral("预算计划体系设置 审批部门"),
+         [](FixtureDb& db) {
+             db.addOrganization();
+             db.exec(QStringLiteral(
+                 "INSERT INTO 预算体系索引 (体系编号, 体系名称, 预算计划字, 部门类别代号, "
+                 "预算类型, 预算控制, 起始日期) VALUES ('S1', '一号体系', '字', '01', "
+                 "'预算主表', '月度控制', '2026-01-01')"));
+             db.exec(QStringLiteral(
+                 "INSERT INTO 预算调整审批路径设置 (审批路径编号, 审批路径名称, 上限, 下限, "
+                 "设置日期, 体系编号, 科目类别) VALUES ('A1', '路径', 100, 0, '2026-01-01', "
+                 "'S1', '全部科目')"));
+             db.exec(
+                 QStringLiteral("INSERT INTO 预算调整审批路径 (审批路径编号, 审批序号, "
+                                "部门编号, 岗位编号) VALUES ('A1', 1, '0101', 'P02')"));
+         },
+         [] {
+             auto* w = openFromMenu<Frm预算计划体系设置>(QStringLiteral("预算计划体系设置"));
+             clickRowOf(w->MSFlexGrid1, QStringLiteral("S1"));
+             w->SSTab1->setCurrentIndex(4);
+             return w;
+         },
+         QStringLiteral("Command22"), QStringLiteral("TreeView1"),
+         [](QWidget* w) {
+             auto* b = as<Frm预算计划体系设置>(w);
+             return joined({b->Text8[1]->text(), b->Combo16->currentText()});
+         },
+         QStringLiteral("01 总公司"), QStringLiteral("01 总公司|"), QStringLiteral("Combo16"),
+         QStringLiteral("MSFlexGrid5")},
+
+        {QStringLiteral("合同类型设置 部门"),
+         [](FixtureDb& db) {
+             db.addOrganization();
+             db.exec(
+                 QStringLiteral("INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别, "
+                                "单级流转, 部门主管审批, 公用) VALUES ('HT01', '甲', "
+                                "'付款合同', 0, 0, 1)"));
+             db.exec(
+                 QStringLiteral("INSERT INTO 合同类型流转路径设置 (合同类型编号, 部门编号, "
+                                "岗位编号, 决策权, 环节序号) VALUES ('HT01', '0101', 'P02', "
+                                "0, 1)"));
+         },
+         [] { return openFromMenu<frm合同类型设置>(QStringLiteral("合同类型设置")); },
+         QStringLiteral("Command10"), QStringLiteral("TreeView1"),
+         [](QWidget* w) {
+             auto* c = as<frm合同类型设置>(w);
+             return joined({c->Text13->text(), c->Combo5->currentText()});
+         },
+         QStringLiteral("01 总公司"), QStringLiteral("01 总公司|"), QStringLiteral("Combo5"),
+         QStringLiteral("MSFlexGrid1")},
+
+        {QStringLiteral("管理项目设置 对应部门"),
+         [](FixtureDb& db) {
+             db.addOrganization();
+             db.exec(
+                 QStringLiteral("INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 对应部门代号, "
+                                "开始日期) VALUES ('GL01', '东湖花园', '0101', "
+                                "'2026-01-05')"));
+         },
+         [] {
+             auto* w = openFromMenu<frm管理处设置>(QStringLiteral("管理项目设置"));
+             testsupport::clickRow(w->Grid6, 1);
+             return w;
+         },
+         QStringLiteral("Command5"), QStringLiteral("TreeView1"),
+         [](QWidget* w) { return as<frm管理处设置>(w)->Text9(6); }, QStringLiteral("0102"),
+         QStringLiteral("0102 物业一部"), QStringLiteral("Text9(12)"), QStringLiteral("Grid6")},
+
+        {QStringLiteral("收费方式设置 对应科目"),
+         [](FixtureDb& db) {
+             db.exec(
+                 QStringLiteral("INSERT INTO 财务科目 (科目代号, 科目名称) VALUES ('1002', "
+                                "'银行存款'), ('660301', '银行手续费')"));
+             db.exec(
+                 QStringLiteral("INSERT INTO 收款方式列表 (收款方式, 手续费, 费率, 对应科目) "
+                                "VALUES ('POS机', 1, 0.6, '660301')"));
+         },
+         [] {
+             auto* w = openFromMenu<frm收费方式设置>(QStringLiteral("收费方式设置"));
+             testsupport::clickRow(w->MSFlexGrid2, 1);
+             return w;
+         },
+         QStringLiteral("Command4"), QStringLiteral("TreeView1"),
+         [](QWidget* w) { return as<frm收费方式设置>(w)->Text1[2]->text(); },
+         QStringLiteral("1002"), QStringLiteral("1002 银行存款"), QStringLiteral("Text1(3)"),
+         QStringLiteral("Command3")},
+
+        {QStringLiteral("收费项目设置 对应科目"),
+         [](FixtureDb& db) {
+             db.exec(
+                 QStringLiteral("INSERT INTO 财务科目 (科目代号, 科目名称, 上级科目代号) "
+                                "VALUES ('6001', '主营业务收入', NULL), ('600101', "
+                                "'物业管理费收入', '6001')"));
+         },
+         [] { return openFromMenu<frm收费项目设置>(QStringLiteral("收费项目设置")); },
+         QStringLiteral("Command5"), QStringLiteral("TreeView1"),
+         [](QWidget* w) { return as<frm收费项目设置>(w)->Text2->text(); }, QStringLiteral("600101"),
+         QStringLiteral("600101 物业管理费收入"), QStringLiteral("Text1(3)"),
+         QStringLiteral("Text3")},
+
+        {QStringLiteral("奖金类审批流程设置 部门"),
+         [](FixtureDb& db) {
+             db.addOrganization();
+             db.exec(
+                 QStringLiteral("INSERT INTO 奖金类审批流程设置 (ID, 编号, 流水号) VALUES "
+                                "(1, 'JL-000001', 1)"));
+         },
+         [] {
+             auto* w = openFromMenu<frm奖金类审批流程设置>(QStringLiteral("奖金类审批流程设置"));
+             w->MSFlexGrid1->setRow(1);
+             emit w->MSFlexGrid1->Click();
+             testsupport::click(w->Command6);
+             return w;
+         },
+         QStringLiteral("Command11(0)"), QStringLiteral("TreeView1"),
+         [](QWidget* w) {
+             auto* b = as<frm奖金类审批流程设置>(w);
+             return joined({b->Text1[0]->text(), b->Text1[1]->text()});
+         },
+         QStringLiteral("0101"), QStringLiteral("0101 财务部|"), QStringLiteral("Text1(1)"),
+         QStringLiteral("MSFlexGrid1")},
+
+        {QStringLiteral("奖金类审批流程设置 岗位"),
+         [](FixtureDb& db) {
+             db.addOrganization();
+             db.exec(
+                 QStringLiteral("INSERT INTO 奖金类审批流程设置 (ID, 编号, 流水号) VALUES "
+                                "(1, 'JL-000001', 1)"));
+         },
+         [] {
+             auto* w = openFromMenu<frm奖金类审批流程设置>(QStringLiteral("奖金类审批流程设置"));
+             w->MSFlexGrid1->setRow(1);
+             emit w->MSFlexGrid1->Click();
+             testsupport::click(w->Command6);
+             w->Text1[0]->setText(QStringLiteral("0101 财务部"));
+             w->员工列表(QStringLiteral("0101 财务部"));
+             return w;
+         },
+         QStringLiteral("Command11(1)"), QStringLiteral("List1"),
+         [](QWidget* w) { return as<frm奖金类审批流程设置>(w)->Text1[1]->text(); },
+         QStringLiteral("P03"), QStringLiteral("P03 出纳[李四]"), QStringLiteral("Command11(1)"),
+         QStringLiteral("MSFlexGrid1")},
+
+        {QStringLiteral("报销审批路径设置 部门"),
+         [](FixtureDb& db) {
+             db.addOrganization();
+             db.exec(QStringLiteral(
+                 "INSERT INTO 报销审批路径设置 (ID, 审批路径代号, 审批路径名称, 报销部门类别代号, "
+                 "报销类别, 金额下限, 金额上限, 本部门主管审批, 层次, 备注) VALUES (1, 'A1', "
+                 "'路径A1', '01', '办公费用', 0, 5000, 1, '经理', '')"));
+         },
+         [] {
+             auto* w = openFromMenu<frm报销审批路径设置>(QStringLiteral("报销审批路径设置"));
+             testsupport::click(w->comSAdd);
+             return w;
+         },
+         QStringLiteral("Command1"), QStringLiteral("TreeView1"),
+         [](QWidget* w) {
+             auto* p = as<frm报销审批路径设置>(w);
+             return joined({p->Text2->text(), p->cobGW->currentText()});
+         },
+         QStringLiteral("0101"), QStringLiteral("0101 财务部|P02 会计[李四]"),
+         QStringLiteral("cobGW"), QStringLiteral("MSFlexGrid1")},
+
+        {QStringLiteral("紧急程度时间段设置 不限制时间岗位"),
+         [](FixtureDb& db) { db.addOrganization(); },
+         [] {
+             testsupport::showMainWindow();
+             auto& w = platform::forms::instance<frm紧急程度时间段设置>();
+             w.Show();
+             return static_cast<QWidget*>(&w);
+         },
+         QStringLiteral("Command3"), QStringLiteral("TreeView2"),
+         [](QWidget* w) { return as<frm紧急程度时间段设置>(w)->Text3->text(); },
+         QStringLiteral("P01"), QStringLiteral("P01 总经理"), QStringLiteral("Text2"),
+         QStringLiteral("Text1"), QStringLiteral("01")},
+
+        {QStringLiteral("会计科目设置 对应费用类别"),
+         [](FixtureDb& db) {
+             db.exec(QStringLiteral(
+                 "INSERT INTO 财务科目 (科目代号, 科目名称, 上级科目代号, 预算, 非预算, 其他, "
+                 "支出项, 费用类别, 备注) VALUES ('1001', '库存现金', NULL, 1, 0, 0, 0, NULL, ''), "
+                 "('6602', '管理费用', NULL, 1, 0, 0, 0, NULL, ''), ('660201', '办公费', '6602', "
+                 "1, 0, 0, 0, '办公费用', '')"));
+             db.exec(
+                 QStringLiteral("INSERT INTO 科目类别 (类别, 税额科目, 终止) VALUES "
+                                "('办公费用', '1001', 0), ('差旅费用', NULL, 0)"));
+         },
+         [] {
+             auto* w = openFromMenu<frm会计科目设置>(QStringLiteral("会计科目设置"));
+             const QModelIndex office = itemOf(w->TreeView1, QStringLiteral("660201"));
+             w->TreeView1->scrollTo(office);
+             QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, {},
+                               w->TreeView1->visualRect(office).center());
+             return w;
+         },
+         QStringLiteral("Command5"), QStringLiteral("List1"),
+         [](QWidget* w) { return as<frm会计科目设置>(w)->Text3[0]->text(); },
+         QStringLiteral("差旅费用"), QStringLiteral("差旅费用"), QStringLiteral("Command6"),
+         QStringLiteral("TreeView1")},
+
+        {QStringLiteral("会计科目设置 对应税额科目"),
+         [](FixtureDb& db) {
+             db.exec(QStringLiteral(
+                 "INSERT INTO 财务科目 (科目代号, 科目名称, 上级科目代号, 预算, 非预算, 其他, "
+                 "支出项, 费用类别, 备注) VALUES ('1001', '库存现金', NULL, 1, 0, 0, 0, NULL, ''), "
+                 "('6602', '管理费用', NULL, 1, 0, 0, 0, NULL, ''), ('660201', '办公费', '6602', "
+                 "1, 0, 0, 0, '办公费用', '')"));
+             db.exec(
+                 QStringLiteral("INSERT INTO 科目类别 (类别, 税额科目, 终止) VALUES "
+                                "('办公费用', '1001', 0)"));
+         },
+         [] {
+             auto* w = openFromMenu<frm会计科目设置>(QStringLiteral("会计科目设置"));
+             const QModelIndex office = itemOf(w->TreeView1, QStringLiteral("660201"));
+             w->TreeView1->scrollTo(office);
+             QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, {},
+                               w->TreeView1->visualRect(office).center());
+             return w;
+         },
+         QStringLiteral("Command6"), QStringLiteral("TreeView2"),
+         [](QWidget* w) { return as<frm会计科目设置>(w)->Text3[1]->text(); },
+         QStringLiteral("6602"), QStringLiteral("6602 管理费用"), QStringLiteral("Command4"),
+         QStringLiteral("TreeView1")},
+
+        {QStringLiteral("专项权限设置 部门"),
+         [](FixtureDb& db) {
+             db.addOrganization();
+             db.exec(QString::fromUtf8(kPostsFrom2020));
+             db.exec(
+                 QStringLiteral("INSERT INTO 专项审核权限表 (类型, 部门代号, 岗位代号) VALUES "
+                                "('甲类', '0101', 'P02')"));
+         },
+         [] {
+             auto* w = openFromMenu<frm专项权限设置>(QStringLiteral("专项权限设置"));
+             w->Combo1->setCurrentIndex(0);
+             emit w->Combo1->activated(0);
+             testsupport::clickCell(w->MSFlexGrid1, 1, 1);
+             return w;
+         },
+         QStringLiteral("Command5"), QStringLiteral("TreeView1"),
+         [](QWidget* w) {
+             auto* r = as<frm专项权限设置>(w);
+             return joined({r->MSFlexGrid1->TextMatrix(1, 1), r->MSFlexGrid1->TextMatrix(1, 3)});
+         },
+         QStringLiteral("01 "), QStringLiteral("总公司|01"), QStringLiteral("Command5"),
+         QStringLiteral("Combo1")},
+
+        {QStringLiteral("专项权限设置 岗位"),
+         [](FixtureDb& db) {
+             db.addOrganization();
+             db.exec(QString::fromUtf8(kPostsFrom2020));
+             db.exec(
+                 QStringLiteral("INSERT INTO 专项审核权限表 (类型, 部门代号, 岗位代号) VALUES "
+                                "('甲类', '0101', 'P02')"));
+         },
+         [] {
+             auto* w = openFromMenu<frm专项权限设置>(QStringLiteral("专项权限设置"));
+             w->Combo1->setCurrentIndex(0);
+             emit w->Combo1->activated(0);
+             testsupport::clickCell(w->MSFlexGrid1, 1, 2);
+             return w;
+         },
+         QStringLiteral("Command6"), QStringLiteral("List1"),
+         [](QWidget* w) {
+             auto* r = as<frm专项权限设置>(w);
+             return joined({r->MSFlexGrid1->TextMatrix(1, 2), r->MSFlexGrid1->TextMatrix(1, 4)});
+         },
+         QStringLiteral("P03"), QStringLiteral("出纳[李四]|P03"), QStringLiteral("Command6"),
+         QStringLiteral("Combo1")},
+
+        {QStringLiteral("印章设置 印章管理人岗位"),
+         [](FixtureDb& db) {
+             db.addOrganization();
+             db.exec(QStringLiteral("INSERT INTO XZ印章设置 (编号, 名称, 文件, 高度, 宽度, 部门, "
+                                    "岗位) VALUES ('AAAAAAAAAAAAAAA', '公章', ?, 4, 4, '0101', "
+                                    "'P02')"),
+                     {testsupport::pictureBytes({40, 30}, "BMP")});
+         },
+         [] {
+             auto* w = openFromMenu<frm印章设置>(QStringLiteral("印章设置"));
+             clickRowOf(w->MSFlexGrid1, QStringLiteral("公章"));
+             return w;
+         },
+         QStringLiteral("Command2"), QStringLiteral("List1"),
+         [](QWidget* w) {
+             auto* s = as<frm印章设置>(w);
+             return joined({s->Text6->text(), s->Text7->text()});
+         },
+         QStringLiteral("P03"), QStringLiteral("P03 出纳|李四"), QStringLiteral("Command2"),
+         QStringLiteral("MSFlexGrid1")},
+
+        {QStringLiteral("文件默认流转路径设置 岗位"),
+         [](FixtureDb& db) {
+             db.addOrganization();
+             db.exec(
+                 QStringLiteral("INSERT INTO XZ文件名称 (文件编号, 文件名称, 流程类型, "
+                                "修改路径, 部门主管审批) VALUES ('D1', '发文', '多级', 0, "
+                                "0)"));
+         },
+         [] {
+             testsupport::showMainWindow();
+             frmXZ文件默认流转路径设置::Open(QStringLiteral("D1"), QStringLiteral("发文"), true);
+             return static_cast<QWidget*>(platform::forms::existing<frmXZ文件默认流转路径设置>());
+         },
+         QStringLiteral("Command10"), QStringLiteral("TreeView1"),
+         [](QWidget* w) {
+             auto* r = as<frmXZ文件默认流转路径设置>(w);
+             return joined({r->Text13->text(), r->Text1->text()});
+         },
+         QStringLiteral("P03"), QStringLiteral("0101 财务部|P03 出纳 李四"),
+         QStringLiteral("Check2"), QStringLiteral("Check3"), QStringLiteral("0101")},
+    };
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(DropCase)
+Q_DECLARE_METATYPE(Gesture)
+
+class TestDropDowns : public QObject {
+    Q_OBJECT
+    std::unique_ptr<FixtureDb> db_;
+
+private slots:
+    void init() { db_ = std::make_unique<FixtureDb>(); }
+    void cleanup() { testsupport::endWindowTest(db_); }
+
+    void keysAndClicksOnEveryDropDown_data() {
+        QTest::addColumn<DropCase>("drop");
+        QTest::addColumn<Gesture>("gesture");
+        const std::pair<const char*, Gesture> gestures[] = {{"Down", Gesture::Down},
+                                                            {"Esc", Gesture::Esc},
+                                                            {"Tab", Gesture::Tab},
+                                                            {"click beside", Gesture::ClickBeside},
+                                                            {"click", Gesture::Click},
+                                                            {"Enter", Gesture::Enter},
+                                                            {"double click", Gesture::DoubleClick}};
+        for (const DropCase& c : cases()) {
+            for (const auto& [name, gesture] : gestures) {
+                QTest::addRow("%s: %s", qPrintable(c.name), name) << c << gesture;
+            }
+        }
+    }
+    void keysAndClicksOnEveryDropDown() {
+        QFETCH(DropCase, drop);
+        QFETCH(Gesture, gesture);
+        drop.fixture(*db_);
+        testsupport::startWindowTest(*db_);
+        InteractionScript script;
+        QWidget* w = drop.open();
+        QVERIFY(w != nullptr);
+        // The user works in the window: it is the active one.
+        QApplication::setActiveWindow(w->window());
+        auto* button = control<QAbstractButton>(w, drop.button);
+        auto* view = control<QAbstractItemView>(w, drop.view);
+        const QString before = drop.shown(w);
+        QVERIFY(before != drop.picked);
+        // Where the focus stands once the button is clicked: Esc brings it back there.
+        QWidget* const focusBefore =
+            (button->focusPolicy() & Qt::ClickFocus) != 0 ? button : QApplication::focusWidget();
+
+        testsupport::openDropDown(button);
+        QVERIFY(view->isVisible());
+        if (!drop.reveal.isEmpty()) {
+            clickOnScreen(view->viewport(), pointOf(view, drop.reveal));
+            QVERIFY(view->isVisible());
+        }
+        QVERIFY2(itemOf(view, drop.item).isValid(), qPrintable(drop.item));
+
+        // A key goes where the focus is.
+        const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+        switch (gesture) {
+            case Gesture::Down:
+                press(Qt::Key_Down);
+                press(Qt::Key_Down);
+                break;
+            case Gesture::Esc:
+                press(Qt::Key_Down);
+                press(Qt::Key_Escape);
+                break;
+            case Gesture::Tab:
+                press(Qt::Key_Down);
+                press(Qt::Key_Tab);
+                break;
+            case Gesture::ClickBeside:
+                clickOnScreen(control<QWidget>(w, drop.beside));
+                break;
+            case Gesture::Click:
+                clickOnScreen(view->viewport(), pointOf(view, drop.item));
+                break;
+            case Gesture::Enter:
+                view->setCurrentIndex(itemOf(view, drop.item));
+                press(Qt::Key_Return);
+                break;
+            case Gesture::DoubleClick:
+                clickOnScreen(view->viewport(), pointOf(view, drop.item), true);
+                break;
+        }
+
+        const bool picks = gesture == Gesture::Click || gesture == Gesture::Enter ||
+                           gesture == Gesture::DoubleClick;
+        QCOMPARE(drop.shown(w), picks ? drop.picked : before);
+        QCOMPARE(view->isVisible(), gesture == Gesture::Down);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus != nullptr);
+        switch (gesture) {
+            case Gesture::Down:
+                QCOMPARE(focus, view);
+                break;
+            case Gesture::Esc:
+                QCOMPARE(focus, focusBefore);
+                break;
+            case Gesture::Tab:
+            case Gesture::ClickBeside:
+                // Back in the window, on a control the closed drop-down no longer hides.
+                QVERIFY(focus->isVisible());
+                QCOMPARE(focus->window(), w->window());
+                break;
+            default:
+                QCOMPARE(focus->objectName(), drop.next);
+        }
+        // While it is open it holds the keyboard and the mouse; closed, nothing under it took
+        // a click meant for it (the second of a double click).
+        QCOMPARE(QApplication::activePopupWidget(),
+                 gesture == Gesture::Down ? view->window() : nullptr);
+        QVERIFY(script.messages().isEmpty());
+    }
+};
+
+QELMORA_TEST_SUITE(TestDropDowns)
+#include "tst_drop_downs.moc"
