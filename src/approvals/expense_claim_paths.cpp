@@ -631,7 +631,7 @@ void frm报销审批路径设置::comSSave_Click() {
                 QStringLiteral("环节序号“%1”不是整数").arg(txtLinkNumber->text()).toStdString());
         }
         const AuditStamp stamp = CurrentAuditStamp();
-        const QVariant level = Text3->text().isEmpty() ? QVariant() : QVariant(Text3->text());
+        const QVariant level = textOrNull(Text3->text());
         const QString dept = codeOf(Text2->text());
         const QString post = codeOf(cobGW->currentText());
         if (adding) {
@@ -820,7 +820,7 @@ QVariantList frm报销审批路径设置::editorValues() const {
             amount(Text1[3]->text(), QStringLiteral("金额上限")),
             platform::today(),
             Check1->isChecked() ? 1 : 0,
-            Text4->text().isEmpty() ? QVariant() : QVariant(Text4->text()),
+            textOrNull(Text4->text()),
             Text1[4]->text(),
             stamp.operatorId,
             stamp.time};

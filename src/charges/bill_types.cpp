@@ -323,7 +323,6 @@ namespace {
 
 // The values of the ten written columns, in the order of kColumns after ID.
 QVariantList values(const frm票据类型设置& w) {
-    const QString purpose = w.Text6->text();
     return {w.Text1->text(),
             w.Text2->text(),
             w.Check1->isChecked() ? 1 : 0,
@@ -331,7 +330,7 @@ QVariantList values(const frm票据类型设置& w) {
             numberOrZero(w.Text4),
             numberOrZero(w.Text5),
             w.Combo1->currentText(),
-            purpose.isEmpty() ? QVariant() : QVariant(purpose),
+            textOrNull(w.Text6->text()),
             numberOrZero(w.Text7),
             w.Check4->isChecked() ? 1 : 0};
 }

@@ -372,7 +372,7 @@ std::optional<QVariant> frm供应商设置::capitalValue() const {
     const QString text = platform::Trim(Text12->text());
     if (text.isEmpty()) {
         // A numeric column holds no text: blanks store nothing.
-        return QVariant(QMetaType::fromType<double>());
+        return valueOrNull(std::optional<double>());
     }
     const std::optional<double> value = platform::NumberOf(text);
     if (!value) {

@@ -245,6 +245,14 @@ QString sqlServerInsertBatch(const QString& insert) {
 }
 
 void Connection::prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantList& params) {
+    for (qsizetype i = 0; i < params.size(); ++i) {
+        // ODBC binds a NULL of no type as binary, which SQL Server refuses for every text,
+        // number or date column; SQLite would take it, hiding the fault.
+        if (!params.at(i).isValid()) {
+            throw DbError(
+                -1, QStringLiteral("程序错误：语句的第 %1 个参数是没有类型的空值").arg(i + 1));
+        }
+    }
     q.setForwardOnly(true);
     if (!q.prepare(sql)) {
         raise(q.lastError());

@@ -247,7 +247,7 @@ private slots:
             row("blanks only", QStringLiteral("   "), 0);
             row("chinese", QStringLiteral("财务部 "), 3);
             row("number", 1234, 4);
-            row("null", QVariant(), QVariant());
+            row("null", QVariant(QMetaType::fromType<QString>()), QVariant());
         }
     }
     void lenHasSqlServerMeaning() {
@@ -283,7 +283,8 @@ private slots:
     void forEachHandsOverRowByRow() {
         QFETCH(QString, engine);
         Connection& c = on(engine);
-        for (const QVariant& name : {QVariant(QStringLiteral("a")), QVariant(), QVariant("c")}) {
+        for (const QVariant& name : {QVariant(QStringLiteral("a")),
+                                     QVariant(QMetaType::fromType<QString>()), QVariant("c")}) {
             c.exec(QStringLiteral("INSERT INTO t (name) VALUES (?)"), {name});
         }
         QStringList seen;
@@ -442,6 +443,46 @@ private slots:
         QCOMPARE(got.metaType(), bound.metaType());
         QCOMPARE(got.isNull(), bound.isNull());
         QCOMPARE(got, bound);
+    }
+
+    // A NULL of no type goes to SQL Server as binary, which no text, number or date column
+    // takes; SQLite takes it. Every statement refuses it on both engines, before it runs.
+    void anUntypedNullIsRefused_data() {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("statement");
+        for (const char* engine : {"sqlite", "odbc"}) {
+            for (const char* statement : {"exec", "insert", "query", "forEach"}) {
+                QTest::addRow("%s: %s", engine, statement) << engine << statement;
+            }
+        }
+    }
+    void anUntypedNullIsRefused() {
+        QFETCH(QString, engine);
+        QFETCH(QString, statement);
+        Connection& c = on(engine);
+        const auto run = [&](const QVariant& name) {
+            const QString insert = QStringLiteral("INSERT INTO t (name, day) VALUES ('x', ?)");
+            const QString select = QStringLiteral("SELECT name FROM t WHERE day = ?");
+            if (statement == QLatin1String("exec")) {
+                c.exec(insert, {name});
+            } else if (statement == QLatin1String("insert")) {
+                c.insert(insert, {name});
+            } else if (statement == QLatin1String("query")) {
+                c.query(select, {name});
+            } else {
+                c.forEach(select, {name}, [](const db::CurrentRow&) {});
+            }
+        };
+        QString refusal;
+        try {
+            run(QVariant());
+        } catch (const DbError& e) {
+            refusal = e.description();
+        }
+        QCOMPARE(refusal, QStringLiteral("程序错误：语句的第 1 个参数是没有类型的空值"));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 0);
+        // The same NULL typed as the column's values runs.
+        run(QVariant(QMetaType::fromType<QString>()));
     }
 
     void sqlServerInsertReadsItsIdentityInTheSameBatch() {
