@@ -60,7 +60,8 @@ session::StepList pathSteps(qint64 pathId) {
 }
 
 QString amountText(const QVariant& v) {
-    return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 2);
+    return v.isNull() ? QString()
+                      : platform::FixedDecimalOf(v.toString(), 2).value_or(v.toString());
 }
 
 bool headApproves(const QVariant& v) {
@@ -75,7 +76,7 @@ QString codeOf(const QString& item) {
 // An amount as the database is to store it; text that is no number is refused here, as
 // the embedded database would keep it as text.
 QVariant amount(const QString& text, const QString& what) {
-    const std::optional<double> value = platform::NumberOf(text);
+    const std::optional<QString> value = platform::DecimalOf(text);
     if (!value) {
         throw std::runtime_error(QStringLiteral("%1“%2”不是数字").arg(what, text).toStdString());
     }

@@ -36,9 +36,9 @@ ErrorBox errorBox() {
     return ErrorBox::NumberText();
 }
 
-// A box the save's checks have passed: an empty one is written as 0.
-double numberOrZero(const QLineEdit* box) {
-    return platform::NumberOf(box->text()).value_or(0);
+// A box the save's checks have passed, with every digit: an empty one is written as 0.
+QString numberOrZero(const QLineEdit* box) {
+    return platform::DecimalOf(box->text()).value_or(QStringLiteral("0"));
 }
 
 QLineEdit* labelledBox(QGridLayout* grid, QWidget* parent, const QString& caption,

@@ -84,7 +84,7 @@ std::optional<QVariant> balanceBaseOf(const QString& text) {
     if (digits.isEmpty()) {
         return valueOrNull(std::optional<double>());
     }
-    const std::optional<double> value = platform::NumberOf(digits);
+    const std::optional<QString> value = platform::DecimalOf(digits);
     if (!value) {
         return std::nullopt;
     }

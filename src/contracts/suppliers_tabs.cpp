@@ -60,11 +60,11 @@ QString capitalText(const QVariant& stored) {
     if (stored.isNull()) {
         return {};
     }
-    const std::optional<double> value = platform::NumberOf(stored.toString());
+    const std::optional<QString> value = platform::FixedDecimalOf(stored.toString(), 2);
     if (!value) {
         return stored.toString();
     }
-    QString text = QString::number(*value, 'f', 2);
+    QString text = *value;
     if (text.startsWith(QStringLiteral("0."))) {
         text.remove(0, 1);
     } else if (text.startsWith(QStringLiteral("-0."))) {
@@ -374,7 +374,7 @@ std::optional<QVariant> frm供应商设置::capitalValue() const {
         // A numeric column holds no text: blanks store nothing.
         return valueOrNull(std::optional<double>());
     }
-    const std::optional<double> value = platform::NumberOf(text);
+    const std::optional<QString> value = platform::DecimalOf(text);
     if (!value) {
         return std::nullopt;
     }

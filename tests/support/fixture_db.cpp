@@ -40,6 +40,16 @@ QString FixtureDb::connectionString() const {
     return QStringLiteral("Provider=SQLite;Data Source=") + file_;
 }
 
+QString FixtureDb::odbcConnectionString() const {
+    return QStringLiteral("Driver=%1;Database=%2;LoadExt=%3")
+        .arg(QStringLiteral(QELMORA_SQLITE_ODBC_DRIVER), file_, QStringLiteral(QELMORA_SQLITE_EXT));
+}
+
+void FixtureDb::shareOverOdbc() {
+    gConnString = odbcConnectionString();
+    gConn.open(gConnString);
+}
+
 FixtureDb& FixtureDb::exec(const QString& sql, const QVariantList& params) {
     conn().exec(sql, typedNulls(params));
     return *this;

@@ -20,6 +20,11 @@ public:
     db::Connection& conn();
     QString file() const { return file_; }
     QString connectionString() const;
+    // The same file through the SQLite ODBC driver, with the console's SQL Server functions
+    // loaded: the console's ODBC path, on which exact numbers arrive as their digits.
+    QString odbcConnectionString() const;
+    // Makes the shared connection, and every reopening of it, take the ODBC path.
+    void shareOverOdbc();
     QString folder() const { return dir_.path(); }
 
     // Runs one statement for the fixture's rows; a NULL among the values may have no type.
