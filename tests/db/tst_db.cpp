@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 #include "suite.h"
@@ -709,6 +710,66 @@ private slots:
             c.exec(QStringLiteral("DELETE FROM t"));
         }
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 1);
+    }
+
+    // The count of open transactions, which holds back every box while it is up, follows the
+    // connection: closed, reopened or lost under an open transaction, a connection leaves none
+    // counted, another connection's transaction still counts, and the next one counts again.
+    void theOpenTransactionCountFollowsTheConnection_data() {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<bool>("beside");
+        for (const char* end :
+             {"close", "reopen", "failed reopen", "lost, rolled back", "lost, committed"}) {
+            QTest::newRow(end) << QString::fromLatin1(end) << false;
+        }
+        QTest::newRow("close beside another connection's transaction")
+            << QStringLiteral("close") << true;
+    }
+    void theOpenTransactionCountFollowsTheConnection() {
+        QFETCH(QString, end);
+        QFETCH(bool, beside);
+        Connection& c = fixture_->conn();
+        Connection other;
+        other.open(fixture_->connectionString());
+        std::optional<db::Transaction> otherTransaction;
+        if (beside) {
+            otherTransaction.emplace(other);
+        }
+        {
+            db::Transaction t(c);
+            c.exec(QStringLiteral("INSERT INTO t (name) VALUES ('x')"));
+            QVERIFY(db::anyTransactionOpen());
+            if (end == QLatin1String("close")) {
+                c.close();
+            } else if (end == QLatin1String("reopen")) {
+                c.open(fixture_->connectionString());
+            } else if (end == QLatin1String("failed reopen")) {
+                QVERIFY_THROWS_EXCEPTION(
+                    DbError, c.open(QStringLiteral("Provider=SQLite;Data Source=") +
+                                    fixture_->folder() + QStringLiteral("/missing/x.db")));
+            } else {
+                c.database().close();
+                if (end == QLatin1String("lost, committed")) {
+                    QVERIFY_THROWS_EXCEPTION(DbError, t.commit());
+                }
+            }
+            if (!end.startsWith(QLatin1String("lost"))) {
+                QCOMPARE(db::anyTransactionOpen(), beside);
+            }
+        }
+        QCOMPARE(db::anyTransactionOpen(), beside);
+        if (otherTransaction) {
+            otherTransaction->commit();
+            otherTransaction.reset();
+            QVERIFY(!db::anyTransactionOpen());
+        }
+        c.open(fixture_->connectionString());
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 0);
+        {
+            db::Transaction next(c);
+            QVERIFY(db::anyTransactionOpen());
+        }
+        QVERIFY(!db::anyTransactionOpen());
     }
 
     void execOneTellsWhetherTheRowWasThere_data() { bothEngines(); }
