@@ -11,6 +11,7 @@
 #include "platform/tree_view.h"
 #include "ratio_reporter.h"
 #include "raw_read.h"
+#include "session/db_utility.h"
 #include "session/shared_connection.h"
 
 namespace {
@@ -34,10 +35,10 @@ void fill(Shape shape) {
             const QString rootCode = QStringLiteral("%1").arg(1001 + root);
             code = child == 0 ? rootCode
                               : rootCode + QStringLiteral("%1").arg(child, 4, 10, QLatin1Char('0'));
-            parent = child == 0 ? QVariant() : QVariant(rootCode);
+            parent = textOrNull(child == 0 ? QString() : rootCode);
         } else {
             code = QString::number(100000 + i);
-            parent = i == 0 ? QVariant() : QVariant(QString::number(100000 + i - 1));
+            parent = textOrNull(i == 0 ? QString() : QString::number(100000 + i - 1));
         }
         gConn.exec(QStringLiteral("INSERT INTO 财务科目 (科目代号, 科目名称, 上级科目代号, 预算, "
                                   "非预算, 其他, 支出项, 备注, CzyDH, updatedate) "

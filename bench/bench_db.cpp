@@ -26,7 +26,9 @@ struct Fixture {
         for (int i = 0; i < kRows; ++i) {
             conn.exec(QStringLiteral("INSERT INTO bench VALUES (?, ?, ?, ?, ?)"),
                       {i, QStringLiteral("01%1").arg(i % 97), QStringLiteral("项目名称%1").arg(i),
-                       i * 1.25, i % 3 == 0 ? QVariant() : QVariant(QStringLiteral("备注"))});
+                       i * 1.25,
+                       i % 3 == 0 ? QVariant(QMetaType::fromType<QString>())
+                                  : QVariant(QStringLiteral("备注"))});
         }
         tx.commit();
     }

@@ -11,6 +11,7 @@
 #include "ratio_reporter.h"
 #include "raw_read.h"
 #include "seals/seal_register.h"
+#include "session/db_utility.h"
 #include "session/shared_connection.h"
 
 namespace {
@@ -68,8 +69,8 @@ struct Fixture {
                                "岗位, 作废日期, 作废原因) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 {QStringLiteral("C%1").arg(s, 14, 10, QLatin1Char('0')),
                  QStringLiteral("印章%1").arg(s), picture, 4.2, 4.0, dept(p % kDepartments),
-                 post(p), s % 10 == 0 ? QVariant(QStringLiteral("2025-01-01")) : QVariant(),
-                 s % 10 == 0 ? QVariant(QStringLiteral("遗失")) : QVariant()});
+                 post(p), textOrNull(s % 10 == 0 ? QStringLiteral("2025-01-01") : QString()),
+                 textOrNull(s % 10 == 0 ? QStringLiteral("遗失") : QString())});
         }
         tx.commit();
         window = std::make_unique<frm印章设置>();

@@ -12,6 +12,7 @@
 #include "platform/flex_grid.h"
 #include "ratio_reporter.h"
 #include "raw_read.h"
+#include "session/db_utility.h"
 #include "session/shared_connection.h"
 
 namespace {
@@ -48,10 +49,10 @@ struct Fixture {
                                "结束日期, 备注) VALUES (?, ?, ?, ?, ?, ?)"),
                 {QStringLiteral("GF%1").arg(s, 6, 10, QLatin1Char('0')),
                  QStringLiteral("杭州第%1号物业服务供应有限公司").arg(s),
-                 s % 10 == 0 ? QVariant() : QVariant(QStringLiteral("C%1").arg(s % kCategories)),
+                 textOrNull(s % 10 == 0 ? QString() : QStringLiteral("C%1").arg(s % kCategories)),
                  QStringLiteral("20%1-0%2-1%3").arg(10 + s % 15).arg(1 + s % 9).arg(s % 10),
-                 s % 4 == 0 ? QVariant(QStringLiteral("2030-12-31")) : QVariant(),
-                 s % 3 == 0 ? QVariant(QStringLiteral("备注%1").arg(s)) : QVariant()});
+                 textOrNull(s % 4 == 0 ? QStringLiteral("2030-12-31") : QString()),
+                 textOrNull(s % 3 == 0 ? QStringLiteral("备注%1").arg(s) : QString())});
         }
         tx.commit();
         window = std::make_unique<frm供应商设置>();

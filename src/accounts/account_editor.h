@@ -104,7 +104,7 @@ private:
     // Tells that the category has no row in 科目类别.
     static void categoryGone(const QString& category);
     // Writes the category into the account of the code box; false when there is none.
-    bool writeAccountCategory(const QVariant& category);
+    bool writeAccountCategory(const QString& category);
     // Tells that the code box's account has no row, as the category panel says it.
     void categoryAccountGone();
 

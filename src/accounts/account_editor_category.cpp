@@ -18,6 +18,7 @@
 #include "platform/text.h"
 #include "platform/tree_view.h"
 #include "platform/twips.h"
+#include "session/db_utility.h"
 #include "session/error_boxes.h"
 #include "session/shared_connection.h"
 #include "session/trap.h"
@@ -163,7 +164,7 @@ void frm会计科目设置::saveCategory() {
         return;
     }
     const QString taxCode = platform::FirstWord(Text3[1]->text());
-    const QVariant tax = taxCode.isEmpty() ? QVariant() : QVariant(taxCode);
+    const QVariant tax = textOrNull(taxCode);
     const bool categoryChanged = category != categoryTag_;
     const bool adding = addingCategory_;
     if (adding) {
@@ -216,9 +217,9 @@ void frm会计科目设置::categoryGone(const QString& category) {
     tell(QStringLiteral("费用类别【") + category + QStringLiteral("】已不存在,请核对!"));
 }
 
-bool frm会计科目设置::writeAccountCategory(const QVariant& category) {
+bool frm会计科目设置::writeAccountCategory(const QString& category) {
     return gConn.execOne(QStringLiteral("update 财务科目 set 费用类别 = ? where 科目代号 = ?"),
-                         {category, Text1[0]->text()});
+                         {textOrNull(category), Text1[0]->text()});
 }
 
 void frm会计科目设置::categoryAccountGone() {
@@ -235,7 +236,7 @@ void frm会计科目设置::Command7_Click() {
                        ui::Buttons::YesNo, ui::Icon::Exclamation, kTitle) != ui::Answer::Yes) {
             return;
         }
-        if (!writeAccountCategory(QVariant())) {
+        if (!writeAccountCategory(QString())) {
             categoryAccountGone();
             return;
         }

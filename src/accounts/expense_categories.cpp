@@ -14,6 +14,7 @@
 #include "platform/placement.h"
 #include "platform/text.h"
 #include "platform/twips.h"
+#include "session/db_utility.h"
 #include "session/shared_connection.h"
 #include "session/trap.h"
 
@@ -395,7 +396,7 @@ void frm会计科目类别设置::保存类别() {
             return;
         }
         const QString code = platform::FirstWord(MSFlexGrid1->TextMatrix(row, kTax));
-        const QVariant tax = code.isEmpty() ? QVariant() : QVariant(code);
+        const QVariant tax = textOrNull(code);
         if (id != 0) {
             ReopenConnection();
             if (!gConn.execOne(

@@ -61,7 +61,8 @@ session::StepList pathSteps(qint64 pathId) {
 }
 
 QString amountText(const QVariant& v) {
-    return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 2);
+    return v.isNull() ? QString()
+                      : platform::FixedDecimalOf(v.toString(), 2).value_or(v.toString());
 }
 
 bool headApproves(const QVariant& v) {
@@ -76,7 +77,7 @@ QString codeOf(const QString& item) {
 // An amount as the database is to store it; text that is no number is refused here, as
 // the embedded database would keep it as text.
 QVariant amount(const QString& text, const QString& what) {
-    const std::optional<double> value = platform::NumberOf(text);
+    const std::optional<QString> value = platform::DecimalOf(text);
     if (!value) {
         throw std::runtime_error(QStringLiteral("%1“%2”不是数字").arg(what, text).toStdString());
     }
@@ -663,7 +664,7 @@ void frm报销审批路径设置::comSSave_Click() {
                 QStringLiteral("环节序号“%1”不是整数").arg(txtLinkNumber->text()).toStdString());
         }
         const AuditStamp stamp = CurrentAuditStamp();
-        const QVariant level = Text3->text().isEmpty() ? QVariant() : QVariant(Text3->text());
+        const QVariant level = textOrNull(Text3->text());
         const QString dept = codeOf(Text2->text());
         const QString post = codeOf(cobGW->currentText());
         if (adding) {
@@ -850,7 +851,7 @@ QVariantList frm报销审批路径设置::editorValues() const {
             amount(Text1[3]->text(), QStringLiteral("金额上限")),
             platform::today(),
             Check1->isChecked() ? 1 : 0,
-            Text4->text().isEmpty() ? QVariant() : QVariant(Text4->text()),
+            textOrNull(Text4->text()),
             Text1[4]->text(),
             stamp.operatorId,
             stamp.time};

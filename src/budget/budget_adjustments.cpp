@@ -51,30 +51,32 @@ const ui::RefuseOptions kRefusal{.icon = ui::Icon::None, .selectText = true};
 // A limit as typed: an optional sign, digits and an optional decimal part, with blanks,
 // tabs and line ends anywhere ignored; an empty box is 0. Anything else (a text whose
 // leading number would be taken alone, "12abc") is no limit.
-std::optional<double> limitOf(const QString& typed) {
+std::optional<QString> limitOf(const QString& typed) {
     static const QRegularExpression blanks(QStringLiteral("[ \\t\\r\\n]"));
     QString text = typed;
     text.remove(blanks);
     if (text.isEmpty()) {
-        return 0.0;
+        return QStringLiteral("0");
     }
     static const QRegularExpression shape(QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"));
     if (!shape.match(text).hasMatch()) {
         return std::nullopt;
     }
-    return platform::NumberOf(text);
+    return platform::DecimalOf(text);
 }
 
 QString limitText(const QVariant& value) {
-    return value.isNull() ? QString() : QString::number(value.toDouble(), 'f', 2);
+    return value.isNull()
+               ? QString()
+               : platform::FixedDecimalOf(value.toString(), 2).value_or(value.toString());
 }
 
 // What the path editor holds besides the path's number.
 struct PathFields {
     QString name;
     QString category;
-    double upper = 0;
-    double lower = 0;
+    QString upper;
+    QString lower;
     QString remark;
 };
 
@@ -92,12 +94,12 @@ std::optional<PathFields> readPathFields(const std::array<QLineEdit*, 5>& boxes,
         say(QStringLiteral("请输入调整科目类别"));
         return std::nullopt;
     }
-    const std::optional<double> upper = limitOf(boxes[2]->text());
+    const std::optional<QString> upper = limitOf(boxes[2]->text());
     if (!upper) {
         ui::Refuse(QStringLiteral("只能输入数字"), boxes[2], kRefusal);
         return std::nullopt;
     }
-    const std::optional<double> lower = limitOf(boxes[3]->text());
+    const std::optional<QString> lower = limitOf(boxes[3]->text());
     if (!lower) {
         ui::Refuse(QStringLiteral("只能输入数字"), boxes[3], kRefusal);
         return std::nullopt;

@@ -24,7 +24,7 @@ QString plainName(const QString& name) {
 }
 
 QVariant dateOrNull(const QDate& date) {
-    return date.isValid() ? QVariant(date) : QVariant(QMetaType::fromType<QDate>());
+    return valueOrNull(date.isValid() ? std::optional(date) : std::nullopt);
 }
 
 // A start date the user left as it was stored is written back as stored.

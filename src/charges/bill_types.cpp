@@ -36,9 +36,9 @@ ErrorBox errorBox() {
     return ErrorBox::NumberText();
 }
 
-// A box the save's checks have passed: an empty one is written as 0.
-double numberOrZero(const QLineEdit* box) {
-    return platform::NumberOf(box->text()).value_or(0);
+// A box the save's checks have passed, with every digit: an empty one is written as 0.
+QString numberOrZero(const QLineEdit* box) {
+    return platform::DecimalOf(box->text()).value_or(QStringLiteral("0"));
 }
 
 QLineEdit* labelledBox(QGridLayout* grid, QWidget* parent, const QString& caption,
@@ -321,7 +321,6 @@ namespace {
 
 // The values of the ten written columns, in the order of kColumns after ID.
 QVariantList values(const frm票据类型设置& w) {
-    const QString purpose = w.Text6->text();
     return {w.Text1->text(),
             w.Text2->text(),
             w.Check1->isChecked() ? 1 : 0,
@@ -329,7 +328,7 @@ QVariantList values(const frm票据类型设置& w) {
             numberOrZero(w.Text4),
             numberOrZero(w.Text5),
             w.Combo1->currentText(),
-            purpose.isEmpty() ? QVariant() : QVariant(purpose),
+            textOrNull(w.Text6->text()),
             numberOrZero(w.Text7),
             w.Check4->isChecked() ? 1 : 0};
 }

@@ -60,8 +60,7 @@ QVariant accountOf(const QString& cell) {
 }
 
 QVariant rateOf(const QString& cell) {
-    const std::optional<double> rate = platform::NumberOf(cell);
-    return rate ? QVariant(*rate) : QVariant(QMetaType::fromType<double>());
+    return valueOrNull(platform::NumberOf(cell));
 }
 
 // Files a grid row's tax settings under the project.

@@ -70,10 +70,6 @@ ErrorBox windowBox() {
     return ErrorBox::NumberText();
 }
 
-QVariant nullText() {
-    return QVariant(QMetaType::fromType<QString>());
-}
-
 // A department code as the database compares codes: Latin letters in any case, trailing blanks
 // ignored.
 QString codeKey(const QString& code) {
@@ -86,9 +82,9 @@ std::optional<QVariant> balanceBaseOf(const QString& text) {
     QString digits = text;
     digits.remove(QLatin1Char(' '));
     if (digits.isEmpty()) {
-        return QVariant(QMetaType::fromType<double>());
+        return valueOrNull(std::optional<double>());
     }
-    const std::optional<double> value = platform::NumberOf(digits);
+    const std::optional<QString> value = platform::DecimalOf(digits);
     if (!value) {
         return std::nullopt;
     }
@@ -614,7 +610,7 @@ bool frm管理处设置::checkEditor(QVariant& balanceBase) {
 QVariantList frm管理处设置::editorValues(const QVariant& balanceBase) const {
     // An empty box stores NULL; one holding blanks only an empty text.
     const auto optional = [this](int box) {
-        return Text9(box).isEmpty() ? nullText() : QVariant(Trim(Text9(box)));
+        return Text9(box).isEmpty() ? textOrNull(QString()) : QVariant(Trim(Text9(box)));
     };
     const QString dept = Text9(kDeptBox);
     const qsizetype blank = dept.indexOf(QLatin1Char(' '));

@@ -49,14 +49,6 @@ void saveMessage(const QString& text) {
     ui::MsgBox(text);
 }
 
-QVariant nullText() {
-    return QVariant(QMetaType::fromType<QString>());
-}
-
-QVariant nullNumber() {
-    return QVariant(QMetaType::fromType<double>());
-}
-
 QLabel* captionLabel(QWidget* parent, const QString& caption, int index) {
     auto* label = new QLabel(caption, parent);
     label->setObjectName(QStringLiteral("Label1(%1)").arg(index));
@@ -405,20 +397,20 @@ void frm收费方式设置::SavePayMethod() {
 
 void frm收费方式设置::addMethod(const std::optional<double>& rate) {
     const QString remark = Text1[3]->text();
-    gConn.insert(
-        QStringLiteral("Insert Into 收款方式列表 (收款方式, 手续费, 费率, 对应科目, 备注) "
-                       "Values (?, ?, ?, ?, ?)"),
-        {Text1[0]->text(), rate ? 1 : 0, rate ? QVariant(*rate) : nullNumber(),
-         rate ? QVariant(platform::FirstWord(Text1[2]->text())) : nullText(), textOrNull(remark)});
+    gConn.insert(QStringLiteral("Insert Into 收款方式列表 (收款方式, 手续费, 费率, 对应科目, 备注) "
+                                "Values (?, ?, ?, ?, ?)"),
+                 {Text1[0]->text(), rate ? 1 : 0, valueOrNull(rate),
+                  rate ? QVariant(platform::FirstWord(Text1[2]->text())) : textOrNull(QString()),
+                  textOrNull(remark)});
 }
 
 bool frm收费方式设置::editMethod(const std::optional<double>& rate) {
     return gConn.execOne(
         QStringLiteral("Update 收款方式列表 Set 手续费 = ?, 费率 = ?, 对应科目 = ?, 备注 = ? "
                        "Where ID = ?"),
-        {rate ? 1 : 0, rate ? QVariant(*rate) : nullNumber(),
-         rate ? QVariant(platform::FirstWord(Text1[2]->text())) : nullText(), Text1[3]->text(),
-         *selectedId_});
+        {rate ? 1 : 0, valueOrNull(rate),
+         rate ? QVariant(platform::FirstWord(Text1[2]->text())) : textOrNull(QString()),
+         Text1[3]->text(), *selectedId_});
 }
 
 void frm收费方式设置::forgetSelection(bool emptyBoxes) {

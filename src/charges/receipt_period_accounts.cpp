@@ -271,10 +271,6 @@ QString frm收款年月性质对应科目设置::chosenNature() const {
     return {};
 }
 
-QVariant frm收款年月性质对应科目设置::storedNature(const QString& nature) {
-    return nature.isEmpty() ? QVariant() : QVariant(nature);
-}
-
 void frm收款年月性质对应科目设置::Command2_Click() {
     if (Text1[0]->text().isEmpty() || Text1[1]->text().isEmpty()) {
         ui::MsgBox(QStringLiteral("请确定对应财务科目"));
@@ -303,7 +299,7 @@ void frm收款年月性质对应科目设置::addSetting(const QString& code, co
             id = gConn.insert(
                 QStringLiteral("Insert Into 收款年月性质对应科目设置 (收费项目代号, "
                                "收费项目名称, 性质, 对应科目代号) Values (?, ?, ?, ?)"),
-                {code, name, storedNature(nature), account});
+                {code, name, textOrNull(nature), account});
             t.commit();
         }
     }
@@ -320,7 +316,7 @@ void frm收款年月性质对应科目设置::addSetting(const QString& code, co
     MSFlexGrid1->setRow(row);
     MSFlexGrid1->setTextMatrix(row, 0, QString::number(row));
     MSFlexGrid1->setTextMatrix(row, kIdColumn, QString::number(id));
-    writeRow(row, name, storedNature(nature), account, Text1[1]->text(), code);
+    writeRow(row, name, textOrNull(nature), account, Text1[1]->text(), code);
 }
 
 void frm收款年月性质对应科目设置::editSetting(const QString& code, const QString& name,
@@ -340,7 +336,7 @@ void frm收款年月性质对应科目设置::editSetting(const QString& code, c
                 QStringLiteral("Update 收款年月性质对应科目设置 Set 收费项目代号=?, 性质=?, "
                                "对应科目代号=?, 收费项目名称=?, 收历年=0, 收当年=0, 预收当年=0, "
                                "预收明年=0 Where ID=?"),
-                {code, storedNature(nature), account, name, *id});
+                {code, textOrNull(nature), account, name, *id});
             t.commit();
         }
     }
@@ -354,7 +350,7 @@ void frm收款年月性质对应科目设置::editSetting(const QString& code, c
         setMode(Mode::Add);
         return;
     }
-    writeRow(row, name, storedNature(nature), account, Text1[1]->text(), code);
+    writeRow(row, name, textOrNull(nature), account, Text1[1]->text(), code);
 }
 
 void frm收款年月性质对应科目设置::Command5_Click() {

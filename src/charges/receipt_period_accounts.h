@@ -59,8 +59,6 @@ private:
                     const QString& account);
     void editSetting(const QString& code, const QString& name, const QString& nature,
                      const QString& account);
-    // A nature nobody chose is stored as NULL.
-    static QVariant storedNature(const QString& nature);
 
     platform::WindowMode mode_;
 };

@@ -63,11 +63,11 @@ QString capitalText(const QVariant& stored) {
     if (stored.isNull()) {
         return {};
     }
-    const std::optional<double> value = platform::NumberOf(stored.toString());
+    const std::optional<QString> value = platform::FixedDecimalOf(stored.toString(), 2);
     if (!value) {
         return stored.toString();
     }
-    QString text = QString::number(*value, 'f', 2);
+    QString text = *value;
     if (text.startsWith(QStringLiteral("0."))) {
         text.remove(0, 1);
     } else if (text.startsWith(QStringLiteral("-0."))) {
@@ -361,9 +361,9 @@ std::optional<QVariant> frm供应商设置::capitalValue() const {
     const QString text = platform::Trim(Text12->text());
     if (text.isEmpty()) {
         // A numeric column holds no text: blanks store nothing.
-        return QVariant(QMetaType::fromType<double>());
+        return valueOrNull(std::optional<double>());
     }
-    const std::optional<double> value = platform::NumberOf(text);
+    const std::optional<QString> value = platform::DecimalOf(text);
     if (!value) {
         return std::nullopt;
     }

@@ -7,9 +7,11 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryFile>
@@ -63,19 +65,96 @@ std::shared_ptr<const Columns> columnsOf(const QSqlQuery& q) {
     QStringList names;
     names.reserve(record.count());
     for (int i = 0; i < record.count(); ++i) {
-        names << record.fieldName(i);
+        // A name ends at its first NUL: an ODBC driver that gives a name's length in bytes
+        // hands the characters after it over too.
+        QString name = record.fieldName(i);
+        const qsizetype nul = name.indexOf(QChar(u'\0'));
+        if (nul >= 0) {
+            name.truncate(nul);
+        }
+        names << name;
     }
     return std::make_shared<const Columns>(names);
 }
 
+// ODBC's codes of the approximate number types.
+constexpr int kSqlFloat = 6;
+constexpr int kSqlReal = 7;
+
+// Exact digits as the embedded database writes the same number: no zeros closing the
+// fraction, no point after a whole number, a 0 before a leading point, no sign on zero.
+QString plainDecimal(QString digits) {
+    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    if (point >= 0) {
+        qsizetype end = digits.size();
+        while (end > point + 1 && digits.at(end - 1) == QLatin1Char('0')) {
+            --end;
+        }
+        digits.truncate(end == point + 1 ? point : end);
+    }
+    const qsizetype first = digits.startsWith(QLatin1Char('-')) ? 1 : 0;
+    if (digits.size() > first && digits.at(first) == QLatin1Char('.')) {
+        digits.insert(first, QLatin1Char('0'));
+    }
+    if (digits == QLatin1String("-0")) {
+        digits.remove(0, 1);
+    }
+    return digits;
+}
+
 }  // namespace
 
+Reading readingOf(const QSqlField& field) {
+    switch (field.metaType().id()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return field.typeID() == kSqlFloat || field.typeID() == kSqlReal
+                       ? Reading::ApproximateNumber
+                       : Reading::ExactNumber;
+        case QMetaType::QByteArray:
+            return Reading::Bytes;
+        default:
+            return Reading::Plain;
+    }
+}
+
+QVariant readValue(const QVariant& value, Reading reading) {
+    if (value.isNull()) {
+        return reading == Reading::Bytes ? QVariant(QMetaType::fromType<QByteArray>())
+                                         : QVariant(QMetaType::fromType<QString>());
+    }
+    if (value.typeId() != QMetaType::QString) {
+        return value;
+    }
+    switch (reading) {
+        case Reading::ExactNumber:
+            return plainDecimal(value.toString().trimmed());
+        case Reading::ApproximateNumber:
+            return QLocale::c().toDouble(value.toString().trimmed());
+        default:
+            return value;
+    }
+}
+
+std::vector<Reading> Connection::readingsOf(const QSqlQuery& q) const {
+    std::vector<Reading> readings;
+    if (engine_ != Engine::SQLite) {
+        const QSqlRecord record = q.record();
+        readings.reserve(static_cast<size_t>(record.count()));
+        for (int i = 0; i < record.count(); ++i) {
+            readings.push_back(readingOf(record.field(i)));
+        }
+    }
+    return readings;
+}
+
 QVariant CurrentRow::value(int i) const {
-    return query_.value(i);
+    return readings_.empty() ? query_.value(i)
+                             : readValue(query_.value(i), readings_.at(static_cast<size_t>(i)));
 }
 
 QVariant CurrentRow::value(const QString& name) const {
-    return query_.value(columns_.require(name));
+    return value(columns_.require(name));
 }
 
 bool CurrentRow::isNull(int i) const {
@@ -114,13 +193,7 @@ void Connection::openTarget(const ConnectionTarget& target) {
             registered_ = false;
             throw DbError(-1, QStringLiteral("数据库驱动 %1 不可用").arg(target.driver));
         }
-        db.setDatabaseName(target.databaseName);
-        if (target.driver == QLatin1String("QODBC")) {
-            db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(loginTimeout_));
-        } else {
-            db.setConnectOptions(
-                QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(loginTimeout_ * 1000));
-        }
+        configureDatabase(db, target, loginTimeout_);
         if (!db.open()) {
             const QSqlError e = db.lastError();
             db = QSqlDatabase();
@@ -141,6 +214,18 @@ void Connection::openTarget(const ConnectionTarget& target) {
                 throw DbError(-1, QStringLiteral("无法准备嵌入式数据库"));
             }
         }
+    }
+}
+
+void configureDatabase(QSqlDatabase& db, const ConnectionTarget& target, int loginTimeout) {
+    db.setDatabaseName(target.databaseName);
+    if (target.driver == QLatin1String("QODBC")) {
+        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(loginTimeout));
+        // The driver's default hands NUMERIC, DECIMAL and MONEY over as doubles, which keep 15
+        // to 17 digits: an 18-digit number or a large amount would come back altered.
+        db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    } else {
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(loginTimeout * 1000));
     }
 }
 
@@ -245,6 +330,14 @@ QString sqlServerInsertBatch(const QString& insert) {
 }
 
 void Connection::prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantList& params) {
+    for (qsizetype i = 0; i < params.size(); ++i) {
+        // ODBC binds a NULL of no type as binary, which SQL Server refuses for every text,
+        // number or date column; SQLite would take it, hiding the fault.
+        if (!params.at(i).isValid()) {
+            throw DbError(
+                -1, QStringLiteral("程序错误：语句的第 %1 个参数是没有类型的空值").arg(i + 1));
+        }
+    }
     q.setForwardOnly(true);
     if (!q.prepare(sql)) {
         raise(q.lastError());
@@ -266,12 +359,15 @@ Rows Connection::query(const QString& sql, const QVariantList& params) {
     prepareAndRun(q, sql, params);
     auto columns = columnsOf(q);
     const int n = columns->count();
+    const std::vector<Reading> readings = readingsOf(q);
     std::vector<Row> rows;
     while (q.next()) {
         std::vector<QVariant> values;
         values.reserve(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
-            values.push_back(q.value(i));
+            values.push_back(readings.empty()
+                                 ? q.value(i)
+                                 : readValue(q.value(i), readings[static_cast<size_t>(i)]));
         }
         rows.emplace_back(columns, std::move(values));
     }
@@ -287,7 +383,8 @@ void Connection::forEach(const QString& sql, const QVariantList& params,
     QSqlQuery q(database());
     prepareAndRun(q, sql, params);
     const auto columns = columnsOf(q);
-    const CurrentRow row(q, *columns);
+    const std::vector<Reading> readings = readingsOf(q);
+    const CurrentRow row(q, *columns, readings);
     {
         ++reading_;
         const auto readDone = qScopeGuard([this] { --reading_; });

@@ -7,12 +7,14 @@
 #include <QVariantList>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "db/connection_string.h"
 #include "db/db_error.h"
 #include "db/rows.h"
 
 class QSqlError;
+class QSqlField;
 class QSqlQuery;
 
 namespace db {
@@ -20,6 +22,16 @@ namespace db {
 // A failure the provider reported, as the console raises it: the provider's number (-1 when
 // it gives none) and its message.
 DbError errorOf(const QSqlError& e);
+
+// How the values of a result column are taken from the driver, so that both engines hand the
+// same values over: exact numbers (NUMERIC, DECIMAL, MONEY), which ODBC hands over as their
+// digits, keep them; approximate ones (float, real) are doubles.
+enum class Reading : quint8 { Plain, ExactNumber, ApproximateNumber, Bytes };
+Reading readingOf(const QSqlField& field);
+// A value as the console reads it: NULL as a null text (a null byte array for binary columns),
+// an exact number written as the embedded database writes the same value ("100.00" reads
+// "100", ".50" reads "0.5"), an approximate one as a double.
+QVariant readValue(const QVariant& value, Reading reading);
 
 // The row a forward read stands on; valid only while the callback that receives it runs.
 class CurrentRow {
@@ -37,9 +49,12 @@ public:
 
 private:
     friend class Connection;
-    CurrentRow(const QSqlQuery& query, const Columns& columns) : query_(query), columns_(columns) {}
+    CurrentRow(const QSqlQuery& query, const Columns& columns, const std::vector<Reading>& readings)
+        : query_(query), columns_(columns), readings_(readings) {}
     const QSqlQuery& query_;
     const Columns& columns_;
+    // One per column; none on the embedded database, whose values need no taking.
+    const std::vector<Reading>& readings_;
 };
 
 // One database connection. Every statement binds its values; failures raise DbError
@@ -104,6 +119,7 @@ private:
     // requireOpen, and no forEach still reading.
     void requireIdle() const;
     void prepareAndRun(class QSqlQuery& q, const QString& sql, const QVariantList& params);
+    std::vector<Reading> readingsOf(const QSqlQuery& q) const;
 
     QString name_;
     Engine engine_ = Engine::SQLite;
@@ -141,6 +157,10 @@ private:
     bool outermost_ = false;
     bool done_ = false;
 };
+
+// Sets a database handle up for the target before it opens: the connection time-out and, on
+// ODBC, the high-precision policy, under which exact numbers arrive as their digits.
+void configureDatabase(QSqlDatabase& db, const ConnectionTarget& target, int loginTimeout);
 
 // Whether a transaction is open on any connection of the process. Nothing that waits for a
 // person (a message box, an input box, a file dialog) may start then: the transaction's locks

@@ -417,7 +417,7 @@ void frmXZ文件模板设置::saveTemplate() {
     const QString kind = page ? kKindPage : kKindText;
     const QString pageName =
         pages::folderPart(pagePath_).isEmpty() ? QString() : pages::fileNamePart(pagePath_);
-    const QVariant title = page && !pageName.isEmpty() ? QVariant(pageName) : QVariant();
+    const QVariant title = textOrNull(page ? pageName : QString());
     // The box waits for the transaction's end: nothing stays locked while the user reads it.
     const auto write = [&] {
         db::Transaction t(gConn);

@@ -214,8 +214,7 @@ void FrmXZ文件类型及名称设置::Command10_Click() {
     const bool done = attachmentTrap([&] {
         if (adding) {
             // An empty file gives a row without content.
-            values << (content.isEmpty() ? QVariant(QMetaType::fromType<QByteArray>())
-                                         : QVariant(content))
+            values << valueOrNull(content.isEmpty() ? std::nullopt : std::optional(content))
                    << shownDocumentId_ << shownDocumentNumber_;
             id = gConn.insert(
                 QStringLiteral("INSERT INTO XZ文件附件模板 (模板标题, 模板文件类型, CzyDH, "

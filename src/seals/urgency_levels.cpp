@@ -24,6 +24,7 @@
 #include "platform/text.h"
 #include "platform/tree_view.h"
 #include "platform/twips.h"
+#include "session/db_utility.h"
 #include "session/shared_connection.h"
 #include "session/step_list.h"
 #include "session/trap.h"
@@ -440,9 +441,10 @@ void frm文件紧急程度及处理时限设置::saveRow(int row) {
     platform::FlexGrid& grid = *MSFlexGrid1;
     const double limit = limitOf(grid.TextMatrix(row, kLimitCol));
     const QString names = grid.TextMatrix(row, kPostsCol);
-    const QVariant namesValue = names.isEmpty() ? QVariant() : QVariant(names);
-    const QVariant codesValue =
-        names.isEmpty() ? QVariant() : QVariant(notNull(grid.TextMatrix(row, kCodesCol)));
+    const QVariant namesValue = textOrNull(names);
+    const QVariant codesValue = names.isEmpty()
+                                    ? textOrNull(QString())
+                                    : QVariant(notNull(grid.TextMatrix(row, kCodesCol)));
 
     if (mode_.is(Mode::Add) && row == grid.Rows() - 1) {
         const QString name = notNull(grid.TextMatrix(row, kNameCol));

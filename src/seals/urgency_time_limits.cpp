@@ -104,7 +104,7 @@ std::optional<int> wholeHours(const QString& text) {
 // One level's row: every row of that name is updated, and a missing one is added.
 void saveLevel(const QString& name, const QString& hours, const QString& post) {
     const QVariant hoursValue = wholeHours(hours).value_or(0);
-    const QVariant postValue = post.isEmpty() ? QVariant() : QVariant(platform::FirstWord(post));
+    const QVariant postValue = textOrNull(platform::FirstWord(post));
     if (gConn.exec(
             QStringLiteral("UPDATE 紧急程度时间段设置 SET 时间长度 = ?, 岗位 = ? WHERE 名称 = ?"),
             {hoursValue, postValue, name}) == 0) {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -17,6 +18,12 @@ class Form;
 // any other text, blanks included, as it is.
 inline QVariant textOrNull(const QString& text) {
     return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
+}
+// A number, date or binary value as a statement binds it: none is NULL, typed as the column's
+// values are so that both engines take it.
+template <typename T>
+QVariant valueOrNull(const std::optional<T>& value) {
+    return value ? QVariant::fromValue(*value) : QVariant(QMetaType::fromType<T>());
 }
 // Centres a window in the main window's client area (twips; may go negative).
 void CenterForm(platform::Form& form);

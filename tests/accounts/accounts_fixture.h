@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "fixture_db.h"
 #include "platform/tree_view.h"
 #include "session/shared_connection.h"
 #include "window_test.h"
@@ -17,8 +18,9 @@ inline void addAccount(const QString& code, const QVariant& name, const QVariant
         QStringLiteral("INSERT INTO 财务科目 (科目代号, 科目名称, 上级科目代号, 预算, 非预算, "
                        "其他, 支出项, 费用类别, 备注, 终止日期) "
                        "VALUES (?, ?, ?, 1, 0, 0, 0, ?, '', ?)"),
-        {code, name, parent, category,
-         terminated ? QVariant(QStringLiteral("2023-12-31")) : QVariant()});
+        testsupport::typedNulls(
+            {code, name, parent, category,
+             terminated ? QVariant(QStringLiteral("2023-12-31")) : QVariant()}));
 }
 
 // Accounts written "code", "code>parent" ("code>" for an empty parent text), then "!" when
@@ -40,7 +42,7 @@ inline void addAccounts(const QStringList& accounts) {
 
 inline void addCategory(const QString& name, const QVariant& tax, int stopped = 0) {
     gConn.exec(QStringLiteral("INSERT INTO 科目类别 (类别, 税额科目, 终止) VALUES (?, ?, ?)"),
-               {name, tax, stopped});
+               testsupport::typedNulls({name, tax, stopped}));
 }
 
 // "1{102 101{10101}} 2": codes from the keys, children in braces.

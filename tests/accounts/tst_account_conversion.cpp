@@ -52,7 +52,7 @@ void addEntry(const QVariant& code, const QVariant& name, const QVariant& accoun
     gConn.exec(QStringLiteral("INSERT INTO 票据科目转换 (发票科目代号, 发票科目名称, 会计科目代号, "
                               "会计科目名称, 备注, CzyDH, updatedate) "
                               "VALUES (?, ?, ?, ?, ?, '0000', '2020/01/01 00:00:00')"),
-               {code, name, account, accountName, remark});
+               testsupport::typedNulls({code, name, account, accountName, remark}));
 }
 
 QStringList entries() {

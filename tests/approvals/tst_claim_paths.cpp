@@ -221,6 +221,36 @@ private slots:
         QVERIFY(script.unexpected().isEmpty());
     }
 
+    // Amounts kept to the cent as SQL Server's DECIMAL keeps them, read through ODBC: shown and
+    // saved back with every digit, where a double turns 99999999999999.99 into ...98.
+    void amountsKeepEveryDigitThroughOdbc() {
+        // The columns keep their digits as text here, as DECIMAL keeps them there.
+        db_->exec(QStringLiteral("ALTER TABLE 报销审批路径设置 DROP COLUMN 金额下限"));
+        db_->exec(QStringLiteral("ALTER TABLE 报销审批路径设置 DROP COLUMN 金额上限"));
+        db_->exec(QStringLiteral("ALTER TABLE 报销审批路径设置 ADD COLUMN 金额下限 NUMERIC TEXT"));
+        db_->exec(QStringLiteral("ALTER TABLE 报销审批路径设置 ADD COLUMN 金额上限 NUMERIC TEXT"));
+        addPath(*db_, 1, "A1", "01");
+        db_->exec(QStringLiteral("UPDATE 报销审批路径设置 SET 金额下限 = ?, 金额上限 = ?"),
+                  {QStringLiteral("12345678901234.56"), QStringLiteral("99999999999999.99")});
+        db_->shareOverOdbc();
+        InteractionScript script;
+        frm报销审批路径设置* w = openPaths();
+        QCOMPARE(column(w, 5), QStringList{"12345678901234.56"});
+        QCOMPARE(column(w, 6), QStringList{"99999999999999.99"});
+        QCOMPARE(w->Text1[2]->text(), QStringLiteral("12345678901234.56"));
+        QCOMPARE(w->Text1[3]->text(), QStringLiteral("99999999999999.99"));
+        click(w->comSave);
+        const QString amounts = QStringLiteral("SELECT 金额下限, 金额上限 FROM 报销审批路径设置");
+        QCOMPARE(testsupport::table(*db_, amounts),
+                 QStringList{"12345678901234.56|99999999999999.99"});
+        // Typed with separators, an amount is stored as its digits.
+        w->Text1[3]->setText(QStringLiteral("99,999,999,999,999.98"));
+        click(w->comSave);
+        QCOMPARE(testsupport::table(*db_, amounts),
+                 QStringList{"12345678901234.56|99999999999999.98"});
+        QVERIFY(script.unexpected().isEmpty());
+    }
+
     void amountThatIsNoNumberIsRefused_data() {
         QTest::addColumn<int>("box");
         QTest::addColumn<QString>("text");

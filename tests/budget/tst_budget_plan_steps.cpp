@@ -55,7 +55,7 @@ qint64 addStep(FixtureDb& db, qint64 system, qint64 number, const QString& dept,
     return db.conn().insert(
         QStringLiteral("INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, 岗位编号, 备注) "
                        "VALUES (?, ?, ?, ?, ?)"),
-        {system, number, dept, post, remark});
+        testsupport::typedNulls({system, number, dept, post, remark}));
 }
 
 // The system's steps as "ID:number", in the order of their identities.

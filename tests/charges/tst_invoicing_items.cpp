@@ -841,66 +841,42 @@ private slots:
                  QStringLiteral("【说明】导出文件的编号将从10500000070开始"));
     }
 
+    // Each case on the embedded database and through ODBC, whose driver hands the stored
+    // start over as SQL Server's does: its digits, never a double that reads 1e+17.
     void numbering_data() {
+        QTest::addColumn<bool>("odbc");
         QTest::addColumn<QString>("project");
         QTest::addColumn<QString>("prefix");  // empty: as 获取编号 fills it
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("message");  // empty: saved
         QTest::addColumn<QString>("stored");   // 编号字|起始编号 of the project afterwards
-        QTest::newRow("first: 888 and 1") << "P2"
-                                          << ""
-                                          << ""
-                                          << ""
-                                          << "888|1";
-        QTest::newRow("another project's prefix") << "P2"
-                                                  << "101"
-                                                  << "1"
-                                                  << "[101]已经被其他项目使用，请设置另外的编号字"
-                                                  << "NULL|NULL";
-        QTest::newRow("own prefix, lower start") << "P1"
-                                                 << "101"
-                                                 << "499"
-                                                 << "起始编号必须大于等于500"
-                                                 << "101|500";
-        QTest::newRow("own prefix, same start") << "P1"
-                                                << "101"
-                                                << "500"
-                                                << ""
-                                                << "101|500";
-        QTest::newRow("changed prefix") << "P1"
-                                        << "103"
-                                        << "1"
-                                        << ""
-                                        << "103|1";
-        QTest::newRow("own prefix without a start") << "P3"
-                                                    << "102"
-                                                    << "1"
-                                                    << ""
-                                                    << "102|1";
-        QTest::newRow("empty start") << "P1"
-                                     << "101"
-                                     << "-"
-                                     << "编号字和起始编号不能为空"
-                                     << "101|500";
-        QTest::newRow("18 digits, one below the stored start")
-            << "P4"
-            << "106"
-            << "100000000000000000"
-            << "起始编号必须大于等于100000000000000001"
-            << "106|100000000000000001";
-        QTest::newRow("18 digits, the stored start") << "P4"
-                                                     << "106"
-                                                     << "100000000000000001"
-                                                     << ""
-                                                     << "106|100000000000000001";
-        QTest::newRow("apostrophe code") << "X'1"
-                                         << "104"
-                                         << "7"
-                                         << ""
-                                         << "104|7";
+        for (const bool odbc : {false, true}) {
+            const auto row = [odbc](const char* name, const char* project, const char* prefix,
+                                    const char* start, const char* message, const char* stored) {
+                QTest::addRow("%s%s", name, odbc ? " (ODBC)" : "")
+                    << odbc << QString::fromUtf8(project) << QString::fromUtf8(prefix)
+                    << QString::fromUtf8(start) << QString::fromUtf8(message)
+                    << QString::fromUtf8(stored);
+            };
+            row("first: 888 and 1", "P2", "", "", "", "888|1");
+            row("another project's prefix", "P2", "101", "1",
+                "[101]已经被其他项目使用，请设置另外的编号字", "NULL|NULL");
+            row("own prefix, lower start", "P1", "101", "499", "起始编号必须大于等于500",
+                "101|500");
+            row("own prefix, same start", "P1", "101", "500", "", "101|500");
+            row("changed prefix", "P1", "103", "1", "", "103|1");
+            row("own prefix without a start", "P3", "102", "1", "", "102|1");
+            row("empty start", "P1", "101", "-", "编号字和起始编号不能为空", "101|500");
+            row("18 digits, one below the stored start", "P4", "106", "100000000000000000",
+                "起始编号必须大于等于100000000000000001", "106|100000000000000001");
+            row("18 digits, the stored start", "P4", "106", "100000000000000001", "",
+                "106|100000000000000001");
+            row("apostrophe code", "X'1", "104", "7", "", "104|7");
+        }
     }
 
     void numbering() {
+        QFETCH(bool, odbc);
         QFETCH(QString, project);
         QFETCH(QString, prefix);
         QFETCH(QString, start);
@@ -912,6 +888,9 @@ private slots:
         db_->exec(
             QStringLiteral("INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 编号字, 起始编号) VALUES "
                            "('P4', '城北', 106, 100000000000000001)"));
+        if (odbc) {
+            db_->shareOverOdbc();
+        }
         InteractionScript script;
         if (!message.isEmpty()) {
             script.expectMessage(message);

@@ -64,7 +64,7 @@ qint64 addType(const QString& code, const QString& name, const QVariant& account
     return gConn.insert(
         QStringLiteral("INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别, 字, 对应科目, "
                        "单级流转, 部门主管审批, 公用) VALUES (?, ?, ?, ?, ?, 0, ?, ?)"),
-        {code, name, category, word, account, head, isPublic});
+        testsupport::typedNulls({code, name, category, word, account, head, isPublic}));
 }
 
 qint64 addStep(const QString& type, const QString& dept, const QString& post, qint64 number,

@@ -2,10 +2,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSqlField>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 #include "suite.h"
@@ -20,13 +22,6 @@ using testsupport::FixtureDb;
 Q_DECLARE_METATYPE(db::Engine)
 
 namespace {
-
-// The same fixture file, reached through the SQLite ODBC driver with our SQL Server
-// functions loaded into it.
-QString odbcConnectionString(const QString& file) {
-    return QStringLiteral("Driver=%1;Database=%2;LoadExt=%3")
-        .arg(QStringLiteral(QELMORA_SQLITE_ODBC_DRIVER), file, QStringLiteral(QELMORA_SQLITE_EXT));
-}
 
 // The owner, group and other bits of a file's mode.
 QFile::Permissions modeOf(const QString& path) {
@@ -46,7 +41,7 @@ class TestDb : public QObject {
         if (engine == QLatin1String("odbc")) {
             if (!odbc_) {
                 odbc_ = std::make_unique<Connection>();
-                odbc_->open(odbcConnectionString(fixture_->file()));
+                odbc_->open(fixture_->odbcConnectionString());
             }
             return *odbc_;
         }
@@ -62,9 +57,11 @@ class TestDb : public QObject {
 private slots:
     void init() {
         fixture_ = std::make_unique<FixtureDb>(false);
+        // "exact" keeps a number's digits as SQL Server's DECIMAL does, and the ODBC driver
+        // reports it as a number.
         fixture_->exec(QStringLiteral(
             "CREATE TABLE t (ID INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT COLLATE TSQL, "
-            "data BLOB, day TEXT)"));
+            "data BLOB, day TEXT, exact NUMERIC TEXT)"));
     }
     void cleanup() {
         odbc_.reset();
@@ -247,7 +244,7 @@ private slots:
             row("blanks only", QStringLiteral("   "), 0);
             row("chinese", QStringLiteral("财务部 "), 3);
             row("number", 1234, 4);
-            row("null", QVariant(), QVariant());
+            row("null", QVariant(QMetaType::fromType<QString>()), QVariant());
         }
     }
     void lenHasSqlServerMeaning() {
@@ -283,7 +280,8 @@ private slots:
     void forEachHandsOverRowByRow() {
         QFETCH(QString, engine);
         Connection& c = on(engine);
-        for (const QVariant& name : {QVariant(QStringLiteral("a")), QVariant(), QVariant("c")}) {
+        for (const QVariant& name : {QVariant(QStringLiteral("a")),
+                                     QVariant(QMetaType::fromType<QString>()), QVariant("c")}) {
             c.exec(QStringLiteral("INSERT INTO t (name) VALUES (?)"), {name});
         }
         QStringList seen;
@@ -444,6 +442,160 @@ private slots:
         QCOMPARE(got, bound);
     }
 
+    // A NULL of no type goes to SQL Server as binary, which no text, number or date column
+    // takes; SQLite takes it. Every statement refuses it on both engines, before it runs.
+    void anUntypedNullIsRefused_data() {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("statement");
+        for (const char* engine : {"sqlite", "odbc"}) {
+            for (const char* statement : {"exec", "insert", "query", "forEach"}) {
+                QTest::addRow("%s: %s", engine, statement) << engine << statement;
+            }
+        }
+    }
+    void anUntypedNullIsRefused() {
+        QFETCH(QString, engine);
+        QFETCH(QString, statement);
+        Connection& c = on(engine);
+        const auto run = [&](const QVariant& name) {
+            const QString insert = QStringLiteral("INSERT INTO t (name, day) VALUES ('x', ?)");
+            const QString select = QStringLiteral("SELECT name FROM t WHERE day = ?");
+            if (statement == QLatin1String("exec")) {
+                c.exec(insert, {name});
+            } else if (statement == QLatin1String("insert")) {
+                c.insert(insert, {name});
+            } else if (statement == QLatin1String("query")) {
+                c.query(select, {name});
+            } else {
+                c.forEach(select, {name}, [](const db::CurrentRow&) {});
+            }
+        };
+        QString refusal;
+        try {
+            run(QVariant());
+        } catch (const DbError& e) {
+            refusal = e.description();
+        }
+        QCOMPARE(refusal, QStringLiteral("程序错误：语句的第 1 个参数是没有类型的空值"));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 0);
+        // The same NULL typed as the column's values runs.
+        run(QVariant(QMetaType::fromType<QString>()));
+    }
+
+    // Connections open with the policy of their engine: on ODBC the driver hands exact numbers
+    // (NUMERIC, DECIMAL, MONEY) over as their digits, where its default, a double, turns an
+    // 18-digit number into 1e+17.
+    void connectionsAreSetUpForTheirEngine_data() {
+        QTest::addColumn<QString>("connectionString");
+        QTest::addColumn<int>("policy");
+        QTest::addColumn<QString>("options");
+        QTest::newRow("sql server")
+            << QStringLiteral(
+                   "Provider=SQLOLEDB.1;Password=;User ID=sa;Initial Catalog='x';Data Source='h'")
+            << int(QSql::HighPrecision) << QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=30");
+        QTest::newRow("odbc as is")
+            << QStringLiteral("Driver=SQLite3;Database=/tmp/x.db") << int(QSql::HighPrecision)
+            << QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=30");
+        QTest::newRow("embedded") << QStringLiteral("Provider=SQLite;Data Source=/tmp/x.db")
+                                  << int(QSql::LowPrecisionDouble)
+                                  << QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000");
+    }
+    void connectionsAreSetUpForTheirEngine() {
+        QFETCH(QString, connectionString);
+        QFETCH(int, policy);
+        QFETCH(QString, options);
+        const db::ConnectionTarget target = db::translateConnectionString(connectionString);
+        const QString name = QStringLiteral("set-up probe");
+        {
+            QSqlDatabase handle = QSqlDatabase::addDatabase(target.driver, name);
+            db::configureDatabase(handle, target, 30);
+            QCOMPARE(int(handle.numericalPrecisionPolicy()), policy);
+            QCOMPARE(handle.connectOptions(), options);
+            QCOMPARE(handle.databaseName(), target.databaseName);
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    // Exact numbers read through ODBC keep every digit, written as the embedded database writes
+    // the same number, whether read whole or row by row.
+    void exactNumbersArriveWhole_data() {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("read");
+        const auto row = [](const char* name, const char* stored, const char* read) {
+            QTest::newRow(name) << QVariant(QString::fromLatin1(stored))
+                                << QString::fromLatin1(read);
+        };
+        row("18 digits", "100000000000000001", "100000000000000001");
+        row("amount beyond a double", "99999999999999.99", "99999999999999.99");
+        row("amount", "12345678901234.56", "12345678901234.56");
+        row("closing zeros", "100.00", "100");
+        row("leading point", ".50", "0.5");
+        row("negative", "-12.30", "-12.3");
+        row("negative zero", "-0.00", "0");
+        QTest::newRow("null") << QVariant(QMetaType::fromType<QString>()) << QString();
+    }
+    void exactNumbersArriveWhole() {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, read);
+        Connection& c = on(QStringLiteral("odbc"));
+        const qint64 id = c.insert(QStringLiteral("INSERT INTO t (exact) VALUES (?)"), {stored});
+        const QString select = QStringLiteral("SELECT exact FROM t WHERE ID = ?");
+        QVariant each;
+        c.forEach(select, {id}, [&each](const db::CurrentRow& r) { each = r.value(0); });
+        for (const QVariant& got : {c.scalar(select, {id}), each}) {
+            QCOMPARE(got.metaType(), QMetaType::fromType<QString>());
+            QCOMPARE(got.isNull(), stored.isNull());
+            QCOMPARE(got.toString(), read);
+        }
+    }
+
+    // What SQL Server's driver hands over, as the console reads it: exact numbers as their
+    // digits, float and real as doubles (their text would carry the binary noise of 17
+    // digits), and every NULL as a null text, which reads as an empty one, a binary column's
+    // as a null byte array.
+    void valuesAreReadAsTheDriverHandsThemOver_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("sqlType");
+        QTest::addColumn<QVariant>("handed");
+        QTest::addColumn<QVariant>("read");
+        const int numeric = 2;
+        const int decimal = 3;
+        const int floating = 6;
+        const int real = 7;
+        const auto text = [](const char* t) { return QVariant(QString::fromLatin1(t)); };
+        QTest::newRow("numeric") << int(QMetaType::Double) << numeric << text("100000000000000001")
+                                 << text("100000000000000001");
+        QTest::newRow("money") << int(QMetaType::Double) << decimal << text("1234.5600")
+                               << text("1234.56");
+        QTest::newRow("decimal, whole")
+            << int(QMetaType::Double) << decimal << text("7.00") << text("7");
+        QTest::newRow("float") << int(QMetaType::Double) << floating << text("0.10000000000000001")
+                               << QVariant(0.1);
+        QTest::newRow("real") << int(QMetaType::Double) << real << text("3.5") << QVariant(3.5);
+        QTest::newRow("null number") << int(QMetaType::Double) << numeric << QVariant()
+                                     << QVariant(QMetaType::fromType<QString>());
+        QTest::newRow("null integer")
+            << int(QMetaType::Int) << 4 << QVariant(QMetaType::fromType<int>())
+            << QVariant(QMetaType::fromType<QString>());
+        QTest::newRow("null binary")
+            << int(QMetaType::QByteArray) << -4 << QVariant(QMetaType::fromType<QByteArray>())
+            << QVariant(QMetaType::fromType<QByteArray>());
+        QTest::newRow("integer") << int(QMetaType::Int) << 4 << QVariant(12) << QVariant(12);
+    }
+    void valuesAreReadAsTheDriverHandsThemOver() {
+        QFETCH(int, type);
+        QFETCH(int, sqlType);
+        QFETCH(QVariant, handed);
+        QFETCH(QVariant, read);
+        QSqlField field(QStringLiteral("x"), QMetaType(type));
+        field.setSqlType(sqlType);
+        const QVariant got = db::readValue(handed, db::readingOf(field));
+        QCOMPARE(got.metaType(), read.metaType());
+        QCOMPARE(got.isNull(), read.isNull());
+        QCOMPARE(got, read);
+        QCOMPARE(got.toString(), read.toString());
+    }
+
     void sqlServerInsertReadsItsIdentityInTheSameBatch() {
         QCOMPARE(db::sqlServerInsertBatch(QStringLiteral("INSERT INTO t (name) VALUES (?)")),
                  QStringLiteral("SET NOCOUNT ON; INSERT INTO t (name) VALUES (?); "
@@ -558,6 +710,66 @@ private slots:
             c.exec(QStringLiteral("DELETE FROM t"));
         }
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 1);
+    }
+
+    // The count of open transactions, which holds back every box while it is up, follows the
+    // connection: closed, reopened or lost under an open transaction, a connection leaves none
+    // counted, another connection's transaction still counts, and the next one counts again.
+    void theOpenTransactionCountFollowsTheConnection_data() {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<bool>("beside");
+        for (const char* end :
+             {"close", "reopen", "failed reopen", "lost, rolled back", "lost, committed"}) {
+            QTest::newRow(end) << QString::fromLatin1(end) << false;
+        }
+        QTest::newRow("close beside another connection's transaction")
+            << QStringLiteral("close") << true;
+    }
+    void theOpenTransactionCountFollowsTheConnection() {
+        QFETCH(QString, end);
+        QFETCH(bool, beside);
+        Connection& c = fixture_->conn();
+        Connection other;
+        other.open(fixture_->connectionString());
+        std::optional<db::Transaction> otherTransaction;
+        if (beside) {
+            otherTransaction.emplace(other);
+        }
+        {
+            db::Transaction t(c);
+            c.exec(QStringLiteral("INSERT INTO t (name) VALUES ('x')"));
+            QVERIFY(db::anyTransactionOpen());
+            if (end == QLatin1String("close")) {
+                c.close();
+            } else if (end == QLatin1String("reopen")) {
+                c.open(fixture_->connectionString());
+            } else if (end == QLatin1String("failed reopen")) {
+                QVERIFY_THROWS_EXCEPTION(
+                    DbError, c.open(QStringLiteral("Provider=SQLite;Data Source=") +
+                                    fixture_->folder() + QStringLiteral("/missing/x.db")));
+            } else {
+                c.database().close();
+                if (end == QLatin1String("lost, committed")) {
+                    QVERIFY_THROWS_EXCEPTION(DbError, t.commit());
+                }
+            }
+            if (!end.startsWith(QLatin1String("lost"))) {
+                QCOMPARE(db::anyTransactionOpen(), beside);
+            }
+        }
+        QCOMPARE(db::anyTransactionOpen(), beside);
+        if (otherTransaction) {
+            otherTransaction->commit();
+            otherTransaction.reset();
+            QVERIFY(!db::anyTransactionOpen());
+        }
+        c.open(fixture_->connectionString());
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 0);
+        {
+            db::Transaction next(c);
+            QVERIFY(db::anyTransactionOpen());
+        }
+        QVERIFY(!db::anyTransactionOpen());
     }
 
     void execOneTellsWhetherTheRowWasThere_data() { bothEngines(); }

@@ -53,7 +53,7 @@ qint64 addTemplate(qint64 doc, const QVariant& title, const QString& kind, const
                    db::Connection& on = gConn) {
     return on.insert(QStringLiteral("INSERT INTO XZ文件模板 (行政文件ID, 模板标题, 模板文件类型, "
                                     "模板内容) VALUES (?, ?, ?, ?)"),
-                     {doc, title, kind, pages::toStoredText(text)});
+                     testsupport::typedNulls({doc, title, kind, pages::toStoredText(text)}));
 }
 
 void addPicture(qint64 templateId, const QString& name, const QVariant& image) {

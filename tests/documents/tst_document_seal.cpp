@@ -33,8 +33,8 @@ void addSeal(const QString& name, const QVariant& height = 4.2, const QVariant& 
              const QVariant& picture = testsupport::pictureBytes({60, 60}, "JPG")) {
     gConn.exec(QStringLiteral("INSERT INTO XZ印章设置 (编号, 名称, 文件, 高度, 宽度, 作废日期) "
                               "VALUES (?, ?, ?, ?, ?, ?)"),
-               {QStringLiteral("S") + name, name, picture, height, width,
-                stopped.isValid() ? stopped : QVariant(QMetaType::fromType<QString>())});
+               testsupport::typedNulls(
+                   {QStringLiteral("S") + name, name, picture, height, width, stopped}));
 }
 
 using testsupport::items;

@@ -34,25 +34,27 @@ DeptTree::Options withPosts(DeptTree::Posts posts,
 
 void addDept(const QString& code, const QVariant& name, bool stopped = false,
              const QVariant& sequence = {}, const QVariant& position = {}) {
-    gConn.exec(QStringLiteral("INSERT INTO 职能部门new (职能部门编号, 职能部门名称, "
-                              "职能部门类别代号, 序号, 显示协调位置, 终止日期) "
-                              "VALUES (?, ?, ?, ?, ?, ?)"),
-               {code, name, QStringLiteral("01"), sequence, position,
-                stopped ? QVariant(QStringLiteral("2023-01-01")) : QVariant()});
+    gConn.exec(
+        QStringLiteral("INSERT INTO 职能部门new (职能部门编号, 职能部门名称, "
+                       "职能部门类别代号, 序号, 显示协调位置, 终止日期) "
+                       "VALUES (?, ?, ?, ?, ?, ?)"),
+        testsupport::typedNulls({code, name, QStringLiteral("01"), sequence, position,
+                                 stopped ? QVariant(QStringLiteral("2023-01-01")) : QVariant()}));
 }
 
 void addSuperior(const QString& code, const QVariant& superior, const QString& date) {
     gConn.exec(QStringLiteral("INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) "
                               "VALUES (?, ?, ?)"),
-               {code, superior, date});
+               testsupport::typedNulls({code, superior, date}));
 }
 
 void addPost(const QString& code, const QString& name, const QString& dept, const QString& holder,
              const QString& category = QStringLiteral("A"), bool stopped = false) {
-    gConn.exec(QStringLiteral("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, "
-                              "岗位类别代号, 工号, 终止日期) VALUES (?, ?, ?, ?, ?, ?)"),
-               {code, name, dept, category, holder,
-                stopped ? QVariant(QStringLiteral("2023-01-01")) : QVariant()});
+    gConn.exec(
+        QStringLiteral("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, "
+                       "岗位类别代号, 工号, 终止日期) VALUES (?, ?, ?, ?, ?, ?)"),
+        testsupport::typedNulls({code, name, dept, category, holder,
+                                 stopped ? QVariant(QStringLiteral("2023-01-01")) : QVariant()}));
 }
 
 // Departments written "code", "code!" (stopped) or "code?" (no name); superior rows

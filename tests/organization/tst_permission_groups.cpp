@@ -55,14 +55,14 @@ qint64 addItem(const QString& name, const QString& superior, const QString& modu
 void addGroup(const QString& code, const QString& name, const QVariant& level = 1) {
     gConn.exec(QStringLiteral(
                    "INSERT INTO [Group] (GroupID, GroupName, Memo, FileLevel) VALUES (?, ?, ?, ?)"),
-               {code, name, QString(), level});
+               testsupport::typedNulls({code, name, QString(), level}));
 }
 
 void addPrivilege(const QString& group, const QString& form, const QVariant& module,
                   const QVariant& popedom) {
     gConn.exec(QStringLiteral("INSERT INTO GroupPrivilege (GroupID, FormName, Memo, Popedom) "
                               "VALUES (?, ?, ?, ?)"),
-               {group, form, module, popedom});
+               testsupport::typedNulls({group, form, module, popedom}));
 }
 
 void grantPost(const QString& group, const QString& post, int granted = 1) {

@@ -47,7 +47,7 @@ QStringList grants() {
 qint64 grant(const QVariant& type, const QString& dept, const QString& post) {
     return gConn.insert(
         QStringLiteral("INSERT INTO 专项审核权限表 (类型, 部门代号, 岗位代号) VALUES (?, ?, ?)"),
-        {type, dept, post});
+        testsupport::typedNulls({type, dept, post}));
 }
 
 void addPost(const QString& code, const QString& name, const QString& dept, const QVariant& holder,
@@ -55,7 +55,7 @@ void addPost(const QString& code, const QString& name, const QString& dept, cons
     gConn.exec(
         QStringLiteral("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, "
                        "岗位类别代号, 工号, 起始日期, 终止日期) VALUES (?, ?, ?, 'B', ?, ?, ?)"),
-        {code, name, dept, holder, start, end});
+        testsupport::typedNulls({code, name, dept, holder, start, end}));
 }
 
 // The grid's data rows, every column joined by "|".

@@ -117,6 +117,46 @@ private slots:
             QCOMPARE(*read, value);
         }
     }
+
+    // The digits an exact numeric column stores, every one kept where a double keeps 15 to
+    // 17, and the same rounded to the cent half away from zero, as an amount is shown.
+    void readsTheDigitsOfANumber_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("decimal");  // empty: no number
+        QTest::addColumn<QString>("cents");
+        const auto row = [](const char* name, const char* text, const char* decimal,
+                            const char* cents) {
+            QTest::newRow(name) << QString::fromUtf8(text) << QString::fromLatin1(decimal)
+                                << QString::fromLatin1(cents);
+        };
+        row("integer", "12", "12", "12.00");
+        row("separators and blanks", " 1,234.50 ", "1234.50", "1234.50");
+        row("plus sign", "+7", "7", "7.00");
+        row("leading point", "-.5", "-0.5", "-0.50");
+        row("trailing point", "5.", "5", "5.00");
+        row("amount beyond a double", "99999999999999.99", "99999999999999.99",
+            "99999999999999.99");
+        row("18 digits", "100000000000000001", "100000000000000001", "100000000000000001.00");
+        row("half a cent up", "2.005", "2.005", "2.01");
+        row("half a cent down", "-2.005", "-2.005", "-2.01");
+        row("below half a cent", "2.0049", "2.0049", "2.00");
+        row("carry into the whole", "99.995", "99.995", "100.00");
+        row("rounded to zero", "-0.004", "-0.004", "0.00");
+        row("exponent", "1.5e3", "1500", "1500.00");
+        row("negative exponent", "1e-2", "0.01", "0.01");
+        row("decimal comma", "1,5", "", "");
+        row("words", "五千", "", "");
+        row("infinity", "inf", "", "");
+        row("empty", "", "", "");
+    }
+
+    void readsTheDigitsOfANumber() {
+        QFETCH(QString, text);
+        QFETCH(QString, decimal);
+        QFETCH(QString, cents);
+        QCOMPARE(platform::DecimalOf(text).value_or(QString()), decimal);
+        QCOMPARE(platform::FixedDecimalOf(text, 2).value_or(QString()), cents);
+    }
 };
 
 QELMORA_TEST_SUITE(TestNumber)

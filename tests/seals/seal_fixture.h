@@ -44,7 +44,8 @@ inline qint64 addSeal(const Seal& s) {
     return gConn.insert(
         QStringLiteral("INSERT INTO XZ印章设置 (编号, 名称, 文件, 高度, 宽度, 部门, 岗位, "
                        "作废日期) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-        {s.code, s.name, s.picture, s.height, s.width, s.dept, s.post, s.stopped});
+        testsupport::typedNulls(
+            {s.code, s.name, s.picture, s.height, s.width, s.dept, s.post, s.stopped}));
 }
 
 // The fixture's organization plus a post in 0102 held by 王五 and one held by O'Neil.

@@ -35,7 +35,7 @@ qint64 addLevel(const QVariant& number, const QVariant& name, const QVariant& li
     return gConn.insert(
         QStringLiteral("INSERT INTO XZ紧急程度 (序, 紧急程度, 时限, 岗位, 岗位编号) "
                        "VALUES (?, ?, ?, ?, ?)"),
-        {number, name, limit, posts, codes});
+        testsupport::typedNulls({number, name, limit, posts, codes}));
 }
 
 // The levels as stored, by ID: "序|紧急程度|时限|岗位|岗位编号", NULL written as "NULL".

@@ -26,7 +26,7 @@ namespace {
 void addRow(const QVariant& name, const QVariant& hours, const QVariant& post = {}) {
     gConn.exec(
         QStringLiteral("INSERT INTO 紧急程度时间段设置 (名称, 时间长度, 岗位) VALUES (?, ?, ?)"),
-        {name, hours, post});
+        testsupport::typedNulls({name, hours, post}));
 }
 
 // The rows as stored, in the order they were added: "名称|时间长度|岗位", NULL as "NULL".

@@ -40,8 +40,18 @@ QString FixtureDb::connectionString() const {
     return QStringLiteral("Provider=SQLite;Data Source=") + file_;
 }
 
+QString FixtureDb::odbcConnectionString() const {
+    return QStringLiteral("Driver=%1;Database=%2;LoadExt=%3")
+        .arg(QStringLiteral(QELMORA_SQLITE_ODBC_DRIVER), file_, QStringLiteral(QELMORA_SQLITE_EXT));
+}
+
+void FixtureDb::shareOverOdbc() {
+    gConnString = odbcConnectionString();
+    gConn.open(gConnString);
+}
+
 FixtureDb& FixtureDb::exec(const QString& sql, const QVariantList& params) {
-    conn().exec(sql, params);
+    conn().exec(sql, typedNulls(params));
     return *this;
 }
 
@@ -67,6 +77,15 @@ INSERT INTO 岗位员工new (员工代号, 岗位代号, 主要岗位, 入岗日
 INSERT INTO 岗位员工new (员工代号, 岗位代号, 主要岗位, 入岗日期) VALUES ('1002', 'P03', 0, '2021-01-01');
 )"));
     return *this;
+}
+
+QVariantList typedNulls(QVariantList values) {
+    for (QVariant& v : values) {
+        if (!v.isValid()) {
+            v = QVariant(QMetaType::fromType<QString>());
+        }
+    }
+    return values;
 }
 
 QString writeDbSettings(const QString& server, const QString& user, const QString& password,

@@ -20,9 +20,14 @@ public:
     db::Connection& conn();
     QString file() const { return file_; }
     QString connectionString() const;
+    // The same file through the SQLite ODBC driver, with the console's SQL Server functions
+    // loaded: the console's ODBC path, on which exact numbers arrive as their digits.
+    QString odbcConnectionString() const;
+    // Makes the shared connection, and every reopening of it, take the ODBC path.
+    void shareOverOdbc();
     QString folder() const { return dir_.path(); }
 
-    // Runs one statement for the fixture's rows.
+    // Runs one statement for the fixture's rows; a NULL among the values may have no type.
     FixtureDb& exec(const QString& sql, const QVariantList& params = {});
 
     // A small organization: categories, departments with superiors, posts, employees.
@@ -34,6 +39,10 @@ private:
     bool shared_;
     db::Connection own_;
 };
+
+// A fixture row's values as the connection takes them: a NULL of no type, which the connection
+// refuses from every window, becomes a NULL text, which the embedded database stores alike.
+QVariantList typedNulls(QVariantList values);
 
 // Rewrites the per-user database settings (section "DBConfig"); returns the file.
 QString writeDbSettings(const QString& server, const QString& user, const QString& password,

@@ -86,10 +86,9 @@ void InteractionScript::fail(const QString& what) {
 }
 
 void InteractionScript::boxInTransaction(const QString& what) {
+    // A fault of the window whatever the test expects of its boxes, so never only recorded.
     unexpected_ << QStringLiteral("box \"%1\" while a transaction is open").arg(what);
-    if (failOnUnexpected_) {
-        QTest::qFail(qPrintable(unexpected_.last()), __FILE__, __LINE__);
-    }
+    QTest::qFail(qPrintable(unexpected_.last()), __FILE__, __LINE__);
 }
 
 bool InteractionScript::take(Kind kind, const QString& what, Step& step) {

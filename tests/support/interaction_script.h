@@ -14,7 +14,7 @@ namespace testsupport {
 // Answers the windows' message boxes and dialogs from a queue and records every call.
 // A box nobody queued an answer for fails the running test (unless told to record only) and
 // ends the modal window it came from. A box asked for while a transaction is open fails the
-// test too, and is then answered as if none were open.
+// test in every mode, and is then answered as if none were open.
 class InteractionScript : public ui::Handler {
 public:
     InteractionScript();

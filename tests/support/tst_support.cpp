@@ -164,9 +164,17 @@ class TestInteractionScript : public QObject {
 private slots:
     // A box shown while a transaction is open fails the test, and is answered as queued so
     // that the test shows what followed; once the transaction is over, the same box passes.
+    // A script that only records unexpected boxes fails on this one all the same.
+    void aBoxInsideATransactionFailsTheTest_data() {
+        QTest::addColumn<bool>("strict");
+        QTest::newRow("strict") << true;
+        QTest::newRow("recording only") << false;
+    }
     void aBoxInsideATransactionFailsTheTest() {
+        QFETCH(bool, strict);
         testsupport::FixtureDb fixture;
         InteractionScript script;
+        script.setFailOnUnexpected(strict);
         script.expectMessage(QStringLiteral("删除吗？"), ui::Answer::Yes)
             .expectMessage(QStringLiteral("删除吗？"), ui::Answer::Yes);
         {
