@@ -769,7 +769,8 @@ int main(int argc, char** argv) {
     std::vector<RatioReporter::Ratio> ratios{
         {"BM_Open", "BM_Replay", "opening / raw replay", 3.0},
         {"BM_EmptyOpen", "BM_Replay", "opening with no data / raw replay", 3.0}};
-    for (const char* margin : {"/报销审批路径设置", "/合同类型设置", "/奖金类审批流程设置"}) {
+    for (const char* margin :
+         {"/报销审批路径设置", "/合同类型设置", "/奖金类审批流程设置", "/预算计划体系设置"}) {
         ratios.push_back({std::string("BM_Open") + margin, std::string("BM_Replay") + margin,
                           std::string("opening with a margin / raw replay") + margin, 2.5});
     }

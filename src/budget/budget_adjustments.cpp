@@ -40,7 +40,6 @@ constexpr int kPathNameCol = 2;
 constexpr int kUpperCol = 3;
 constexpr int kLowerCol = 4;
 constexpr int kCategoryCol = 5;
-constexpr int kSetDateCol = 6;
 constexpr int kStopDateCol = 7;
 constexpr int kRemarkCol = 8;
 constexpr int kPathIdCol = 9;
@@ -203,7 +202,7 @@ void Frm预算计划体系设置::FillGrid6() {
     gConn.forEach(
         QStringLiteral("SELECT * FROM 预算调整审批路径设置 WHERE 体系编号 = ? ORDER BY ID"),
         {Text2[14]->text()}, [this](const db::CurrentRow& r) {
-            const int row = budget::appendNumberedRow(
+            budget::appendNumberedRow(
                 MSFlexGrid6,
                 {r.text(QStringLiteral("审批路径编号")), r.text(QStringLiteral("审批路径名称")),
                  limitText(r.value(QStringLiteral("上限"))),
@@ -211,8 +210,8 @@ void Frm预算计划体系设置::FillGrid6() {
                  platform::StoredDateText(r.value(QStringLiteral("设置日期"))),
                  platform::StoredDateText(r.value(QStringLiteral("终止日期"))),
                  r.text(QStringLiteral("说明")), r.text(QStringLiteral("ID"))});
-            WidenColumnsToRow(*MSFlexGrid6, row, 0, kSetDateCol, *this);
         });
+    WidenColumnsToRows(*MSFlexGrid6, 1, MSFlexGrid6->Rows() - 1, 0, kRemarkCol, *this);
     if (MSFlexGrid6->Rows() <= 1) {
         noPathListed();
         return;
@@ -333,7 +332,7 @@ void Frm预算计划体系设置::SaveAdd() {
         MSFlexGrid6,
         {number, fields->name, Text7[2]->text(), Text7[3]->text(), fields->category,
          budget::BudgetDateText(today), QString(), fields->remark, QString::number(id)});
-    WidenColumnsToRow(*MSFlexGrid6, row, 0, kSetDateCol, *this);
+    WidenColumnsToRow(*MSFlexGrid6, row, 0, kRemarkCol, *this);
     // The new path is selected as a click does: its number locked, its (no) steps listed.
     MSFlexGrid6_Click();
 }
@@ -366,7 +365,7 @@ void Frm预算计划体系设置::SaveEdit() {
     for (const auto& [col, text] : cells) {
         MSFlexGrid6->setTextMatrix(row, col, text);
     }
-    WidenColumnsToRow(*MSFlexGrid6, row, 0, kSetDateCol, *this);
+    WidenColumnsToRow(*MSFlexGrid6, row, 0, kRemarkCol, *this);
 }
 
 void Frm预算计划体系设置::OverSteup() {
@@ -386,6 +385,7 @@ void Frm预算计划体系设置::OverSteup() {
         return;
     }
     MSFlexGrid6->setTextMatrix(row, kStopDateCol, budget::BudgetDateText(today));
+    WidenColumnsToRow(*MSFlexGrid6, row, kStopDateCol, kStopDateCol, *this);
 }
 
 void Frm预算计划体系设置::DeleteSetup() {

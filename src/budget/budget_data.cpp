@@ -101,12 +101,10 @@ void cmdlYSTX::FillComboBoxFromSQL(QComboBox& combo, const QString& table, const
         params << indexText;
     }
     sql += QStringLiteral(" ORDER BY %1").arg(plainName(orderColumn));
-    // Read whole before the list changes: a failed read keeps the items it had; one insertion
-    // for all items, as a list of thousands fills item by item slowly.
+    // Read whole before the list changes: a failed read keeps the items it had.
     QStringList texts;
     gConn.forEach(sql, params, [&texts](const db::CurrentRow& row) { texts << row.text(0); });
-    platform::Clear(&combo);
-    combo.addItems(texts);
+    platform::SetItems(&combo, texts);
     combo.setCurrentIndex(-1);
 }
 

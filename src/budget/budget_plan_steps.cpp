@@ -187,17 +187,18 @@ void Frm预算计划体系设置::ListPlanSteps() {
 }
 
 void Frm预算计划体系设置::FillCombo10() {
+    QStringList departments;
+    QList<qint64> ids;
+    gConn.forEach(QStringLiteral("SELECT 职能部门编号, 职能部门名称, 职能部门ID FROM 职能部门new"
+                                 " ORDER BY 职能部门编号"),
+                  {}, [&](const db::CurrentRow& r) {
+                      departments << r.text(0) + QLatin1Char(' ') + r.text(1);
+                      ids << r.value(2).toLongLong();
+                  });
     {
         // The posts follow a department the user chooses, not the filling.
         const QSignalBlocker quiet(Combo10);
-        platform::Clear(Combo10);
-        gConn.forEach(
-            QStringLiteral("SELECT 职能部门编号, 职能部门名称, 职能部门ID FROM 职能部门new"
-                           " ORDER BY 职能部门编号"),
-            {}, [this](const db::CurrentRow& r) {
-                platform::AddItem(Combo10, r.text(0) + QLatin1Char(' ') + r.text(1),
-                                  r.value(2).toLongLong());
-            });
+        platform::SetItems(Combo10, departments, ids);
     }
     budget::noChoice(Combo10);
 }

@@ -120,6 +120,7 @@ void Frm预算计划体系设置::Form_Load() {
         for (int i = 1; i <= 3; ++i) {
             MSFlexGrid5->setColWidth(MSFlexGrid5->Cols() - i, 0);
         }
+        MSFlexGrid6->setColWidth(MSFlexGrid6->Cols() - 1, 0);
         // The formula is built by the keypad, never typed, yet read and selected from the
         // keyboard as well as with the mouse: the caret shows and moves.
         Text4->setReadOnly(true);

@@ -1,17 +1,17 @@
 #include "budget/budget_window_parts.h"
 
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <vector>
 
 #include "platform/controls.h"
 #include "platform/flex_grid.h"
 #include "platform/interaction.h"
 #include "platform/number.h"
+#include "platform/widest_text.h"
 
 namespace budget {
 
@@ -129,48 +129,25 @@ void paint(platform::FlexGrid& grid, int row, int first, int last, bool top) {
     }
 }
 
-// Each column's widest text is found by its characters' advances, each character measured
-// once, and only that text is measured whole: a listing of thousands of rows shapes a few
-// texts, not every one.
 void widen(platform::FlexGrid& grid, int firstRow, int lastRow, int last, const QWidget& window) {
     QFont bold = window.font();
     bold.setBold(true);
-    const QFontMetrics plainMetrics(window.font());
-    const QFontMetrics boldMetrics(bold);
-    QHash<char16_t, int> plainAdvances;
-    QHash<char16_t, int> boldAdvances;
-    struct Widest {
-        int estimate = -1;
-        int row = 0;
-        bool bold = false;
-    };
-    std::vector<Widest> widest(last + 1);
+    // Each column's texts in the plain font and in bold.
+    std::vector<QStringList> plainTexts(last + 1);
+    std::vector<QStringList> boldTexts(last + 1);
     for (int r = firstRow; r <= lastRow; ++r) {
         const bool top = topLevel(grid.TextMatrix(r, 1));
         for (int c = 0; c <= last; ++c) {
-            const bool isBold = top && c >= 1;
-            QHash<char16_t, int>& advances = isBold ? boldAdvances : plainAdvances;
-            int estimate = 0;
-            for (const QChar ch : grid.TextMatrix(r, c)) {
-                auto advance = advances.constFind(ch.unicode());
-                if (advance == advances.cend()) {
-                    advance = advances.insert(
-                        ch.unicode(), (isBold ? boldMetrics : plainMetrics).horizontalAdvance(ch));
-                }
-                estimate += *advance;
-            }
-            if (estimate > widest[c].estimate) {
-                widest[c] = {estimate, r, isBold};
-            }
+            (top && c >= 1 ? boldTexts : plainTexts)[c] << grid.TextMatrix(r, c);
         }
     }
+    const auto wantedFor = [&grid](const QStringList& texts, const QFont& font) {
+        const qsizetype widest = platform::widestText(texts, font);
+        return widest < 0 ? -1 : grid.TextWidth(texts[widest], font) + 90;
+    };
     for (int c = 0; c <= last; ++c) {
-        if (widest[c].estimate < 0) {
-            continue;
-        }
-        const int wanted = grid.TextWidth(grid.TextMatrix(widest[c].row, c),
-                                          widest[c].bold ? bold : window.font()) +
-                           90;
+        const int wanted =
+            std::max(wantedFor(plainTexts[c], window.font()), wantedFor(boldTexts[c], bold));
         if (wanted > grid.ColWidth(c)) {
             grid.setColWidth(c, wanted);
         }

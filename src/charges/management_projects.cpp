@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,10 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QStyle>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <limits>
 #include <optional>
 
 #include "db/connection.h"
@@ -394,45 +390,7 @@ void frm管理处设置::writeGridRow(int row, const db::Row& project, const QSt
 }
 
 void frm管理处设置::widenColumns(int first, int last) {
-    const QFontMetrics metrics(font());
-    // The grid draws its text inside a margin on each side and a grid line.
-    const int margins = platform::pixelsToTwips(
-        2 * (Grid6->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Grid6) + 1) + 1);
-    const auto wanted = [&](int pixels) { return platform::pixelsToTwips(pixels) + 90 + margins; };
-    // Shaping every text of ten thousand projects costs more than reading them: a text is
-    // shaped only when its characters' advances added up (kerning only narrows a text) need
-    // more than the column has.
-    const QFontMetricsF advance(font());
-    QHash<QChar, qreal> advances;
-    const auto mayNeed = [&](const QString& text) {
-        qreal pixels = 0;
-        for (const QChar ch : text) {
-            if (ch.isSurrogate()) {
-                return std::numeric_limits<int>::max();
-            }
-            auto known = advances.constFind(ch);
-            if (known == advances.cend()) {
-                known = advances.insert(ch, advance.horizontalAdvance(ch));
-            }
-            pixels += *known;
-        }
-        return wanted(qRound(pixels));
-    };
-    for (int c = 0; c < Grid6->Cols(); ++c) {
-        if (c == kIdColumn) {
-            continue;
-        }
-        int width = Grid6->ColWidth(c);
-        for (int row = first; row <= last; ++row) {
-            const QString text = Grid6->TextMatrix(row, c);
-            if (width < mayNeed(text)) {
-                width = std::max(width, wanted(metrics.horizontalAdvance(text)));
-            }
-        }
-        if (Grid6->ColWidth(c) < width) {
-            Grid6->setColWidth(c, width);
-        }
-    }
+    WidenColumnsToRows(*Grid6, first, last, 0, kIdColumn - 1, *this);
 }
 
 void frm管理处设置::highlightRow(int row) {

@@ -94,7 +94,7 @@ private:
     void updateProject(const QVariant& balanceBase);
     // Columns 1 to 11 of a grid row from a stored project.
     void writeGridRow(int row, const db::Row& project, const QString& deptName);
-    // Widens each column to the widest of its texts in rows first to last.
+    // Widens each column but the ID to the widest of its texts in rows first to last.
     void widenColumns(int first, int last);
     void highlightRow(int row);
     int gridRowOf(qint64 id) const;

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,7 +15,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
-#include <vector>
 
 #include "contracts/supplier_categories.h"
 #include "contracts/supplier_controls.h"
@@ -67,30 +65,6 @@ const QString kListStatement = QStringLiteral(
     "供方信息.开始日期, 供方信息.结束日期, 供方信息.备注, 供方类别.类别名称, "
     "供方类别.供方类别编号 FROM 供方信息"
     " LEFT JOIN 供方类别 ON 供方信息.类别 = 供方类别.供方类别编号");
-
-// Text widths in a font from the advances of their characters, each character measured once,
-// so that a list of thousands of rows finds its widest texts without shaping every one. Good
-// for choosing the widest text; the chosen one is then measured whole.
-class AdvanceSum {
-public:
-    explicit AdvanceSum(const QFont& font) : metrics_(font), advances_(0x10000, -1) {}
-
-    int width(const QString& text) {
-        int sum = 0;
-        for (const QChar c : text) {
-            int& advance = advances_[c.unicode()];
-            if (advance < 0) {
-                advance = metrics_.horizontalAdvance(c);
-            }
-            sum += advance;
-        }
-        return sum;
-    }
-
-private:
-    QFontMetrics metrics_;
-    std::vector<int> advances_;
-};
 
 }  // namespace
 
@@ -278,10 +252,6 @@ void frm供应商设置::FillSupplierGrid(const db::Rows& rows) {
     grid.setUpdatesEnabled(false);
     grid.setRows(1);
     grid.setRows(1 + rows.size());
-    // The widest text of each column, found as the rows go in and applied once per column.
-    AdvanceSum metrics(font());
-    std::array<int, kIdCol> widest{};
-    std::array<QString, kIdCol> widestText{};
     int r = 0;
     for (const db::Row& row : rows) {
         ++r;
@@ -294,23 +264,11 @@ void frm供应商设置::FillSupplierGrid(const db::Rows& rows) {
                                                 row.text(6)};
         for (int c = 0; c < kIdCol; ++c) {
             grid.setTextMatrix(r, c, cells[c]);
-            if (c >= kCodeCol) {
-                const int width = metrics.width(cells[c]);
-                if (width > widest[c]) {
-                    widest[c] = width;
-                    widestText[c] = cells[c];
-                }
-            }
         }
         grid.setTextMatrix(r, kIdCol, row.text(0));
         grid.setRowValue(r, row.value(8));
     }
-    for (int c = kCodeCol; c <= kRemarkCol; ++c) {
-        const int wanted = grid.TextWidth(widestText[c], font()) + kPadding;
-        if (wanted > grid.ColWidth(c)) {
-            grid.setColWidth(c, wanted);
-        }
-    }
+    WidenColumnsToRows(grid, 1, r, kCodeCol, kRemarkCol, *this, kPadding);
     grid.setRow(r > 0 ? r : 0);
     grid.setUpdatesEnabled(true);
 }

@@ -196,6 +196,9 @@ public:
         }
         list.resize(kept);
     }
+    // The keys point into the index's own array: a copy's would point into the original's.
+    CodeIndex(const CodeIndex&) = delete;
+    CodeIndex& operator=(const CodeIndex&) = delete;
 
     // The department with this folded code, if any.
     std::optional<Listed> find(QStringView fold) const {

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalBlocker>
+#include <QStandardItemModel>
+#include <QStringListModel>
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
@@ -179,6 +181,32 @@ void RemoveItem(QComboBox* combo, int index) {
 void Clear(QComboBox* combo) {
     combo->clear();
     setNewIndex(combo, -1);
+}
+
+void SetItems(QComboBox* combo, const QStringList& texts) {
+    if (auto* model = qobject_cast<QStringListModel*>(combo->model())) {
+        model->setStringList(texts);
+    } else {
+        combo->setModel(new QStringListModel(texts, combo));
+    }
+    setNewIndex(combo, static_cast<int>(texts.size()) - 1);
+}
+
+void SetItems(QComboBox* combo, const QStringList& texts, const QList<qint64>& itemData) {
+    if (itemData.size() != texts.size()) {
+        throw std::invalid_argument("one item data a text");
+    }
+    QList<QStandardItem*> items;
+    items.reserve(texts.size());
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        auto* item = new QStandardItem(texts[i]);
+        item->setData(itemData[i], Qt::UserRole);
+        items << item;
+    }
+    auto* model = new QStandardItemModel(combo);
+    model->invisibleRootItem()->appendRows(items);
+    combo->setModel(model);
+    setNewIndex(combo, static_cast<int>(texts.size()) - 1);
 }
 
 QString ComboText(const QComboBox* combo) {

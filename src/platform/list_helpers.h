@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 
@@ -44,6 +46,12 @@ void setListText(QComboBox* combo, int index, const QString& text);
 int NewIndex(const QComboBox* combo);
 void RemoveItem(QComboBox* combo, int index);
 void Clear(QComboBox* combo);
+// Replaces the combo's items with the texts in one step: a list of thousands fills at once,
+// not item by item. The combo then keeps texts alone, no item data or values: such a list is
+// filled again by SetItems.
+void SetItems(QComboBox* combo, const QStringList& texts);
+// Each text with the item data at its position, as AddItem gives it.
+void SetItems(QComboBox* combo, const QStringList& texts, const QList<qint64>& itemData);
 // The edit text of an editable combo, the selected item's text otherwise. A combo that
 // cannot be edited takes the text of one of its items, or an empty text that selects none;
 // any other text throws std::invalid_argument.

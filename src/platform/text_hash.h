@@ -27,6 +27,9 @@ public:
         : data_(text.utf16()),
           size_(static_cast<quint32>(text.size())),
           hash_(static_cast<quint32>(hash)) {}
+    // A temporary text is gone before the key is used.
+    explicit HashedText(QString&&) = delete;
+    HashedText(QString&&, size_t) = delete;
 
     QStringView text() const { return {data_, static_cast<qsizetype>(size_)}; }
 

@@ -4,12 +4,10 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QHash>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QScreen>
 #include <QWidget>
-#include <utility>
 
 #include "platform/flex_grid.h"
 #include "platform/form.h"
@@ -17,6 +15,7 @@
 #include "platform/key_rules.h"
 #include "platform/text.h"
 #include "platform/twips.h"
+#include "platform/widest_text.h"
 
 namespace {
 
@@ -59,32 +58,19 @@ void AutoColWidth(platform::FlexGrid& grid, QWidget& window) {
 
 void WidenColumnsToRows(platform::FlexGrid& grid, int firstRow, int lastRow, int first, int last,
                         const QWidget& window, int padding) {
-    // Shaping a text costs more than filling its row: the texts are compared by the sum of
-    // their characters' advances, and only each column's widest is measured whole.
-    const QFontMetrics metrics(window.font());
-    QHash<char16_t, int> advances;
+    if (firstRow > lastRow) {
+        return;
+    }
+    QStringList texts;
+    texts.reserve(lastRow - firstRow + 1);
     for (int c = first; c <= last; ++c) {
-        QString widest;
-        int widestEstimate = -1;
+        texts.clear();
         for (int r = firstRow; r <= lastRow; ++r) {
-            QString text = grid.TextMatrix(r, c);
-            int estimate = 0;
-            for (const QChar ch : text) {
-                auto advance = advances.constFind(ch.unicode());
-                if (advance == advances.cend()) {
-                    advance = advances.insert(ch.unicode(), metrics.horizontalAdvance(ch));
-                }
-                estimate += *advance;
-            }
-            if (estimate > widestEstimate) {
-                widestEstimate = estimate;
-                widest = std::move(text);
-            }
+            texts << grid.TextMatrix(r, c);
         }
-        if (widestEstimate < 0) {
-            continue;
-        }
-        const int wanted = grid.TextWidth(widest, window.font()) + padding;
+        const int wanted =
+            grid.TextWidth(texts[platform::widestText(texts, window.font())], window.font()) +
+            padding;
         if (wanted > grid.ColWidth(c)) {
             grid.setColWidth(c, wanted);
         }

@@ -31,8 +31,7 @@ void CenterForm(platform::Form& form);
 // measured in the window's font, plus 90 twips.
 void AutoColWidth(platform::FlexGrid& grid, QWidget& window);
 // Widens columns first to last that are narrower than the widest text of rows firstRow to
-// lastRow (the one whose characters' advances add up to most), measured in the window's font,
-// plus the padding in twips; columns never narrow.
+// lastRow, measured in the window's font, plus the padding in twips; columns never narrow.
 void WidenColumnsToRows(platform::FlexGrid& grid, int firstRow, int lastRow, int first, int last,
                         const QWidget& window, int padding = 90);
 inline void WidenColumnsToRow(platform::FlexGrid& grid, int row, int first, int last,

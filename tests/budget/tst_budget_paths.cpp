@@ -408,6 +408,38 @@ private slots:
         QCOMPARE(w->MSFlexGrid6->TextMatrix(2, 7), QStringLiteral("2026-04-30"));
     }
 
+    // Every text of the list shows whole with 90 twips to spare, 说明 and a stop date written
+    // later included; the ID column is hidden.
+    void listedTextsShowWhole() {
+        addPaths(*db_);
+        db_->exec(
+            "UPDATE 预算调整审批路径设置 SET 说明 = '一年一度的利润调整审批' WHERE "
+            "审批路径编号 = 'A1'");
+        testsupport::fixClock(QDate(2026, 4, 30));
+        InteractionScript script;
+        W* w = openOn("S2");
+        platform::FlexGrid* grid = w->MSFlexGrid6;
+        const auto checkWhole = [&](int row, int col) {
+            const QString text = grid->TextMatrix(row, col);
+            QVERIFY2(
+                grid->ColWidth(col) >= grid->TextWidth(text, w->font()) + 90,
+                qPrintable(QStringLiteral("row %1 column %2: %3").arg(row).arg(col).arg(text)));
+        };
+        script.expectMessage("确认要终止B1号审批路径设置？", ui::Answer::Yes);
+        click(w->Command20[2]);
+        checkWhole(1, 7);
+
+        clickRow(w->MSFlexGrid1, testsupport::rowOf(w->MSFlexGrid1, 1, "S1"));
+        QCOMPARE(grid->Rows(), 3);
+        for (int row = 1; row < grid->Rows(); ++row) {
+            for (int col = 0; col <= 8; ++col) {
+                checkWhole(row, col);
+            }
+        }
+        QCOMPARE(grid->ColWidth(9), 0);
+        QVERIFY(grid->isColumnHidden(9));
+    }
+
     void deletingTheOnlyPathEmptiesTheTab() {
         addPaths(*db_);
         InteractionScript script;

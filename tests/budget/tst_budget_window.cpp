@@ -162,7 +162,7 @@ private slots:
         for (int c = 3; c <= 5; ++c) {
             QCOMPARE(w->MSFlexGrid5->ColWidth(c), 0);
         }
-        QVERIFY(w->MSFlexGrid6->ColWidth(9) > 0);
+        QCOMPARE(w->MSFlexGrid6->ColWidth(9), 0);
         for (const platform::FlexGrid* grid :
              {w->MSFlexGrid2, w->MSFlexGrid3, w->MSFlexGrid4, w->MSFlexGrid5, w->MSFlexGrid6}) {
             QCOMPARE(grid->Rows(), 1);
@@ -457,8 +457,9 @@ private slots:
                 w->Combo15->setCurrentIndex(0);
             }
             w->Text7[1]->setText(wide);
+            w->Text7[4]->setText(wide);
             click(w->Command20[1]);
-            fitted = {{w->MSFlexGrid6, 2}};
+            fitted = {{w->MSFlexGrid6, 2}, {w->MSFlexGrid6, 8}};
         } else {
             w->SSTab1->setCurrentIndex(4);
             if (write == "调整环节新增") {

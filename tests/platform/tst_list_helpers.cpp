@@ -265,6 +265,36 @@ private slots:
         QCOMPARE(platform::ListCount(&combo), 2);
     }
 
+    // A list filled in one step reads as one filled item by item; filled again, it holds its
+    // new items alone.
+    void setItemsReplacesTheItems() {
+        QComboBox combo;
+        combo.setEditable(true);
+        platform::AddItem(&combo, QStringLiteral("old"), 1);
+        platform::SetItems(&combo, {QStringLiteral("0101 财务部"), QStringLiteral("0102 工程部")},
+                           {7, 9'000'000'000});
+        QCOMPARE(platform::ListCount(&combo), 2);
+        QCOMPARE(platform::NewIndex(&combo), 1);
+        QCOMPARE(platform::ListText(&combo, 1), QStringLiteral("0102 工程部"));
+        QCOMPARE(platform::ItemData(&combo, 0), 7);
+        QCOMPARE(platform::ItemData(&combo, 1), 9'000'000'000);
+        QCOMPARE(combo.findText(QStringLiteral("0102 工程部")), 1);
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                                 platform::SetItems(&combo, {QStringLiteral("x")}, {}));
+
+        for (const QStringList& texts : {QStringList{"a", "b", "c"}, QStringList{"d", "e"}}) {
+            platform::SetItems(&combo, texts);
+            QCOMPARE(platform::ListCount(&combo), texts.size());
+            QCOMPARE(platform::NewIndex(&combo), texts.size() - 1);
+            QCOMPARE(platform::ListText(&combo, 0), texts.first());
+            QCOMPARE(platform::ItemData(&combo, 0), 0);
+        }
+        platform::setListIndex(&combo, 1);
+        QCOMPARE(platform::ComboText(&combo), QStringLiteral("e"));
+        platform::Clear(&combo);
+        QCOMPARE(platform::ListCount(&combo), 0);
+    }
+
     void listComboTakesOnlyItsOwnTexts() {
         QComboBox combo;
         platform::AddItem(&combo, QStringLiteral("apple"));

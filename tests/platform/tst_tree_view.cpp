@@ -8,8 +8,10 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 
 #include "platform/images.h"
+#include "platform/text_hash.h"
 #include "platform/tree_view.h"
 #include "suite.h"
 
@@ -17,6 +19,13 @@ using platform::TreeNode;
 using platform::TreeView;
 
 using TreeAction = std::function<void(TreeView&)>;
+
+// The key table's keys are views: a key is refused a temporary text, which would be gone
+// before the key is used, and takes a text that outlives it.
+static_assert(!std::is_constructible_v<platform::HashedText, QString>);
+static_assert(!std::is_constructible_v<platform::HashedText, QString, size_t>);
+static_assert(std::is_constructible_v<platform::HashedText, const QString&>);
+static_assert(std::is_constructible_v<platform::HashedText, const QString&, size_t>);
 Q_DECLARE_METATYPE(TreeAction)
 
 namespace {

@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <stdexcept>
 
 #include "suite.h"
@@ -131,6 +132,52 @@ private slots:
         QCOMPARE(grid.ColWidth(0), expect("12345678901234"));
         QCOMPARE(grid.ColWidth(1), expect("名称很长很长的一列"));
         QCOMPARE(grid.ColWidth(2), 777);
+    }
+
+    // Each case's texts head a column of two hundred rows, the last text filling the rest as a
+    // long listing repeats its values; the first text is the one whose characters' advances
+    // add up to more than it is shown at.
+    void widenColumnsToRowsFitsEveryText_data() {
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("kerned capitals") << QStringList{"YAWATA LAVA", "income bridge"};
+        QTest::newRow("kerned capitals, equal advances")
+            << QStringList{"AVAYA TOWER", "minimum units"};
+        QTest::newRow("kerned with a hyphen") << QStringList{"Yo-Yo Toy", "union mill"};
+        QTest::newRow("surrogate pairs")
+            << QStringList{QStringLiteral("𠀀𠀁𠀂𠀃𠀄𠀅𠀆𠀇"), QStringLiteral("管理部门名称")};
+        QTest::newRow("tabs") << QStringList{"a\tb\tc", "abcdefgh"};
+        QTest::newRow("combining marks")
+            << QStringList{QStringLiteral("สมศักดิ์"), QStringLiteral("管理部门")};
+        QTest::newRow("emoji joined by ZWJ")
+            << QStringList{QStringLiteral("👩\u200d💻👨\u200d👩\u200d👧"), QStringLiteral("家庭成员")};
+        QTest::newRow("chinese") << QStringList{
+            QStringLiteral("财务部"), QStringLiteral("工程管理部门"), QStringLiteral("行政部")};
+        QTest::newRow("empty") << QStringList{QString(), QString()};
+    }
+    void widenColumnsToRowsFitsEveryText() {
+        QFETCH(QStringList, texts);
+        QWidget window;
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPointSizeF(10.5);
+        window.setFont(font);
+        QStringList column = texts;
+        while (column.size() < 200) {
+            column << texts.last();
+        }
+        platform::FlexGrid grid;
+        grid.setCols(1);
+        grid.setRows(1 + column.size());
+        for (int r = 1; r <= column.size(); ++r) {
+            grid.setTextMatrix(r, 0, column[r - 1]);
+        }
+        grid.setColWidth(0, 15);
+        WidenColumnsToRows(grid, 1, column.size(), 0, 0, window);
+        // As wide as measuring every text whole asks for.
+        int wanted = 0;
+        for (const QString& text : column) {
+            wanted = std::max(wanted, grid.TextWidth(text, font) + 90);
+        }
+        QCOMPARE(grid.ColWidth(0), wanted);
     }
 
     void autoColWidthLeavesAGridWithoutRows() {
