@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/controls.h"
@@ -133,21 +134,21 @@ void widen(platform::FlexGrid& grid, int firstRow, int lastRow, int last, const 
     QFont bold = window.font();
     bold.setBold(true);
     // Each column's texts in the plain font and in bold.
-    std::vector<QStringList> plainTexts(last + 1);
-    std::vector<QStringList> boldTexts(last + 1);
+    std::vector<platform::WidestText> plain(last + 1, platform::WidestText(window.font()));
+    std::vector<platform::WidestText> boldTexts(last + 1, platform::WidestText(bold));
     for (int r = firstRow; r <= lastRow; ++r) {
         const bool top = topLevel(grid.TextMatrix(r, 1));
         for (int c = 0; c <= last; ++c) {
-            (top && c >= 1 ? boldTexts : plainTexts)[c] << grid.TextMatrix(r, c);
+            (top && c >= 1 ? boldTexts : plain)[c].add(grid.TextMatrix(r, c));
         }
     }
-    const auto wantedFor = [&grid](const QStringList& texts, const QFont& font) {
-        const qsizetype widest = platform::widestText(texts, font);
-        return widest < 0 ? -1 : grid.TextWidth(texts[widest], font) + 90;
+    const auto wantedFor = [&grid](platform::WidestText& texts, const QFont& font) {
+        const std::optional<QString> widest = texts.widest();
+        return widest ? grid.TextWidth(*widest, font) + 90 : -1;
     };
     for (int c = 0; c <= last; ++c) {
         const int wanted =
-            std::max(wantedFor(plainTexts[c], window.font()), wantedFor(boldTexts[c], bold));
+            std::max(wantedFor(plain[c], window.font()), wantedFor(boldTexts[c], bold));
         if (wanted > grid.ColWidth(c)) {
             grid.setColWidth(c, wanted);
         }

@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <vector>
 
 #include "contracts/supplier_categories.h"
 #include "contracts/supplier_controls.h"
@@ -32,6 +34,7 @@
 #include "platform/text.h"
 #include "platform/tree_view.h"
 #include "platform/twips.h"
+#include "platform/widest_text.h"
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
 #include "session/trap.h"
@@ -252,6 +255,9 @@ void frm供应商设置::FillSupplierGrid(const db::Rows& rows) {
     grid.setUpdatesEnabled(false);
     grid.setRows(1);
     grid.setRows(1 + rows.size());
+    // Each widened column's widest text, found as the rows go in.
+    std::vector<platform::WidestText> widened(kRemarkCol - kCodeCol + 1,
+                                              platform::WidestText(font()));
     int r = 0;
     for (const db::Row& row : rows) {
         ++r;
@@ -265,10 +271,20 @@ void frm供应商设置::FillSupplierGrid(const db::Rows& rows) {
         for (int c = 0; c < kIdCol; ++c) {
             grid.setTextMatrix(r, c, cells[c]);
         }
+        for (int c = kCodeCol; c <= kRemarkCol; ++c) {
+            widened[c - kCodeCol].add(cells[c]);
+        }
         grid.setTextMatrix(r, kIdCol, row.text(0));
         grid.setRowValue(r, row.value(8));
     }
-    WidenColumnsToRows(grid, 1, r, kCodeCol, kRemarkCol, *this, kPadding);
+    for (int c = kCodeCol; c <= kRemarkCol; ++c) {
+        if (const std::optional<QString> widest = widened[c - kCodeCol].widest()) {
+            const int wanted = grid.TextWidth(*widest, font()) + kPadding;
+            if (wanted > grid.ColWidth(c)) {
+                grid.setColWidth(c, wanted);
+            }
+        }
+    }
     grid.setRow(r > 0 ? r : 0);
     grid.setUpdatesEnabled(true);
 }

@@ -2,12 +2,13 @@
 
 #include <QFont>
 #include <QFontInfo>
-#include <QFontMetricsF>
 #include <QHash>
-#include <QSet>
 #include <algorithm>
-#include <optional>
-#include <vector>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <memory>
 
 namespace platform {
 
@@ -53,174 +54,213 @@ bool setAlone(QChar c) {
     }
 }
 
-// What the estimate knows of a character.
+// Widths in sixty-fourths of a pixel, the unit text is laid out in: their sums are exact.
+qint64 unitsOf(qreal pixels) {
+    return std::llround(pixels * 64);
+}
+
+// What is known of a character once it is measured.
 struct Character {
-    qreal advance;
-    QChar::Script script;
-    bool alone;
+    qint32 advance = -1;
+    quint8 script = QChar::Script_Unknown;
+    bool alone = false;
     // Set on the em square: fonts kern no pair holding one.
-    bool ideograph;
-};
-
-// The most each text may be wide: its characters' advances and its neighbouring pairs' kerning,
-// each measured once, and an allowance for every pair the font adjusts, as such a pair may be
-// set otherwise beside its neighbours (a ligature kerns unlike its letters). The allowance, a
-// quarter of the font's size, is more than any font kerns a pair.
-class Estimate {
-public:
-    // Measuring a pair costs as much as measuring a text: the pairs measured stay fewer than
-    // the texts.
-    Estimate(const QFont& font, qsizetype texts)
-        : metrics_(font), allowance_(QFontInfo(font).pixelSize() / 4.0), pairsAtMost_(texts) {}
-
-    // Nothing when one of the text's characters takes its shape from the others, or when its
-    // pairs would be more than the texts (then exhausted()).
-    std::optional<qreal> most(const QString& text) {
-        qreal sum = 0;
-        // Text is shaped in runs of one script, and kerning never reaches across runs: a letter
-        // of another script starts a run, any other character joins the run it is in.
-        QChar::Script run = QChar::Script_Common;
-        bool previousIdeograph = false;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const QChar c = text[i];
-            const Character here = character(c);
-            if (!here.alone) {
-                return std::nullopt;
-            }
-            sum += here.advance;
-            bool sameRun = true;
-            if (here.script != QChar::Script_Common) {
-                sameRun = run == QChar::Script_Common || run == here.script;
-                run = here.script;
-            }
-            if (i > 0 && sameRun && !previousIdeograph && !here.ideograph) {
-                const std::optional<qreal> kerned = kerning(text[i - 1], c);
-                if (!kerned) {
-                    return std::nullopt;
-                }
-                if (*kerned != 0) {
-                    sum += *kerned + allowance_;
-                }
-            }
-            previousIdeograph = here.ideograph;
-        }
-        return sum;
-    }
-
-    bool exhausted() const { return exhausted_; }
-
-private:
-    Character character(QChar c) {
-        auto known = characters_.constFind(c.unicode());
-        if (known == characters_.cend()) {
-            known = characters_.insert(
-                c.unicode(),
-                {metrics_.horizontalAdvance(c), c.script(), setAlone(c),
-                 c.script() == QChar::Script_Han && c.category() == QChar::Letter_Other});
-        }
-        return *known;
-    }
-
-    // What the pair's shaping adds to its characters' advances.
-    std::optional<qreal> kerning(QChar first, QChar second) {
-        const quint32 pair = quint32(first.unicode()) << 16 | second.unicode();
-        auto known = kerning_.constFind(pair);
-        if (known == kerning_.cend()) {
-            if (kerning_.size() + 1 >= pairsAtMost_) {
-                exhausted_ = true;
-                return std::nullopt;
-            }
-            const QChar both[] = {first, second};
-            known = kerning_.insert(pair, metrics_.horizontalAdvance(QString(both, 2)) -
-                                              character(first).advance - character(second).advance);
-        }
-        return *known;
-    }
-
-    QFontMetricsF metrics_;
-    qreal allowance_;
-    qsizetype pairsAtMost_;
-    bool exhausted_ = false;
-    QHash<char16_t, Character> characters_;
-    QHash<quint32, qreal> kerning_;
-};
-
-// Texts measured whole, each distinct text once, and the widest of them.
-class Measured {
-public:
-    Measured(const QStringList& texts, const QFont& font) : texts_(texts), metrics_(font) {}
-
-    void measure(qsizetype i) {
-        const QString& text = texts_[i];
-        if (measured_.contains(text)) {
-            return;
-        }
-        measured_.insert(text);
-        const qreal width = metrics_.horizontalAdvance(text);
-        if (width > width_) {
-            width_ = width;
-            widest_ = i;
-        }
-    }
-    qreal width() const { return width_; }
-    qsizetype widest() const { return widest_; }
-
-private:
-    const QStringList& texts_;
-    QFontMetricsF metrics_;
-    QSet<QString> measured_;
-    qreal width_ = -1;
-    qsizetype widest_ = -1;
-};
-
-struct Bound {
-    qreal most;
-    qsizetype at;
+    bool ideograph = false;
 };
 
 }  // namespace
 
-qsizetype widestText(const QStringList& texts, const QFont& font) {
-    Measured measured(texts, font);
-    Estimate estimate(font, texts.size());
-    std::vector<Bound> bounds;
-    bounds.reserve(static_cast<size_t>(texts.size()));
-    for (qsizetype i = 0; i < texts.size(); ++i) {
-        // A listing repeats a value row after row: a text like the one before adds nothing.
-        if (i > 0 && texts[i] == texts[i - 1]) {
-            continue;
+// A font's characters and neighbouring pairs, each measured once and kept for the session: the
+// same lists are widened time and again.
+class FontWidths {
+public:
+    explicit FontWidths(const QFont& font)
+        : metrics_(font),
+          allowance_(static_cast<qint32>(unitsOf(QFontInfo(font).pixelSize() / 4.0))) {}
+
+    const Character& character(QChar c) {
+        if (const Page* page = pages_[c.unicode() >> 8].get()) {
+            if (const Character& known = (*page)[c.unicode() & 0xFF]; known.advance >= 0) {
+                return known;
+            }
         }
-        if (const std::optional<qreal> most = estimate.most(texts[i])) {
-            bounds.push_back({*most, i});
-        } else if (estimate.exhausted()) {
-            for (const Bound& b : bounds) {
-                measured.measure(b.at);
+        return measureCharacter(c);
+    }
+
+    // What the pair's shaping adds to its characters' advances; nothing when it is not known
+    // and no more pairs may be measured.
+    std::optional<qint32> kerning(QChar first, QChar second, qsizetype& measurable) {
+        if (ascii(first, second)) {
+            if (const qint32 known = asciiKerning_[first.unicode() * kAscii + second.unicode()];
+                known != kUnknown) {
+                return known;
             }
-            for (qsizetype j = i; j < texts.size(); ++j) {
-                measured.measure(j);
-            }
-            return measured.widest();
+        } else if (const auto known = kerning_.constFind(key(first, second));
+                   known != kerning_.cend()) {
+            return *known;
+        }
+        if (measurable <= 0) {
+            return std::nullopt;
+        }
+        --measurable;
+        return measureKerning(first, second);
+    }
+
+    // A pair the font adjusts may be set otherwise beside its neighbours (a ligature kerns
+    // unlike its letters): each is allowed a quarter of the font's size, more than any font
+    // kerns a pair.
+    qint32 allowance() const { return allowance_; }
+
+private:
+    using Page = std::array<Character, 256>;
+    // Pairs of ASCII characters, which make most codes, dates and numbers, are looked up
+    // directly.
+    static constexpr char16_t kAscii = 128;
+    static constexpr qint32 kUnknown = std::numeric_limits<qint32>::min();
+
+    static bool ascii(QChar first, QChar second) {
+        return first.unicode() < kAscii && second.unicode() < kAscii;
+    }
+    static quint32 key(QChar first, QChar second) {
+        return quint32(first.unicode()) << 16 | second.unicode();
+    }
+
+    Q_DECL_COLD_FUNCTION const Character& measureCharacter(QChar c) {
+        std::unique_ptr<Page>& page = pages_[c.unicode() >> 8];
+        if (!page) {
+            page = std::make_unique<Page>();
+        }
+        Character& known = (*page)[c.unicode() & 0xFF];
+        known = {static_cast<qint32>(unitsOf(metrics_.horizontalAdvance(c))),
+                 static_cast<quint8>(c.script()), setAlone(c),
+                 c.script() == QChar::Script_Han && c.category() == QChar::Letter_Other};
+        return known;
+    }
+
+    Q_DECL_COLD_FUNCTION qint32 measureKerning(QChar first, QChar second) {
+        const QChar both[] = {first, second};
+        const auto kerned =
+            static_cast<qint32>(unitsOf(metrics_.horizontalAdvance(QString(both, 2))) -
+                                character(first).advance - character(second).advance);
+        if (ascii(first, second)) {
+            asciiKerning_[first.unicode() * kAscii + second.unicode()] = kerned;
         } else {
-            measured.measure(i);
+            kerning_.insert(key(first, second), kerned);
         }
+        return kerned;
     }
-    const auto likeliest =
-        std::max_element(bounds.cbegin(), bounds.cend(),
-                         [](const Bound& a, const Bound& b) { return a.most < b.most; });
-    if (likeliest != bounds.cend()) {
-        measured.measure(likeliest->at);
+
+    QFontMetricsF metrics_;
+    qint32 allowance_;
+    std::array<std::unique_ptr<Page>, 256> pages_;
+    std::vector<qint32> asciiKerning_ = std::vector<qint32>(kAscii * kAscii, kUnknown);
+    QHash<quint32, qint32> kerning_;
+};
+
+namespace {
+
+FontWidths& widthsOf(const QFont& font) {
+    static std::map<QString, std::unique_ptr<FontWidths>> fonts;
+    std::unique_ptr<FontWidths>& widths = fonts[font.key()];
+    if (!widths) {
+        widths = std::make_unique<FontWidths>(font);
     }
+    return *widths;
+}
+
+}  // namespace
+
+WidestText::WidestText(const QFont& font) : widths_(widthsOf(font)), metrics_(font) {}
+
+void WidestText::add(const QString& text) {
+    any_ = true;
+    ++measurable_;
+    const std::optional<qint64> most = mostOf(text);
+    if (!most) {
+        measure(text);
+        return;
+    }
+    if (*most <= widestWidth_) {
+        return;
+    }
+    bounds_.push_back({*most, text});
+    if (bounds_.size() >= settleAt_) {
+        settle();
+        settleAt_ = std::max(kKept, 2 * bounds_.size());
+    }
+}
+
+std::optional<QString> WidestText::widest() {
+    if (!any_) {
+        return std::nullopt;
+    }
+    settle();
     // Every text that may be wider than the widest measured is measured, the likeliest first.
-    std::erase_if(bounds, [&measured](const Bound& b) { return b.most <= measured.width(); });
-    std::sort(bounds.begin(), bounds.end(),
+    std::sort(bounds_.begin(), bounds_.end(),
               [](const Bound& a, const Bound& b) { return a.most > b.most; });
-    for (const Bound& b : bounds) {
-        if (b.most <= measured.width()) {
+    for (const Bound& b : bounds_) {
+        if (b.most <= widestWidth_) {
             break;
         }
-        measured.measure(b.at);
+        measure(b.text);
     }
-    return measured.widest();
+    bounds_.clear();
+    settleAt_ = kKept;
+    return widestText_;
+}
+
+std::optional<qint64> WidestText::mostOf(const QString& text) {
+    qint64 most = 0;
+    // Text is shaped in runs of one script, and kerning never reaches across runs: a letter of
+    // another script starts a run, any other character joins the run it is in.
+    quint8 run = QChar::Script_Common;
+    bool previousIdeograph = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const Character& here = widths_.character(c);
+        if (!here.alone) {
+            return std::nullopt;
+        }
+        most += here.advance;
+        bool sameRun = true;
+        if (here.script != QChar::Script_Common) {
+            sameRun = run == QChar::Script_Common || run == here.script;
+            run = here.script;
+        }
+        if (i > 0 && sameRun && !previousIdeograph && !here.ideograph) {
+            const std::optional<qint32> kerned = widths_.kerning(text[i - 1], c, measurable_);
+            if (!kerned) {
+                return std::nullopt;
+            }
+            if (*kerned != 0) {
+                most += *kerned + widths_.allowance();
+            }
+        }
+        previousIdeograph = here.ideograph;
+    }
+    return most;
+}
+
+void WidestText::settle() {
+    const auto likeliest =
+        std::max_element(bounds_.cbegin(), bounds_.cend(),
+                         [](const Bound& a, const Bound& b) { return a.most < b.most; });
+    if (likeliest != bounds_.cend()) {
+        measure(likeliest->text);
+    }
+    std::erase_if(bounds_, [this](const Bound& b) { return b.most <= widestWidth_; });
+}
+
+void WidestText::measure(const QString& text) {
+    if (measured_.contains(text)) {
+        return;
+    }
+    measured_.insert(text);
+    const qint64 width = unitsOf(metrics_.horizontalAdvance(text));
+    if (width > widestWidth_) {
+        widestWidth_ = width;
+        widestText_ = text;
+    }
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QScreen>
 #include <QWidget>
+#include <optional>
 
 #include "platform/flex_grid.h"
 #include "platform/form.h"
@@ -58,21 +59,16 @@ void AutoColWidth(platform::FlexGrid& grid, QWidget& window) {
 
 void WidenColumnsToRows(platform::FlexGrid& grid, int firstRow, int lastRow, int first, int last,
                         const QWidget& window, int padding) {
-    if (firstRow > lastRow) {
-        return;
-    }
-    QStringList texts;
-    texts.reserve(lastRow - firstRow + 1);
     for (int c = first; c <= last; ++c) {
-        texts.clear();
+        platform::WidestText texts(window.font());
         for (int r = firstRow; r <= lastRow; ++r) {
-            texts << grid.TextMatrix(r, c);
+            texts.add(grid.TextMatrix(r, c));
         }
-        const int wanted =
-            grid.TextWidth(texts[platform::widestText(texts, window.font())], window.font()) +
-            padding;
-        if (wanted > grid.ColWidth(c)) {
-            grid.setColWidth(c, wanted);
+        if (const std::optional<QString> widest = texts.widest()) {
+            const int wanted = grid.TextWidth(*widest, window.font()) + padding;
+            if (wanted > grid.ColWidth(c)) {
+                grid.setColWidth(c, wanted);
+            }
         }
     }
 }
