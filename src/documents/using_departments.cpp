@@ -185,14 +185,16 @@ void UsingDeptDialog::Command1_Click() {
     placeDropDown();
 }
 
-// The drop-down button at the right end of the current row's department cell; hidden while
-// the grid has no data row or the cell is out of sight (scrolled away or under the heading).
+// The drop-down button at the right end of the current row's department cell; hidden, and
+// the tree with it, while the grid has no data row or the cell is out of sight (scrolled away
+// or under the heading).
 void UsingDeptDialog::placeDropDown() {
     const int row = MSFlexGrid1->Row();
     const QRect cell = MSFlexGrid1->cellRect(row, kDeptCol);
     if (!dropDownOn_ || row < MSFlexGrid1->FixedRows() ||
         !MSFlexGrid1->viewport()->rect().contains(cell) ||
         cell.top() <= MSFlexGrid1->cellRect(0, kDeptCol).bottom()) {
+        closeTree();
         Command5->hide();
         return;
     }
