@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <algorithm>
+#include <utility>
 
 #include "organization/department_tree.h"
 #include "platform/app_info.h"
@@ -180,9 +181,7 @@ void frmXZ文件默认流转路径设置::Open(const QString& trimmedNumber, con
     w.Label1[0]->setText(
         trimmedNumber + " " + trimmedName +
         (multiLevel ? QStringLiteral("  多级流转") : QStringLiteral("  单级流转")));
-    for (QPushButton* b : w.Command32) {
-        b->setEnabled(multiLevel);
-    }
+    w.enableButtons();
     if (!multiLevel) {
         w.Text14->setText(QStringLiteral("1"));
     }
@@ -239,18 +238,45 @@ void frmXZ文件默认流转路径设置::setAddState(AddState state) {
     Command6->setText(state == AddState::Adding      ? QStringLiteral("取消")
                       : state == AddState::Selecting ? QStringLiteral("选择")
                                                      : QStringLiteral("新增"));
+    enableButtons();
 }
 
 void frmXZ文件默认流转路径设置::setSelectionOpen(bool open) {
     selectionOpen_ = open;
     Command9->setText(open ? QStringLiteral("取消") : QStringLiteral("保存"));
-    Command8->setEnabled(!open);
-    // The tree is the selection's check list meanwhile.
-    Command10->setEnabled(!open);
+    enableButtons();
+}
+
+void frmXZ文件默认流转路径设置::setShownStep(qint64 id) {
+    shownStepId_ = id;
+    enableButtons();
+}
+
+void frmXZ文件默认流转路径设置::enableButtons() {
+    const bool shown = shownStepId_ != 0;
+    const bool adding = addState_ == AddState::Adding;
+    const bool moving = !singleLevel() && shown;
+    const std::pair<QWidget*, bool> buttons[] = {
+        // "保存", or "取消" of a selection.
+        {Command9, selectionOpen_ || shown || adding},
+        {Command8, !selectionOpen_ && shown},
+        // The tree is the selection's check list meanwhile.
+        {Command10, !selectionOpen_ && (shown || adding)},
+        {Command32[0], moving},
+        {Command32[1], moving},
+    };
+    for (const auto& [button, on] : buttons) {
+        // A button that goes out with the focus leaves it in the list, where the user picks
+        // the next step: a held Enter or a second click then acts on nothing.
+        if (!on && button->hasFocus()) {
+            MSFlexGrid2->setFocus(Qt::OtherFocusReason);
+        }
+        button->setEnabled(on);
+    }
 }
 
 void frmXZ文件默认流转路径设置::clearEditor() {
-    shownStepId_ = 0;
+    setShownStep(0);
     Text13->clear();
     Text1->clear();
     Text14->clear();
@@ -375,7 +401,7 @@ void frmXZ文件默认流转路径设置::showStep(int row) {
     Text1->setText(MSFlexGrid2->TextMatrix(row, 2));
     Text14->setText(MSFlexGrid2->TextMatrix(row, 3));
     Check2->setChecked(MSFlexGrid2->TextMatrix(row, 4) == QStringLiteral("是"));
-    shownStepId_ = id;
+    setShownStep(id);
     markRow(row);
     setAddState(AddState::Idle);
 }
@@ -396,7 +422,7 @@ void frmXZ文件默认流转路径设置::Command6_Click() {
 
 void frmXZ文件默认流转路径设置::addMultiLevel() {
     // A new step, or after "取消" the last one, takes the editor.
-    shownStepId_ = 0;
+    setShownStep(0);
     Text13->clear();
     Text1->clear();
     Check2->setChecked(false);
@@ -424,7 +450,7 @@ void frmXZ文件默认流转路径设置::addMultiLevel() {
 }
 
 void frmXZ文件默认流转路径设置::selectSingleLevel() {
-    shownStepId_ = 0;
+    setShownStep(0);
     Text13->clear();
     Text1->clear();
     Check2->setChecked(false);
@@ -557,7 +583,7 @@ void frmXZ文件默认流转路径设置::Command9_Click() {
     MSFlexGrid2->setTextMatrix(row, kIdCol, QString::number(id));
     WidenColumnsToRow(*MSFlexGrid2, row, 0, 4, *this);
     Text14->setText(QString::number(number));
-    shownStepId_ = id;
+    setShownStep(id);
     markRow(row);
     setAddState(AddState::Idle);
 }
@@ -583,9 +609,9 @@ void frmXZ文件默认流转路径设置::Command8_Click() {
         return;
     }
     ListRouteSteps();
-    // The editor shows the step the list marks, which "保存" and "删除" act on; with no step
-    // listed it is empty.
-    showStep(MSFlexGrid2->Row());
+    // Nothing was asked: the editor stays empty until the user picks a step, so that a second
+    // click or Enter on "删除" deletes no other.
+    clearEditor();
 }
 
 void frmXZ文件默认流转路径设置::Command32_Click(int index) {
@@ -649,5 +675,6 @@ void frmXZ文件默认流转路径设置::listChanged() {
     ui::MsgBox(QStringLiteral("该流转环节已不存在或已被修改，列表将重新读取"), ui::Buttons::Ok,
                ui::Icon::Information, platform::exeName());
     ListRouteSteps();
-    showStep(MSFlexGrid2->Row());
+    // The user picks the step to act on again.
+    clearEditor();
 }

@@ -72,6 +72,10 @@ private:
     void resetEditing();
     void setAddState(AddState state);
     void setSelectionOpen(bool open);
+    void setShownStep(qint64 id);
+    // The buttons act on what the editor holds: the step it shows, a step being added or a
+    // selection; with none of these they are unavailable.
+    void enableButtons();
 
     void TreeView1_NodeClick(platform::TreeNode* node);
     void TreeView1_Pick();
@@ -106,7 +110,7 @@ private:
     platform::DropDown* postDrop_ = nullptr;
     AddState addState_ = AddState::Idle;
     // The step the editor shows, which "保存", "删除" and the arrows act on; 0 while it shows
-    // none (on opening, while a step is added or posts are ticked).
+    // none (on opening, after a delete, while a step is added or posts are ticked).
     qint64 shownStepId_ = 0;
     // A single-level selection is under way: "保存" cancels it and "删除" waits.
     bool selectionOpen_ = false;

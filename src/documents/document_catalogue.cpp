@@ -346,7 +346,7 @@ void FrmXZ文件类型及名称设置::MSFlexGrid1_Click() {
     showType();
 }
 
-void FrmXZ文件类型及名称设置::showType() {
+void FrmXZ文件类型及名称设置::resetNames() {
     setDocumentButtons(false);
     Command5->setEnabled(false);
     Command6->setEnabled(false);
@@ -357,6 +357,11 @@ void FrmXZ文件类型及名称设置::showType() {
     clearAttachments();
     setAttachmentsActive(false);
     Frame2->setEnabled(false);
+}
+
+void FrmXZ文件类型及名称设置::showType() {
+    resetNames();
+    Command2->setEnabled(true);
     if (MSFlexGrid1->Rows() <= 1) {
         // No type left: as an empty table opens, a new type is entered and there are no names.
         typeMode_.set(Mode::Add);
@@ -384,9 +389,31 @@ void FrmXZ文件类型及名称设置::Command1_Click() {
         return;
     }
     typeMode_.set(Mode::Add);
+    Command2->setEnabled(true);
     Text1->clear();
     Text2->clear();
     Frame2->setEnabled(false);
+}
+
+void FrmXZ文件类型及名称设置::showNoType() {
+    if (MSFlexGrid1->Rows() <= 1) {
+        // No type left: as an empty table opens.
+        showType();
+        return;
+    }
+    resetNames();
+    MSFlexGrid2->setRows(1);
+    Frame1[1]->setEnabled(false);
+    Text1->clear();
+    Text2->clear();
+    typeMode_.set(Mode::Browse);
+    // The focus stays in the list, where the next type is picked: a held Enter or a second
+    // click on "删除" finds nothing to act on.
+    if (Command2->hasFocus() || Command3->hasFocus()) {
+        MSFlexGrid1->setFocus(Qt::OtherFocusReason);
+    }
+    Command2->setEnabled(false);
+    Command3->setEnabled(false);
 }
 
 void FrmXZ文件类型及名称设置::Command2_Click() {
@@ -463,16 +490,14 @@ void FrmXZ文件类型及名称设置::Command3_Click() {
         return;
     }
     removeRow(*MSFlexGrid1, row);
-    Text1->clear();
-    Text2->clear();
-    showType();
+    showNoType();
 }
 
 void FrmXZ文件类型及名称设置::typeGone() {
     ui::MsgBox(QStringLiteral("该文件类型已不存在，列表将重新读取"), ui::Buttons::Ok,
                ui::Icon::Information);
     LoadTypes();
-    showType();
+    showNoType();
 }
 
 void FrmXZ文件类型及名称设置::Check5_Click() {
@@ -548,6 +573,7 @@ void FrmXZ文件类型及名称设置::showDocument() {
         nameMode_.set(Mode::Add);
         Text3->setReadOnly(false);
         setDocumentButtons(false);
+        Command5->setEnabled(true);
         Frame2->setEnabled(false);
         clearAttachments();
         setAttachmentsActive(false);
@@ -584,6 +610,29 @@ void FrmXZ文件类型及名称设置::showDocument() {
     setAttachmentsActive(true);
 }
 
+void FrmXZ文件类型及名称设置::showNoDocument() {
+    if (MSFlexGrid2->Rows() <= 1) {
+        // No document left: as a type without documents lists.
+        showDocument();
+        return;
+    }
+    nameMode_.set(Mode::Browse);
+    shownDocumentId_ = 0;
+    shownDocumentNumber_.clear();
+    Text3->clear();
+    Text4->clear();
+    Text3->setReadOnly(true);
+    // The focus stays in the list, where the next document is picked.
+    if (Command4->hasFocus() || Command5->hasFocus()) {
+        MSFlexGrid2->setFocus(Qt::OtherFocusReason);
+    }
+    setDocumentButtons(false);
+    Command5->setEnabled(false);
+    Frame2->setEnabled(false);
+    clearAttachments();
+    setAttachmentsActive(false);
+}
+
 void FrmXZ文件类型及名称设置::setDocumentButtons(bool enabled) {
     for (QPushButton* b : {Command4, Command7, Command12, Command13}) {
         b->setEnabled(enabled);
@@ -603,6 +652,7 @@ void FrmXZ文件类型及名称设置::Command6_Click() {
     shownDocumentId_ = 0;
     shownDocumentNumber_.clear();
     setDocumentButtons(false);
+    Command5->setEnabled(true);
     Text3->clear();
     Text4->clear();
     Text3->setReadOnly(false);
@@ -705,9 +755,7 @@ void FrmXZ文件类型及名称设置::Command4_Click() {
         return;
     }
     removeRow(*MSFlexGrid2, row);
-    Text3->clear();
-    Text4->clear();
-    showDocument();
+    showNoDocument();
 }
 
 void FrmXZ文件类型及名称设置::documentGone() {

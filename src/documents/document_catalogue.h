@@ -111,6 +111,10 @@ private:
     void LoadTypes();
     void MSFlexGrid1_Click();
     void showType();
+    void resetNames();
+    // After a delete that asks nothing: no type shown, and nothing to write or delete until
+    // the user picks one.
+    void showNoType();
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();
@@ -122,6 +126,9 @@ private:
     void MSFlexGrid2_Click();
     void fillNameRow(int row, const db::Row& r);
     void showDocument();
+    // After a delete that asks nothing: no document shown, and nothing to write or delete
+    // until the user picks one.
+    void showNoDocument();
     void Command6_Click();
     void Command5_Click();
     void Command4_Click();

@@ -172,13 +172,10 @@ void frm用印设置::List1_Click() {
     if (index < 0) {
         return;
     }
-    if (index == 0) {
-        Text1->clear();
-        return;
-    }
-    Text1->setText(platform::ListText(List1, index));
+    // The preview shows the seal the box names, and none for "无".
+    Text1->setText(index == 0 ? QString() : platform::ListText(List1, index));
     const auto preview = platform::ItemValue<QVariant>(List1, index);
-    if (!preview.canConvert<SealPreview>()) {
+    if (index == 0 || !preview.canConvert<SealPreview>()) {
         Image1->hide();
         return;
     }

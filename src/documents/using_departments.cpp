@@ -128,6 +128,10 @@ UsingDeptDialog::UsingDeptDialog(const Usage& usage)
     connect(Command4, &QPushButton::clicked, this, [this] { Unload(); });
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
     connect(MSFlexGrid1, &FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
+    // The drop-down stands in the current row, wherever a click, a key, a delete or a reload
+    // puts it: a pick goes into the row the button stands in.
+    connect(MSFlexGrid1, &FlexGrid::RowColChange, this, [this] { placeDropDown(); });
+    connect(MSFlexGrid1, &FlexGrid::Scroll, this, [this] { placeDropDown(); });
 }
 
 UsingDeptDialog::~UsingDeptDialog() = default;
@@ -162,10 +166,7 @@ void UsingDeptDialog::listRows() {
         MSFlexGrid1->setRowData(r, row.toInt(QStringLiteral("ID")));
     }
     MSFlexGrid1->show();
-    // An empty prepared row is not stored, and is not listed again.
-    if (preparedRow_ >= MSFlexGrid1->Rows()) {
-        dropDownGone();
-    }
+    placeDropDown();
 }
 
 void UsingDeptDialog::Command1_Click() {
@@ -180,24 +181,27 @@ void UsingDeptDialog::Command1_Click() {
         MSFlexGrid1->setRow(rows);
     }
     MSFlexGrid1->setCol(kDeptCol);
-    preparedRow_ = MSFlexGrid1->Row();
+    dropDownOn_ = true;
     placeDropDown();
 }
 
-// The drop-down button at the right end of the prepared row's department cell.
+// The drop-down button at the right end of the current row's department cell; hidden, and
+// the tree with it, while the grid has no data row or the cell is out of sight (scrolled away
+// or under the heading).
 void UsingDeptDialog::placeDropDown() {
-    const QRect cell = MSFlexGrid1->cellRect(preparedRow_, kDeptCol)
-                           .translated(MSFlexGrid1->viewport()->mapTo(this, QPoint(0, 0)));
-    Command5->move(cell.right() + 1 - Command5->width(), cell.top());
+    const int row = MSFlexGrid1->Row();
+    const QRect cell = MSFlexGrid1->cellRect(row, kDeptCol);
+    if (!dropDownOn_ || row < MSFlexGrid1->FixedRows() ||
+        !MSFlexGrid1->viewport()->rect().contains(cell) ||
+        cell.top() <= MSFlexGrid1->cellRect(0, kDeptCol).bottom()) {
+        closeTree();
+        Command5->hide();
+        return;
+    }
+    const QRect shown = cell.translated(MSFlexGrid1->viewport()->mapTo(this, QPoint(0, 0)));
+    Command5->move(shown.right() + 1 - Command5->width(), shown.top());
     Command5->show();
     Command5->raise();
-}
-
-// The drop-down serves its row alone: when the row is gone, so is the drop-down.
-void UsingDeptDialog::dropDownGone() {
-    preparedRow_ = 0;
-    closeTree();
-    Command5->hide();
 }
 
 void UsingDeptDialog::Command5_Click() {
@@ -209,15 +213,15 @@ void UsingDeptDialog::Command5_Click() {
     }
 }
 
-// The selected department goes into the row "添加" prepared, where the drop-down stands,
-// whatever row the grid marks meanwhile.
+// The selected department goes into the current row, where the drop-down stands: a new row
+// or a saved one, which "保存" then rewrites by its ID.
 void UsingDeptDialog::takeNode() {
     const TreeNode* node = TreeView1->SelectedItem();
-    if (node == nullptr || preparedRow_ < MSFlexGrid1->FixedRows() ||
-        preparedRow_ >= MSFlexGrid1->Rows()) {
+    const int row = MSFlexGrid1->Row();
+    if (node == nullptr || row < MSFlexGrid1->FixedRows()) {
         return;
     }
-    MSFlexGrid1->setTextMatrix(preparedRow_, kDeptCol, node->Text());
+    MSFlexGrid1->setTextMatrix(row, kDeptCol, node->Text());
     closeTree();
 }
 
@@ -303,12 +307,7 @@ void UsingDeptDialog::Command3_Click() {
         MSFlexGrid1->setRows(1);
     }
     Command3->setEnabled(false);
-    if (row == preparedRow_) {
-        dropDownGone();
-    } else if (row < preparedRow_) {
-        --preparedRow_;
-        placeDropDown();
-    }
+    placeDropDown();
 }
 
 bool UsingDeptDialog::escapePressed() {

@@ -17,8 +17,8 @@ class TreeView;
 
 // The departments that may use one item (a document name, a contract type): one row per
 // department in the item's usage table. Departments are picked from a tree that drops down
-// over the dialog; "保存" writes every row, "删除" deletes one at once. The owner's name is
-// Label1's caption and its key Label1Tag.
+// over the dialog into the current row; "保存" writes every row, "删除" deletes one at once.
+// The owner's name is Label1's caption and its key Label1Tag.
 class UsingDeptDialog : public DocumentDialog {
 public:
     // Which table the dialog keeps: fixed for each kind of owner.
@@ -65,7 +65,6 @@ private:
     void Command1_Click();
     void Command5_Click();
     void placeDropDown();
-    void dropDownGone();
     void takeNode();
     void closeTree();
     void MSFlexGrid1_Click();
@@ -75,8 +74,8 @@ private:
 
     Usage usage_;
     std::unique_ptr<DeptTree> deptTree_;
-    // The row "添加" prepared, which the drop-down serves; 0 before the first "添加".
-    int preparedRow_ = 0;
+    // The drop-down button shows from the first "添加" on.
+    bool dropDownOn_ = false;
 };
 
 // The departments that may use a document name.

@@ -252,13 +252,18 @@ private slots:
         InteractionScript script;
         Window* w = showDocument(openOnFirstType(), QStringLiteral("A1"));
         click(w->Command4);
-        // Only the document's row goes; the next one is shown.
+        // Only the document's row goes; none is shown until the user picks one.
         QCOMPARE(value(db(), "SELECT group_concat(文件编号) FROM XZ文件名称").toString(),
                  QStringLiteral("A2"));
         QCOMPARE(value(db(), "SELECT COUNT(*) FROM 编码规则").toInt(), 1);
         QCOMPARE(value(db(), "SELECT COUNT(*) FROM XZ文件默认流转路径设置").toInt(), 1);
-        QCOMPARE(w->Text3->text(), QStringLiteral("A2"));
+        QVERIFY(w->Text3->text().isEmpty());
+        for (QPushButton* b :
+             {w->Command4, w->Command5, w->Command7, w->Command12, w->Command13, w->Command11}) {
+            QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+        }
         // The last one: as a type without documents lists.
+        showDocument(w, QStringLiteral("A2"));
         click(w->Command4);
         QCOMPARE(value(db(), "SELECT COUNT(*) FROM XZ文件名称").toInt(), 0);
         QCOMPARE(w->MSFlexGrid2->Rows(), 1);

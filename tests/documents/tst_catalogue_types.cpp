@@ -181,11 +181,17 @@ private slots:
         Window* w = openCatalogue();
         clickRow(w->MSFlexGrid1, 1);
         click(w->Command3);
-        // The type's documents stay; the next type is shown.
+        // The type's documents stay; no type is shown until the user picks one.
         QCOMPARE(value(db(), "SELECT COUNT(*) FROM XZ文件名称").toInt(), 1);
         QCOMPARE(column(w->MSFlexGrid1, 1), QStringList{"02"});
-        QCOMPARE(w->Text1->text(), QStringLiteral("02"));
+        QVERIFY(w->Text1->text().isEmpty());
+        QVERIFY(!w->Command2->isEnabled());
+        QVERIFY(!w->Command3->isEnabled());
+        QVERIFY(!w->Frame1[1]->isEnabled());
+        QCOMPARE(w->MSFlexGrid2->Rows(), 1);
         // The last type: as an empty table opens.
+        clickRow(w->MSFlexGrid1, 1);
+        QCOMPARE(w->Text1->text(), QStringLiteral("02"));
         click(w->Command3);
         QCOMPARE(value(db(), "SELECT COUNT(*) FROM XZ文件类型").toInt(), 0);
         QCOMPARE(w->MSFlexGrid1->Rows(), 1);
@@ -194,6 +200,7 @@ private slots:
         QVERIFY(w->Text1->text().isEmpty());
         QVERIFY(!w->Frame1[1]->isEnabled());
         QCOMPARE(w->MSFlexGrid2->Rows(), 1);
+        QVERIFY(w->Command2->isEnabled());
     }
 
     void typeGoneMeanwhile_data() {

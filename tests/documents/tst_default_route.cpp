@@ -234,14 +234,24 @@ private slots:
         QCOMPARE(w->MSFlexGrid2->Row(), 3);
         QVERIFY(w->Check1->isChecked());
         QVERIFY(w->Check3->isChecked());
-        QVERIFY(w->Command32[0]->isEnabled());
         QVERIFY(!w->Text14->isEnabled());
         QVERIFY(w->Text14->text().isEmpty());
         QVERIFY(!w->TreeView1->isVisible());
         QVERIFY(!w->TreeView1->Checkboxes());
         QVERIFY(w->TreeView1->Node(QStringLiteral("$01"))->Expanded());
+        // The list marks the last step, the editor shows none: nothing to pick a post for,
+        // save, delete or move.
+        for (QWidget* b :
+             {static_cast<QWidget*>(w->Command10), static_cast<QWidget*>(w->Command9),
+              static_cast<QWidget*>(w->Command8), static_cast<QWidget*>(w->Command32[0])}) {
+            QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+        }
+        clickRow(w, 2);
+        QVERIFY(w->Command32[0]->isEnabled());
+        QVERIFY(w->Command8->isEnabled());
 
         // Posts come on a department's first click: code, name and holder, or a trailing blank.
+        click(w->Command6);
         clickDepartment(w, QStringLiteral("0102"));
         TreeNode* dept = w->TreeView1->Node(QStringLiteral("$0102"));
         QCOMPARE(dept->Tag(), QStringLiteral("OK"));
@@ -307,18 +317,18 @@ private slots:
             << QList<int>{1, 2} << "row:2 box:7 save" << none << "P01:1 P02:2"
             << "2"
             << "新增";
-        // After a delete the editor shows the step the list marks: the last.
+        // After a delete the editor is empty until the user picks a step.
         QTest::newRow("delete step 2 of 4")
             << QList<int>{1, 2, 3, 4} << "row:2 del" << none << "P01:1 P03:2 P04:3"
-            << "3"
+            << ""
             << "新增";
         QTest::newRow("delete takes the stored number")
             << QList<int>{1, 2, 3} << "row:2 box:0 del" << none << "P01:1 P03:2"
-            << "2"
+            << ""
             << "新增";
         QTest::newRow("delete the last step")
             << QList<int>{1, 2, 3} << "row:3 del" << none << "P01:1 P02:2"
-            << "2"
+            << ""
             << "新增";
         QTest::newRow("↓ on step 1")
             << QList<int>{1, 2, 3} << "row:1 down" << none << "P02:1 P01:2 P03:3"
@@ -345,7 +355,7 @@ private slots:
             << ""
             << "新增";
         QTest::newRow("no step current: 保存 does nothing")
-            << QList<int>{1, 2, 3} << "row:1 up pick:P04 save" << none << "P01:1 P02:2 P03:3"
+            << QList<int>{1, 2, 3} << "row:1 up save" << none << "P01:1 P02:2 P03:3"
             << ""
             << "新增";
         // The arrows move the step the editor shows: none on opening or while a step is added.
@@ -496,6 +506,10 @@ private slots:
         QCOMPARE(script.pending(), 0);
         QCOMPARE(stored(*db_, QStringLiteral("D1")), QStringLiteral("P02:2"));
         QCOMPARE(column(w, 2), QStringList{"P02 会计"});
+        // The user picks the step to act on again: a second click acts on nothing.
+        QVERIFY(w->Text1->text().isEmpty());
+        QVERIFY(!w->Command8->isEnabled());
+        QVERIFY(!w->Command9->isEnabled());
     }
 
     void singleLevelSelection_data() {
@@ -551,6 +565,9 @@ private slots:
         QVERIFY(!w->TreeView1->isVisible());
         QCOMPARE(w->Command6->text(), QStringLiteral("新增"));
         QCOMPARE(w->Command9->text(), QStringLiteral("保存"));
+        // The editor shows no step until one is clicked.
+        QVERIFY(!w->Command8->isEnabled());
+        clickRow(w, 1);
         QVERIFY(w->Command8->isEnabled());
         QCOMPARE(script.messages().size(), 0);
     }
@@ -565,7 +582,8 @@ private slots:
         click(w->Command9);
         QCOMPARE(w->Command6->text(), QStringLiteral("新增"));
         QCOMPARE(w->Command9->text(), QStringLiteral("保存"));
-        QVERIFY(w->Command8->isEnabled());
+        QVERIFY(!w->Command9->isEnabled());
+        QVERIFY(!w->Command8->isEnabled());
         // The tree stays up with its ticks; nothing is written.
         QVERIFY(w->TreeView1->isVisible());
         QVERIFY(w->TreeView1->Node(QStringLiteral("GP03"))->Checked());
@@ -606,19 +624,26 @@ private slots:
         QCOMPARE(w->Tag, QStringLiteral("D1"));
         QCOMPARE(w->Command6->text(), QStringLiteral("新增"));
         QCOMPARE(w->Command9->text(), QStringLiteral("保存"));
-        QVERIFY(w->Command8->isEnabled());
-        QVERIFY(w->Command32[1]->isEnabled());
         QVERIFY(!w->TreeView1->isVisible());
         QVERIFY(!w->TreeView1->Checkboxes());
         QVERIFY(w->Text13->text().isEmpty());
         QVERIFY(w->Text14->text().isEmpty());
         QCOMPARE(column(w, 3), (QStringList{"1", "2"}));
-        // "保存" saves again and "新增" starts adding.
-        script.expectMessage(QStringLiteral("请选择部门！"));
-        click(w->Command9);
+        // No step shown: nothing to save, delete or move until one is clicked.
+        for (QWidget* b :
+             {static_cast<QWidget*>(w->Command9), static_cast<QWidget*>(w->Command8),
+              static_cast<QWidget*>(w->Command10), static_cast<QWidget*>(w->Command32[1])}) {
+            QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+        }
+        clickRow(w, 1);
+        QVERIFY(w->Command8->isEnabled());
+        QVERIFY(w->Command32[1]->isEnabled());
+        // "新增" starts adding and "保存" saves again.
         click(w->Command6);
         QCOMPARE(w->Command6->text(), QStringLiteral("取消"));
         QCOMPARE(w->Text14->text(), QStringLiteral("3"));
+        script.expectMessage(QStringLiteral("请选择部门！"));
+        click(w->Command9);
         QCOMPARE(script.pending(), 0);
         QCOMPARE(stored(*db_, QStringLiteral("D2")), QString());
         QCOMPARE(stored(*db_, QStringLiteral("D1")), QStringLiteral("P01:1 P02:2"));

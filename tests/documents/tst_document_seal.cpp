@@ -273,10 +273,11 @@ private slots:
                 QVERIFY(shown.left() < 0 && shown.top() < 0);
             }
 
-            // "无" empties the box and leaves the picture.
+            // "无" empties the box and the preview.
             pick(w, QStringLiteral("无"));
             QCOMPARE(w.Text1->text(), QString());
-            QVERIFY(w.Image1->isVisible());
+            QVERIFY(!w.Image1->isVisible());
+            pick(w, QStringLiteral("公章"));
             QCOMPARE(w.Image1->geometry(), shown);
 
             // Seals whose picture or size cannot be used are listed and chosen without one.

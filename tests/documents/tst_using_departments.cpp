@@ -109,6 +109,15 @@ void add(UsingDeptDialog& w, const QString& code = {}) {
     }
 }
 
+// The drop-down button stands at the right end of the row's department cell.
+void dropDownIn(UsingDeptDialog& w, int row) {
+    QVERIFY(w.Command5->isVisible());
+    const QRect cell = w.MSFlexGrid1->cellRect(row, 1).translated(
+        w.MSFlexGrid1->viewport()->mapTo(&w, QPoint(0, 0)));
+    QVERIFY(qAbs(w.Command5->geometry().right() - cell.right()) <= 2);
+    QVERIFY(qAbs(w.Command5->y() - cell.top()) <= 2);
+}
+
 void clickRow(UsingDeptDialog& w, int row) {
     testsupport::clickRow(w.MSFlexGrid1, row);
     QCOMPARE(w.MSFlexGrid1->Row(), row);
@@ -188,11 +197,7 @@ private slots:
             QCOMPARE(w.MSFlexGrid1->Rows(), 2);
             QCOMPARE(w.MSFlexGrid1->Row(), 1);
             QCOMPARE(w.MSFlexGrid1->Col(), 1);
-            QVERIFY(w.Command5->isVisible());
-            const QRect cell = w.MSFlexGrid1->cellRect(1, 1).translated(
-                w.MSFlexGrid1->viewport()->mapTo(&w, QPoint(0, 0)));
-            QVERIFY(qAbs(w.Command5->geometry().right() - cell.right()) <= 2);
-            QVERIFY(qAbs(w.Command5->y() - cell.top()) <= 2);
+            dropDownIn(w, 1);
             // Pressed again without a department: still one empty row.
             add(w);
             QCOMPARE(grid(w), (QStringList{"||0"}));
@@ -237,8 +242,9 @@ private slots:
             }
             QCOMPARE(grid(w), expected);
             QCOMPARE(texts(w), (QStringList{"0101 财务部", "0101 财务部", "010201 维修班"}));
-            // The empty row the drop-down served is not stored: the drop-down goes with it.
-            QVERIFY(!w.Command5->isVisible());
+            // The empty row is not stored; the drop-down stands in the row the reload marks.
+            QCOMPARE(w.MSFlexGrid1->Row(), 1);
+            dropDownIn(w, 1);
         });
         QCOMPARE(
             table(QStringLiteral("SELECT ") + kind(which).key + QStringLiteral(", 部门 FROM ") +
@@ -281,75 +287,93 @@ private slots:
                  (QStringList{QString::number(other) + "|0101"}));
     }
 
-    // The department picked goes into the row "添加" prepared, where the drop-down stands,
-    // whatever row the grid marks when the tree is used.
-    void pickGoesIntoThePreparedRow_data() {
+    // The drop-down stands in the row the grid marks, wherever a click or a key puts it, and a
+    // pick goes into that row: the saved row is then rewritten by its ID, the new row keeps its
+    // own pick and is added.
+    void pickGoesIntoTheMarkedRow_data() {
         QTest::addColumn<int>("which");
         QTest::addColumn<int>("key");
+        QTest::addColumn<int>("row");
         for (int which : {0, 1}) {
             const char* kind = which == 0 ? "document" : "contract";
-            QTest::addRow("%s: a click on row 1", kind) << which << 0;
-            QTest::addRow("%s: Up", kind) << which << int(Qt::Key_Up);
-            QTest::addRow("%s: PageUp", kind) << which << int(Qt::Key_PageUp);
+            QTest::addRow("%s: a click on row 1", kind) << which << 0 << 1;
+            QTest::addRow("%s: Up", kind) << which << int(Qt::Key_Up) << 2;
+            QTest::addRow("%s: PageUp", kind) << which << int(Qt::Key_PageUp) << 1;
         }
     }
-    void pickGoesIntoThePreparedRow() {
+    void pickGoesIntoTheMarkedRow() {
         QFETCH(int, which);
         QFETCH(int, key);
-        store(which, kOwner, QStringLiteral("0101"));
-        store(which, kOwner, QStringLiteral("0102"));
+        QFETCH(int, row);
+        const qint64 first = store(which, kOwner, QStringLiteral("0101"));
+        const qint64 second = store(which, kOwner, QStringLiteral("0102"));
         InteractionScript script;
         open(which, kOwner, [&](UsingDeptDialog& w) {
-            add(w);
+            add(w, QStringLiteral("010201"));
+            dropDownIn(w, 3);
             if (key == 0) {
                 clickRow(w, 1);
             } else {
                 w.MSFlexGrid1->setFocus();
                 QTest::keyClick(w.MSFlexGrid1, Qt::Key(key));
             }
-            QVERIFY(w.MSFlexGrid1->Row() < 3);
+            QCOMPARE(w.MSFlexGrid1->Row(), row);
+            dropDownIn(w, row);
             pick(w, QStringLiteral("02"));
-            QCOMPARE(texts(w), (QStringList{"0101 财务部", "0102 物业一部", "02 分公司"}));
+            QStringList expected{"0101 财务部", "0102 物业一部", "010201 维修班"};
+            expected[row - 1] = QStringLiteral("02 分公司");
+            QCOMPARE(texts(w), expected);
             QTest::mouseClick(w.Command2, Qt::LeftButton);
         });
-        QStringList codes;
-        for (const QString& r : stored(which)) {
-            codes << r.section(QLatin1Char('|'), 1);
-        }
-        QCOMPARE(codes, (QStringList{"0101", "0102", "02"}));
+        const QStringList rows = stored(which);
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0], QString::number(first) + (row == 1 ? "|02" : "|0101"));
+        QCOMPARE(rows[1], QString::number(second) + (row == 2 ? "|02" : "|0102"));
+        QVERIFY(rows[2].endsWith(QStringLiteral("|010201")));
     }
 
-    // A row deleted above the prepared one takes the drop-down up with its row; the prepared
-    // row deleted takes the drop-down away.
-    void theDropDownGoesWithItsRow_data() { instances(); }
-    void theDropDownGoesWithItsRow() {
+    // A delete leaves the grid marking the row that took the deleted one's place, or the new
+    // last row: the drop-down stands there and a pick goes there; with the last data row
+    // deleted the drop-down goes.
+    void theDropDownFollowsADelete_data() { instances(); }
+    void theDropDownFollowsADelete() {
         QFETCH(int, which);
         store(which, kOwner, QStringLiteral("0101"));
-        store(which, kOwner, QStringLiteral("0102"));
+        const qint64 second = store(which, kOwner, QStringLiteral("0102"));
         InteractionScript script;
         open(which, kOwner, [&](UsingDeptDialog& w) {
-            add(w);
+            add(w, QStringLiteral("02"));
+            // A row deleted above the new one.
             clickRow(w, 1);
             script.expectMessage(QStringLiteral("确认要删除 0101 财务部 这个使用部门？"),
                                  ui::Answer::Yes);
             QTest::mouseClick(w.Command3, Qt::LeftButton);
-            const QRect cell = w.MSFlexGrid1->cellRect(2, 1).translated(
-                w.MSFlexGrid1->viewport()->mapTo(&w, QPoint(0, 0)));
-            QVERIFY(w.Command5->isVisible());
-            QVERIFY(qAbs(w.Command5->geometry().right() - cell.right()) <= 2);
-            QVERIFY(qAbs(w.Command5->y() - cell.top()) <= 2);
-            pick(w, QStringLiteral("02"));
-            QCOMPARE(texts(w), (QStringList{"0102 物业一部", "02 分公司"}));
+            QCOMPARE(grid(w),
+                     (QStringList{"1|0102 物业一部|" + QString::number(second), "2|02 分公司|0"}));
+            QCOMPARE(w.MSFlexGrid1->Row(), 1);
+            dropDownIn(w, 1);
+            pick(w, QStringLiteral("010201"));
+            QCOMPARE(texts(w), (QStringList{"010201 维修班", "02 分公司"}));
 
+            // The last row deleted: the row above is marked.
             clickRow(w, 2);
             script.expectMessage(QStringLiteral("确认要删除 02 分公司 这个使用部门？"),
                                  ui::Answer::Yes);
             QTest::mouseClick(w.Command3, Qt::LeftButton);
-            QCOMPARE(texts(w), QStringList{"0102 物业一部"});
+            QCOMPARE(w.MSFlexGrid1->Row(), 1);
+            dropDownIn(w, 1);
+            QTest::mouseClick(w.Command2, Qt::LeftButton);
+            QCOMPARE(stored(which), QStringList{QString::number(second) + "|010201"});
+
+            clickRow(w, 1);
+            script.expectMessage(QStringLiteral("确认要删除 010201 维修班 这个使用部门？"),
+                                 ui::Answer::Yes);
+            QTest::mouseClick(w.Command3, Qt::LeftButton);
+            QCOMPARE(w.MSFlexGrid1->Rows(), 1);
             QVERIFY(!w.Command5->isVisible());
         });
         QCOMPARE(script.pending(), 0);
-        QCOMPARE(stored(which).size(), 1);
+        QCOMPARE(stored(which), QStringList());
     }
 
     void deletes_data() {

@@ -11,6 +11,7 @@
 #include "budget/adjustment_categories.h"
 #include "budget/budget_window.h"
 #include "documents/default_route.h"
+#include "documents/document_catalogue.h"
 #include "fixture_db.h"
 #include "interaction_script.h"
 #include "platform/text.h"
@@ -53,6 +54,11 @@ struct DeletingEditor {
     QList<Box> boxes;
     QList<Box> goneBoxes;
     QList<Write> next;
+    // The buttons that write from the editor: while it shows no record, none is available.
+    std::function<QList<QWidget*>(QWidget*)> writeButtons = {};
+    // A delete that asks nothing: its button, which leaves the editor empty and itself
+    // unavailable until the user picks a record.
+    std::function<QAbstractButton*(QWidget*)> silentDelete = {};
 };
 
 template <class W>
@@ -242,12 +248,92 @@ DeletingEditor documentRoute() {
               click(as<W>(w)->Check2);
               click(as<W>(w)->Command9);
           }}},
+        [](QWidget* w) {
+            W* r = as<W>(w);
+            return QList<QWidget*>{r->Command9, r->Command8, r->Command10, r->Command32[0],
+                                   r->Command32[1]};
+        },
+        [](QWidget* w) { return as<W>(w)->Command8; },
+    };
+}
+
+// ---- 文件类型及名称设置, types and names ----
+
+void documentCatalogue(FixtureDb& db) {
+    db.addOrganization();
+    for (const char* code : {"01", "02", "03", "04"}) {
+        db.exec(QStringLiteral("INSERT INTO XZ文件类型 (类型编号, 类型名称) VALUES (?, ?)"),
+                {QString::fromUtf8(code), QStringLiteral("类型") + QString::fromUtf8(code)});
+    }
+    for (const char* number : {"A1", "A2", "A3", "A4"}) {
+        db.exec(QStringLiteral("INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, "
+                               "是否公告, 是否通知, 审批文件, 公用, 修改路径, 部门主管审批, "
+                               "印章名称) VALUES (?, ?, '01', '多级', 0, 0, 1, 1, 0, 0, '')"),
+                {QString::fromUtf8(number), QStringLiteral("文件") + QString::fromUtf8(number)});
+    }
+}
+
+DeletingEditor catalogueTypes() {
+    using W = FrmXZ文件类型及名称设置;
+    return {
+        QStringLiteral("文件类型及名称设置 类型"),
+        documentCatalogue,
+        [] { return testsupport::openFromMenu<W>(QStringLiteral("文件类型及名称设置")); },
+        [](QWidget* w) { return as<W>(w)->MSFlexGrid1; },
+        column(1),
+        [](QWidget* w) { return as<W>(w)->Text1->text(); },
+        QStringLiteral("SELECT 类型编号, 类型名称 FROM XZ文件类型"),
+        QStringLiteral("DELETE FROM XZ文件类型 WHERE 类型编号 = ?"),
+        [](QWidget* w) { click(as<W>(w)->Command3); },
+        {},
+        {{QStringLiteral("该文件类型已不存在，列表将重新读取")}},
+        {{QStringLiteral("删除"), [](QWidget* w) { click(as<W>(w)->Command3); }},
+         {QStringLiteral("确定"),
+          [](QWidget* w) {
+              as<W>(w)->Text2->setText(QStringLiteral("改名"));
+              click(as<W>(w)->Command2);
+          }}},
+        [](QWidget* w) {
+            return QList<QWidget*>{as<W>(w)->Command2, as<W>(w)->Command3};
+        },
+        [](QWidget* w) { return as<W>(w)->Command3; },
+    };
+}
+
+DeletingEditor catalogueNames() {
+    using W = FrmXZ文件类型及名称设置;
+    return {
+        QStringLiteral("文件类型及名称设置 名称"),
+        documentCatalogue,
+        [] {
+            auto* w = testsupport::openFromMenu<W>(QStringLiteral("文件类型及名称设置"));
+            testsupport::clickRow(w->MSFlexGrid1, 1);
+            return w;
+        },
+        [](QWidget* w) { return as<W>(w)->MSFlexGrid2; },
+        column(1),
+        [](QWidget* w) { return as<W>(w)->Text3->text(); },
+        QStringLiteral("SELECT 文件编号, 文件名称 FROM XZ文件名称"),
+        QStringLiteral("DELETE FROM XZ文件名称 WHERE 文件编号 = ?"),
+        [](QWidget* w) { click(as<W>(w)->Command4); },
+        {},
+        {{QStringLiteral("该文件已不存在，列表将重新读取")}},
+        {{QStringLiteral("删除"), [](QWidget* w) { click(as<W>(w)->Command4); }},
+         {QStringLiteral("确定"),
+          [](QWidget* w) {
+              as<W>(w)->Text4->setText(QStringLiteral("改名"));
+              click(as<W>(w)->Command5);
+          }}},
+        // Listed without one shown, as after choosing a type, "确定" asks for a number.
+        [](QWidget* w) { return QList<QWidget*>{as<W>(w)->Command4}; },
+        [](QWidget* w) { return as<W>(w)->Command4; },
     };
 }
 
 const QList<DeletingEditor>& deletingEditors() {
-    static const QList<DeletingEditor> all{adjustmentCategories(), claimPaths(), budgetPlanSteps(),
-                                           documentRoute()};
+    static const QList<DeletingEditor> all{adjustmentCategories(), claimPaths(),
+                                           budgetPlanSteps(),      documentRoute(),
+                                           catalogueTypes(),       catalogueNames()};
     return all;
 }
 
@@ -319,7 +405,14 @@ const QList<Listing>& listings() {
              click(b->Command35);
          },
          writes(budget, {QStringLiteral("删除")})},
-        {route, QStringLiteral("opened"), nothing, writes(route, {QStringLiteral("删除")})},
+        {route, QStringLiteral("opened"), nothing,
+         writes(route, {QStringLiteral("删除"), QStringLiteral("保存")})},
+        {route, QStringLiteral("opened again with step 2 shown"),
+         [](QWidget* w, FixtureDb&, InteractionScript&) {
+             testsupport::clickRow(as<frmXZ文件默认流转路径设置>(w)->MSFlexGrid2, 2);
+             frmXZ文件默认流转路径设置::Open(QStringLiteral("D1"), QStringLiteral("文件D1"), true);
+         },
+         writes(route, {QStringLiteral("删除"), QStringLiteral("保存")})},
         {route, QStringLiteral("returned to with step 2 shown"),
          [](QWidget* w, FixtureDb&, InteractionScript&) {
              testsupport::clickRow(as<frmXZ文件默认流转路径设置>(w)->MSFlexGrid2, 2);
@@ -347,14 +440,18 @@ const QList<Listing>& listings() {
     return all;
 }
 
-// The editor shows the row the grid marks, or nothing; whatever the write then asks is
-// answered yes, and only the record shown may change.
+// The editor shows the row the grid marks, or nothing with its buttons unavailable; whatever
+// the write then asks is answered yes, and only the record shown may change.
 void writeActsOnTheRecordShown(const DeletingEditor& e, QWidget* w, InteractionScript& script,
                                const Write& write) {
     platform::FlexGrid* grid = e.grid(w);
     const QString shown = e.shown(w);
     if (!shown.isEmpty()) {
         QCOMPARE(shown, e.marked(grid, grid->Row()));
+    } else if (e.writeButtons) {
+        for (const QWidget* b : e.writeButtons(w)) {
+            QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+        }
     }
     script.setFailOnUnexpected(false);
     for (int i = 0; i < 3; ++i) {
@@ -460,6 +557,53 @@ private slots:
         l.bring(w, *db_, script);
         QCOMPARE(script.pending(), 0);
         writeActsOnTheRecordShown(e, w, script, l.next[next]);
+    }
+
+    // A delete that asks nothing, pressed twice at once (a double click, or a click and Enter
+    // on the button that keeps the focus), deletes one record: the editor is then empty and the
+    // delete unavailable until the user picks a record.
+    void aDeleteThatAsksNothingDeletesOne_data() {
+        QTest::addColumn<int>("editor");
+        QTest::addColumn<bool>("enter");
+        const QList<DeletingEditor>& all = deletingEditors();
+        for (int e = 0; e < all.size(); ++e) {
+            if (all[e].silentDelete) {
+                QTest::addRow("%s, a double click", qPrintable(all[e].name)) << e << false;
+                QTest::addRow("%s, a click and Enter", qPrintable(all[e].name)) << e << true;
+            }
+        }
+    }
+    void aDeleteThatAsksNothingDeletesOne() {
+        QFETCH(int, editor);
+        QFETCH(bool, enter);
+        const DeletingEditor& e = deletingEditors()[editor];
+        e.fixture(*db_);
+        InteractionScript script;
+        QWidget* w = e.open();
+        QVERIFY(w != nullptr);
+        platform::FlexGrid* grid = e.grid(w);
+        QAbstractButton* remove = e.silentDelete(w);
+        testsupport::clickRow(grid, 2);
+        const QString deleted = e.shown(w);
+        QCOMPARE(deleted, e.marked(grid, 2));
+        const QStringList before = table(e.records);
+        if (enter) {
+            testsupport::click(remove);
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus != nullptr);
+            QTest::keyClick(focus, Qt::Key_Return);
+        } else {
+            testsupport::clickOnScreen(remove, {}, true);
+        }
+        QCOMPARE(changedKeys(before, table(e.records)), QStringList{deleted});
+        QVERIFY(e.shown(w).isEmpty());
+        QVERIFY(!remove->isEnabled());
+        QVERIFY(grid->Rows() > 2);
+        // A record picked: the delete is there again, for it.
+        testsupport::clickRow(grid, 1);
+        QCOMPARE(e.shown(w), e.marked(grid, 1));
+        QVERIFY(remove->isEnabled());
+        QCOMPARE(script.messages().size(), 0);
     }
 };
 

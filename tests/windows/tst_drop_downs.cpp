@@ -396,7 +396,10 @@ QList<DropCase> cases() {
          [] {
              testsupport::showMainWindow();
              frmXZ文件默认流转路径设置::Open(QStringLiteral("D1"), QStringLiteral("发文"), true);
-             return static_cast<QWidget*>(platform::forms::existing<frmXZ文件默认流转路径设置>());
+             auto* r = platform::forms::existing<frmXZ文件默认流转路径设置>();
+             // A post is picked for a step being added.
+             r->Command6->click();
+             return static_cast<QWidget*>(r);
          },
          QStringLiteral("Command10"), QStringLiteral("TreeView1"),
          [](QWidget* w) {

@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -17,6 +18,7 @@
 #include "interaction_script.h"
 #include "item_moves.h"
 #include "organization/permission_groups.h"
+#include "pictures.h"
 #include "platform/list_box.h"
 #include "platform/list_helpers.h"
 #include "platform/tree_view.h"
@@ -63,6 +65,9 @@ struct ItemEditor {
     int first = 1;
     // The first item stands for no record ("无"): moves onto it are left out.
     bool firstIsNone = false;
+    // What the window shows beside the editor for the record (a seal's picture), as the key of
+    // the record it belongs to, empty for none.
+    std::function<QString(QWidget*)> preview = {};
 };
 
 template <class W>
@@ -320,17 +325,25 @@ ItemEditor auxiliaryOptions() {
     };
 }
 
-// The record is the seal the document carries: the dialog writes the seal it shows.
+// The seals of the fixture; each picture is as many pixels wide as 60 and its index.
+const QStringList& sealNames() {
+    static const QStringList names{"公章", "财务章", "合同章", "发票章"};
+    return names;
+}
+
+// The record is the seal the document carries: the dialog writes the seal it shows, and shows
+// its picture.
 ItemEditor documentSeal() {
     using W = frm用印设置;
     return {
         QStringLiteral("用印设置"),
         [](FixtureDb& db) {
             addDocument(db);
-            for (const char* name : {"公章", "财务章", "合同章", "发票章"}) {
-                db.exec(QStringLiteral("INSERT INTO XZ印章设置 (编号, 名称, 高度, 宽度) VALUES "
-                                       "(?, ?, 4, 4)"),
-                        {QStringLiteral("S") + QString::fromUtf8(name), QString::fromUtf8(name)});
+            for (int i = 0; i < sealNames().size(); ++i) {
+                db.exec(QStringLiteral("INSERT INTO XZ印章设置 (编号, 名称, 文件, 高度, 宽度) "
+                                       "VALUES (?, ?, ?, 4, 4)"),
+                        {QStringLiteral("S") + sealNames()[i], sealNames()[i],
+                         testsupport::pictureBytes({60 + i, 60}, "PNG")});
             }
         },
         [] {
@@ -347,6 +360,12 @@ ItemEditor documentSeal() {
         {{QStringLiteral("确定"), [](QWidget* w) { click(as<W>(w)->Command1); }}},
         2,
         true,
+        [](QWidget* w) {
+            const QLabel* image = as<W>(w)->Image1;
+            return image->isHidden()
+                       ? QString()
+                       : sealNames().value(image->pixmap().width() - 60, QStringLiteral("?"));
+        },
     };
 }
 
@@ -427,6 +446,42 @@ private slots:
         QCOMPARE(script.pending(), 0);
         QCOMPARE(touchedKeys(before, table(records)), QStringList{shown});
         QCOMPARE(shown, marked);
+    }
+
+    // What the window shows beside the editor follows every move of the item, onto the item
+    // that stands for no record too: it belongs to the record the editor shows, or to none.
+    void previewFollowsTheItem_data() {
+        QTest::addColumn<int>("editor");
+        QTest::addColumn<int>("move");
+        const QList<ItemEditor>& all = itemEditors();
+        const QList<testsupport::ItemMove>& moves = testsupport::itemMoves();
+        for (int e = 0; e < all.size(); ++e) {
+            for (int m = 0; all[e].preview && m < moves.size(); ++m) {
+                QTest::addRow("%s, %s", qPrintable(all[e].name), moves[m].name) << e << m;
+            }
+        }
+    }
+    void previewFollowsTheItem() {
+        QFETCH(int, editor);
+        QFETCH(int, move);
+        const ItemEditor& e = itemEditors()[editor];
+        const testsupport::ItemMove& how = testsupport::itemMoves()[move];
+        e.fixture(*db_);
+        InteractionScript script;
+        QWidget* w = e.open();
+        QVERIFY(w != nullptr);
+        QAbstractItemView* view = e.view(w);
+        const QModelIndexList items = testsupport::shownItems(view);
+        testsupport::clickItem(view, items[e.first]);
+        QVERIFY(!e.preview(w).isEmpty());
+        QCOMPARE(e.preview(w), e.shown(w));
+
+        view->setFocus();
+        how.act(view, items, e.first);
+        const int landing = how.landing(view, e.first, static_cast<int>(items.size()));
+        QCOMPARE(view->currentIndex(), items[landing]);
+        QCOMPARE(e.preview(w), e.shown(w));
+        QCOMPARE(e.shown(w).isEmpty(), e.firstIsNone && landing == 0);
     }
 };
 
