@@ -328,11 +328,7 @@ void frm会计科目设置::showRecord() {
             Text3[1]->clear();
             setMode(Mode::Edit);
             comAdd->setEnabled(true);
-            // A tax account that names no account still shows its code.
-            if (!row.isNull(QStringLiteral("税额科目"))) {
-                const QString tax = row.text(QStringLiteral("税额科目"));
-                Text3[1]->setText(accounts::AccountText(tax, GetAccountName(tax)));
-            }
+            Text3[1]->setText(taxAccountText(row.value(QStringLiteral("税额科目"))));
         }
     }
     focusCodeBox();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <array>
 
 #include "platform/form.h"
@@ -94,6 +95,10 @@ private:
 
     void openDropDown(platform::DropDown* dropDown, QWidget* box, int left);
     void List1_Pick();
+    // The tax box's text for the category's stored tax account; empty when it has none.
+    static QString categoryTaxText(const QString& category);
+    // The tax box's text for a stored tax account: a code that names no account still shows.
+    static QString taxAccountText(const QVariant& tax);
     void TreeView2_Pick();
     void Command3_Click();
     void Command4_Click();

@@ -120,11 +120,32 @@ void frm会计科目设置::openDropDown(platform::DropDown* dropDown, QWidget* 
     dropDown->open(QRect(left, boxTop.y() - height, width, height), this);
 }
 
+// 保存 writes the tax box into the category box's category: a pick shows that category's own
+// tax account, so that nothing of another category is written over it unseen.
 void frm会计科目设置::List1_Pick() {
     const int index = platform::ListIndex(List1);
-    if (index >= 0) {
-        Text3[0]->setText(platform::ListText(List1, index));
+    if (index < 0) {
+        return;
     }
+    Trap(errorBox(), [this, index] {
+        const QString category = platform::ListText(List1, index);
+        const QString tax = categoryTaxText(category);
+        Text3[0]->setText(category);
+        Text3[1]->setText(tax);
+    });
+}
+
+QString frm会计科目设置::categoryTaxText(const QString& category) {
+    return taxAccountText(
+        gConn.scalar(QStringLiteral("Select 税额科目 From 科目类别 Where 类别 = ?"), {category}));
+}
+
+QString frm会计科目设置::taxAccountText(const QVariant& tax) {
+    if (tax.isNull()) {
+        return {};
+    }
+    const QString code = tax.toString();
+    return accounts::AccountText(code, GetAccountName(code));
 }
 
 void frm会计科目设置::TreeView2_Pick() {
@@ -146,6 +167,8 @@ void frm会计科目设置::Command3_Click() {
     Command3->setText(kAddCategory);
     Text3[0]->setText(categoryTag_);
     Text3[0]->setReadOnly(true);
+    // The tax box may hold what was meant for the new category.
+    Trap(errorBox(), [this] { Text3[1]->setText(categoryTaxText(categoryTag_)); });
 }
 
 void frm会计科目设置::Command4_Click() {

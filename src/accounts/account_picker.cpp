@@ -130,10 +130,12 @@ void frm会计科目浏览::Form_Load() {
     });
 }
 
-void frm会计科目浏览::fillBoxes(const TreeNode* node) {
+void frm会计科目浏览::fillBoxes(TreeNode* node) {
     if (TreeView1->SelectedItem() == nullptr || node == nullptr) {
         return;
     }
+    // The tree marks the account the boxes show: an expanded node becomes the marked one.
+    TreeView1->setSelectedItem(node);
     // Split at the first blank only: a name may hold blanks, a code never does.
     const QString text = node->Text();
     const qsizetype blank = text.indexOf(QLatin1Char(' '));

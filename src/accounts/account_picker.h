@@ -61,7 +61,7 @@ protected:
 
 private:
     AccountReceiver* receiver() const;
-    void fillBoxes(const platform::TreeNode* node);
+    void fillBoxes(platform::TreeNode* node);
     void Command1_Click();
     void Command2_Click();
 

@@ -412,37 +412,46 @@ private slots:
         QCOMPARE(account("660206"), marked);
     }
 
-    // Once add mode is left without showing a record, the boxes hold no stored account: 确定
-    // neither writes them over the selected account nor changes its code or parent.
-    void confirmAfterLeavingAddModeWritesNothing_data() {
-        QTest::addColumn<bool>("viaChildBox");
-        QTest::newRow("一级新增 then 取消") << false;
-        QTest::newRow("新增下级科目 ticked then cleared") << true;
+    // While the boxes show no stored account (the window just opened, or add mode left without
+    // showing one), 确定 writes them over no account, not even the one whose code was typed, and
+    // changes no code or parent.
+    void confirmWithoutAShownAccountWritesNothing_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("code");
+        for (const char* how :
+             {"opened", "一级新增 then 取消", "新增下级科目 ticked then cleared"}) {
+            QTest::addRow("%s, a code of no account", how) << how << "9999";
+            QTest::addRow("%s, another account's code", how) << how << "1001";
+        }
     }
-    void confirmAfterLeavingAddModeWritesNothing() {
-        QFETCH(bool, viaChildBox);
+    void confirmWithoutAShownAccountWritesNothing() {
+        QFETCH(QString, how);
+        QFETCH(QString, code);
         addChart();
         InteractionScript script;
         Editor* w = open();
-        clickNode(w->TreeView1, QStringLiteral("660201"));
         const QStringList before = table(QStringLiteral("SELECT * FROM 财务科目 ORDER BY ID"));
-        if (viaChildBox) {
+        if (how == QLatin1String("新增下级科目 ticked then cleared")) {
+            clickNode(w->TreeView1, QStringLiteral("660201"));
             w->Check1->click();
             w->Check1->click();
-        } else {
+        } else if (how == QLatin1String("一级新增 then 取消")) {
+            clickNode(w->TreeView1, QStringLiteral("660201"));
             w->comAdd->click();
         }
-        type(w->Text1[0], QStringLiteral("9999"));
+        type(w->Text1[0], code);
         type(w->Text1[1], QStringLiteral("新名"));
-        if (!viaChildBox) {
+        if (how == QLatin1String("一级新增 then 取消")) {
             w->comAdd->click();
-            QCOMPARE(w->Text1[0]->text(), QStringLiteral("9999"));
+            QCOMPARE(w->Text1[0]->text(), code);
         }
         QCOMPARE(w->comAdd->text(), QStringLiteral("一级新增"));
         QVERIFY(w->Text1[0]->isEnabled());
         script.expectMessage(QStringLiteral("请在科目列表框中选择要修改的科目!"));
         w->comSave->click();
+        QCOMPARE(script.pending(), 0);
         QCOMPARE(table(QStringLiteral("SELECT * FROM 财务科目 ORDER BY ID")), before);
+        QCOMPARE(w->TreeView1->Node("$1001")->Text(), QStringLiteral("1001 库存现金"));
         QCOMPARE(w->TreeView1->Node("$660201")->Text(), QStringLiteral("660201 办公费"));
         // Showing the account again makes it editable.
         clickNode(w->TreeView1, QStringLiteral("660201"));
@@ -673,6 +682,38 @@ private slots:
         QVERIFY(script.messages().isEmpty());
     }
 
+    // 保存 writes the tax box into the category the category box names: a pick shows that
+    // category's own tax account, and 保存 then changes no category's.
+    void categoryPickShowsItsTaxAccount_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("pick");
+        QTest::addColumn<QString>("taxShown");
+        QTest::newRow("from a category with a tax account to one without") << "660201" << 1 << "";
+        QTest::newRow("from an empty tax box to a category with a tax account")
+            << "1001" << 0 << "222101 进项税额";
+        QTest::newRow("tax account that names no account") << "660201" << 2 << "9999 ";
+    }
+    void categoryPickShowsItsTaxAccount() {
+        QFETCH(QString, code);
+        QFETCH(int, pick);
+        QFETCH(QString, taxShown);
+        addChart();
+        InteractionScript script;
+        Editor* w = open();
+        clickNode(w->TreeView1, code);
+        const QStringList before = categories();
+        testsupport::openDropDown(w->Command5);
+        QListWidgetItem* item = w->List1->item(pick);
+        testsupport::clickOnScreen(w->List1->viewport(), w->List1->visualItemRect(item).center());
+        QVERIFY(!w->List1->isVisible());
+        QCOMPARE(w->Text3[0]->text(), item->text());
+        QCOMPARE(w->Text3[1]->text(), taxShown);
+        w->Command4->click();
+        QCOMPARE(categories(), before);
+        QCOMPARE(account(code).front().section(QLatin1Char('|'), 7, 7), item->text());
+        QVERIFY(script.messages().isEmpty());
+    }
+
     void categorySaveRefusals() {
         addChart();
         InteractionScript script;
@@ -710,9 +751,12 @@ private slots:
         QCOMPARE(w->Command3->text(), QStringLiteral("取消新增"));
         QCOMPARE(w->Text3[0]->text(), QString());
         QVERIFY(!w->Text3[0]->isReadOnly());
-        // 取消新增 brings the account's category back.
+        // 取消新增 brings the account's category back, with its own tax account in place of
+        // the one meant for the new category.
+        w->Text3[1]->setText(QStringLiteral("1001 库存现金"));
         w->Command3->click();
         QCOMPARE(w->Text3[0]->text(), QStringLiteral("办公费用"));
+        QCOMPARE(w->Text3[1]->text(), QStringLiteral("222101 进项税额"));
         QVERIFY(w->Text3[0]->isReadOnly());
 
         w->Command3->click();

@@ -95,6 +95,14 @@ void clickNode(const QString& code) {
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
 }
 
+// Clicks the expand arrow beside a top-level node, which expands it without clicking it.
+void clickExpandArrow(const QString& code) {
+    platform::TreeView* tree = picker()->TreeView1;
+    const QRect row = tree->visualItemRect(tree->Node(QLatin1Char('$') + code));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      QPoint(row.left() - tree->indentation() / 2, row.center().y()));
+}
+
 // Opens the picker modal and runs the steps while it waits; it is closed after them.
 void openModal(const QString& word, AccountReceiver* receiver, const std::function<void()>& steps) {
     QVERIFY(testsupport::whileModal<frm会计科目浏览>(
@@ -172,18 +180,23 @@ private slots:
         InteractionScript script;
         Caller caller;
         frm会计科目浏览::Open(accounts::kConversionWord, &caller, false);
-        // Nothing selected: an expansion fills nothing.
-        picker()->TreeView1->Node("$2221")->setExpanded(true);
+        platform::TreeView* tree = picker()->TreeView1;
+        // Nothing selected: an expansion fills and marks nothing.
+        clickExpandArrow(QStringLiteral("2221"));
+        QVERIFY(tree->Node("$2221")->Expanded());
         QCOMPARE(boxes(), (QStringList{"", ""}));
-        picker()->TreeView1->Node("$2221")->setExpanded(false);
+        QVERIFY(tree->SelectedItem() == nullptr);
+        tree->Node("$2221")->setExpanded(false);
         clickNode(QStringLiteral("1002"));
         QCOMPARE(boxes(), (QStringList{"1002", "银行存款"}));
-        QTest::keyClick(picker()->TreeView1, Qt::Key_Up);
+        QTest::keyClick(tree, Qt::Key_Up);
         QCOMPARE(boxes(), (QStringList{"1001", "库存现金"}));
-        // The expanded node, not the selected one, is what 选择 delivers.
-        picker()->TreeView1->Node("$2221")->setExpanded(true);
+        // The expanded node fills the boxes and is marked: what the tree marks is what 选择
+        // delivers.
+        clickExpandArrow(QStringLiteral("2221"));
+        QVERIFY(tree->Node("$2221")->Expanded());
         QCOMPARE(boxes(), (QStringList{"2221", "应交税费"}));
-        QCOMPARE(picker()->TreeView1->SelectedItem(), picker()->TreeView1->Node("$1001"));
+        QCOMPARE(tree->SelectedItem(), tree->Node("$2221"));
         picker()->Command1->click();
         QCOMPARE(caller.calls, QStringList{"text|会计科目转换|2221 应交税费"});
         QCOMPARE(caller.Text3->text(), QStringLiteral("2221 应交税费"));
