@@ -8,7 +8,7 @@ packages=(
   unixodbc unixodbc-dev tdsodbc libsqliteodbc
   libsqlite3-dev libxlsxwriter-dev
   libbenchmark-dev
-  fonts-wqy-microhei xauth
+  fonts-wqy-microhei xauth locales
   python3 python3-openpyxl
 )
 

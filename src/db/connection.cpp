@@ -80,26 +80,34 @@ std::shared_ptr<const Columns> columnsOf(const QSqlQuery& q) {
 // ODBC's codes of the approximate number types.
 constexpr int kSqlFloat = 6;
 constexpr int kSqlReal = 7;
+constexpr int kSqlDouble = 8;
 
 // Exact digits as the embedded database writes the same number: no zeros closing the
-// fraction, no point after a whole number, a 0 before a leading point, no sign on zero.
-QString plainDecimal(QString digits) {
-    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+// fraction, no point after a whole number, a 0 before a leading point, no sign on zero. An
+// exponent, which some drivers write, stays as it is.
+QString plainDecimal(const QString& digits) {
+    qsizetype exponent = digits.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive);
+    if (exponent < 0) {
+        exponent = digits.size();
+    }
+    QString mantissa = digits.left(exponent);
+    const qsizetype point = mantissa.indexOf(QLatin1Char('.'));
     if (point >= 0) {
-        qsizetype end = digits.size();
-        while (end > point + 1 && digits.at(end - 1) == QLatin1Char('0')) {
+        qsizetype end = mantissa.size();
+        while (end > point + 1 && mantissa.at(end - 1) == QLatin1Char('0')) {
             --end;
         }
-        digits.truncate(end == point + 1 ? point : end);
+        mantissa.truncate(end == point + 1 ? point : end);
+        // ".00" and "-.5" as a driver may write them.
+        const qsizetype first = mantissa.startsWith(QLatin1Char('-')) ? 1 : 0;
+        if (mantissa.size() == first || mantissa.at(first) == QLatin1Char('.')) {
+            mantissa.insert(first, QLatin1Char('0'));
+        }
     }
-    const qsizetype first = digits.startsWith(QLatin1Char('-')) ? 1 : 0;
-    if (digits.size() > first && digits.at(first) == QLatin1Char('.')) {
-        digits.insert(first, QLatin1Char('0'));
+    if (mantissa == QLatin1String("-0")) {
+        mantissa.remove(0, 1);
     }
-    if (digits == QLatin1String("-0")) {
-        digits.remove(0, 1);
-    }
-    return digits;
+    return mantissa.append(QStringView(digits).mid(exponent));
 }
 
 }  // namespace
@@ -108,7 +116,8 @@ Reading readingOf(const QSqlField& field) {
     switch (field.metaType().id()) {
         case QMetaType::Double:
         case QMetaType::Float:
-            return field.typeID() == kSqlFloat || field.typeID() == kSqlReal
+            return field.typeID() == kSqlFloat || field.typeID() == kSqlReal ||
+                           field.typeID() == kSqlDouble
                        ? Reading::ApproximateNumber
                        : Reading::ExactNumber;
         case QMetaType::QByteArray:

@@ -25,12 +25,12 @@ DbError errorOf(const QSqlError& e);
 
 // How the values of a result column are taken from the driver, so that both engines hand the
 // same values over: exact numbers (NUMERIC, DECIMAL, MONEY), which ODBC hands over as their
-// digits, keep them; approximate ones (float, real) are doubles.
+// digits, keep them; approximate ones (float, real, double) are doubles.
 enum class Reading : quint8 { Plain, ExactNumber, ApproximateNumber, Bytes };
 Reading readingOf(const QSqlField& field);
 // A value as the console reads it: NULL as a null text (a null byte array for binary columns),
 // an exact number written as the embedded database writes the same value ("100.00" reads
-// "100", ".50" reads "0.5"), an approximate one as a double.
+// "100", ".50" reads "0.5", ".00" reads "0"), an approximate one as a double.
 QVariant readValue(const QVariant& value, Reading reading);
 
 // The row a forward read stands on; valid only while the callback that receives it runs.

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QTranslator>
+#include <clocale>
 #include <exception>
 #include <stdexcept>
 
@@ -72,6 +73,10 @@ void followReadOnly(QObject* receiver) {
 }  // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    // QApplication takes the C library's locale from the environment; an ODBC driver writes a
+    // float's text with the C library, and under a decimal comma "0,1" would read as 0. Qt's
+    // own locale does not follow this setting.
+    std::setlocale(LC_NUMERIC, "C");
     // Every window, child windows included, shows the console's icon unless it sets its own.
     setWindowIcon(QIcon(QStringLiteral(":/platform/console_icon.png")));
     auto* qtTexts = new QTranslator(this);

@@ -19,8 +19,9 @@ void showUntrappedFailure(const QString& description);
 void guard(const std::function<void()>& handler);
 
 // The application object: the console's icon, Qt's own texts (standard buttons, dialogs) in
-// Chinese, as on the design's platform, the last-resort trap around every event, and read-only
-// text boxes left out of the Tab order.
+// Chinese, as on the design's platform, the last-resort trap around every event, read-only
+// text boxes left out of the Tab order, and the C library's numbers (what ODBC drivers write)
+// with a decimal point whatever the environment's locale.
 class Application : public QApplication {
     Q_OBJECT
 

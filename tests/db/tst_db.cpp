@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QProcess>
 #include <QSqlField>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -20,6 +21,7 @@ using db::DbError;
 using testsupport::FixtureDb;
 
 Q_DECLARE_METATYPE(db::Engine)
+Q_DECLARE_METATYPE(testsupport::FixtureDb::OdbcTypes)
 
 namespace {
 
@@ -58,7 +60,7 @@ private slots:
     void init() {
         fixture_ = std::make_unique<FixtureDb>(false);
         // "exact" keeps a number's digits as SQL Server's DECIMAL does, and the ODBC driver
-        // reports it as a number.
+        // reports it as NUMERIC.
         fixture_->exec(QStringLiteral(
             "CREATE TABLE t (ID INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT COLLATE TSQL, "
             "data BLOB, day TEXT, exact NUMERIC TEXT)"));
@@ -532,6 +534,9 @@ private slots:
         row("leading point", ".50", "0.5");
         row("negative", "-12.30", "-12.3");
         row("negative zero", "-0.00", "0");
+        row("zero without a leading zero", ".00", "0");
+        row("negative zero without a leading zero", "-.00", "0");
+        row("exponent", "1.0e+20", "1e+20");
         QTest::newRow("null") << QVariant(QMetaType::fromType<QString>()) << QString();
     }
     void exactNumbersArriveWhole() {
@@ -550,9 +555,9 @@ private slots:
     }
 
     // What SQL Server's driver hands over, as the console reads it: exact numbers as their
-    // digits, float and real as doubles (their text would carry the binary noise of 17
-    // digits), and every NULL as a null text, which reads as an empty one, a binary column's
-    // as a null byte array.
+    // digits, float and real (and another driver's double) as doubles (their text would carry the
+    // binary noise of 17 digits), and every NULL as a null text, which reads as an empty one, a
+    // binary column's as a null byte array.
     void valuesAreReadAsTheDriverHandsThemOver_data() {
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("sqlType");
@@ -562,6 +567,7 @@ private slots:
         const int decimal = 3;
         const int floating = 6;
         const int real = 7;
+        const int doublePrecision = 8;
         const auto text = [](const char* t) { return QVariant(QString::fromLatin1(t)); };
         QTest::newRow("numeric") << int(QMetaType::Double) << numeric << text("100000000000000001")
                                  << text("100000000000000001");
@@ -569,9 +575,27 @@ private slots:
                                << text("1234.56");
         QTest::newRow("decimal, whole")
             << int(QMetaType::Double) << decimal << text("7.00") << text("7");
+        // A driver may write a value below 1 without its leading zero.
+        for (const char* zero : {".00", ".0", "-.00", "-0"}) {
+            QTest::newRow(qPrintable(QStringLiteral("zero as %1").arg(QLatin1String(zero))))
+                << int(QMetaType::Double) << decimal << text(zero) << text("0");
+        }
+        QTest::newRow("below 1, negative")
+            << int(QMetaType::Double) << decimal << text("-.50") << text("-0.5");
+        // Only zeros after a point and before any exponent close the fraction.
+        QTest::newRow("exponent") << int(QMetaType::Double) << numeric << text("1.0e+20")
+                                  << text("1e+20");
+        QTest::newRow("exponent of zero")
+            << int(QMetaType::Double) << numeric << text("2.5e0") << text("2.5e0");
+        QTest::newRow("exponent, capital")
+            << int(QMetaType::Double) << numeric << text("1.50E-3") << text("1.5E-3");
+        QTest::newRow("whole number's zeros")
+            << int(QMetaType::Double) << numeric << text("100") << text("100");
         QTest::newRow("float") << int(QMetaType::Double) << floating << text("0.10000000000000001")
                                << QVariant(0.1);
         QTest::newRow("real") << int(QMetaType::Double) << real << text("3.5") << QVariant(3.5);
+        QTest::newRow("double") << int(QMetaType::Double) << doublePrecision << text("1.0e+20")
+                                << QVariant(1e20);
         QTest::newRow("null number") << int(QMetaType::Double) << numeric << QVariant()
                                      << QVariant(QMetaType::fromType<QString>());
         QTest::newRow("null integer")
@@ -594,6 +618,86 @@ private slots:
         QCOMPARE(got.isNull(), read.isNull());
         QCOMPARE(got, read);
         QCOMPARE(got.toString(), read.toString());
+    }
+
+    // Approximate and exact numbers read through ODBC and saved back stay the numbers they
+    // were, whether the driver reports REAL, FLOAT and NUMERIC as SQL Server's does or, as the
+    // SQLite driver does, all as SQL_DOUBLE; the drivers write 1e20 as "1.0e+20".
+    void numbersMakeTheRoundTripThroughOdbc_data() {
+        QTest::addColumn<FixtureDb::OdbcTypes>("types");
+        QTest::addColumn<double>("number");
+        const std::pair<const char*, FixtureDb::OdbcTypes> drivers[] = {
+            {"sql server's types", FixtureDb::OdbcTypes::SqlServer},
+            {"sqlite's types", FixtureDb::OdbcTypes::SQLite}};
+        for (const auto& [name, types] : drivers) {
+            for (const double number : {1e20, 1e-10, 0.0}) {
+                QTest::addRow("%s, %g", name, number) << types << number;
+            }
+        }
+    }
+    void numbersMakeTheRoundTripThroughOdbc() {
+        QFETCH(FixtureDb::OdbcTypes, types);
+        QFETCH(double, number);
+        fixture_->exec(QStringLiteral(
+            "CREATE TABLE amounts (ID INTEGER PRIMARY KEY, r REAL, f FLOAT, n NUMERIC)"));
+        fixture_->exec(QStringLiteral("INSERT INTO amounts (r, f, n) VALUES (?, ?, ?)"),
+                       {number, number, number});
+        const QString select = QStringLiteral("SELECT r, f, n FROM amounts");
+        const auto numbers = [&select](Connection& c) {
+            QVariantList values;
+            c.forEach(select, {}, [&values](const db::CurrentRow& r) {
+                for (int i = 0; i < r.columnCount(); ++i) {
+                    values << r.value(i);
+                }
+            });
+            return values;
+        };
+        Connection odbc;
+        odbc.open(fixture_->odbcConnectionString(types));
+        const QVariantList read = numbers(odbc);
+        for (const QVariant& value : read) {
+            QVERIFY2(!value.toString().isEmpty(), "a number reads blank");
+            QCOMPARE(value.toDouble(), number);
+        }
+        odbc.exec(QStringLiteral("UPDATE amounts SET r = ?, f = ?, n = ?"), read);
+        for (const QVariant& value : numbers(fixture_->conn())) {
+            QCOMPARE(value.toDouble(), number);
+        }
+    }
+
+    // An ODBC driver writes a float's text with the C library, in the process's numeric
+    // locale; under a locale with a decimal comma the console still reads what it wrote.
+    void floatsReadUnderACommaLocale() {
+        // Made here: a machine may have no such locale installed.
+        QTemporaryDir locales;
+        QVERIFY(locales.isValid());
+        QFile source(locales.filePath(QStringLiteral("comma.src")));
+        QVERIFY(source.open(QIODevice::WriteOnly));
+        source.write(
+            "LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"\"\n"
+            "grouping -1\nEND LC_NUMERIC\n");
+        source.close();
+        QProcess localedef;
+        localedef.start(QStringLiteral("localedef"),
+                        {QStringLiteral("-c"), QStringLiteral("-i"), source.fileName(),
+                         locales.filePath(QStringLiteral("comma"))});
+        // It warns of the categories left out, and says so in its exit code.
+        if (!localedef.waitForFinished(60000) ||
+            !QFileInfo::exists(locales.filePath(QStringLiteral("comma/LC_NUMERIC")))) {
+            QSKIP("localedef cannot make a locale with a decimal comma on this machine");
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("LC_ALL"));
+        environment.insert(QStringLiteral("LOCPATH"), locales.path());
+        environment.insert(QStringLiteral("LC_NUMERIC"), QStringLiteral("comma"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcess probe;
+        probe.setProcessEnvironment(environment);
+        probe.start(QStringLiteral(QELMORA_DRIVER_TEXT_PROBE), {});
+        QVERIFY(probe.waitForFinished(60000));
+        QCOMPARE(probe.exitCode(), 0);
+        QCOMPARE(QString::fromLatin1(probe.readAllStandardOutput()).trimmed(),
+                 QStringLiteral(", 0.10000000000000001 0.1"));
     }
 
     void sqlServerInsertReadsItsIdentityInTheSameBatch() {

@@ -40,9 +40,12 @@ QString FixtureDb::connectionString() const {
     return QStringLiteral("Provider=SQLite;Data Source=") + file_;
 }
 
-QString FixtureDb::odbcConnectionString() const {
+QString FixtureDb::odbcConnectionString(OdbcTypes types) const {
+    const QString driver = types == OdbcTypes::SqlServer
+                               ? QStringLiteral(QELMORA_SQL_SERVER_TYPES_DRIVER)
+                               : QStringLiteral(QELMORA_SQLITE_ODBC_DRIVER);
     return QStringLiteral("Driver=%1;Database=%2;LoadExt=%3")
-        .arg(QStringLiteral(QELMORA_SQLITE_ODBC_DRIVER), file_, QStringLiteral(QELMORA_SQLITE_EXT));
+        .arg(driver, file_, QStringLiteral(QELMORA_SQLITE_EXT));
 }
 
 void FixtureDb::shareOverOdbc() {

@@ -20,9 +20,13 @@ public:
     db::Connection& conn();
     QString file() const { return file_; }
     QString connectionString() const;
+    // How an ODBC connection's driver reports its columns' types: as SQL Server's driver does
+    // (exact NUMERIC, DECIMAL and MONEY; FLOAT and REAL approximate), or as the SQLite driver
+    // does (every number SQL_DOUBLE, a DECIMAL a text).
+    enum class OdbcTypes { SqlServer, SQLite };
     // The same file through the SQLite ODBC driver, with the console's SQL Server functions
     // loaded: the console's ODBC path, on which exact numbers arrive as their digits.
-    QString odbcConnectionString() const;
+    QString odbcConnectionString(OdbcTypes types = OdbcTypes::SqlServer) const;
     // Makes the shared connection, and every reopening of it, take the ODBC path.
     void shareOverOdbc();
     QString folder() const { return dir_.path(); }
