@@ -271,9 +271,8 @@ void frm奖金类审批流程设置::刷新审批流程() {
 
 void frm奖金类审批流程设置::clearStepArea() {
     MSFlexGrid2->setRows(1);
-    for (QLineEdit* box : Text1) {
-        box->clear();
-    }
+    clearDepartmentAndPost();
+    Text1[2]->clear();
     Command6->setEnabled(false);
     Command2->setEnabled(false);
     Command3->setEnabled(false);
@@ -500,6 +499,11 @@ session::StepList flowSteps(const QString& flowNumber) {
             QStringLiteral("编号"), flowNumber};
 }
 
+// The window's refusals: untitled, with the information icon.
+void refuse(const QString& text, QLineEdit* box) {
+    ui::Refuse(text, box, ui::RefuseOptions{});
+}
+
 // "code name", or the code alone when its row is gone.
 QString codeAndName(const QVariant& code, const QVariant& name) {
     return name.isNull() ? code.toString() : code.toString() + QLatin1Char(' ') + name.toString();
@@ -620,6 +624,7 @@ void frm奖金类审批流程设置::selectStep(int row) {
     Text1[0]->setText(MSFlexGrid2->TextMatrix(row, 1));
     Text1[1]->setText(MSFlexGrid2->TextMatrix(row, 2));
     Text1[2]->setText(QString::number(row));
+    员工列表(Text1[0]->text());
     setOrderButtons(true);
     MSFlexGrid2->setRow(row);
     MSFlexGrid2->setCol(0);
@@ -633,8 +638,7 @@ void frm奖金类审批流程设置::setOrderButtons(bool enabled) {
 }
 
 void frm奖金类审批流程设置::Command6_Click() {
-    Text1[0]->clear();
-    Text1[1]->clear();
+    clearDepartmentAndPost();
     if (stepMode_.is(Mode::Add)) {
         stepMode_.set(Mode::Browse);
         Command2->setEnabled(false);
@@ -658,6 +662,10 @@ qint64 frm奖金类审批流程设置::nextStepNumber() {
 // The pickers drop over the step grid, directly above their boxes.
 void frm奖金类审批流程设置::Command11_Click(int index) {
     QLineEdit* box = Text1[index];
+    // A typed department offers its own posts too.
+    if (index == 1 && !sameCode(codeOf(Text1[0]->text()), listedDepartment_)) {
+        员工列表(Text1[0]->text());
+    }
     const int height = platform::twipsToPixels(index == 0 ? 3000 : 2400);
     pickers_[index]->open(QRect(box->x(), box->y() - height, box->width(), height), this);
     const QString text = box->text();
@@ -683,6 +691,10 @@ void frm奖金类审批流程设置::Command11_Click(int index) {
 
 void frm奖金类审批流程设置::员工列表(const QString& department) {
     List1->clear();
+    listedDepartment_ = codeOf(department);
+    if (listedDepartment_.isEmpty()) {
+        return;
+    }
     trap([&] {
         gConn.forEach(
             QStringLiteral(
@@ -694,7 +706,7 @@ void frm奖金类审批流程设置::员工列表(const QString& department) {
                 "WHERE 岗位信息new.职能部门代号 = ? AND (岗位信息new.终止日期 IS NULL) "
                 "AND (岗位员工new.离岗日期 IS NULL) "
                 "Order By len(岗位信息new.岗位代号),岗位信息new.岗位代号"),
-            {codeOf(department)}, [this](const db::CurrentRow& r) {
+            {listedDepartment_}, [this](const db::CurrentRow& r) {
                 List1->addItem(r.text(0) + QLatin1Char(' ') + r.text(1) + QLatin1Char('[') +
                                r.text(6) + QLatin1Char(']'));
             });
@@ -703,11 +715,11 @@ void frm奖金类审批流程设置::员工列表(const QString& department) {
 
 void frm奖金类审批流程设置::Command2_Click() {
     if (Text1[0]->text().isEmpty()) {
-        ui::MsgBox(QStringLiteral("部门信息不能为空!"), ui::Buttons::Ok, ui::Icon::Information);
+        refuse(QStringLiteral("部门信息不能为空!"), Text1[0]);
         return;
     }
     if (Text1[1]->text().isEmpty()) {
-        ui::MsgBox(QStringLiteral("岗位信息不能为空!"), ui::Buttons::Ok, ui::Icon::Information);
+        refuse(QStringLiteral("岗位信息不能为空!"), Text1[1]);
         return;
     }
     const bool adding = stepMode_.is(Mode::Add);
@@ -718,17 +730,18 @@ void frm奖金类审批流程设置::Command2_Click() {
     const QString department = codeOf(Text1[0]->text());
     const QString post = codeOf(Text1[1]->text());
     QString refusal;
+    QLineEdit* refused = nullptr;
     bool gone = false;
     qint64 id = adding ? 0 : MSFlexGrid2->TextMatrix(row, kStepIdCol).toLongLong();
     const bool done = trap([&] {
         db::Transaction transaction(gConn);
-        // A post of another department is allowed; a code that names nothing live is not.
         if (gConn
                 .scalar(QStringLiteral("SELECT COUNT(*) FROM 职能部门new WHERE 职能部门编号 = ? "
                                        "AND 终止日期 IS NULL"),
                         {department})
                 .toLongLong() == 0) {
             refusal = QStringLiteral("部门代号 %1 不存在或已停用!").arg(department);
+            refused = Text1[0];
             return;
         }
         if (gConn
@@ -737,6 +750,17 @@ void frm奖金类审批流程设置::Command2_Click() {
                         {post})
                 .toLongLong() == 0) {
             refusal = QStringLiteral("岗位代号 %1 不存在或已停用!").arg(post);
+            refused = Text1[1];
+            return;
+        }
+        // A post of another department would name an approver outside the step's department.
+        if (gConn
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM 岗位信息new WHERE 岗位代号 = ? AND "
+                                       "终止日期 IS NULL AND 职能部门代号 = ?"),
+                        {post, department})
+                .toLongLong() == 0) {
+            refusal = QStringLiteral("岗位代号 %1 不属于部门 %2!").arg(post, department);
+            refused = Text1[1];
             return;
         }
         if (adding) {
@@ -753,7 +777,7 @@ void frm奖金类审批流程设置::Command2_Click() {
         transaction.commit();
     });
     if (!refusal.isEmpty()) {
-        ui::MsgBox(refusal, ui::Buttons::Ok, ui::Icon::Information);
+        refuse(refusal, refused);
     } else if (gone) {
         stepGone();
     } else if (done) {
@@ -778,10 +802,16 @@ void frm奖金类审批流程设置::stepGone() {
     Command2->setEnabled(false);
     Command3->setEnabled(false);
     setOrderButtons(false);
-    for (QLineEdit* box : Text1) {
-        box->clear();
-    }
+    clearDepartmentAndPost();
+    Text1[2]->clear();
     刷新审批环节(selectedFlow_);
+}
+
+void frm奖金类审批流程设置::clearDepartmentAndPost() {
+    Text1[0]->clear();
+    Text1[1]->clear();
+    List1->clear();
+    listedDepartment_.clear();
 }
 
 void frm奖金类审批流程设置::Command3_Click() {
@@ -828,9 +858,8 @@ void frm奖金类审批流程设置::Command3_Click() {
     刷新审批环节(selectedFlow_);
     Command2->setEnabled(false);
     Command3->setEnabled(false);
-    for (QLineEdit* box : Text1) {
-        box->clear();
-    }
+    clearDepartmentAndPost();
+    Text1[2]->clear();
     // Until a step is selected again: they would move the last step, which nobody chose.
     setOrderButtons(false);
 }

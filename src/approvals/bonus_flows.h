@@ -34,7 +34,8 @@ public:
     void 刷新审批流程();
     // The steps of the flow with this number.
     void 刷新审批环节(const QString& flowNumber);
-    // The current holders of the live posts of the department whose code begins the text.
+    // Fills the post list with the current holders of the live posts of the department whose
+    // code begins the text.
     void 员工列表(const QString& department);
 
     // The number of a new flow made from this serial: "JL-" and at least six digits.
@@ -111,6 +112,8 @@ private:
     void Command8_Click(int index);
     // The step is gone: say so and list the steps again.
     void stepGone();
+    // Empties the department and post boxes and the post list with them.
+    void clearDepartmentAndPost();
     // Lists the selected flow's steps and selects the step with this identity, when listed.
     void reloadSteps(qint64 selectId);
     void setOrderButtons(bool enabled);
@@ -119,6 +122,8 @@ private:
     // TreeView1 and List1 drop over the step grid from the department and post boxes.
     std::array<platform::DropDown*, 2> pickers_{};
     std::unique_ptr<DeptTree> panelTree_;
+    // The department whose posts List1 holds.
+    QString listedDepartment_;
     QString picture1Tag_;
     QString selectedFlow_;
     // Browse: "保存" changes the selected step; Add: it inserts a new one.

@@ -103,7 +103,10 @@ void frm预算调整科目类别设置::Form_Load() {
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
     }
-    trapped([this] { listCategories(); });
+    trapped([this] {
+        listCategories();
+        showMarkedRow();
+    });
 }
 
 void frm预算调整科目类别设置::keyPressEvent(QKeyEvent* event) {
@@ -130,10 +133,21 @@ void frm预算调整科目类别设置::listCategories() {
                       MSFlexGrid1->setTextMatrix(row, kIdCol, r.text(QStringLiteral("ID")));
                       fitRow(row);
                   });
-    if (MSFlexGrid1->Rows() <= 1) {
-        mode_.set(Mode::Add);
-        Command4->setEnabled(false);
+}
+
+void frm预算调整科目类别设置::showMarkedRow() {
+    if (MSFlexGrid1->Rows() > 1) {
+        MSFlexGrid1_Click();
+        return;
     }
+    loadedId_ = 0;
+    for (QLineEdit* box : Text1) {
+        box->clear();
+    }
+    mode_.set(Mode::Add);
+    Command4->setEnabled(false);
+    // There is no row to go back to.
+    Command1->setEnabled(false);
 }
 
 void frm预算调整科目类别设置::fitRow(int row) {
@@ -217,6 +231,7 @@ void frm预算调整科目类别设置::Command2_Click() {
         MSFlexGrid1->setColSel(kRemarkCol);
         loadedId_ = id;
         mode_.set(Mode::Browse);
+        Command1->setEnabled(true);
         Command4->setEnabled(true);
         return;
     }
@@ -260,22 +275,20 @@ void frm预算调整科目类别设置::Command4_Click() {
     loadedId_ = 0;
     if (MSFlexGrid1->Rows() <= 2) {
         MSFlexGrid1->setRows(1);
-        mode_.set(Mode::Add);
-        Command4->setEnabled(false);
-        return;
+    } else {
+        MSFlexGrid1->RemoveItem(row);
+        for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
+            MSFlexGrid1->setTextMatrix(r, 0, QString::number(r));
+        }
+        MSFlexGrid1->setRow(std::min(row, MSFlexGrid1->Rows() - 1));
     }
-    MSFlexGrid1->RemoveItem(row);
-    for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
-        MSFlexGrid1->setTextMatrix(r, 0, QString::number(r));
-    }
-    MSFlexGrid1->setRow(std::min(row, MSFlexGrid1->Rows() - 1));
     // The boxes show the row that takes the deleted one's place.
-    MSFlexGrid1_Click();
+    showMarkedRow();
 }
 
 void frm预算调整科目类别设置::categoryGone() {
     ui::MsgBox(QStringLiteral("该科目类别已不存在，列表将重新读取"));
     listCategories();
     // The boxes show the row the list marks, not the category that is gone.
-    MSFlexGrid1_Click();
+    showMarkedRow();
 }

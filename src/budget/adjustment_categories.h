@@ -47,6 +47,8 @@ private:
     void fitRow(int row);
     void categoryGone();
     void listCategories();
+    // The boxes show the row the list marks; with no row they wait, empty, for a new category.
+    void showMarkedRow();
 
     // Add while a new category is typed ("取消"), else browse ("新增").
     platform::WindowMode mode_;

@@ -301,8 +301,7 @@ void frm管理处设置::Form_Load() {
     platform::statusPanel(StatusBar1, 4)->setText(QLatin1Char(' ') + gPostName);
     platform::showClock(StatusBar1, 5, platform::ClockPanel::Date);
     platform::showClock(StatusBar1, 6, platform::ClockPanel::Time);
-    Check1->setCheckState(Qt::PartiallyChecked);
-    forgetShownProject();
+    showNoProject();
     BMSZCL();
     Trap(windowBox(), [this] {
         TreeView1->Clear();
@@ -429,6 +428,18 @@ void frm管理处设置::forgetShownProject() {
     Check2->setEnabled(false);
 }
 
+void frm管理处设置::showNoProject() {
+    ClearFields();
+    Combo1->setCurrentIndex(-1);
+    Check1->setCheckState(Qt::PartiallyChecked);
+    Check2->setChecked(false);
+    forgetShownProject();
+    mode_.set(Mode::Browse);
+    line(kCodeBox)->setReadOnly(true);
+    Command3D20->setEnabled(false);
+    Command3D22->setEnabled(false);
+}
+
 void frm管理处设置::enableSettings() {
     Check1->setEnabled(true);
     Check2->setEnabled(true);
@@ -437,10 +448,7 @@ void frm管理处设置::enableSettings() {
 void frm管理处设置::projectGone() {
     ui::MsgBox(QStringLiteral("该项目已不存在，列表将重新读取。"), ui::Buttons::Ok,
                ui::Icon::Information, platform::exeName());
-    ClearFields();
-    forgetShownProject();
-    mode_.set(Mode::Browse);
-    line(kCodeBox)->setReadOnly(true);
+    showNoProject();
     BMSZCL();
 }
 
@@ -456,8 +464,8 @@ void frm管理处设置::Grid6_Click() {
 }
 
 bool frm管理处设置::showProject(int row) {
-    // Until the project is read whole, the two settings act on nothing.
-    forgetShownProject();
+    // Until the project is read whole, the editor shows nothing and acts on nothing.
+    showNoProject();
     const qint64 id = gridId(row);
     const db::Rows rows =
         gConn.query(QStringLiteral("Select * From 设置管理处 Where GYD_ID=?"), {id});
@@ -493,6 +501,7 @@ bool frm管理处设置::showProject(int row) {
     Check2->setChecked(r.toInt(QStringLiteral("接口调用")) != 0);
 
     highlightRow(row);
+    Command3D20->setEnabled(true);
     Command3D22->setEnabled(true);
     line(kCodeBox)->setReadOnly(true);
     mode_.set(Mode::Browse);
@@ -515,6 +524,9 @@ void frm管理处设置::Command1_Click() {
         forgetShownProject();
         ClearFields();
         Combo1->setCurrentIndex(-1);
+        // "删除" stays to say that a new project cannot be deleted.
+        Command3D20->setEnabled(true);
+        Command3D22->setEnabled(true);
         line(kCodeBox)->setReadOnly(false);
         line(kCodeBox)->setFocus();
         return;
@@ -526,7 +538,7 @@ void frm管理处设置::Command1_Click() {
     if (row >= Grid6->FixedRows() && row < Grid6->Rows() && gridId(row) != 0) {
         showProject(row);
     } else {
-        ClearFields();
+        showNoProject();
     }
 }
 
@@ -694,9 +706,7 @@ void frm管理处设置::Command3D22_Click() {
             Grid6->setCol(1);
         }
     }
-    ClearFields();
-    forgetShownProject();
-    mode_.set(Mode::Browse);
+    showNoProject();
 }
 
 void frm管理处设置::Command3D8_Click() {

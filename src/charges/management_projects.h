@@ -103,6 +103,8 @@ private:
     void projectGone();
     // No project shown any more: the two settings are out of reach.
     void forgetShownProject();
+    // The editor emptied, with nothing for "确定" and "删除" to act on.
+    void showNoProject();
     void enableSettings();
 
     std::array<QWidget*, 18> Text9_{};

@@ -447,7 +447,8 @@ void frmRole::saveGroup() {
                                  stamp.time,
                                  fileLevel(Text4->text())};
     if (!mode_.is(Mode::Add)) {
-        if (selectedIndex() < 0) {
+        const int index = selectedIndex();
+        if (index < 0) {
             tell(kNoGroup, nullptr);
             return;
         }
@@ -463,6 +464,12 @@ void frmRole::saveGroup() {
             forgetSelection();
             LoadGroups();
             return;
+        }
+        {
+            // The list names the group as it is now stored.
+            const QSignalBlocker quiet(List1);
+            platform::setListText(List1, index, code + QLatin1Char(' ') + name);
+            platform::setItemValue(List1, index, code);
         }
         tell(QStringLiteral("修改成功"), nullptr);
         return;

@@ -10,6 +10,7 @@
 #include "suite.h"
 
 #include "approvals/bonus_flows.h"
+#include "controls.h"
 #include "fixture_db.h"
 #include "focus_frame.h"
 #include "interaction_script.h"
@@ -624,9 +625,12 @@ private slots:
         QTest::newRow("unknown post") << "0101"
                                       << "PX 无此岗位"
                                       << "岗位代号 PX";
-        QTest::newRow("post of another department, allowed") << "0102 物业一部"
-                                                             << "P01"
-                                                             << "";
+        QTest::newRow("post of another department") << "01 总公司"
+                                                    << "P02 会计[李四]"
+                                                    << "岗位代号 P02 不属于部门 01!";
+        QTest::newRow("post of the department") << "0101 财务部"
+                                                << "P03 出纳[李四]"
+                                                << "";
     }
     void stepInputRefused() {
         QFETCH(QString, department);
@@ -651,6 +655,63 @@ private slots:
         QCOMPARE(count(*db_, "奖金类审批流程详细"), message.isEmpty() ? 1 : 0);
         QCOMPARE(w->Command6->text(),
                  message.isEmpty() ? QStringLiteral("新增") : QStringLiteral("取消"));
+        QVERIFY(script.unexpected().isEmpty());
+    }
+
+    // The post list holds the posts of the department the editor shows, shown with a step,
+    // picked or typed; a post of another department is refused.
+    void postsOfTheDepartmentShown() {
+        db_->exec(QStringLiteral(
+            "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号, 工号) VALUES "
+            "('P05', '主管', '0102', 'B', '1001')"));
+        db_->exec(
+            QStringLiteral("INSERT INTO 岗位员工new (员工代号, 岗位代号, 主要岗位) VALUES "
+                           "('1001', 'P05', 0)"));
+        addFlow(*db_, 1, "JL-000001", QVariant(), 1);
+        addStep(*db_, 10, "JL-000001", 1, QStringLiteral("0101"), QStringLiteral("P02"));
+        addStep(*db_, 11, "JL-000001", 2, QStringLiteral("0102"), QStringLiteral("P05"));
+        const QString steps =
+            QStringLiteral("SELECT ID, 部门, 岗位 FROM 奖金类审批流程详细 ORDER BY ID");
+        const QStringList stored{"10|0101|P02", "11|0102|P05"};
+        const QStringList ofFinance{"P02 会计[李四]", "P03 出纳[李四]"};
+        const QStringList ofBranch{"P05 主管[张三]"};
+        InteractionScript script;
+        frm奖金类审批流程设置* w = openFlows();
+        clickFlow(w, 1);
+        clickStep(w, 1);
+        QCOMPARE(testsupport::items(w->List1), ofFinance);
+        testsupport::openDropDown(w->Command11[0]);
+        platform::TreeNode* finance = w->TreeView1->Node("$0101");
+        finance->EnsureVisible();
+        testsupport::clickOnScreen(w->TreeView1->viewport(),
+                                   w->TreeView1->visualItemRect(finance).center());
+        QCOMPARE(testsupport::items(w->List1), ofFinance);
+
+        clickStep(w, 2);
+        QCOMPARE(testsupport::items(w->List1), ofBranch);
+        testsupport::openDropDown(w->Command11[1]);
+        QVERIFY(w->List1->isVisible());
+        QCOMPARE(testsupport::items(w->List1), ofBranch);
+        QTest::keyClick(w->List1, Qt::Key_Escape);
+        w->Text1[1]->setText(ofFinance[1]);
+        script.expectMessage(QStringLiteral("岗位代号 P03 不属于部门 0102!"));
+        click(w->Command2);
+        QCOMPARE(script.messages().back().icon, ui::Icon::Information);
+        QCOMPARE(script.messages().back().title, QString());
+        QCOMPARE(testsupport::table(*db_, steps), stored);
+
+        // A new step starts without a department, and so without posts.
+        click(w->Command6);
+        QVERIFY(testsupport::items(w->List1).isEmpty());
+        // A typed department offers its posts when the post list opens.
+        w->Text1[0]->setText(QStringLiteral("0102"));
+        testsupport::openDropDown(w->Command11[1]);
+        QCOMPARE(testsupport::items(w->List1), ofBranch);
+        testsupport::clickOnScreen(w->List1->viewport(),
+                                   w->List1->visualItemRect(w->List1->item(0)).center());
+        QCOMPARE(w->Text1[1]->text(), ofBranch[0]);
+        click(w->Command2);
+        QCOMPARE(testsupport::table(*db_, steps), stored + QStringList{"12|0102|P05"});
         QVERIFY(script.unexpected().isEmpty());
     }
 
@@ -788,6 +849,8 @@ private slots:
         click(w->Command9);
         QVERIFY(w->Picture1->isVisible());
         click(w->Command10);
+        // The move, the steps read again and the posts of the step shown again.
+        script.expectMessage(QStringLiteral("错误描述："));
         script.expectMessage(QStringLiteral("错误描述："));
         script.expectMessage(QStringLiteral("错误描述："));
         click(w->Command8[0]);

@@ -75,18 +75,21 @@ private slots:
         QVERIFY(d->Command4->isEnabled());
     }
 
-    void withoutARowLoadedConfirmChangesNothing() {
+    void opensShowingTheRowItMarks() {
         addCategories(*db_, {"工程类", "管理类"});
         InteractionScript script;
         D* d = openDialog();
         QCOMPARE(gridRows(d->MSFlexGrid1),
                  (QStringList{"1|工程类|工程类说明|1", "2|管理类|管理类说明|2"}));
+        QCOMPARE(d->MSFlexGrid1->Row(), 2);
         QCOMPARE(d->Command1->text(), QStringLiteral("新增"));
-        QVERIFY(!d->Command4->isEnabled());
-        QVERIFY(d->Text1[0]->text().isEmpty());
+        QVERIFY(d->Command4->isEnabled());
+        QCOMPARE(d->Text1[0]->text(), QStringLiteral("管理类"));
+        QCOMPARE(d->Text1[1]->text(), QStringLiteral("管理类说明"));
         d->Text1[0]->setText("覆盖");
         click(d->Command2);
-        QCOMPARE(table(*db_, kStored), (QStringList{"1|工程类|工程类说明", "2|管理类|管理类说明"}));
+        QCOMPARE(table(*db_, kStored), (QStringList{"1|工程类|工程类说明", "2|覆盖|管理类说明"}));
+        QCOMPARE(gridRows(d->MSFlexGrid1).last(), QStringLiteral("2|覆盖|管理类说明|2"));
         QVERIFY(script.messages().isEmpty());
 
         // A loaded row is changed, its description emptied to NULL.
@@ -197,8 +200,20 @@ private slots:
         QCOMPARE(d->MSFlexGrid1->Rows(), 1);
         QCOMPARE(d->Command1->text(), QStringLiteral("取消"));
         QVERIFY(!d->Command4->isEnabled());
-        QCOMPARE(d->Text1[0]->text(), QStringLiteral("ab"));
+        // Nothing to go back to, and nothing of the deleted category to add again.
+        QVERIFY(!d->Command1->isEnabled());
+        QCOMPARE(d->Text1[0]->text(), QString());
+        QCOMPARE(d->Text1[1]->text(), QString());
+        script.expectMessage("请输入科目类别");
+        click(d->Command2);
         QVERIFY(table(*db_, kStored).isEmpty());
+        d->Text1[0]->setText("cd");
+        click(d->Command2);
+        QCOMPARE(table(*db_, "SELECT 科目类别, 说明 FROM 预算调整科目类别"),
+                 QStringList{"cd|NULL"});
+        QCOMPARE(d->Command1->text(), QStringLiteral("新增"));
+        QVERIFY(d->Command1->isEnabled());
+        QVERIFY(script.unexpected().isEmpty());
     }
 
     void aRowGoneMeanwhileIsReported() {

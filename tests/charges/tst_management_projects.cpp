@@ -380,11 +380,12 @@ private slots:
         InteractionScript script;
         W* w = openProjects();
         const QStringList before = testsupport::table(*db_, kProjects);
+        QVERIFY(!w->Command3D20->isEnabled());
+        QVERIFY(!w->Command3D22->isEnabled());
         fillEditor(w, QStringLiteral("GL02"));
-        script.expectMessage(QStringLiteral("没有可以修改的信息,请重新选择!"));
         click(w->Command3D20);
         click(w->Command3D22);
-        QCOMPARE(script.messages().size(), 1);
+        QVERIFY(script.messages().isEmpty());
         QCOMPARE(testsupport::table(*db_, kProjects), before);
         QCOMPARE(w->Grid6->Rows(), 5);
     }
@@ -407,8 +408,11 @@ private slots:
         QCOMPARE(stored(*db_, "count(*)", "GL02"), QStringLiteral("0"));
         QCOMPARE(testsupport::gridRows(w->Grid6, 0, 1),
                  (QStringList{"1|GL01", "2|GL04", "3|GL05"}));
+        // Nothing of the deleted project stays in the editor, and nothing is left to act on.
         QCOMPARE(w->Text9(0), QString());
+        QCOMPARE(w->Combo1->currentIndex(), -1);
         QVERIFY(!w->Check1->isEnabled() && !w->Check2->isEnabled());
+        QVERIFY(!w->Command3D20->isEnabled() && !w->Command3D22->isEnabled());
         QCOMPARE(testsupport::table(*db_, kLocks).size(), 1);
 
         // A new project with the code finds the old lock.
@@ -506,7 +510,9 @@ private slots:
         QCOMPARE(testsupport::gridRows(w->Grid6, 0, 1),
                  (QStringList{"1|GL01", "2|GL04", "3|GL05"}));
         QCOMPARE(w->Text9(0), QString());
+        QCOMPARE(w->Combo1->currentIndex(), -1);
         QVERIFY(!w->Check1->isEnabled() && !w->Check2->isEnabled());
+        QVERIFY(!w->Command3D20->isEnabled() && !w->Command3D22->isEnabled());
         QCOMPARE(testsupport::table(*db_, QStringLiteral("SELECT count(*) FROM 设置管理处")),
                  QStringList{"4"});
     }

@@ -584,8 +584,9 @@ private slots:
         w->Command2->click();
         QCOMPARE(table("SELECT GroupID, GroupName FROM [Group] ORDER BY UniqueID"),
                  (QStringList{"G1|管理组", "G3|三组改"}));
-        // The list keeps the old text until it is read again.
-        QCOMPARE(items(w->List1), (QStringList{"G1 管理组", "G3 三组"}));
+        // The list names the group as stored.
+        QCOMPARE(items(w->List1), (QStringList{"G1 管理组", "G3 三组改"}));
+        QCOMPARE(platform::ListIndex(w->List1), 1);
     }
 
     void editOfAVanishedGroupReloadsTheList() {

@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -10,6 +11,7 @@
 #include "approvals/expense_claim_paths.h"
 #include "budget/adjustment_categories.h"
 #include "budget/budget_window.h"
+#include "charges/management_projects.h"
 #include "documents/default_route.h"
 #include "documents/document_catalogue.h"
 #include "fixture_db.h"
@@ -59,6 +61,9 @@ struct DeletingEditor {
     // A delete that asks nothing: its button, which leaves the editor empty and itself
     // unavailable until the user picks a record.
     std::function<QAbstractButton*(QWidget*)> silentDelete = {};
+    // What the editor still shows or offers when it shows no record; nothing, when it is
+    // emptied as it should be.
+    std::function<QStringList(QWidget*)> leftOver = {};
 };
 
 template <class W>
@@ -73,6 +78,26 @@ void click(QAbstractButton* b) {
 // The key of a grid row: the first word of a column.
 auto column(int col) {
     return [col](platform::FlexGrid* g, int row) { return FirstWord(g->TextMatrix(row, col)); };
+}
+
+// The texts, choices and enabled buttons among the controls.
+QStringList shownOrOffered(const QList<QWidget*>& controls) {
+    QStringList left;
+    for (QWidget* c : controls) {
+        if (auto* box = qobject_cast<QLineEdit*>(c); box != nullptr && !box->text().isEmpty()) {
+            left << box->objectName() + QLatin1Char('=') + box->text();
+        } else if (auto* area = qobject_cast<QPlainTextEdit*>(c);
+                   area != nullptr && !area->toPlainText().isEmpty()) {
+            left << area->objectName() + QLatin1Char('=') + area->toPlainText();
+        } else if (auto* combo = qobject_cast<QComboBox*>(c);
+                   combo != nullptr && combo->currentIndex() >= 0) {
+            left << combo->objectName() + QLatin1Char('=') + combo->currentText();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(c);
+                   button != nullptr && button->isEnabled()) {
+            left << button->text();
+        }
+    }
+    return left;
 }
 
 // The keys of the records before whose row is not found unchanged after.
@@ -120,6 +145,54 @@ DeletingEditor adjustmentCategories() {
               as<D>(w)->Text1[1]->setText(QStringLiteral("改了"));
               click(as<D>(w)->Command2);
           }}},
+        [](QWidget* w) {
+            D* d = as<D>(w);
+            return shownOrOffered({d->Text1[0], d->Text1[1], d->Command2, d->Command4});
+        },
+    };
+}
+
+// ---- 管理项目设置 ----
+
+DeletingEditor managementProjects() {
+    using W = frm管理处设置;
+    return {
+        QStringLiteral("管理项目设置"),
+        [](FixtureDb& db) {
+            db.addOrganization();
+            for (const char* code : {"GL01", "GL02", "GL03"}) {
+                db.exec(QStringLiteral("INSERT INTO 设置管理处 (GYD_DH, GYD_Name, GYD_fzrName, "
+                                       "办公地址, 对应部门代号, 商用物业, 接口调用, 开始日期) "
+                                       "VALUES (?, ?, '负责人', '地址', '0101', 2, 1, "
+                                       "'2026-01-05')"),
+                        {QString::fromUtf8(code), QStringLiteral("项目") + code});
+            }
+        },
+        [] { return testsupport::openFromMenu<W>(QStringLiteral("管理项目设置")); },
+        [](QWidget* w) { return as<W>(w)->Grid6; },
+        column(1),
+        [](QWidget* w) { return as<W>(w)->Text9(0); },
+        QStringLiteral("SELECT GYD_DH, GYD_Name, 办公地址, 商用物业, 接口调用 FROM 设置管理处"),
+        QStringLiteral("DELETE FROM 设置管理处 WHERE GYD_DH = ?"),
+        [](QWidget* w) { click(as<W>(w)->Command3D22); },
+        {{QStringLiteral("确信要删除"), ui::Answer::Yes}},
+        {{QStringLiteral("确信要删除"), ui::Answer::Yes}, {QStringLiteral("该项目已不存在")}},
+        {{QStringLiteral("删除"), [](QWidget* w) { click(as<W>(w)->Command3D22); }},
+         {QStringLiteral("确定"),
+          [](QWidget* w) {
+              as<W>(w)->setText9(2, QStringLiteral("新地址"));
+              click(as<W>(w)->Command3D20);
+          }},
+         {QStringLiteral("允许接口调用"), [](QWidget* w) { click(as<W>(w)->Check2); }}},
+        [](QWidget* w) {
+            W* p = as<W>(w);
+            QList<QWidget*> controls;
+            for (int i = 0; i < 18; ++i) {
+                controls << p->Text9Box(i);
+            }
+            controls << p->Combo1 << p->Command3D20 << p->Command3D22 << p->Check1 << p->Check2;
+            return shownOrOffered(controls);
+        },
     };
 }
 
@@ -331,9 +404,9 @@ DeletingEditor catalogueNames() {
 }
 
 const QList<DeletingEditor>& deletingEditors() {
-    static const QList<DeletingEditor> all{adjustmentCategories(), claimPaths(),
-                                           budgetPlanSteps(),      documentRoute(),
-                                           catalogueTypes(),       catalogueNames()};
+    static const QList<DeletingEditor> all{
+        adjustmentCategories(), claimPaths(),     budgetPlanSteps(),   documentRoute(),
+        catalogueTypes(),       catalogueNames(), managementProjects()};
     return all;
 }
 
@@ -379,8 +452,14 @@ const QList<Listing>& listings() {
     const QString budget = QStringLiteral("预算计划体系设置 审核路径");
     const QString route = QStringLiteral("文件默认流转路径设置");
     const QString paths = QStringLiteral("报销审批路径设置");
+    const QString categories = QStringLiteral("预算调整科目类别设置");
+    const QString projects = QStringLiteral("管理项目设置");
     const auto nothing = [](QWidget*, FixtureDb&, InteractionScript&) {};
     static const QList<Listing> all{
+        {categories, QStringLiteral("opened"), nothing,
+         writes(categories, {QStringLiteral("确定"), QStringLiteral("删除")})},
+        {projects, QStringLiteral("opened"), nothing,
+         writes(projects, {QStringLiteral("确定"), QStringLiteral("删除")})},
         {budget, QStringLiteral("a system selected"), nothing,
          writes(budget, {QStringLiteral("删除")})},
         {budget, QStringLiteral("刷新列表 with step 2 shown"),
@@ -448,9 +527,14 @@ void writeActsOnTheRecordShown(const DeletingEditor& e, QWidget* w, InteractionS
     const QString shown = e.shown(w);
     if (!shown.isEmpty()) {
         QCOMPARE(shown, e.marked(grid, grid->Row()));
-    } else if (e.writeButtons) {
-        for (const QWidget* b : e.writeButtons(w)) {
-            QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+    } else {
+        if (e.writeButtons) {
+            for (const QWidget* b : e.writeButtons(w)) {
+                QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+            }
+        }
+        if (e.leftOver) {
+            QCOMPARE(e.leftOver(w), QStringList());
         }
     }
     script.setFailOnUnexpected(false);

@@ -563,7 +563,8 @@ GridEditor bonusSteps() {
             db.addOrganization();
             db.exec(
                 QStringLiteral("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 工号) "
-                               "VALUES ('P04', '主管', '0101', NULL)"));
+                               "VALUES ('P04', '主管', '0101', NULL), ('P05', '主管', '0102', "
+                               "NULL)"));
             db.exec(
                 QStringLiteral("INSERT INTO 奖金类审批流程设置 (ID, 编号, 提交部门, 流水号) "
                                "VALUES (1, 'JL-000001', NULL, 1)"));
@@ -588,6 +589,7 @@ GridEditor bonusSteps() {
         {{QStringLiteral("保存"),
           [](QWidget* w) {
               as<W>(w)->Text1[0]->setText(QStringLiteral("0102 物业一部"));
+              as<W>(w)->Text1[1]->setText(QStringLiteral("P05 主管"));
               click(as<W>(w)->Command2);
           }},
          {QStringLiteral("删除"),

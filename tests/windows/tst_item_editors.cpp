@@ -218,8 +218,12 @@ ItemEditor permissionGroups() {
         QStringLiteral("SELECT GroupID, GroupName, Memo, FileLevel FROM [Group]"),
         {{QStringLiteral("确定"),
           [](QWidget* w) {
-              as<W>(w)->Text2->setText(QStringLiteral("改名"));
-              click(as<W>(w)->Command2);
+              W* groups = as<W>(w);
+              groups->Text2->setText(QStringLiteral("改名"));
+              click(groups->Command2);
+              // The list names the group as stored.
+              QCOMPARE(groups->List1->currentItem()->text(),
+                       groups->Text1->text() + QStringLiteral(" 改名"));
           },
           {{QStringLiteral("修改成功")}}},
          {QStringLiteral("删除"),
