@@ -309,9 +309,8 @@ void frm开票项目设置::Command7_Click() {
 }
 
 void frm开票项目设置::获取编号() {
-    const db::Rows rows =
-        gConn.query(QStringLiteral("Select 编号字, 起始编号 From 设置管理处 Where GYD_ID = ?"),
-                    {projectId()});
+    const db::Rows rows = gConn.query(
+        QStringLiteral("Select 编号字, 起始编号 From 设置管理处 Where GYD_ID = ?"), {projectId()});
     const bool found = !rows.empty();
     Text5[0]->setText(found && !rows.front().isNull(0) ? rows.front().text(0)
                                                        : QStringLiteral("888"));
