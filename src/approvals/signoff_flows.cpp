@@ -141,6 +141,11 @@ frm签报流程设置::frm签报流程设置() : Form(Kind::MdiChild) {
             [this](platform::TreeNode* node) { TreeView1_NodeClick(node); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    // ← asks nothing: it removes the node the user picked, and with none picked (as after a
+    // removal) it waits. A list view may make an item current as it takes the focus; only a
+    // pick selects it.
+    connect(List2, &QListWidget::itemSelectionChanged, Command2,
+            [this] { Command2->setEnabled(!List2->selectedItems().isEmpty()); });
     connect(Command3, &QPushButton::clicked, this, [this] { MoveNode(-1); });
     connect(Command4, &QPushButton::clicked, this, [this] { MoveNode(1); });
     connect(Command10, &QPushButton::clicked, this, [this] { Command10_Click(); });
@@ -150,6 +155,7 @@ frm签报流程设置::frm签报流程设置() : Form(Kind::MdiChild) {
     setFlowButtons(false, false);
     Frame2->setEnabled(false);
     Command10->setEnabled(false);
+    Command2->setEnabled(false);
 }
 
 frm签报流程设置::~frm签报流程设置() = default;
@@ -595,6 +601,7 @@ void frm签报流程设置::添加岗位信息(QString& key) {
 
 void frm签报流程设置::LoadFlowNodes() {
     platform::Clear(List2);
+    Command2->setEnabled(false);
     const db::Rows rows = gConn.query(
         QStringLiteral(
             "SELECT 签报流程设置.ID, 签报流程设置.部门编号, 签报流程设置.岗位编号, "
@@ -690,6 +697,7 @@ void frm签报流程设置::Command2_Click() {
         nodesChanged();
     } else if (done) {
         reloadNodes();
+        platform::awaitPick(List2, {Command2});
     }
 }
 

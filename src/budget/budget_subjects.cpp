@@ -269,6 +269,10 @@ void Frm预算计划体系设置::MSFlexGrid2_Click() {
         return;
     }
     SelectedSubjectID = *id;
+    // While a row is being inserted they stay off until it ends.
+    for (QPushButton* b : {Command11, Command9, Command8}) {
+        b->setEnabled(preparedRow_ == 0);
+    }
     ShowSubjectRow();
     Text2[8]->setText(MSFlexGrid2->TextMatrix(row, 1));
     Text2[9]->setText(MSFlexGrid2->TextMatrix(row, 2));
@@ -458,6 +462,8 @@ void Frm预算计划体系设置::removeSubject(bool stop) {
     Text2[9]->clear();
     SelectedSubjectID = 0;
     UpdateKeypadState();
+    // Neither asks anything: the next subject waits for the user's pick.
+    platform::awaitPick(MSFlexGrid2, {Command11, Command9, Command8});
 }
 
 void Frm预算计划体系设置::subjectsGone() {

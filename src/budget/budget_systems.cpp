@@ -286,6 +286,8 @@ void Frm预算计划体系设置::Command5_Click() {
     Text1[10]->clear();
     SelectedSystemID = 0;
     clearSystemTabs();
+    // The delete asks nothing: the next system waits for the user's pick.
+    platform::awaitPick(MSFlexGrid1, {Command2, Command4, Command5});
 }
 
 int Frm预算计划体系设置::selectedSystemRow() const {

@@ -190,6 +190,9 @@ void Frm预算计划体系设置::MSFlexGrid1_Click() {
         return;
     }
     SelectedSystemID = *id;
+    for (QPushButton* b : {Command2, Command4, Command5}) {
+        b->setEnabled(true);
+    }
     ShowSystemRow();
     MSFlexGrid1->setCol(0);
     MSFlexGrid1->setColSel(MSFlexGrid1->Cols() - 1);

@@ -116,16 +116,20 @@ void frm房屋性质设置::FWXZCL() {
     // The list takes its entries at once, not thousands of times one.
     QStringList entries;
     QStringList codes;
-    gConn.forEach(QStringLiteral("SELECT FWXZ_DH, FWXZ_XZ FROM FWXZK ORDER BY FWXZ_DH"), {},
-                  [&](const db::CurrentRow& r) {
+    QList<qint64> ids;
+    gConn.forEach(QStringLiteral("SELECT FWXZ_DH, FWXZ_XZ, FWXZ_ID FROM FWXZK ORDER BY FWXZ_DH"),
+                  {}, [&](const db::CurrentRow& r) {
                       entries << entryText(r.text(0), r.text(1));
                       codes << r.text(0);
+                      ids << r.value(2).toLongLong();
                   });
     List9->clear();
     List9->addItems(entries);
     for (int i = 0; i < codes.size(); ++i) {
-        // The code is kept apart: it may hold a blank.
+        // The code is kept apart: it may hold a blank. The identity names the record: another
+        // console may delete the code and add it again as another record.
         platform::setItemValue(List9, i, codes[i]);
+        platform::setItemData(List9, i, ids[i]);
     }
     if (platform::ListCount(List9) > 0) {
         platform::setListIndex(List9, 0);
@@ -138,12 +142,11 @@ void frm房屋性质设置::List9_Click() {
     if (index < 0) {
         return;
     }
-    showRecord(platform::ItemValue<QString>(List9, index));
+    showRecord(platform::ItemData(List9, index));
 }
 
-void frm房屋性质设置::showRecord(const QString& code) {
-    const db::Rows rows =
-        gConn.query(QStringLiteral("SELECT * FROM FWXZK where FWXZ_DH=?"), {code});
+void frm房屋性质设置::showRecord(qint64 id) {
+    const db::Rows rows = gConn.query(QStringLiteral("SELECT * FROM FWXZK where FWXZ_ID=?"), {id});
     if (rows.empty()) {
         return;
     }
@@ -187,20 +190,25 @@ void frm房屋性质设置::SSCommand2_Click() {
         if (index < 0) {
             return;
         }
-        const QString oldCode = platform::ItemValue<QString>(List9, index);
+        const qint64 id = platform::ItemData(List9, index);
         bool taken = false;
         bool written = false;
         {
+            // A record gone meanwhile is told as such, also when its code came back with
+            // another record.
             db::Transaction t(gConn);
-            taken = !gConn
-                         .query(QStringLiteral("SELECT FWXZ_ID FROM FWXZK where FWXZ_DH=? AND "
-                                               "FWXZ_DH <> ?"),
-                                {code, oldCode})
-                         .empty();
-            if (!taken) {
-                written = gConn.exec(QStringLiteral("UPDATE FWXZK SET FWXZ_DH=?, FWXZ_XZ=? "
-                                                    "where  FWXZ_DH = ?"),
-                                     boxValues() << oldCode) > 0;
+            const bool exists =
+                !gConn.query(QStringLiteral("SELECT FWXZ_ID FROM FWXZK where FWXZ_ID=?"), {id})
+                     .empty();
+            taken = exists && !gConn
+                                   .query(QStringLiteral("SELECT FWXZ_ID FROM FWXZK where "
+                                                         "FWXZ_DH=? AND FWXZ_ID <> ?"),
+                                          {code, id})
+                                   .empty();
+            if (exists && !taken) {
+                written = gConn.execOne(
+                    QStringLiteral("UPDATE FWXZK SET FWXZ_DH=?, FWXZ_XZ=? where FWXZ_ID = ?"),
+                    boxValues() << id);
                 t.commit();
             }
         }
@@ -233,7 +241,7 @@ void frm房屋性质设置::SSCommand2_Click() {
                    kWarning);
         return;
     }
-    platform::AddItem(List9, entryText(code, Text7[1]->text()));
+    platform::AddItem(List9, entryText(code, Text7[1]->text()), added);
     platform::setItemValue(List9, platform::NewIndex(List9), code);
     platform::setListIndex(List9, platform::NewIndex(List9));
     List9_Click();
@@ -255,8 +263,8 @@ void frm房屋性质设置::Command3D18_Click() {
                    platform::exeName()) != ui::Answer::Yes) {
         return;
     }
-    if (!gConn.execOne(QStringLiteral("delete  FROM FWXZK where FWXZ_DH=?"),
-                       {platform::ItemValue<QString>(List9, index)})) {
+    if (!gConn.execOne(QStringLiteral("delete  FROM FWXZK where FWXZ_ID=?"),
+                       {platform::ItemData(List9, index)})) {
         rowGone();
         return;
     }

@@ -40,7 +40,7 @@ private:
     void Command3D18_Click();
 
     // Each box takes the column its Tag names; NULL shows as empty.
-    void showRecord(const QString& code);
+    void showRecord(qint64 id);
     // The column values of the two boxes, by their Tags.
     QVariantList boxValues() const;
     QString entryText(const QString& code, const QString& nature) const;

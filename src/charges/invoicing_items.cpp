@@ -284,11 +284,14 @@ void frm开票项目设置::科目列表() {
 }
 
 void frm开票项目设置::LoadProjects() {
-    const db::Rows rows = gConn.query(QStringLiteral("Select GYD_DH, GYD_Name ") +
+    const db::Rows rows = gConn.query(QStringLiteral("Select GYD_DH, GYD_Name, GYD_ID ") +
                                       QStringLiteral(" From 设置管理处"));
     platform::Clear(Combo1);
     for (const db::Row& r : rows) {
-        platform::AddItem(Combo1, r.text(0) + QLatin1Char(' ') + r.text(1));
+        // The identity names the project whose numbering is written: another console may
+        // delete the code and add it again as another project.
+        platform::AddItem(Combo1, r.text(0) + QLatin1Char(' ') + r.text(1),
+                          r.value(2).toLongLong());
         platform::setItemValue(Combo1, platform::NewIndex(Combo1),
                                QStringList{r.text(0), r.text(1)});
     }
@@ -324,6 +327,11 @@ void frm开票项目设置::LoadItems() {
 QString frm开票项目设置::projectCode() const {
     const int i = platform::ListIndex(Combo1);
     return i < 0 ? QString() : platform::ItemValue<QStringList>(Combo1, i).value(0);
+}
+
+qint64 frm开票项目设置::projectId() const {
+    const int i = platform::ListIndex(Combo1);
+    return i < 0 ? 0 : platform::ItemData(Combo1, i);
 }
 
 QString frm开票项目设置::projectName() const {

@@ -50,6 +50,8 @@ public:
     // The chosen project's code and name; empty texts while none is chosen.
     QString projectCode() const;
     QString projectName() const;
+    // The identity of the chosen project; 0 when none is chosen.
+    qint64 projectId() const;
     // The directory file of the chosen project, in the per-user data folder; an empty text
     // when the project's name cannot name a file.
     QString directoryFile() const;

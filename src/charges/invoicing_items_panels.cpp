@@ -309,9 +309,8 @@ void frm开票项目设置::Command7_Click() {
 }
 
 void frm开票项目设置::获取编号() {
-    const db::Rows rows =
-        gConn.query(QStringLiteral("Select 编号字, 起始编号 From 设置管理处 Where GYD_DH = ?"),
-                    {projectCode()});
+    const db::Rows rows = gConn.query(
+        QStringLiteral("Select 编号字, 起始编号 From 设置管理处 Where GYD_ID = ?"), {projectId()});
     const bool found = !rows.empty();
     Text5[0]->setText(found && !rows.front().isNull(0) ? rows.front().text(0)
                                                        : QStringLiteral("888"));
@@ -338,21 +337,21 @@ void frm开票项目设置::Command10_Click() {
     }
     const qint64 prefix = platform::IntegerOf(prefixText).value_or(0);
     const qint64 start = platform::IntegerOf(startText).value_or(0);
-    const QString code = projectCode();
+    const qint64 project = projectId();
     // A refusal is told once the transaction is over: nothing stays locked while the user
     // reads it.
     const QString refusal = [&]() -> QString {
         db::Transaction t(gConn);
         if (!gConn
-                 .query(QStringLiteral("Select 编号字, 起始编号 From 设置管理处 Where GYD_DH <> ? "
+                 .query(QStringLiteral("Select 编号字, 起始编号 From 设置管理处 Where GYD_ID <> ? "
                                        "And 编号字 = ?"),
-                        {code, prefix})
+                        {project, prefix})
                  .empty()) {
             return QStringLiteral("[") + prefixText +
                    QStringLiteral("]已经被其他项目使用，请设置另外的编号字");
         }
         const db::Rows own = gConn.query(
-            QStringLiteral("Select 编号字, 起始编号 From 设置管理处 Where GYD_DH = ?"), {code});
+            QStringLiteral("Select 编号字, 起始编号 From 设置管理处 Where GYD_ID = ?"), {project});
         // Whole numbers of up to 18 digits: compared as such, never as doubles, which tell
         // 100000000000000000 from 100000000000000001 no more.
         if (!own.empty() && !own.front().isNull(0) &&
@@ -364,8 +363,8 @@ void frm开票项目设置::Command10_Click() {
             }
         }
         if (!gConn.execOne(
-                QStringLiteral("Update 设置管理处 Set 编号字 = ?, 起始编号 = ? Where GYD_DH = ?"),
-                {prefix, start, code})) {
+                QStringLiteral("Update 设置管理处 Set 编号字 = ?, 起始编号 = ? Where GYD_ID = ?"),
+                {prefix, start, project})) {
             return QStringLiteral("该项目已不存在");
         }
         t.commit();

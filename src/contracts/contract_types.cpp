@@ -67,7 +67,8 @@ QString accountColumn(const QLineEdit* box, QVariantList& values) {
     if (box->text().isEmpty()) {
         return {};
     }
-    values << platform::FirstWord(box->text());
+    // A type without an account lists a blank: saved again it still has none.
+    values << textOrNull(platform::FirstWord(box->text()));
     return QStringLiteral("对应科目");
 }
 
@@ -126,9 +127,11 @@ frm合同类型设置::frm合同类型设置() : Form(Kind::MdiChild) {
                   {{Mode::Browse, QStringLiteral("新增")}, {Mode::Add, QStringLiteral("取消新增")}})
         .enabledIn(Command3, {Mode::Browse});
     // 删除 and the moves act on the step the editor shows: a new one being entered is none.
+    // After a delete no step is shown, and every button but 新增 waits for a pick.
     stepMode_
         .captions(Command6,
                   {{Mode::Browse, QStringLiteral("新增")}, {Mode::Add, QStringLiteral("取消")}})
+        .enabledIn(Command9, {Mode::Browse, Mode::Add})
         .enabledIn(Command8, {Mode::Browse})
         .enabledIn(Command32[0], {Mode::Browse})
         .enabledIn(Command32[1], {Mode::Browse});
@@ -523,15 +526,15 @@ void frm合同类型设置::Command3_Click() {
 
 void frm合同类型设置::Check3_Click() {
     const bool checked = Check3->isChecked();
-    const QString code = Trim(Text1->text());
-    if (code.isEmpty() || !currentTypeId()) {
+    const std::optional<qint64> id = currentTypeId();
+    if (Trim(Text1->text()).isEmpty() || !id) {
         return;
     }
     bool gone = false;
     if (!trap([&] {
-            gone = !gConn.execOne(
-                QStringLiteral("UPDATE 合同类型 SET 部门主管审批 = ? WHERE 合同类型编号 = ?"),
-                {checked ? 1 : 0, code});
+            gone =
+                !gConn.execOne(QStringLiteral("UPDATE 合同类型 SET 部门主管审批 = ? WHERE ID = ?"),
+                               {checked ? 1 : 0, *id});
         })) {
         setCheckQuietly(Check3, !checked);
         return;

@@ -105,6 +105,7 @@ private:
     // The route frame.
     void MSFlexGrid2_Click();
     void showStep();
+    void clearStepEditor();
     void Text13_Change();
     void Command10_Click();
     void TreeView1_Pick();
@@ -124,6 +125,7 @@ private:
     platform::DropDown* deptDrop_ = nullptr;
     // Browse: the list's current type is in the editor; Add: a new type is being entered.
     platform::WindowMode mode_;
-    // Browse: the current step is in the step editor; Add: a new step is being entered.
+    // Browse: the current step is in the step editor, or after a delete none until the user
+    // picks one; Add: a new step is being entered.
     platform::WindowMode stepMode_;
 };

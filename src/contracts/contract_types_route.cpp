@@ -205,13 +205,17 @@ void frm合同类型设置::MSFlexGrid2_Click() {
     trap([this] { showStep(); });
 }
 
-// The current step in the editor.
-void frm合同类型设置::showStep() {
+void frm合同类型设置::clearStepEditor() {
     Text13->clear();
     Combo5->setCurrentIndex(-1);
     Combo5->clearEditText();
     Text14->clear();
     Check2->setChecked(false);
+}
+
+// The current step in the editor.
+void frm合同类型设置::showStep() {
+    clearStepEditor();
     const int row = MSFlexGrid2->Row();
     if (!stepIdOf(row)) {
         return;
@@ -392,7 +396,15 @@ void frm合同类型设置::Command8_Click() {
         stepGone();
         return;
     }
-    trap([this] { LoadRoutingPath(); });
+    trap([this] {
+        LoadRoutingPath();
+        // The delete asks nothing: the next step waits for the user's pick.
+        if (stepMode_.is(Mode::Browse)) {
+            clearStepEditor();
+            MSFlexGrid2->setColSel(MSFlexGrid2->Col());
+            platform::awaitPick(MSFlexGrid2, {Command9, Command8, Command32[0], Command32[1]});
+        }
+    });
 }
 
 // A step moves one number up or down from the number it holds as listed; its neighbour in

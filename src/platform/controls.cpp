@@ -138,4 +138,11 @@ void showClock(QStatusBar* bar, int number, ClockPanel kind) {
     tick();
 }
 
+void awaitPick(QWidget* list, std::initializer_list<QWidget*> buttons) {
+    list->setFocus(Qt::MouseFocusReason);
+    for (QWidget* b : buttons) {
+        b->setEnabled(false);
+    }
+}
+
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <initializer_list>
 
 class QCheckBox;
 class QGridLayout;
@@ -63,5 +64,12 @@ enum class ClockPanel { Date, Time };
 // Shows the console's clock in a panel and keeps it current: the panel updates itself when
 // the minute turns, and at least once a minute.
 void showClock(QStatusBar* bar, int number, ClockPanel kind);
+
+// After a delete that asks nothing, nothing is shown until the user picks the next record from
+// `list`: the buttons that act on a shown record are disabled (the window enables them when it
+// shows one), so a double click or a held Enter on 删除 deletes no second record. The list takes
+// the focus first, lest it pass on to the control after 删除; it takes it as from the mouse, so
+// that a list view does not make an item current on its own.
+void awaitPick(QWidget* list, std::initializer_list<QWidget*> buttons);
 
 }  // namespace platform

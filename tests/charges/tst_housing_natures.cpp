@@ -223,6 +223,33 @@ private slots:
         QCOMPARE(testsupport::table(*db_, kStored), (QStringList{"01|住宅", "03|住宅", "04|车位"}));
     }
 
+    // Another console deleted the entry shown and added its code again: the new record is
+    // another one, which neither a change nor a delete from here may reach.
+    void aCodeAddedAgainIsAnotherRecord_data() {
+        QTest::addColumn<bool>("deleting");
+        QTest::newRow("确定") << false;
+        QTest::newRow("删除") << true;
+    }
+    void aCodeAddedAgainIsAnotherRecord() {
+        QFETCH(bool, deleting);
+        InteractionScript script;
+        W* w = openNatures();
+        clickEntry(w, 1);
+        QCOMPARE(w->Text7[0]->text(), QStringLiteral("02"));
+        db_->exec(QStringLiteral("DELETE FROM FWXZK WHERE FWXZ_DH='02'"));
+        addNature(*db_, QStringLiteral("02"), QStringLiteral("车库"));
+        if (deleting) {
+            script.expectMessage(QStringLiteral("确信要删除02 商铺"), ui::Answer::Yes);
+        } else {
+            w->Text7[1]->setText(QStringLiteral("商铺改"));
+        }
+        script.expectMessage(QStringLiteral("该房屋性质已不存在，列表将重新读取"));
+        click(deleting ? w->Command3D18 : w->SSCommand2);
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(testsupport::table(*db_, kStored), (QStringList{"01|住宅", "03|住宅", "02|车库"}));
+        QCOMPARE(entries(w), (QStringList{"01 住宅", "02 车库", "03 住宅"}));
+    }
+
     void failuresNameTheirProcedure() {
         InteractionScript script;
         W* w = openNatures();

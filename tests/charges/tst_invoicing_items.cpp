@@ -922,6 +922,28 @@ private slots:
             QVERIFY(w->Picture4->isVisible());
         }
     }
+
+    // Another console deleted the chosen project and added its code again: the numbering of
+    // that other project stays as it is.
+    void numberingOfAProjectAddedAgain() {
+        db_->exec(QStringLiteral(
+            "UPDATE 设置管理处 SET 编号字 = 101, 起始编号 = 500 WHERE GYD_DH = 'P1'"));
+        InteractionScript script;
+        W* w = openItems();
+        choose(w, QStringLiteral("P1"));
+        w->获取编号();
+        db_->exec(QStringLiteral("DELETE FROM 设置管理处 WHERE GYD_DH = 'P1'"));
+        db_->exec(QStringLiteral("INSERT INTO 设置管理处 (GYD_DH, GYD_Name) VALUES ('P1', '新')"));
+        w->Picture4->show();
+        w->Text5[1]->setText(QStringLiteral("600"));
+        script.expectMessage(QStringLiteral("该项目已不存在"));
+        click(w->Command10);
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(table(*db_, QStringLiteral("SELECT 编号字, 起始编号 FROM 设置管理处 WHERE "
+                                            "GYD_DH = 'P1'")),
+                 QStringList{"NULL|NULL"});
+        QVERIFY(w->Picture4->isVisible());
+    }
 };
 
 QELMORA_TEST_SUITE(TestInvoicingItems)

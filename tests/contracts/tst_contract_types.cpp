@@ -369,6 +369,26 @@ private slots:
         QCOMPARE(script.pending(), 0);
     }
 
+    // A type without an account lists one blank for it; saved again from the list it still has
+    // none: NULL, not an empty code.
+    void aTypeWithoutAccountSavedAgainHasNone_data() {
+        QTest::addColumn<QVariant>("stored");
+        QTest::newRow("NULL") << QVariant();
+        QTest::newRow("empty text") << QVariant(QString(""));
+    }
+    void aTypeWithoutAccountSavedAgainHasNone() {
+        QFETCH(QVariant, stored);
+        addType(QStringLiteral("HT01"), QStringLiteral("甲"), stored);
+        InteractionScript script;
+        W* w = openTypes();
+        QCOMPARE(w->Text1->text(), QStringLiteral("HT01"));
+        QCOMPARE(w->Text3->text(), QStringLiteral(" "));
+        script.expectMessage(kNoAccount, ui::Answer::Yes);
+        click(w->Command1);
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(table(kTypes), (QStringList{"HT01|甲|付款合同||NULL|0|0|1"}));
+    }
+
     // A code equal to a stored one after trimming and in another case is refused; quotes are
     // only text.
     void duplicateAndHostileCodes() {
@@ -424,7 +444,7 @@ private slots:
         QVERIFY(script.messages().isEmpty());
     }
 
-    // Clicks write the flags at once: 部门主管审批 by code, 公用 by ID; 使用部门 follows 公用.
+    // Clicks write the flags at once; 使用部门 follows 公用.
     void flagsWrittenByClicks() {
         addType(QStringLiteral("HT01"), QStringLiteral("甲"), QStringLiteral("600101"), 0, 1);
         addType(QStringLiteral("HT02"), QStringLiteral("乙"), QStringLiteral("600101"), 1, 0);
@@ -525,22 +545,31 @@ private slots:
         QCOMPARE(script.pending(), 0);
     }
 
-    // A type deleted by someone else meanwhile: an edit, a flag or a delete says so and lists
-    // the types again.
+    // A type deleted by someone else meanwhile, or deleted and its code added again as another
+    // type: an edit, a flag or a delete says so, lists the types again and leaves the other
+    // type alone.
     void typeGoneMeanwhile_data() {
         QTest::addColumn<QString>("action");
-        QTest::newRow("确定") << "edit";
-        QTest::newRow("部门主管审批") << "head";
-        QTest::newRow("公用类型") << "public";
-        QTest::newRow("删除") << "delete";
+        QTest::addColumn<bool>("addedAgain");
+        for (const bool again : {false, true}) {
+            const char* how = again ? ", its code added again" : "";
+            QTest::addRow("确定%s", how) << "edit" << again;
+            QTest::addRow("部门主管审批%s", how) << "head" << again;
+            QTest::addRow("公用类型%s", how) << "public" << again;
+            QTest::addRow("删除%s", how) << "delete" << again;
+        }
     }
     void typeGoneMeanwhile() {
         QFETCH(QString, action);
+        QFETCH(bool, addedAgain);
         addType(QStringLiteral("HT01"), QStringLiteral("甲"), QStringLiteral("600101"));
         addType(QStringLiteral("HT02"), QStringLiteral("乙"), QStringLiteral("600101"));
         InteractionScript script;
         W* w = openTypes();
         gConn.exec(QStringLiteral("DELETE FROM 合同类型 WHERE 合同类型编号 = 'HT02'"));
+        if (addedAgain) {
+            addType(QStringLiteral("HT02"), QStringLiteral("丙"), QStringLiteral("2202"), 1, 0);
+        }
         const QStringList before = table(kTypes);
         if (action == "delete") {
             script.expectMessage(QStringLiteral("确定要删除吗？"), ui::Answer::Yes);
@@ -557,8 +586,10 @@ private slots:
         }
         QCOMPARE(script.pending(), 0);
         QCOMPARE(table(kTypes), before);
-        QCOMPARE(gridRows(w->MSFlexGrid1, 0, 1), (QStringList{"1|HT01"}));
-        QCOMPARE(w->Text1->text(), QStringLiteral("HT01"));
+        const QStringList listed =
+            addedAgain ? QStringList{"1|HT01", "2|HT02"} : QStringList{"1|HT01"};
+        QCOMPARE(gridRows(w->MSFlexGrid1, 0, 1), listed);
+        QCOMPARE(w->Text1->text(), addedAgain ? QStringLiteral("HT02") : QStringLiteral("HT01"));
     }
 
     // A save the database refuses shows the failure and leaves table, list and mode as they

@@ -1,0 +1,254 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <functional>
+
+#include "suite.h"
+
+#include "approvals/signoff_flows.h"
+#include "budget/budget_window.h"
+#include "contracts/contract_types.h"
+#include "fixture_db.h"
+#include "interaction_script.h"
+#include "platform/list_helpers.h"
+#include "platform/text.h"
+#include "window_test.h"
+
+using platform::FirstWord;
+using testsupport::FixtureDb;
+using testsupport::InteractionScript;
+using testsupport::table;
+
+// Windows whose delete asks nothing: afterwards nothing is shown and the delete waits for the
+// user's pick, so a double click on it, or a click and then Enter, deletes one record only.
+namespace {
+
+struct SilentDelete {
+    QString name;
+    std::function<void(FixtureDb&)> fixture;
+    std::function<QWidget*()> open;
+    // The user picks the record in the list's second row.
+    std::function<void(QWidget*)> pickSecond;
+    std::function<QAbstractButton*(QWidget*)> remove;
+    // The key of the record shown; empty when none is.
+    std::function<QString(QWidget*)> shown;
+    // Every record, its key first, without what a delete renumbers.
+    QString records;
+};
+
+template <class W>
+W* as(QWidget* w) {
+    return dynamic_cast<W*>(w);
+}
+
+// The keys of the records before that are gone after.
+QStringList goneKeys(const QStringList& before, const QStringList& after) {
+    QStringList keys;
+    for (const QString& row : before) {
+        if (!after.contains(row)) {
+            keys << row.section(QLatin1Char('|'), 0, 0);
+        }
+    }
+    return keys;
+}
+
+// ---- 合同类型设置, its route ----
+
+SilentDelete contractRoute() {
+    using W = frm合同类型设置;
+    return {
+        QStringLiteral("合同类型设置 流转路径"),
+        [](FixtureDb& db) {
+            db.addOrganization();
+            db.exec(
+                QStringLiteral("INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别, "
+                               "单级流转, 部门主管审批, 公用) VALUES ('HT01', '甲', "
+                               "'付款合同', 0, 0, 1)"));
+            int number = 0;
+            for (const auto& [dept, post] :
+                 {std::pair{"01", "P01"}, {"0101", "P02"}, {"0101", "P03"}}) {
+                db.exec(QStringLiteral("INSERT INTO 合同类型流转路径设置 (合同类型编号, 部门编号, "
+                                       "岗位编号, 决策权, 环节序号) VALUES ('HT01', ?, ?, 0, ?)"),
+                        {QString::fromUtf8(dept), QString::fromUtf8(post), ++number});
+            }
+        },
+        [] { return testsupport::openFromMenu<W>(QStringLiteral("合同类型设置")); },
+        [](QWidget* w) { testsupport::clickRow(as<W>(w)->MSFlexGrid2, 2); },
+        [](QWidget* w) { return as<W>(w)->Command8; },
+        [](QWidget* w) { return FirstWord(as<W>(w)->Combo5->currentText()); },
+        QStringLiteral("SELECT 岗位编号 FROM 合同类型流转路径设置"),
+    };
+}
+
+// ---- 签报流程设置, the nodes of a flow ----
+
+SilentDelete signoffNodes() {
+    using W = frm签报流程设置;
+    return {
+        QStringLiteral("签报流程设置 流转节点"),
+        [](FixtureDb& db) {
+            db.addOrganization();
+            db.exec(
+                QStringLiteral("INSERT INTO 签报流程 (ID, 流程代号, 流程名称, 签报类别, "
+                               "部门类别, 设置日期) VALUES (1, 'F', '流程F', '减免签报', "
+                               "'01', '2026-01-05')"));
+            int number = 0;
+            for (const char* post : {"P01", "P02", "P03"}) {
+                db.exec(QStringLiteral("INSERT INTO 签报流程设置 (流程代号, 部门编号, 岗位编号, "
+                                       "顺序) VALUES ('F', '0101', ?, ?)"),
+                        {QString::fromUtf8(post), ++number});
+            }
+        },
+        [] {
+            auto* w = testsupport::openFromMenu<W>(QStringLiteral("签报流程设置"));
+            const int type = w->Combo1->findText(QStringLiteral("减免签报"));
+            w->Combo1->setCurrentIndex(type);
+            emit w->Combo1->activated(type);
+            testsupport::clickRow(w->MSFlexGrid1, 1);
+            return w;
+        },
+        [](QWidget* w) {
+            QListWidget* list = as<W>(w)->List2;
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->item(1)).center());
+        },
+        [](QWidget* w) { return as<W>(w)->Command2; },
+        [](QWidget* w) {
+            const int index = platform::ListIndex(as<W>(w)->List2);
+            return index < 0 ? QString()
+                             : QString::number(platform::ItemData(as<W>(w)->List2, index));
+        },
+        QStringLiteral("SELECT ID FROM 签报流程设置"),
+    };
+}
+
+// ---- 预算计划体系设置, systems and subjects ----
+
+void addBudget(FixtureDb& db) {
+    db.addOrganization();
+    for (const char* number : {"S1", "S2", "S3"}) {
+        db.exec(QStringLiteral("INSERT INTO 预算体系索引 (体系编号, 体系名称, 预算计划字, "
+                               "部门类别代号, 预算类型, 预算控制, 备注, 起始日期) VALUES (?, "
+                               "'体系', '字', '01', '预算主表', '月度控制', '', '2026-01-01')"),
+                {QString::fromUtf8(number)});
+    }
+    int order = 0;
+    for (const char* code : {"6001", "6002", "6003"}) {
+        db.exec(QStringLiteral("INSERT INTO 预算体系明细表 (体系ID, 序, 明细科目代号, 科目名称, "
+                               "是否有公式) VALUES (1, ?, ?, '科目', 0)"),
+                {++order, QString::fromUtf8(code)});
+    }
+}
+
+using Budget = Frm预算计划体系设置;
+
+QWidget* openBudget() {
+    return testsupport::openFromMenu<Budget>(QStringLiteral("预算计划体系设置"));
+}
+
+SilentDelete budgetSystems() {
+    return {
+        QStringLiteral("预算计划体系设置 删除体系"),
+        addBudget,
+        openBudget,
+        [](QWidget* w) { testsupport::clickRow(as<Budget>(w)->MSFlexGrid1, 2); },
+        [](QWidget* w) { return as<Budget>(w)->Command5; },
+        [](QWidget* w) { return as<Budget>(w)->Text1[0]->text(); },
+        QStringLiteral("SELECT 体系编号 FROM 预算体系索引"),
+    };
+}
+
+// The subjects of the first system, on their tab.
+SilentDelete budgetSubjects(const QString& name, std::function<QAbstractButton*(Budget*)> button) {
+    return {
+        QStringLiteral("预算计划体系设置 ") + name,
+        addBudget,
+        [] {
+            QWidget* w = openBudget();
+            testsupport::clickRow(as<Budget>(w)->MSFlexGrid1, 1);
+            as<Budget>(w)->SSTab1->setCurrentIndex(1);
+            return w;
+        },
+        [](QWidget* w) { testsupport::clickRow(as<Budget>(w)->MSFlexGrid2, 2); },
+        [button](QWidget* w) { return button(as<Budget>(w)); },
+        [](QWidget* w) { return as<Budget>(w)->Text2[8]->text(); },
+        QStringLiteral("SELECT 明细科目代号, 终止日期 FROM 预算体系明细表"),
+    };
+}
+
+const QList<SilentDelete>& silentDeletes() {
+    static const QList<SilentDelete> all{
+        contractRoute(),
+        signoffNodes(),
+        budgetSystems(),
+        budgetSubjects(QStringLiteral("删除项目"), [](Budget* w) { return w->Command8; }),
+        budgetSubjects(QStringLiteral("终止项目"), [](Budget* w) { return w->Command9; }),
+    };
+    return all;
+}
+
+}  // namespace
+
+class TestSilentDeletes : public QObject {
+    Q_OBJECT
+    std::unique_ptr<FixtureDb> db_;
+
+private slots:
+    void init() {
+        db_ = std::make_unique<FixtureDb>();
+        testsupport::startWindowTest(*db_);
+    }
+
+    void cleanup() { testsupport::endWindowTest(db_); }
+
+    // The second press finds the delete waiting for a pick; the user's pick then shows a record
+    // and the delete acts again.
+    void aSecondPressDeletesNothing_data() {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<bool>("doubleClick");
+        const QList<SilentDelete>& all = silentDeletes();
+        for (int i = 0; i < all.size(); ++i) {
+            QTest::addRow("%s, double click", qPrintable(all[i].name)) << i << true;
+            QTest::addRow("%s, click then Enter", qPrintable(all[i].name)) << i << false;
+        }
+    }
+    void aSecondPressDeletesNothing() {
+        QFETCH(int, window);
+        QFETCH(bool, doubleClick);
+        const SilentDelete& d = silentDeletes()[window];
+        d.fixture(*db_);
+        InteractionScript script;
+        QWidget* w = d.open();
+        QVERIFY(w != nullptr);
+        d.pickSecond(w);
+        const QString picked = d.shown(w);
+        QVERIFY(!picked.isEmpty());
+        QAbstractButton* remove = d.remove(w);
+        QVERIFY(remove->isEnabled());
+
+        const QStringList before = table(d.records);
+        testsupport::clickOnScreen(remove, {}, doubleClick);
+        QCOMPARE(d.shown(w), QString());
+        QVERIFY(!remove->isEnabled());
+        if (!doubleClick) {
+            // Enter goes where the focus went: never to a button after 删除, such as 关闭.
+            QWidget* focused = QApplication::focusWidget();
+            QVERIFY(focused != nullptr);
+            QTest::keyClick(focused, Qt::Key_Return);
+        }
+        QCOMPARE(goneKeys(before, table(d.records)), QStringList{picked});
+        QVERIFY(w->isVisible());
+        QVERIFY(script.messages().isEmpty());
+
+        d.pickSecond(w);
+        QVERIFY(!d.shown(w).isEmpty());
+        QVERIFY(remove->isEnabled());
+    }
+};
+
+QELMORA_TEST_SUITE(TestSilentDeletes)
+#include "tst_silent_deletes.moc"
