@@ -11,6 +11,7 @@
 #include "platform/controls.h"
 #include "platform/flex_grid.h"
 #include "platform/interaction.h"
+#include "platform/panel_keys.h"
 #include "platform/placement.h"
 #include "platform/text.h"
 #include "platform/twips.h"
@@ -193,6 +194,7 @@ void frm会计科目类别设置::buildPanel() {
     Image1->setAutoRaise(true);
     place(Image1, kMargin + width - kCellButtonWidth, 75, kCellButtonWidth, kCellButtonHeight);
     Command1 = cellButton(Picture1, QStringLiteral("Command1"), QStringLiteral("选择科目"));
+    new platform::PanelKeys(Picture1, Image1);
 
     const int panelWidth = width + 2 * kMargin;
     const int panelHeight = kTitleHeight + kAccountsHeight + kMargin;

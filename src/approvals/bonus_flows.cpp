@@ -17,6 +17,7 @@
 #include "platform/flex_grid.h"
 #include "platform/images.h"
 #include "platform/interaction.h"
+#include "platform/panel_keys.h"
 #include "platform/placement.h"
 #include "platform/tree_view.h"
 #include "platform/twips.h"
@@ -184,6 +185,7 @@ void frm奖金类审批流程设置::buildPanels() {
                                    4380, 7230, 1200, 420);
     Command10 = platform::newButton(Picture1, QStringLiteral("Command10"), QStringLiteral("关闭"),
                                     5820, 7230, 1200, 420);
+    new platform::PanelKeys(Picture1, Command10);
 
     // The message panel lies over the middle of the window.
     Picture2 = newPanel(this, QStringLiteral("Picture2"));
@@ -195,6 +197,8 @@ void frm奖金类审批流程设置::buildPanels() {
     Label1[8]->setWordWrap(true);
     Command12 = platform::newButton(Picture2, QStringLiteral("Command12"), QStringLiteral("确定"),
                                     2400, 1860, 1200, 420);
+    // A message: Esc closes it as it closes a message box.
+    new platform::PanelKeys(Picture2, Command12);
 }
 
 bool frm奖金类审批流程设置::trap(const std::function<void()>& body) {

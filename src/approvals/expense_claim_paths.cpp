@@ -21,6 +21,7 @@
 #include "platform/images.h"
 #include "platform/interaction.h"
 #include "platform/number.h"
+#include "platform/panel_keys.h"
 #include "platform/placement.h"
 #include "platform/tree_view.h"
 #include "platform/twips.h"
@@ -278,6 +279,7 @@ void frm报销审批路径设置::buildStepArea() {
     Image1 = platform::newButton(Picture2, QStringLiteral("Image1"), QStringLiteral("×"), 8580, 60,
                                  330, 330);
     Image1->setAccessibleName(QStringLiteral("关闭"));
+    new platform::PanelKeys(Picture2, Image1);
     MSFlexGrid3 = new platform::FlexGrid(Picture2);
     MSFlexGrid3->setObjectName(QStringLiteral("MSFlexGrid3"));
     MSFlexGrid3->setAccessibleName(QStringLiteral("审批组"));

@@ -19,6 +19,7 @@
 #include "platform/flex_grid.h"
 #include "platform/interaction.h"
 #include "platform/list_helpers.h"
+#include "platform/panel_keys.h"
 #include "platform/placement.h"
 #include "platform/text.h"
 #include "session/audit_stamp.h"
@@ -122,6 +123,7 @@ void Frm预算计划体系设置::buildCopyPanel() {
     Combo13 = budget::editableCombo(Frame10, QStringLiteral("Combo13"));
     Command17 = budget::button(Frame10, QStringLiteral("Command17"), QStringLiteral("确定"));
     Command18 = budget::button(Frame10, QStringLiteral("Command18"), QStringLiteral("取消"));
+    new platform::PanelKeys(Frame10, Command18);
 
     auto* layout = new QGridLayout(Frame10);
     platform::putLabelled(layout, Frame10, 0, 0, QStringLiteral("体系编号"), Text1[7]);

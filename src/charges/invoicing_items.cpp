@@ -21,6 +21,7 @@
 #include "platform/key_rules.h"
 #include "platform/list_helpers.h"
 #include "platform/number.h"
+#include "platform/panel_keys.h"
 #include "platform/placement.h"
 #include "platform/text.h"
 #include "platform/tree_view.h"
@@ -106,6 +107,7 @@ QToolButton* frm开票项目设置::newCloseImage(QFrame* panel, const QString& 
     image->setAutoRaise(true);
     place(image, platform::widthOf(panel) - 375, 60, kCellButtonWidth, 285);
     QObject::connect(image, &QToolButton::clicked, panel, &QWidget::hide);
+    new platform::PanelKeys(panel, image);
     return image;
 }
 

@@ -19,6 +19,7 @@
 #include "platform/interaction.h"
 #include "platform/number.h"
 #include "platform/page_view.h"
+#include "platform/panel_keys.h"
 #include "platform/placement.h"
 #include "platform/rich_text_box.h"
 #include "platform/template_pages.h"
@@ -144,6 +145,7 @@ void frmXZ文件模板设置::buildSourcePanel() {
                                    0, 1200, kButtonHeight);
     Command7 = platform::newButton(Picture3, QStringLiteral("Command7"), QStringLiteral("关闭"), 0,
                                    0, 1200, kButtonHeight);
+    new platform::PanelKeys(Picture3, Command7);
 }
 
 void frmXZ文件模板设置::Form_Resize() {

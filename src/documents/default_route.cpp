@@ -17,6 +17,7 @@
 #include "platform/images.h"
 #include "platform/interaction.h"
 #include "platform/number.h"
+#include "platform/panel_keys.h"
 #include "platform/placement.h"
 #include "platform/tree_view.h"
 #include "platform/twips.h"
@@ -150,6 +151,12 @@ frmXZ文件默认流转路径设置::frmXZ文件默认流转路径设置() : For
     connect(Check3, &QCheckBox::clicked, this,
             [this] { flagClicked(Check3, QStringLiteral("部门主管审批")); });
     postDrop_->setNext(Check2);
+    // Shown in the window, the tree is the single-level selection's tick list, taken by
+    // "选择" and dropped by "取消".
+    auto* selection = new platform::PanelKeys(TreeView1, Command9);
+    selection->addOwn(Command6);
+    selection->addOwn(Command9);
+    selection->setOpenWhile([this] { return selectionOpen_; });
     connect(Command10, &QPushButton::clicked, this, [this] {
         // The ticks of a selection left behind are no post to take.
         TreeView1->setCheckboxes(false);

@@ -36,9 +36,7 @@ void DocumentDialog::showEvent(QShowEvent* event) {
 
 void DocumentDialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        if (!escapePressed()) {
-            Unload();
-        }
+        Unload();
         return;
     }
     Form::keyPressEvent(event);

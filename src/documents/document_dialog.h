@@ -14,8 +14,6 @@ protected:
     void Form_Load() override;
     // Runs each time the dialog is shown.
     virtual void Form_Activate() {}
-    // Esc: closes the dialog unless the dialog has used the key.
-    virtual bool escapePressed() { return false; }
 
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

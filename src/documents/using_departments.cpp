@@ -9,6 +9,7 @@
 #include "platform/flex_grid.h"
 #include "platform/images.h"
 #include "platform/interaction.h"
+#include "platform/panel_keys.h"
 #include "platform/placement.h"
 #include "platform/text.h"
 #include "platform/tree_view.h"
@@ -106,8 +107,10 @@ UsingDeptDialog::UsingDeptDialog(const Usage& usage)
 
     Label3[0] = labelButton(this, QStringLiteral("Label3(0)"), QStringLiteral("确定"), 3930);
     Label3[1] = labelButton(this, QStringLiteral("Label3(1)"), QStringLiteral("取消"), 4830);
+    auto* keys = new platform::PanelKeys(TreeView1, [this] { closeTree(); });
     for (QLabel* l : Label3) {
         l->installEventFilter(this);
+        keys->addOwn(l);
     }
 
     setTabOrder(MSFlexGrid1, Command1);
@@ -308,14 +311,6 @@ void UsingDeptDialog::Command3_Click() {
     }
     Command3->setEnabled(false);
     placeDropDown();
-}
-
-bool UsingDeptDialog::escapePressed() {
-    if (!TreeView1->isVisible()) {
-        return false;
-    }
-    closeTree();
-    return true;
 }
 
 bool UsingDeptDialog::eventFilter(QObject* watched, QEvent* event) {

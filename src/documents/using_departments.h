@@ -57,7 +57,6 @@ protected:
 
     void Form_Load() override;
     void Form_Activate() override;
-    bool escapePressed() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -1,10 +1,18 @@
 #include "platform/form.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QGroupBox>
+#include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <algorithm>
 #include <map>
 
@@ -31,10 +39,135 @@ void keepInside(QWidget* frame, const QSize& room) {
                 fit(frame->y(), frame->height(), room.height()));
 }
 
+// How far a view must scroll along one axis to show the span [at, at + size) in [0, room):
+// all of it when it fits, else its start.
+int scrollFor(int at, int size, int room) {
+    if (at < 0 || size > room) {
+        return at;
+    }
+    return std::max(0, at + size - room);
+}
+
+// Scrolls the area so that the control that takes the focus in one of its windows is in sight,
+// however it got there: Tab, Shift+Tab, a mnemonic, a click on a control half out of view.
+void scrollToFocus(QMdiArea* area, QWidget* now) {
+    QWidget* viewport = area->viewport();
+    if (now == nullptr || !viewport->isAncestorOf(now)) {
+        return;
+    }
+    const QRect shown(now->mapTo(viewport, QPoint(0, 0)), now->size());
+    QScrollBar* across = area->horizontalScrollBar();
+    QScrollBar* down = area->verticalScrollBar();
+    across->setValue(across->value() + scrollFor(shown.x(), shown.width(), viewport->width()));
+    down->setValue(down->value() + scrollFor(shown.y(), shown.height(), viewport->height()));
+}
+
+// A control that Tab stops at. Of a set of radio buttons Tab stops at the checked one only;
+// the arrow keys move within the set.
+bool isTabStop(const QWidget* w) {
+    if (!w->isVisible() || !w->isEnabled() || w->focusProxy() != nullptr ||
+        (w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus) {
+        return false;
+    }
+    const auto* radio = qobject_cast<const QRadioButton*>(w);
+    if (radio == nullptr || radio->isChecked()) {
+        return true;
+    }
+    QList<QAbstractButton*> set;
+    if (radio->group() != nullptr && radio->group()->exclusive()) {
+        set = radio->group()->buttons();
+    } else if (radio->autoExclusive() && radio->parentWidget() != nullptr) {
+        for (QRadioButton* b :
+             radio->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
+            set << b;
+        }
+    }
+    return std::none_of(set.begin(), set.end(),
+                        [](const QAbstractButton* b) { return b->isChecked() && b->isVisible(); });
+}
+
+// The frame a control is read in: its nearest titled or bordered box, tab page, or the window.
+const QWidget* frameOf(const QWidget* w, const QWidget* window) {
+    for (const QWidget* p = w->parentWidget(); p != nullptr && p != window; p = p->parentWidget()) {
+        const auto* box = qobject_cast<const QFrame*>(p);
+        const QWidget* up = p->parentWidget();
+        if (qobject_cast<const QGroupBox*>(p) != nullptr ||
+            (box != nullptr && box->frameShape() != QFrame::NoFrame &&
+             qobject_cast<const QAbstractScrollArea*>(p) == nullptr) ||
+            (up != nullptr && qobject_cast<const QTabWidget*>(up->parentWidget()) != nullptr)) {
+            return p;
+        }
+    }
+    return window;
+}
+
+// The controls in reading order: line by line from the top, each line from the left. A
+// control joins a line when its top lies within half the height of the line's first control.
+void sortForReading(QList<QWidget*>& controls, const QWidget* window) {
+    const auto place = [window](const QWidget* w) {
+        return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+    };
+    std::stable_sort(controls.begin(), controls.end(), [&](const QWidget* a, const QWidget* b) {
+        return place(a).top() < place(b).top();
+    });
+    for (qsizetype start = 0; start < controls.size();) {
+        const QRect first = place(controls[start]);
+        qsizetype end = start + 1;
+        while (end < controls.size()) {
+            const QRect next = place(controls[end]);
+            if (next.top() - first.top() >= std::min(first.height(), next.height()) / 2) {
+                break;
+            }
+            ++end;
+        }
+        std::stable_sort(
+            controls.begin() + start, controls.begin() + end,
+            [&](const QWidget* a, const QWidget* b) { return place(a).left() < place(b).left(); });
+        start = end;
+    }
+}
+
+// The window's Tab stops in the order Tab takes them: the frames in the order of the focus
+// chain, the controls of each frame in reading order.
+QList<QWidget*> tabStopsOf(QWidget* window) {
+    QList<QWidget*> stops;
+    for (QWidget* w = window->nextInFocusChain(); w != nullptr && w != window;
+         w = w->nextInFocusChain()) {
+        if (window->isAncestorOf(w) && isTabStop(w) && !stops.contains(w)) {
+            stops << w;
+        }
+    }
+    QHash<const QWidget*, QList<qsizetype>> places;
+    QList<const QWidget*> frames;
+    for (qsizetype i = 0; i < stops.size(); ++i) {
+        const QWidget* frame = frameOf(stops[i], window);
+        if (!places.contains(frame)) {
+            frames << frame;
+        }
+        places[frame] << i;
+    }
+    QList<QWidget*> out = stops;
+    for (const QWidget* frame : frames) {
+        QList<QWidget*> in;
+        for (qsizetype i : places[frame]) {
+            in << stops[i];
+        }
+        sortForReading(in, window);
+        for (qsizetype k = 0; k < in.size(); ++k) {
+            out[places[frame][k]] = in[k];
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 void setMdiHost(QMdiArea* area) {
     host = area;
+    if (area != nullptr) {
+        QObject::connect(qApp, &QApplication::focusChanged, area,
+                         [area](QWidget*, QWidget* now) { scrollToFocus(area, now); });
+    }
 }
 QMdiArea* mdiHost() {
     return host.data();
@@ -84,6 +217,33 @@ void Form::Show() {
         keepInside(subWindow_, host->viewport()->size());
     }
     ZOrder();
+    focusFirstStop();
+}
+
+void Form::focusFirstStop() {
+    // A window opens with the focus on a control that takes input: its own choice, or else its
+    // first control in Tab order, never a box that only shows a value.
+    QWidget* focus = focusWidget();
+    if (focus != nullptr && isAncestorOf(focus) && isTabStop(focus)) {
+        return;
+    }
+    const QList<QWidget*> stops = tabStopsOf(this);
+    if (!stops.isEmpty()) {
+        stops.first()->setFocus(Qt::TabFocusReason);
+    }
+}
+
+bool Form::focusNextPrevChild(bool next) {
+    // Tab follows reading order within each frame, wherever the controls were created or have
+    // moved to since (a button that floats over a grid's cell).
+    const QList<QWidget*> stops = tabStopsOf(this);
+    const qsizetype at = stops.indexOf(QApplication::focusWidget());
+    if (at < 0) {
+        return QWidget::focusNextPrevChild(next);
+    }
+    stops[(at + (next ? 1 : stops.size() - 1)) % stops.size()]->setFocus(
+        next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void Form::ShowModal() {
@@ -95,6 +255,7 @@ void Form::ShowModal() {
     setWindowModality(Qt::ApplicationModal);
     show();
     ZOrder();
+    focusFirstStop();
     QEventLoop loop;
     connect(this, &Form::unloaded, &loop, &QEventLoop::quit);
     auto hidden = connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);

@@ -69,10 +69,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QWidget* frame() const;
     void attachToHost();
+    void focusFirstStop();
 
     Kind kind_;
     bool loaded_ = false;

@@ -20,6 +20,7 @@
 #include "platform/key_press.h"
 #include "platform/key_rules.h"
 #include "platform/number.h"
+#include "platform/panel_keys.h"
 #include "platform/placement.h"
 #include "platform/text.h"
 #include "platform/tree_view.h"
@@ -269,6 +270,7 @@ void frm文件紧急程度及处理时限设置::buildChooser() {
                                    3240, 6360, 1215, 420);
     Command2 = platform::newButton(Picture1, QStringLiteral("Command2"), QStringLiteral("取消"),
                                    4560, 6360, 1215, 420);
+    new platform::PanelKeys(Picture1, Command2);
     Picture1->hide();
 }
 

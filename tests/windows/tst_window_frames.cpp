@@ -1,8 +1,10 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -13,11 +15,13 @@
 #include <QTabWidget>
 #include <QTest>
 #include <algorithm>
+#include <cstdlib>
 
 #include "suite.h"
 
 #include "fixture_db.h"
 #include "interaction_script.h"
+#include "platform/flex_grid.h"
 #include "platform/form.h"
 #include "window_test.h"
 
@@ -196,14 +200,112 @@ const QObject* stopOf(const QWidget* w) {
     return w;
 }
 
+// A window opens with the focus on a control that takes input: the one it chooses, or else its
+// first in Tab order; never on a box that only shows a value, nor on nothing.
+QStringList openingFocusFaults(QWidget* window) {
+    QWidget* focus = QApplication::focusWidget();
+    const QList<QWidget*> stops = tabStops(window);
+    if (focus != nullptr && stops.contains(focus)) {
+        return {};
+    }
+    QWidget* first = nullptr;
+    for (QWidget* w = window->nextInFocusChain(); w != nullptr && w != window && first == nullptr;
+         w = w->nextInFocusChain()) {
+        if (stops.contains(w)) {
+            first = w;
+        }
+    }
+    return {
+        QStringLiteral("opens with the focus on %1, not on %2").arg(nameOf(focus), nameOf(first))};
+}
+
+// What of a control in a window of the main window's area lies out of sight: a control larger
+// than the area should show as much of itself as the area holds.
+QString outOfSight(QWidget* w) {
+    const QWidget* viewport = MDIForm1::instance().area()->viewport();
+    if (!viewport->isAncestorOf(w)) {
+        return {};
+    }
+    const QRect at(w->mapTo(viewport, QPoint(0, 0)), w->size());
+    const QRect seen = at & viewport->rect();
+    if (seen.width() >= std::min(at.width(), viewport->width()) &&
+        seen.height() >= std::min(at.height(), viewport->height())) {
+        return {};
+    }
+    return QStringLiteral("%1 is out of sight at (%2,%3) %4x%5 in %6x%7")
+        .arg(nameOf(w))
+        .arg(at.x())
+        .arg(at.y())
+        .arg(at.width())
+        .arg(at.height())
+        .arg(viewport->width())
+        .arg(viewport->height());
+}
+
+// The frame a control is read in: its nearest titled or bordered box, tab page, or the window.
+const QWidget* frameOf(const QWidget* w, const QWidget* window) {
+    for (const QWidget* p = w->parentWidget(); p != nullptr && p != window; p = p->parentWidget()) {
+        const auto* box = qobject_cast<const QFrame*>(p);
+        const QWidget* up = p->parentWidget();
+        if (qobject_cast<const QGroupBox*>(p) != nullptr ||
+            (box != nullptr && box->frameShape() != QFrame::NoFrame &&
+             qobject_cast<const QAbstractScrollArea*>(p) == nullptr) ||
+            (up != nullptr && qobject_cast<const QTabWidget*>(up->parentWidget()) != nullptr)) {
+            return p;
+        }
+    }
+    return window;
+}
+
+// b is read before a: further left on the same line, or on a line above.
+bool readBefore(const QRect& b, const QRect& a) {
+    const bool sameLine = std::abs(a.top() - b.top()) < std::min(a.height(), b.height()) / 2;
+    return sameLine ? b.left() < a.left() : b.top() < a.top();
+}
+
+// One round of Tab, in the order it went: where it goes against reading order within a frame.
+// Going round, Tab goes back up once in each frame, from its last control to its first.
+QStringList readingOrderFaults(const QList<QWidget*>& round, QWidget* window) {
+    QList<const QWidget*> frames;
+    QHash<const QWidget*, QList<QWidget*>> stops;
+    for (QWidget* w : round) {
+        const QWidget* frame = frameOf(w, window);
+        if (!stops.contains(frame)) {
+            frames << frame;
+        }
+        stops[frame] << w;
+    }
+    QStringList out;
+    for (const QWidget* frame : frames) {
+        const QList<QWidget*>& in = stops[frame];
+        QStringList back;
+        for (qsizetype i = 0; i < in.size(); ++i) {
+            QWidget* from = in[i];
+            QWidget* to = in[(i + 1) % in.size()];
+            const auto place = [window](const QWidget* w) {
+                return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+            };
+            if (readBefore(place(to), place(from))) {
+                back << QStringLiteral("Tab goes from %1 back to %2").arg(nameOf(from), nameOf(to));
+            }
+        }
+        if (back.size() > 1) {
+            out << back;
+        }
+    }
+    return out;
+}
+
 // Tab pressed twice round the window's stops from the focused control: where it went wrong.
-// Whatever takes the focus on the way counts, even when it passes it on at once.
+// Whatever takes the focus on the way counts, even when it passes it on at once; every stop
+// is in sight when Tab reaches it, and Tab follows reading order within each frame.
 QStringList tabWalkFaults(QWidget* window) {
     QSet<const QObject*> stops;
     for (const QWidget* w : tabStops(window)) {
         stops << stopOf(w);
     }
     QSet<const QObject*> reached;
+    QList<QWidget*> visits;
     QStringList out;
     QWidget* from = nullptr;
     const QMetaObject::Connection watch =
@@ -222,6 +324,11 @@ QStringList tabWalkFaults(QWidget* window) {
             out << QStringLiteral("Tab stays in %1").arg(nameOf(now));
         } else {
             reached << stopOf(now);
+            visits << now;
+            const QString unseen = outOfSight(now);
+            if (!unseen.isEmpty()) {
+                out << unseen;
+            }
         }
     }
     QObject::disconnect(watch);
@@ -230,6 +337,8 @@ QStringList tabWalkFaults(QWidget* window) {
             out << QStringLiteral("Tab never reaches %1").arg(nameOf(w));
         }
     }
+    const qsizetype again = visits.indexOf(visits.value(0), 1);
+    out << readingOrderFaults(visits.mid(0, again), window);
     out.removeDuplicates();
     return out;
 }
@@ -399,14 +508,31 @@ private slots:
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
     }
 
-    // Tab goes round every control the window shows, on every tab of the window, and only
-    // those: never to the window's frame, and never staying in one box.
-    void tabReachesEveryControl_data() { addMenuWindowRows(); }
+    // A window opens with the focus on its first control that takes input. Tab goes round
+    // every control the window shows, on every tab of the window, and only those, in reading
+    // order within each frame: never to the window's frame, never staying in one box, and
+    // the main window's area scrolls each control Tab reaches into sight.
+    void tabReachesEveryControl_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QSize>("mainSize");
+        testsupport::showMainWindow();
+        for (QAction* a : MDIForm1::instance().menuItems()) {
+            if (!a->isSeparator() && a->menu() == nullptr && !kNoWindow.contains(a->objectName())) {
+                for (const QSize size : {QSize(1600, 900), QSize(1024, 768)}) {
+                    QTest::addRow("%s %dx%d", qPrintable(a->objectName()), size.width(),
+                                  size.height())
+                        << a->objectName() << size;
+                }
+            }
+        }
+        testsupport::closeAllWindows();
+    }
     void tabReachesEveryControl() {
         QFETCH(QString, item);
+        QFETCH(QSize, mainSize);
         InteractionScript quiet;
         quiet.setFailOnUnexpected(false);
-        testsupport::showMainWindow();
+        testsupport::showMainWindow(mainSize);
         MDIForm1::instance().menuItem(item)->trigger();
         QWidget* window = shownWindow();
         QVERIFY(window != nullptr);
@@ -414,7 +540,8 @@ private slots:
         if (window->isWindow()) {
             QApplication::setActiveWindow(window);
         }
-        QStringList wrong = tabWalkFaults(window);
+        QStringList wrong = openingFocusFaults(window);
+        wrong << tabWalkFaults(window);
         for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
             const int first = tabs->currentIndex();
             for (int i = 0; i < tabs->count(); ++i) {
@@ -427,6 +554,53 @@ private slots:
                 }
             }
         }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    }
+
+    // The same in the states a window's data or a click puts it in: a type shown in its
+    // editor, a button floating over a grid's cell.
+    void tabFollowsReadingOrderInEveryState_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QStringList>("fixture");
+        QTest::addColumn<QString>("cell");
+        QTest::addRow("票据类型设置 with a type")
+            << QStringLiteral("票据类型设置")
+            << QStringList{QStringLiteral(
+                   "INSERT INTO 票据类型 (票据类型代号, 票据类型, 定额, 面值, 份数, 最大额, 类别, "
+                   "说明, 行数, 无票据编号) VALUES ('01', '发票', 0, 0, 0, 0, '', '', 0, 0)")}
+            << QString();
+        QTest::addRow("专项权限设置 department picker")
+            << QStringLiteral("专项权限设置")
+            << QStringList{QStringLiteral("INSERT INTO 专项审核权限表 (类型, 部门代号, 岗位代号) "
+                                          "VALUES ('甲类', '0101', 'P02')")}
+            << QStringLiteral("MSFlexGrid1");
+    }
+    void tabFollowsReadingOrderInEveryState() {
+        QFETCH(QString, item);
+        QFETCH(QStringList, fixture);
+        QFETCH(QString, cell);
+        db_->addOrganization();
+        for (const QString& sql : fixture) {
+            db_->exec(sql);
+        }
+        InteractionScript quiet;
+        quiet.setFailOnUnexpected(false);
+        testsupport::showMainWindow(QSize(1024, 768));
+        MDIForm1::instance().menuItem(item)->trigger();
+        QWidget* window = shownWindow();
+        QVERIFY(window != nullptr);
+        if (window->isWindow()) {
+            QApplication::setActiveWindow(window);
+        }
+        QStringList wrong = openingFocusFaults(window);
+        if (!cell.isEmpty()) {
+            // The list of the first type, and a click on its first department cell.
+            auto* types = window->findChild<QComboBox*>(QStringLiteral("Combo1"));
+            types->setCurrentIndex(0);
+            emit types->activated(0);
+            testsupport::clickCell(window->findChild<platform::FlexGrid*>(cell), 1, 1);
+        }
+        wrong << tabWalkFaults(window);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
     }
 

@@ -1,0 +1,288 @@
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+
+#include "suite.h"
+
+#include "approvals/bonus_flows.h"
+#include "budget/budget_window.h"
+#include "charges/invoicing_items.h"
+#include "documents/default_route.h"
+#include "documents/using_departments.h"
+#include "fixture_db.h"
+#include "interaction_script.h"
+#include "modal.h"
+#include "platform/flex_grid.h"
+#include "platform/tree_view.h"
+#include "seals/seal_register.h"
+#include "window_test.h"
+
+using testsupport::click;
+using testsupport::FixtureDb;
+using testsupport::InteractionScript;
+using testsupport::openFromMenu;
+
+// Every panel that opens over its window's controls with buttons of its own: Esc is its 取消,
+// Tab and Shift+Tab go round its own controls only, and nothing it covers takes the focus.
+namespace {
+
+using Check = std::function<void(QWidget&)>;
+
+struct PanelCase {
+    QString name;
+    std::function<void(FixtureDb&)> fixture;
+    // Opens the window and the panel as the user does, and runs the checks while it is open
+    // (inside the window's modal loop for a modal window).
+    std::function<void(const Check&)> open;
+    QString panel;
+    // Controls of the window outside the panel that act for it while it is open.
+    QStringList own;
+    // The panel is closed, as the window shows it.
+    std::function<bool(QWidget&)> closed;
+    // The control that gets the focus back when Esc closes the panel; none when it kept it.
+    QString opener;
+    // What Esc must leave as it was.
+    QString stored;
+};
+
+template <class W>
+W& as(QWidget& w) {
+    return dynamic_cast<W&>(w);
+}
+
+QWidget* named(QWidget& window, const QString& name) {
+    return window.findChild<QWidget*>(name);
+}
+
+const char* kSystem =
+    "INSERT INTO 预算体系索引 (体系编号, 体系名称, 预算计划字, 部门类别代号, 预算类型, 预算控制, "
+    "起始日期) VALUES ('S1', '一号体系', '字', '01', '预算主表', '月度控制', '2026-01-01')";
+
+QList<PanelCase> cases() {
+    return {
+        {QStringLiteral("印章设置 印章管理部门"),
+         [](FixtureDb& db) { db.addOrganization(); },
+         [](const Check& check) {
+             auto* w = openFromMenu<frm印章设置>(QStringLiteral("印章设置"));
+             click(w->Command5);
+             click(w->Command1);
+             check(*w);
+         },
+         QStringLiteral("Picture4"),
+         {},
+         [](QWidget& w) {
+             auto& s = as<frm印章设置>(w);
+             return !s.Picture4->isVisible() && s.Text5->text().isEmpty();
+         },
+         QStringLiteral("Command1"),
+         QStringLiteral("SELECT * FROM XZ印章设置")},
+
+        {QStringLiteral("文件类型的使用部门 部门"),
+         [](FixtureDb& db) { db.addOrganization(); },
+         [](const Check& check) {
+             QVERIFY(testsupport::whileModal<UsingDeptDialog>(
+                 [] {
+                     frm文件类型的使用部门::Open(QStringLiteral("部门费用请示"),
+                                                 QStringLiteral("XZ01"));
+                 },
+                 [&](UsingDeptDialog& d) {
+                     click(d.Command1);
+                     click(d.Command5);
+                     check(d);
+                     d.Unload();
+                 }));
+         },
+         QStringLiteral("TreeView1"),
+         {QStringLiteral("Label3(0)"), QStringLiteral("Label3(1)")},
+         [](QWidget& w) {
+             auto& d = as<UsingDeptDialog>(w);
+             return d.isVisible() && !d.TreeView1->isVisible() &&
+                    d.MSFlexGrid1->TextMatrix(1, 1).isEmpty();
+         },
+         QStringLiteral("Command5"),
+         QStringLiteral("SELECT * FROM 文件使用部门设置")},
+
+        {QStringLiteral("开票项目设置 接口文件目录"),
+         {},
+         [](const Check& check) {
+             auto* w = openFromMenu<frm开票项目设置>(QStringLiteral("增票开票项目设置"));
+             w->Picture2->show();
+             click(w->Command6[0]);
+             check(*w);
+         },
+         QStringLiteral("Picture3"),
+         {},
+         [](QWidget& w) {
+             auto& s = as<frm开票项目设置>(w);
+             // The directory panel it was opened from stays open.
+             return !s.Picture3->isVisible() && s.Picture2->isVisible() &&
+                    s.Text2[0]->text().isEmpty();
+         },
+         QStringLiteral("Command6(0)"),
+         {}},
+
+        {QStringLiteral("奖金类审批流程设置 提交部门"),
+         [](FixtureDb& db) { db.addOrganization(); },
+         [](const Check& check) {
+             auto* w = openFromMenu<frm奖金类审批流程设置>(QStringLiteral("奖金类审批流程设置"));
+             click(w->Command4);
+             w->TreeView2->Node(QStringLiteral("$0101"))->setCheckState(0, Qt::Checked);
+             check(*w);
+         },
+         QStringLiteral("Picture1"),
+         {},
+         [](QWidget& w) { return !as<frm奖金类审批流程设置>(w).Picture1->isVisible(); },
+         QStringLiteral("Command4"),
+         QStringLiteral("SELECT * FROM 奖金类审批流程设置")},
+
+        {QStringLiteral("文件默认流转路径设置 单级选择"),
+         [](FixtureDb& db) {
+             db.addOrganization();
+             db.exec(
+                 QStringLiteral("INSERT INTO XZ文件名称 (文件编号, 文件名称, 流程类型) "
+                                "VALUES ('D1', '发文', '单级')"));
+         },
+         [](const Check& check) {
+             testsupport::showMainWindow();
+             frmXZ文件默认流转路径设置::Open(QStringLiteral("D1"), QStringLiteral("发文"), false);
+             auto* w = platform::forms::existing<frmXZ文件默认流转路径设置>();
+             click(w->Command6);
+             w->TreeView1->Node(QStringLiteral("$0101"))->setCheckState(0, Qt::Checked);
+             check(*w);
+         },
+         QStringLiteral("TreeView1"),
+         {QStringLiteral("Command6"), QStringLiteral("Command9")},
+         [](QWidget& w) {
+             auto& r = as<frmXZ文件默认流转路径设置>(w);
+             return r.Command6->text() == QStringLiteral("新增") &&
+                    r.Command9->text() == QStringLiteral("保存");
+         },
+         {},
+         QStringLiteral("SELECT * FROM XZ文件默认流转路径设置")},
+
+        {QStringLiteral("预算计划体系设置 复制体系"),
+         [](FixtureDb& db) {
+             db.addOrganization();
+             db.exec(QString::fromUtf8(kSystem));
+         },
+         [](const Check& check) {
+             auto* w = openFromMenu<Frm预算计划体系设置>(QStringLiteral("预算计划体系设置"));
+             testsupport::clickRow(w->MSFlexGrid1, 1);
+             click(w->Command16);
+             check(*w);
+         },
+         QStringLiteral("Frame10"),
+         {},
+         [](QWidget& w) { return !as<Frm预算计划体系设置>(w).Frame10->isVisible(); },
+         QStringLiteral("Command16"),
+         QStringLiteral("SELECT * FROM 预算体系索引")},
+    };
+}
+
+bool ownedBy(const QWidget* w, QWidget& panel, QWidget& window, const QStringList& own) {
+    for (const QWidget* p = w; p != nullptr; p = p->parentWidget()) {
+        if (p == &panel || (own.contains(p->objectName()) && window.isAncestorOf(p))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString nameOf(const QWidget* w) {
+    return w == nullptr ? QStringLiteral("nothing") : w->objectName();
+}
+
+// A control of the window that the panel lies over, and that would take the focus by a click.
+QWidget* coveredBy(QWidget& panel, QWidget& window, const QStringList& own) {
+    const QRect over(panel.mapToGlobal(QPoint(0, 0)), panel.size());
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus) != 0 &&
+            w->focusProxy() == nullptr && !ownedBy(w, panel, window, own) &&
+            QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).intersects(over)) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+class TestPanelKeys : public QObject {
+    Q_OBJECT
+    std::unique_ptr<FixtureDb> db_;
+
+private slots:
+    void init() {
+        db_ = std::make_unique<FixtureDb>();
+        testsupport::startWindowTest(*db_);
+    }
+
+    void cleanup() { testsupport::endWindowTest(db_); }
+
+    void tabStaysInThePanelAndEscCancels_data() {
+        QTest::addColumn<int>("index");
+        const QList<PanelCase> all = cases();
+        for (int i = 0; i < all.size(); ++i) {
+            QTest::addRow("%s", qPrintable(all[i].name)) << i;
+        }
+    }
+    void tabStaysInThePanelAndEscCancels() {
+        QFETCH(int, index);
+        const PanelCase c = cases()[index];
+        if (c.fixture) {
+            c.fixture(*db_);
+        }
+        const QStringList before =
+            c.stored.isEmpty() ? QStringList() : testsupport::table(*db_, c.stored);
+        InteractionScript script;
+        c.open([&](QWidget& window) {
+            QApplication::setActiveWindow(window.window());
+            QWidget* panel = named(window, c.panel);
+            QVERIFY2(panel != nullptr && panel->isVisible(), qPrintable(c.panel));
+            const auto owned = [&](const QWidget* w) { return ownedBy(w, *panel, window, c.own); };
+            QVERIFY2(owned(QApplication::focusWidget()),
+                     qPrintable(QStringLiteral("the panel opens with the focus on %1")
+                                    .arg(nameOf(QApplication::focusWidget()))));
+
+            // Round and round the panel both ways, reaching each of its controls.
+            QSet<QString> reached;
+            for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+                for (int i = 0; i < 12; ++i) {
+                    QTest::keyClick(QApplication::focusWidget(), key);
+                    QWidget* now = QApplication::focusWidget();
+                    QVERIFY2(owned(now), qPrintable(QStringLiteral("Tab goes to %1, outside %2")
+                                                        .arg(nameOf(now), c.panel)));
+                    reached << now->objectName();
+                }
+            }
+            QVERIFY2(reached.size() > 1, qPrintable(QStringList(reached.values()).join(',')));
+
+            // Whatever would give the focus to a control it covers leaves it in the panel.
+            if (QWidget* covered = coveredBy(*panel, window, c.own)) {
+                covered->setFocus(Qt::ShortcutFocusReason);
+                QVERIFY2(
+                    owned(QApplication::focusWidget()),
+                    qPrintable(
+                        QStringLiteral("%1 under the panel takes the focus").arg(nameOf(covered))));
+            }
+
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QVERIFY2(c.closed(window), "Esc leaves the panel open");
+            if (!c.opener.isEmpty()) {
+                QCOMPARE(nameOf(QApplication::focusWidget()), c.opener);
+            }
+        });
+        if (!c.stored.isEmpty()) {
+            QCOMPARE(testsupport::table(*db_, c.stored), before);
+        }
+        QVERIFY(script.messages().isEmpty());
+    }
+};
+
+QELMORA_TEST_SUITE(TestPanelKeys)
+
+#include "tst_panel_keys.moc"
