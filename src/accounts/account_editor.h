@@ -92,7 +92,7 @@ private:
     void saveNew();
     void comDel_Click();
 
-    void openDropDown(platform::DropDown* dropDown, QWidget* box, int left);
+    void openDropDown(platform::DropDown* dropDown, QLineEdit* box, int left);
     void List1_Pick();
     void TreeView2_Pick();
     void Command3_Click();
