@@ -152,15 +152,10 @@ frmXZ文件默认流转路径设置::frmXZ文件默认流转路径设置() : For
     connect(Command10, &QPushButton::clicked, this, [this] {
         // The ticks of a selection left behind are no post to take.
         TreeView1->setCheckboxes(false);
-        // The step's post is shown among its department's posts, read now when not read yet;
-        // the box names it without its holder.
-        const QString key = QLatin1Char('$') + codeOf(Text13->text());
-        if (!Text1->text().isEmpty() && TreeView1->Node(key) != nullptr) {
-            trap([this, &key] { deptTree_->添加岗位信息(key); });
-        }
-        const platform::TreeNode* post =
-            Text1->text().isEmpty() ? nullptr
-                                    : TreeView1->Node(QLatin1Char('G') + codeOf(Text1->text()));
+        // The step's post is shown among its department's posts; the box may name it without
+        // its holder.
+        const platform::TreeNode* post = nullptr;
+        trap([this, &post] { post = deptTree_->postNode(codeOf(Text1->text())); });
         postDrop_->open(treeArea(), this, Text1, post != nullptr ? post->Text() : QString());
     });
     connect(TreeView1, &platform::TreeView::NodeClick, this,

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <optional>
 
@@ -181,6 +182,7 @@ void frm印章设置::showSeal(qint64 id) {
     }
     const db::Row& seal = rows.front();
     const QString dept = seal.text(QStringLiteral("部门"));
+    const QString post = seal.text(QStringLiteral("岗位"));
     Text2->setText(seal.text(QStringLiteral("名称")));
     Text3->setText(seal.text(QStringLiteral("高度")));
     Text4->setText(seal.text(QStringLiteral("宽度")));
@@ -192,6 +194,13 @@ void frm印章设置::showSeal(qint64 id) {
     Text6->setText(codeAndName(seal, QStringLiteral("岗位"), QStringLiteral("岗位名称")));
     Text7->setText(seal.text(QStringLiteral("姓名")));
     fillPosts(dept);
+    for (int i = 0; i < List1->count(); ++i) {
+        if (platform::ItemValue<QStringList>(List1, i).value(0) == post) {
+            const QSignalBlocker quiet(List1);
+            List1->setCurrentRow(i);
+            break;
+        }
+    }
 
     shownId_ = id;
     picturePath_.clear();

@@ -240,24 +240,13 @@ void frm紧急程度时间段设置::showPicker(const QString& line) {
     pickerLine_ = line;
     QLineEdit* box = line == kFirstLine ? Text3 : Text4;
     postDrop_->setNext(line == kFirstLine ? static_cast<QWidget*>(Text2) : Command1);
-    // The box's post is shown among its department's posts, read now when not read yet.
-    const QString post = platform::FirstWord(box->text());
-    if (!post.isEmpty()) {
-        trap([this, &post] {
-            const QVariant dept = gConn.scalar(
-                QStringLiteral("SELECT 职能部门代号 FROM 岗位信息new WHERE 岗位代号 = ?"), {post});
-            const QString key = QLatin1Char('$') + dept.toString();
-            if (!dept.isNull() && TreeView2->Node(key) != nullptr) {
-                deptTree_->添加岗位信息(key);
-            }
-        });
-    }
-    const platform::TreeNode* node =
-        post.isEmpty() ? nullptr : TreeView2->Node(QLatin1Char('G') + post);
+    // The box's post is shown among its department's posts.
+    const platform::TreeNode* post = nullptr;
+    trap([this, box, &post] { post = deptTree_->postNode(platform::FirstWord(box->text())); });
     postDrop_->open(
         QRect(platform::twipsToPixels(kPickerLeft), 0,
               platform::twipsToPixels(kWidth - kPickerLeft), platform::twipsToPixels(kHeight)),
-        this, box, node != nullptr ? node->Text() : QString());
+        this, box, post != nullptr ? post->Text() : QString());
 }
 
 void frm紧急程度时间段设置::TreeView2_Pick() {
