@@ -93,7 +93,7 @@ private:
     void saveNew();
     void comDel_Click();
 
-    void openDropDown(platform::DropDown* dropDown, QWidget* box, int left);
+    void openDropDown(platform::DropDown* dropDown, QLineEdit* box, int left);
     void List1_Pick();
     // The tax box's text for the category's stored tax account; empty when it has none.
     static QString categoryTaxText(const QString& category);

@@ -111,13 +111,13 @@ void frm会计科目设置::LoadLiveCategories() {
 }
 
 // The drop-down stands on the box, its bottom on the box's top, the given left edge.
-void frm会计科目设置::openDropDown(platform::DropDown* dropDown, QWidget* box, int left) {
+void frm会计科目设置::openDropDown(platform::DropDown* dropDown, QLineEdit* box, int left) {
     const bool list = dropDown == categoryDrop_;
     const int height = platform::twipsToPixels(list ? kListHeight : kTreeHeight);
     const QPoint boxTop = box->mapTo(this, QPoint());
     const int width = list ? Command5->mapTo(this, QPoint()).x() + Command5->width() - boxTop.x()
                            : Frame2->width();
-    dropDown->open(QRect(left, boxTop.y() - height, width, height), this);
+    dropDown->open(QRect(left, boxTop.y() - height, width, height), this, box, box->text());
 }
 
 // 保存 writes the tax box into the category box's category: a pick shows that category's own

@@ -671,26 +671,18 @@ void frm奖金类审批流程设置::Command11_Click(int index) {
         员工列表(Text1[0]->text());
     }
     const int height = platform::twipsToPixels(index == 0 ? 3000 : 2400);
-    pickers_[index]->open(QRect(box->x(), box->y() - height, box->width(), height), this);
-    const QString text = box->text();
-    if (text.isEmpty()) {
-        return;
+    pickers_[index]->open(QRect(box->x(), box->y() - height, box->width(), height), this, box,
+                          index == 0 ? box->text() : postItem(box->text()));
+}
+
+// A stored step shows its post without the holder the list adds: its first holder stands for it.
+QString frm奖金类审批流程设置::postItem(const QString& post) const {
+    if (post.isEmpty() || !List1->findItems(post, Qt::MatchExactly).isEmpty()) {
+        return post;
     }
-    if (index == 0) {
-        for (int i = 1; i <= TreeView1->Count(); ++i) {
-            platform::TreeNode* node = TreeView1->NodeAt(i);
-            if (node->Text() == text) {
-                TreeView1->setSelectedItem(node);
-                node->EnsureVisible();
-                break;
-            }
-        }
-        return;
-    }
-    const QList<QListWidgetItem*> found = List1->findItems(text, Qt::MatchExactly);
-    if (!found.isEmpty()) {
-        List1->setCurrentItem(found.front());
-    }
+    const QList<QListWidgetItem*> held =
+        List1->findItems(post + QLatin1Char('['), Qt::MatchStartsWith | Qt::MatchCaseSensitive);
+    return held.isEmpty() ? post : held.front()->text();
 }
 
 void frm奖金类审批流程设置::员工列表(const QString& department) {

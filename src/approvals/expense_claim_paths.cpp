@@ -151,7 +151,7 @@ frm报销审批路径设置::frm报销审批路径设置() : Form(Kind::MdiChild
         // The tree stands where the design puts it, over the step list.
         deptDrop_->open(QRect(platform::twipsToPixels(10110), platform::twipsToPixels(1500),
                               platform::twipsToPixels(4000), platform::twipsToPixels(3000)),
-                        Frame1);
+                        Frame1, Text2, Text2->text());
     });
     connect(deptDrop_, &platform::DropDown::picked, this, [this] {
         if (const platform::TreeNode* node = TreeView1->SelectedItem()) {

@@ -249,14 +249,13 @@ void Frm预算计划体系设置::Command22_Click() {
     const QPoint top = Text8[1]->mapTo(page, QPoint(0, Text8[1]->height()));
     const int right = Command22->mapTo(page, QPoint(Command22->width(), 0)).x();
     const int bottom = page->height() - page->layout()->contentsMargins().bottom();
-    deptDrop_->open(QRect(top.x(), top.y(), right - top.x(), bottom - top.y()), page);
-    if (!platform::Trim(Text8[1]->text()).isEmpty()) {
-        const QString code = Text8[1]->property("Tag").toString();
-        if (platform::TreeNode* node = TreeView1->Node(QLatin1Char('$') + code)) {
-            TreeView1->setSelectedItem(node);
-            node->EnsureVisible();
-        }
-    }
+    // The step's department is found by its code, whatever name the box shows.
+    const platform::TreeNode* node =
+        platform::Trim(Text8[1]->text()).isEmpty()
+            ? nullptr
+            : TreeView1->Node(QLatin1Char('$') + Text8[1]->property("Tag").toString());
+    deptDrop_->open(QRect(top.x(), top.y(), right - top.x(), bottom - top.y()), page, Text8[1],
+                    node != nullptr ? node->Text() : QString());
 }
 
 void Frm预算计划体系设置::Command25_Click(int index) {

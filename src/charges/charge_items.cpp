@@ -646,27 +646,17 @@ void frm收费项目设置::Command2_Click() {
 }
 
 void frm收费项目设置::Command5_Click() {
-    openTree(QStringLiteral("5"), Text2, Text1Box(3), true);
+    openTree(QStringLiteral("5"), Text2, Text1Box(3));
 }
 
 void frm收费项目设置::Command4_Click() {
-    openTree(QStringLiteral("4"), Text4, Text1Box(2), false);
+    openTree(QStringLiteral("4"), Text4, Text1Box(2));
 }
 
-void frm收费项目设置::openTree(const QString& tag, QLineEdit* box, QWidget* next, bool reveal) {
+void frm收费项目设置::openTree(const QString& tag, QLineEdit* box, QWidget* next) {
     TreeView1Tag = tag;
     accountDrop_->setNext(next);
-    accountDrop_->open(Grid1->geometry(), this);
-    for (int i = 1; i <= TreeView1->Count(); ++i) {
-        platform::TreeNode* node = TreeView1->NodeAt(i);
-        if (node->Text() == box->text()) {
-            TreeView1->setSelectedItem(node);
-            if (reveal) {
-                node->EnsureVisible();
-            }
-            break;
-        }
-    }
+    accountDrop_->open(Grid1->geometry(), this, box, box->text());
 }
 
 void frm收费项目设置::TreeView1_Pick() {

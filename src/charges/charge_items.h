@@ -107,7 +107,7 @@ private:
     void itemGone(const QString& code);
 
     // Drops the tree down over the list for the box, the focus going on to `next` after a pick.
-    void openTree(const QString& tag, QLineEdit* box, QWidget* next, bool reveal);
+    void openTree(const QString& tag, QLineEdit* box, QWidget* next);
 
     QString chosen(const QRadioButton* const* options, size_t count) const;
 

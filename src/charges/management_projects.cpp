@@ -716,15 +716,7 @@ void frm管理处设置::Command3D8_Click() {
 }
 
 void frm管理处设置::Command5_Click() {
-    deptDrop_->open(Frame1->geometry(), this);
-    for (int i = 1; i <= TreeView1->Count(); ++i) {
-        platform::TreeNode* node = TreeView1->NodeAt(i);
-        if (node->Text() == Text9(kDeptBox)) {
-            TreeView1->setSelectedItem(node);
-            node->EnsureVisible();
-            break;
-        }
-    }
+    deptDrop_->open(Frame1->geometry(), this, Text9Box(kDeptBox), Text9(kDeptBox));
 }
 
 void frm管理处设置::TreeView1_Pick() {

@@ -260,7 +260,7 @@ void frm合同类型设置::Command10_Click() {
     const QPoint top = Text13->geometry().bottomLeft() + QPoint(0, 1);
     deptDrop_->open(QRect(top, QPoint(Command10->geometry().right(),
                                       top.y() + platform::twipsToPixels(2490) - 1)),
-                    Frame2);
+                    Frame2, Text13, Text13->text());
 }
 
 void frm合同类型设置::TreeView1_Pick() {

@@ -160,7 +160,11 @@ frmXZ文件默认流转路径设置::frmXZ文件默认流转路径设置() : For
     connect(Command10, &QPushButton::clicked, this, [this] {
         // The ticks of a selection left behind are no post to take.
         TreeView1->setCheckboxes(false);
-        postDrop_->open(treeArea(), this);
+        // The step's post is shown among its department's posts; the box may name it without
+        // its holder.
+        const platform::TreeNode* post = nullptr;
+        trap([this, &post] { post = deptTree_->postNode(codeOf(Text1->text())); });
+        postDrop_->open(treeArea(), this, Text1, post != nullptr ? post->Text() : QString());
     });
     connect(TreeView1, &platform::TreeView::NodeClick, this,
             [this](platform::TreeNode* node) { TreeView1_NodeClick(node); });

@@ -154,13 +154,23 @@ void frm用印设置::readStoredSeal() {
         Text1->setText(rows.front().text(0));
         storedName_ = Text1->text();
     }
-    if (Text1->text().isEmpty()) {
-        return;
-    }
-    for (int i = 1; i < platform::ListCount(List1); ++i) {
+    int listed = -1;
+    for (int i = 1; i < platform::ListCount(List1) && !Text1->text().isEmpty(); ++i) {
         if (platform::ListText(List1, i) == Text1->text()) {
-            return;
+            listed = i;
+            break;
         }
+    }
+    // The stored seal is the list's current item, in view; with none, nothing is current and
+    // the top is shown.
+    List1->setCurrentRow(listed);
+    if (listed < 0) {
+        List1->scrollToTop();
+    } else {
+        List1->scrollToItem(List1->item(listed));
+    }
+    if (Text1->text().isEmpty() || listed > 0) {
+        return;
     }
     ui::MsgBox(
         QStringLiteral("原设置的印章在印章列表中没有找到，可能该印章已经停止使用，"

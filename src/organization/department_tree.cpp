@@ -444,6 +444,21 @@ void DeptTree::添加岗位信息(const QString& key) {
     department->setTag(kLoaded);
 }
 
+TreeNode* DeptTree::postNode(const QString& code) {
+    if (code.isEmpty()) {
+        return nullptr;
+    }
+    if (options_.posts == Posts::OnDemand) {
+        const QVariant dept = gConn.scalar(
+            QStringLiteral("SELECT 职能部门代号 FROM 岗位信息new WHERE 岗位代号 = ?"), {code});
+        const QString key = QLatin1Char('$') + dept.toString();
+        if (!dept.isNull() && tree_.Node(key) != nullptr) {
+            添加岗位信息(key);
+        }
+    }
+    return tree_.Node(QLatin1Char('G') + code);
+}
+
 void DeptTree::nodeClicked(platform::TreeNode* node) {
     if (options_.posts == Posts::OnDemand && node != nullptr &&
         node->Key().startsWith(QLatin1Char('$')) && node->Tag().isEmpty()) {

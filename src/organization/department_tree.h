@@ -42,6 +42,9 @@ public:
     // The node-click rule of windows with posts on demand: a department node whose posts have
     // not been read yet gets them.
     void nodeClicked(platform::TreeNode* node);
+    // The node of the post with this code, its department's posts read first when the tree
+    // reads them on demand; none for a post the tree does not show.
+    platform::TreeNode* postNode(const QString& code);
 
     // The two statements LoadDeptTree reads (they bind no values): the live departments in
     // the window's order, and every superior row.

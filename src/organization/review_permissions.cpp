@@ -328,6 +328,13 @@ QRect frm专项权限设置::pickerArea(int width, int height) const {
             platform::twipsToPixels(width), platform::twipsToPixels(height)};
 }
 
+QRect frm专项权限设置::currentCell() const {
+    return {platform::twipsToPixels(leftOf(MSFlexGrid1) + MSFlexGrid1->CellLeft()),
+            platform::twipsToPixels(topOf(MSFlexGrid1) + MSFlexGrid1->CellTop()),
+            platform::twipsToPixels(MSFlexGrid1->CellWidth()),
+            platform::twipsToPixels(MSFlexGrid1->CellHeight())};
+}
+
 TreeNode* frm专项权限设置::findDepartment(const QString& key) {
     for (int i = 1; i <= TreeView1->Count(); ++i) {
         TreeNode* node = TreeView1->NodeAt(i);
@@ -344,11 +351,13 @@ TreeNode* frm专项权限设置::findDepartment(const QString& key) {
 // A refusal is told before the picker opens: no box stands over an open drop-down.
 void frm专项权限设置::Command5_Click() {
     const QString code = MSFlexGrid1->TextMatrix(MSFlexGrid1->Row(), kDeptCodeCol);
-    if (!code.isEmpty() && findDepartment(QLatin1Char('$') + code) == nullptr) {
+    const TreeNode* node = code.isEmpty() ? nullptr : findDepartment(QLatin1Char('$') + code);
+    if (!code.isEmpty() && node == nullptr) {
         ui::MsgBox(code + QStringLiteral("已经终止或被删除，该项权限设置已经作废，请删除。"));
         return;
     }
-    deptDrop_->open(pickerArea(kTreeWidth, kTreeHeight), this);
+    deptDrop_->open(pickerArea(kTreeWidth, kTreeHeight), this, currentCell(),
+                    node != nullptr ? node->Text() : QString());
 }
 
 void frm专项权限设置::TreeView1_Pick() {
@@ -381,13 +390,9 @@ void frm专项权限设置::Command6_Click() {
     } else {
         platform::Clear(List1);
     }
-    platform::setListIndex(List1, -1);
     bool found = entry == QStringLiteral(" ");
     for (int i = 0; !found && i < List1->count(); ++i) {
-        if (List1->item(i)->text() == entry) {
-            platform::setListIndex(List1, i);
-            found = true;
-        }
+        found = List1->item(i)->text() == entry;
     }
     busy.reset();
     if (!found) {
@@ -399,7 +404,7 @@ void frm专项权限设置::Command6_Click() {
             return;
         }
     }
-    postDrop_->open(pickerArea(kListWidth, kListHeight), this);
+    postDrop_->open(pickerArea(kListWidth, kListHeight), this, currentCell(), entry);
 }
 
 void frm专项权限设置::DataTolist1() {

@@ -62,6 +62,8 @@ private:
     void Command7_Click();
     // Where a picker of the current cell drops, `width` by `height` twips.
     QRect pickerArea(int width, int height) const;
+    // The grid's current cell, in the window's pixels.
+    QRect currentCell() const;
     // Collapses the nodes before the department's node, then selects that node and opens
     // the way to it; nullptr when the tree has no such node.
     platform::TreeNode* findDepartment(const QString& key);

@@ -5,13 +5,18 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStyleHints>
 #include <QTimer>
+#include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace platform {
 
-DropDown::DropDown(QAbstractItemView* view) : QFrame(view->parentWidget(), Qt::Popup), view_(view) {
+// Frameless, as a combo's list: no platform adds a frame around the area it takes.
+DropDown::DropDown(QAbstractItemView* view)
+    : QFrame(view->parentWidget(), Qt::Popup | Qt::FramelessWindowHint), view_(view) {
     // A click outside only closes it: it presses nothing the drop-down covered.
     setAttribute(Qt::WA_NoMouseReplay);
     setAccessibleName(view->accessibleName());
@@ -23,7 +28,42 @@ DropDown::DropDown(QAbstractItemView* view) : QFrame(view->parentWidget(), Qt::P
     view->viewport()->installEventFilter(this);
 }
 
-void DropDown::open(const QRect& area, const QWidget* of) {
+namespace {
+
+// The area where it lies on the screen; else below the box, above it, or on the larger side.
+QRect onScreen(QRect area, const QRect& box, const QRect& screen) {
+    area.setWidth(std::min(area.width(), screen.width()));
+    area.moveLeft(std::clamp(area.left(), screen.left(), screen.right() + 1 - area.width()));
+    if (area.top() >= screen.top() && area.bottom() <= screen.bottom()) {
+        return area;
+    }
+    // A box partly off the screen leaves the room of its visible part.
+    const int boxTop = std::clamp(box.top(), screen.top(), screen.bottom() + 1);
+    const int boxBottom = std::clamp(box.bottom(), screen.top() - 1, screen.bottom());
+    const int below = screen.bottom() - boxBottom;
+    const int above = boxTop - screen.top();
+    if (area.height() <= below) {
+        area.moveTop(boxBottom + 1);
+    } else if (area.height() <= above) {
+        area.moveBottom(boxTop - 1);
+    } else if (below >= above) {
+        area.setTop(boxBottom + 1);
+        area.setBottom(screen.bottom());
+    } else {
+        area.setTop(screen.top());
+        area.setBottom(boxTop - 1);
+    }
+    return area;
+}
+
+}  // namespace
+
+void DropDown::open(const QRect& area, const QWidget* of, const QWidget* box,
+                    const QString& value) {
+    open(area, of, QRect(box->mapTo(of, QPoint()), box->size()), value);
+}
+
+void DropDown::open(const QRect& area, const QWidget* of, const QRect& box, const QString& value) {
     stopSwallowing();
     QWidget* focus = QApplication::focusWidget();
     if (focus == nullptr || !isAncestorOf(focus)) {
@@ -34,9 +74,38 @@ void DropDown::open(const QRect& area, const QWidget* of) {
         layout()->addWidget(view_);
     }
     view_->show();
-    setGeometry(QRect(of->mapToGlobal(area.topLeft()), area.size()));
+    const QRect boxOnScreen(of->mapToGlobal(box.topLeft()), box.size());
+    const QScreen* screen = QGuiApplication::screenAt(boxOnScreen.center());
+    if (screen == nullptr) {
+        screen = of->screen();
+    }
+    setGeometry(onScreen(QRect(of->mapToGlobal(area.topLeft()), area.size()), boxOnScreen,
+                         screen->availableGeometry()));
     show();
     view_->setFocus(Qt::PopupFocusReason);
+    showValue(value);
+}
+
+void DropDown::showValue(const QString& value) {
+    QAbstractItemModel* model = view_->model();
+    const QModelIndexList found =
+        value.isEmpty()
+            ? QModelIndexList()
+            : model->match(model->index(0, 0), Qt::DisplayRole, value, 1,
+                           Qt::MatchFixedString | Qt::MatchCaseSensitive | Qt::MatchRecursive);
+    if (found.isEmpty()) {
+        view_->selectionModel()->clear();
+        view_->scrollToTop();
+        return;
+    }
+    const QModelIndex item = found.front();
+    if (auto* tree = qobject_cast<QTreeView*>(view_)) {
+        for (QModelIndex branch = item.parent(); branch.isValid(); branch = branch.parent()) {
+            tree->expand(branch);
+        }
+    }
+    view_->selectionModel()->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect);
+    view_->scrollTo(item);
 }
 
 void DropDown::showInWindow(const QRect& area) {

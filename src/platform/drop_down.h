@@ -24,8 +24,14 @@ public:
     // The view moves into the drop-down and keeps its name, its items and its window's code.
     explicit DropDown(QAbstractItemView* view);
 
-    // Opens over the area, given in the coordinates of `of`, with the view's focus.
-    void open(const QRect& area, const QWidget* of);
+    // Opens with the view's focus on the box's value: the item whose text is the value becomes
+    // current, its branch expanded and in view; without one nothing is current and the top is
+    // shown. It stands over the area, given in the coordinates of `of`, where that lies on the
+    // screen; else, as a combo's list, below the box when it fits, else above it, else as tall
+    // as the larger side allows; never wider than the screen.
+    void open(const QRect& area, const QWidget* of, const QWidget* box, const QString& value);
+    // The box given as a rectangle in the coordinates of `of` (a cell of a grid).
+    void open(const QRect& area, const QWidget* of, const QRect& box, const QString& value);
     // Shows the view in the window instead, over the area of the drop-down's parent, as a
     // panel among the window's controls whose own buttons take what it holds (a check list);
     // the window hides it, and open() takes it back.
@@ -46,6 +52,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showValue(const QString& value);
     bool pick(const QModelIndex& index);
     bool onItem(const QModelIndex& index, QPoint pos) const;
     bool mouseOnView(QEvent* event);

@@ -24,6 +24,7 @@
 #include "platform/flex_grid.h"
 #include "platform/images.h"
 #include "platform/interaction.h"
+#include "platform/list_helpers.h"
 #include "platform/panel_keys.h"
 #include "platform/placement.h"
 #include "platform/tree_view.h"
@@ -245,7 +246,6 @@ void frm印章设置::buildDepartmentChooser() {
                                     4500, 7170, 1155, 420);
     Command11 = platform::newButton(Picture4, QStringLiteral("Command11"), QStringLiteral("取消"),
                                     5880, 7170, 1155, 420);
-    new platform::PanelKeys(Picture4, Command11);
 }
 
 void frm印章设置::buildStopPanel() {
@@ -262,7 +262,6 @@ void frm印章设置::buildStopPanel() {
                                     1500, 1860, 1095, 420);
     Command14 = platform::newButton(Picture5, QStringLiteral("Command14"), QStringLiteral("取消"),
                                     2775, 1860, 1095, 420);
-    new platform::PanelKeys(Picture5, Command14);
 }
 
 void frm印章设置::connectHandlers() {
@@ -388,10 +387,18 @@ void frm印章设置::Command2_Click() {
         ui::MsgBox(QStringLiteral("请选择印章管理部门"));
         return;
     }
+    // The list shows each post with its holder: the box's post is the item that fills it so.
+    QString shown;
+    for (int i = 0; i < List1->count() && shown.isEmpty(); ++i) {
+        if (!Text6->text().isEmpty() &&
+            platform::ItemValue<QStringList>(List1, i).value(1) == Text6->text()) {
+            shown = List1->item(i)->text();
+        }
+    }
     // Over the edit frame's boxes, from its top.
     postDrop_->open(QRect(platform::twipsToPixels(150), platform::twipsToPixels(240),
                           platform::twipsToPixels(4845), platform::twipsToPixels(3600)),
-                    Frame2);
+                    Frame2, Text6, shown);
 }
 
 void frm印章设置::Label2_Click() {

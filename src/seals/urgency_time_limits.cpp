@@ -238,11 +238,15 @@ void frm紧急程度时间段设置::添加岗位信息(const QString& key) {
 // The picker covers the right of the window, 确定 and 关闭 included.
 void frm紧急程度时间段设置::showPicker(const QString& line) {
     pickerLine_ = line;
+    QLineEdit* box = line == kFirstLine ? Text3 : Text4;
     postDrop_->setNext(line == kFirstLine ? static_cast<QWidget*>(Text2) : Command1);
+    // The box's post is shown among its department's posts.
+    const platform::TreeNode* post = nullptr;
+    trap([this, box, &post] { post = deptTree_->postNode(platform::FirstWord(box->text())); });
     postDrop_->open(
         QRect(platform::twipsToPixels(kPickerLeft), 0,
               platform::twipsToPixels(kWidth - kPickerLeft), platform::twipsToPixels(kHeight)),
-        this);
+        this, box, post != nullptr ? post->Text() : QString());
 }
 
 void frm紧急程度时间段设置::TreeView2_Pick() {

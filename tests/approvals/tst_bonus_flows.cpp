@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include "suite.h"
@@ -575,7 +576,9 @@ private slots:
         const QRect deptBox(w->Text1[0]->mapToGlobal(QPoint()), w->Text1[0]->size());
         const QRect tree(w->TreeView1->mapToGlobal(QPoint()), w->TreeView1->size());
         QCOMPARE(tree.width(), deptBox.width());
-        QCOMPARE(tree.x(), deptBox.x());
+        // From the box's left edge, unless the screen's edge moves it in.
+        const QRect screen = w->screen()->availableGeometry();
+        QCOMPARE(tree.x(), std::min(deptBox.x(), screen.right() + 1 - tree.width()));
         QCOMPARE(tree.bottom() + 1, deptBox.y());
         platform::TreeNode* finance = w->TreeView1->Node("$0101");
         finance->EnsureVisible();
@@ -594,8 +597,10 @@ private slots:
         QCOMPARE(w->List1->item(0)->text(), QStringLiteral("P4 稽核[张三]"));
         testsupport::openDropDown(w->Command11[1]);
         QVERIFY(w->List1->isVisible());
-        QCOMPARE(w->List1->mapToGlobal(QPoint(0, w->List1->height())),
-                 w->Text1[1]->mapToGlobal(QPoint()));
+        const QPoint postBox = w->Text1[1]->mapToGlobal(QPoint());
+        QCOMPARE(
+            w->List1->mapToGlobal(QPoint(0, w->List1->height())),
+            QPoint(std::min(postBox.x(), screen.right() + 1 - w->List1->width()), postBox.y()));
         testsupport::clickOnScreen(w->List1->viewport(),
                                    w->List1->visualItemRect(w->List1->item(2)).center());
         QVERIFY(!w->List1->isVisible());

@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include "suite.h"
@@ -382,7 +383,9 @@ private slots:
         const QRect box(w->Text8[1]->mapToGlobal(QPoint()), w->Text8[1]->size());
         QVERIFY(QRect(page->mapToGlobal(QPoint()), page->size()).contains(tree));
         QVERIFY(!tree.intersects(box));
-        QCOMPARE(tree.left(), box.left());
+        // From the box's left edge, unless the screen's edge moves it in.
+        const QRect screen = w->screen()->availableGeometry();
+        QCOMPARE(tree.left(), std::min(box.left(), screen.right() + 1 - tree.width()));
         QVERIFY2(tree.height() >= 8 * w->TreeView1->sizeHintForRow(0),
                  qPrintable(QString::number(tree.height())));
     }

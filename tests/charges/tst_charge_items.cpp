@@ -750,9 +750,9 @@ private slots:
         QVERIFY(w->Command2->isEnabled());
         testsupport::openDropDown(w->Command4);
         QCOMPARE(w->TreeView1Tag, QStringLiteral("4"));
-        // The tax account's node is selected, and its collapsed parent stays collapsed.
+        // The tax account's node is selected and shown inside its collapsed parent alike.
         QCOMPARE(w->TreeView1->SelectedItem(), w->TreeView1->Node(QStringLiteral("$222101")));
-        QVERIFY(!w->TreeView1->Node(QStringLiteral("$2221"))->Expanded());
+        QVERIFY(w->TreeView1->Node(QStringLiteral("$2221"))->Expanded());
         doubleClickNode(w->TreeView1, QStringLiteral("2241"));
         QCOMPARE(w->Text4->text(), QStringLiteral("2241 其他应付款"));
         QCOMPARE(QApplication::focusWidget(), w->Text1Box(2));

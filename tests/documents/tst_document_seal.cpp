@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include "suite.h"
@@ -159,6 +160,14 @@ private slots:
             << "XZ'01' OR '1'='1" << null << QStringList{"O'Brien 章", "公章"} << QStringList{}
             << QStringList{"O'Brien 章"} << false << QStringList{} << ""
             << "O'Brien 章" << 1;
+        QStringList many;
+        for (int i = 1; i <= 20; ++i) {
+            many << QStringLiteral("章%1").arg(i, 2, 10, QLatin1Char('0'));
+        }
+        QTest::newRow("the stored seal far down the list")
+            << "XZ01" << QVariant("章20") << many << QStringList{} << QStringList{} << false
+            << QStringList{} << "章20"
+            << "章20" << 0;
         QTest::newRow("a document that no longer exists is said to be gone")
             << "XZ99" << null << two << QStringList{} << QStringList{"公章"} << false
             << QStringList{"该文件已不存在"} << "" << kNoDocument << 0;
@@ -203,7 +212,17 @@ private slots:
             for (const QString& s : stoppedSeals) {
                 QVERIFY(!items(w.List1).contains(s));
             }
-            QCOMPARE(w.List1->currentRow(), -1);
+            // The stored seal is current and in view; no seal, or one not listed, marks none.
+            const int current = shownAtOpening.isEmpty() ? -1 : listed.indexOf(shownAtOpening);
+            QCOMPARE(w.List1->currentRow(), current);
+            if (current < 0) {
+                QVERIFY(w.List1->selectedItems().isEmpty());
+                QCOMPARE(w.List1->verticalScrollBar()->value(), 0);
+            } else {
+                QCOMPARE(w.List1->selectedItems(), QList<QListWidgetItem*>{w.List1->item(current)});
+                QVERIFY(w.List1->viewport()->rect().contains(
+                    w.List1->visualItemRect(w.List1->item(current))));
+            }
             for (const QString& p : picks) {
                 pick(w, p);
                 QCOMPARE(w.Text1->text(), p == QStringLiteral("无") ? QString() : p);

@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
@@ -17,8 +19,8 @@ using platform::TreeView;
 
 namespace {
 
-// A box with its "…" button and a tree that drops down from the box over a button; the next
-// box and another button lie beside it.
+// A box with its "…" button and a tree that drops down from the box over a button, on the
+// box's value; the next box and another button lie beside it.
 struct Bench {
     QWidget window;
     QLineEdit* box = new QLineEdit(&window);
@@ -65,8 +67,8 @@ struct Bench {
         QObject::connect(covered, &QPushButton::clicked, &window, [this] { ++coveredClicks; });
         QObject::connect(beside, &QPushButton::clicked, &window, [this] { ++besideClicks; });
         QObject::connect(opener, &QPushButton::clicked, &window, [this] {
-            drop->open(QRect(box->geometry().bottomLeft(), QSize(235, 150)), &window);
-            tree->setSelectedItem(tree->Node("A"));
+            drop->open(QRect(box->geometry().bottomLeft(), QSize(235, 150)), &window, box,
+                       box->text());
         });
     }
 
@@ -124,9 +126,59 @@ Gesture clickBeside() {
     return [](Bench& b) { b.clickAt(b.beside, b.beside->rect().center()); };
 }
 
+// Where it should stand, from the screen's free area and the box's place on the screen.
+using Placement = std::function<QRect(const QRect& screen, const QRect& box)>;
+
+// A box on a window standing anywhere on the screen, with a view that drops down from it.
+struct Ledge {
+    QWidget window;
+    QLineEdit* box = new QLineEdit(&window);
+    TreeView* tree = new TreeView(&window);
+    QListWidget* list = new QListWidget(&window);
+    DropDown* treeDrop = nullptr;
+    DropDown* listDrop = nullptr;
+    QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+
+    Ledge() {
+        window.resize(300, 100);
+        box->setGeometry(10, 10, 200, 24);
+        // Three closed branches of many departments each.
+        tree->Add("", TreeView::tvwLast, "R", "总公司");
+        for (int branch = 1; branch <= 3; ++branch) {
+            const QString key = QStringLiteral("B%1").arg(branch);
+            tree->Add("R", TreeView::tvwChild, key, QStringLiteral("分部%1").arg(branch));
+            for (int dept = 1; dept <= 40; ++dept) {
+                tree->Add(key, TreeView::tvwChild, QStringLiteral("%1-%2").arg(key).arg(dept),
+                          QStringLiteral("部门%1-%2").arg(branch).arg(dept));
+            }
+        }
+        for (int i = 1; i <= 60; ++i) {
+            list->addItem(QStringLiteral("岗位%1").arg(i));
+        }
+        treeDrop = new DropDown(tree);
+        listDrop = new DropDown(list);
+    }
+
+    // Shows the window with the box's top left at that point of the screen.
+    bool showBoxAt(QPoint at) {
+        window.move(screen.topLeft() + at - box->pos());
+        window.show();
+        QApplication::setActiveWindow(&window);
+        if (!QTest::qWaitForWindowExposed(&window)) {
+            return false;
+        }
+        // The platform may frame the window: the box lands where asked all the same.
+        window.move(window.pos() + screen.topLeft() + at - box->mapToGlobal(QPoint()));
+        return box->mapToGlobal(QPoint()) == screen.topLeft() + at;
+    }
+
+    QRect boxOnScreen() const { return {box->mapToGlobal(QPoint()), box->size()}; }
+};
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Gesture)
+Q_DECLARE_METATYPE(Placement)
 
 class TestDropDown : public QObject {
     Q_OBJECT
@@ -188,13 +240,13 @@ private slots:
         QFETCH(QString, current);
         Bench b;
         QVERIFY(b.show());
-        b.box->setText(QStringLiteral("before"));
+        b.box->setText(QStringLiteral("A"));
         b.opener->setFocus();
         b.openDrop();
         QVERIFY(b.drop->isOpen());
         gesture(b);
         QCOMPARE(b.picks.join(QLatin1Char(' ')), picked);
-        QCOMPARE(b.box->text(), picked.isEmpty() ? QStringLiteral("before") : picked);
+        QCOMPARE(b.box->text(), picked.isEmpty() ? QStringLiteral("A") : picked);
         QCOMPARE(b.drop->isOpen(), open);
         QVERIFY(QApplication::focusWidget() != nullptr);
         QCOMPARE(QApplication::focusWidget()->objectName(), focus);
@@ -219,6 +271,132 @@ private slots:
         QCOMPARE(b.besideClicks, 1);
     }
 
+    // As a combo's list: where the window asks while that lies on the screen; else below the
+    // box, else above it, else on the larger side as tall as that allows; never wider than the
+    // screen.
+    void itStaysOnTheScreen_data() {
+        QTest::addColumn<QPoint>("box");
+        QTest::addColumn<QRect>("asked");
+        QTest::addColumn<Placement>("placed");
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const int w = screen.width();
+        const int h = screen.height();
+        const QRect below(0, 24, 235, 200);
+        const QRect above(0, -200, 235, 200);
+        QTest::newRow("below the box, as asked")
+            << QPoint(20, 100) << below << Placement([](const QRect&, const QRect& b) {
+                   return QRect(b.left(), b.bottom() + 1, 235, 200);
+               });
+        QTest::newRow("above the box, as asked")
+            << QPoint(20, 300) << above << Placement([](const QRect&, const QRect& b) {
+                   return QRect(b.left(), b.top() - 200, 235, 200);
+               });
+        QTest::newRow("past the foot: above the box")
+            << QPoint(20, h - 111) << below << Placement([](const QRect&, const QRect& b) {
+                   return QRect(b.left(), b.top() - 200, 235, 200);
+               });
+        QTest::newRow("past the top: below the box")
+            << QPoint(20, 50) << above << Placement([](const QRect&, const QRect& b) {
+                   return QRect(b.left(), b.bottom() + 1, 235, 200);
+               });
+        QTest::newRow("taller than either side: below, as far as the foot")
+            << QPoint(20, 200) << QRect(0, 24, 235, h)
+            << Placement([](const QRect& s, const QRect& b) {
+                   return QRect(QPoint(b.left(), b.bottom() + 1),
+                                QPoint(b.left() + 234, s.bottom()));
+               });
+        QTest::newRow("taller than either side: above, from the top")
+            << QPoint(20, h - 200) << QRect(0, 24, 235, h)
+            << Placement([](const QRect& s, const QRect& b) {
+                   return QRect(QPoint(b.left(), s.top()), QPoint(b.left() + 234, b.top() - 1));
+               });
+        QTest::newRow("wider than the screen: as wide as it")
+            << QPoint(20, 100) << QRect(0, 24, w + 300, 200)
+            << Placement([](const QRect& s, const QRect& b) {
+                   return QRect(s.left(), b.bottom() + 1, s.width(), 200);
+               });
+        QTest::newRow("past the right edge: moved in")
+            << QPoint(w - 100, 100) << below << Placement([](const QRect& s, const QRect& b) {
+                   return QRect(s.right() - 234, b.bottom() + 1, 235, 200);
+               });
+    }
+    void itStaysOnTheScreen() {
+        QFETCH(QPoint, box);
+        QFETCH(QRect, asked);
+        QFETCH(Placement, placed);
+        Ledge l;
+        QVERIFY(l.showBoxAt(box));
+        l.listDrop->open(asked.translated(l.box->pos()), &l.window, l.box, QString());
+        // Where the platform has put it once it is shown.
+        QCoreApplication::processEvents();
+        QVERIFY(l.listDrop->isOpen());
+        const QRect expected = placed(l.screen, l.boxOnScreen());
+        QCOMPARE(l.listDrop->geometry(), expected);
+        QVERIFY(l.screen.contains(l.listDrop->geometry()));
+        // A grid's cell serves as the box alike.
+        l.listDrop->hide();
+        l.listDrop->open(asked.translated(l.box->pos()), &l.window, l.box->geometry(), QString());
+        QCOMPARE(l.listDrop->geometry(), expected);
+    }
+
+    // It opens on the box's value: that item current and selected, its branch expanded and in
+    // view. Without a value, or with one it does not hold, nothing is current and its top is
+    // shown. Opening picks nothing.
+    void itOpensOnTheValue_data() {
+        QTest::addColumn<bool>("list");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("current");
+        QTest::newRow("a department far down a closed branch") << false << "部门3-37"
+                                                               << "部门3-37";
+        QTest::newRow("a root") << false << "总公司"
+                                << "总公司";
+        QTest::newRow("an empty box") << false << ""
+                                      << "";
+        QTest::newRow("a value it does not hold") << false << "部门3"
+                                                  << "";
+        QTest::newRow("a list's item far down") << true << "岗位55"
+                                                << "岗位55";
+        QTest::newRow("a list on an empty box") << true << ""
+                                                << "";
+    }
+    void itOpensOnTheValue() {
+        QFETCH(bool, list);
+        QFETCH(QString, value);
+        QFETCH(QString, current);
+        Ledge l;
+        QVERIFY(l.showBoxAt(QPoint(20, 100)));
+        DropDown* drop = list ? l.listDrop : l.treeDrop;
+        QAbstractItemView* view = list ? static_cast<QAbstractItemView*>(l.list) : l.tree;
+        QSignalSpy picked(drop, &DropDown::picked);
+        const QRect area(l.box->geometry().bottomLeft(), QSize(235, 150));
+        // Opened before on an item far down, then closed where it stood.
+        drop->open(area, &l.window, l.box,
+                   list ? QStringLiteral("岗位60") : QStringLiteral("部门2-40"));
+        QVERIFY(view->verticalScrollBar()->value() > 0);
+        QTest::keyClick(view, Qt::Key_Escape);
+        QVERIFY(!drop->isOpen());
+
+        l.box->setText(value);
+        drop->open(area, &l.window, l.box, value);
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), view);
+        const QModelIndex at = view->currentIndex();
+        QCOMPARE(at.data().toString(), current);
+        if (current.isEmpty()) {
+            QVERIFY(!at.isValid());
+            QVERIFY(view->selectionModel()->selectedIndexes().isEmpty());
+            QCOMPARE(view->verticalScrollBar()->value(), 0);
+        } else {
+            QCOMPARE(view->selectionModel()->selectedIndexes(), QModelIndexList{at});
+            for (QModelIndex branch = at.parent(); branch.isValid(); branch = branch.parent()) {
+                QVERIFY(l.tree->isExpanded(branch));
+            }
+            QVERIFY(view->viewport()->rect().contains(view->visualRect(at)));
+        }
+        QCOMPARE(picked.count(), 0);
+        QCOMPARE(l.box->text(), value);
+    }
+
     void aListDropsDownAlike() {
         QWidget window;
         window.resize(300, 200);
@@ -231,9 +409,10 @@ private slots:
         window.show();
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
+        box->setText(QStringLiteral("出纳"));
         box->setFocus();
-        drop.open(QRect(10, 34, 200, 100), &window);
-        list->setCurrentRow(0);
+        drop.open(QRect(10, 34, 200, 100), &window, box, box->text());
+        QCOMPARE(list->currentRow(), 0);
         QTest::keyClick(list, Qt::Key_Down);
         QCOMPARE(picked.count(), 0);
         QTest::keyClick(list, Qt::Key_Enter);

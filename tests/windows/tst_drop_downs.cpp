@@ -4,8 +4,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeView>
 #include <functional>
 
 #include "suite.h"
@@ -36,9 +39,9 @@ using testsupport::FixtureDb;
 using testsupport::InteractionScript;
 using testsupport::openFromMenu;
 
-// Every tree or list that drops down over other controls: the keys only move through it; Esc,
-// Tab or a click beside it close it and change nothing; a click, Enter or a double click picks
-// the item, closes it and sends the focus on.
+// Every tree or list that drops down over other controls: it opens on the box's value, within
+// the screen; the keys only move through it; Esc, Tab or a click beside it close it and change
+// nothing; a click, Enter or a double click picks the item, closes it and sends the focus on.
 namespace {
 
 struct DropCase {
@@ -58,12 +61,36 @@ struct DropCase {
     QString beside;
     // A department clicked first, whose posts come with the click.
     QString reveal = {};
+    // The item current on opening: the box's value; none where the box is empty.
+    QString value = {};
+    // Puts a stored value in the box, where the window opened above shows none.
+    std::function<void(QWidget*)> stored = {};
 };
 
-enum class Gesture { Down, Esc, Tab, ClickBeside, Click, Enter, DoubleClick };
+// What the user does once the drop-down is open, and where the focus is then.
+enum class Act { Down, Esc, Tab, Return, MakeItemCurrent, ClickItem, DoubleClickItem, ClickBeside };
+enum class Focus { View, Before, Window, Next };
+
+struct Gesture {
+    const char* name;
+    QList<Act> acts;
+    bool picks;
+    // Only the keys that move through it leave it open, the focus in it.
+    Focus focus;
+};
+
+const Gesture kGestures[] = {
+    {"Down", {Act::Down, Act::Down}, false, Focus::View},
+    {"Esc", {Act::Down, Act::Esc}, false, Focus::Before},
+    {"Tab", {Act::Down, Act::Tab}, false, Focus::Window},
+    {"click beside", {Act::ClickBeside}, false, Focus::Window},
+    {"click", {Act::ClickItem}, true, Focus::Next},
+    {"Enter", {Act::MakeItemCurrent, Act::Return}, true, Focus::Next},
+    {"double click", {Act::DoubleClickItem}, true, Focus::Next},
+};
 
 template <class W>
-W* as(QWidget* w) {
+W* as(QObject* w) {
     return dynamic_cast<W*>(w);
 }
 
@@ -115,13 +142,18 @@ QList<DropCase> cases() {
              w->SSTab1->setCurrentIndex(4);
              return w;
          },
-         QStringLiteral("Command22"), QStringLiteral("TreeView1"),
+         QStringLiteral("Command22"),
+         QStringLiteral("TreeView1"),
          [](QWidget* w) {
              auto* b = as<Frm预算计划体系设置>(w);
              return joined({b->Text8[1]->text(), b->Combo16->currentText()});
          },
-         QStringLiteral("01 总公司"), QStringLiteral("01 总公司|"), QStringLiteral("Combo16"),
-         QStringLiteral("MSFlexGrid5")},
+         QStringLiteral("01 总公司"),
+         QStringLiteral("01 总公司|"),
+         QStringLiteral("Combo16"),
+         QStringLiteral("MSFlexGrid5"),
+         {},
+         QStringLiteral("0101 财务部")},
 
         {QStringLiteral("合同类型设置 部门"),
          [](FixtureDb& db) {
@@ -136,13 +168,18 @@ QList<DropCase> cases() {
                                 "0, 1)"));
          },
          [] { return openFromMenu<frm合同类型设置>(QStringLiteral("合同类型设置")); },
-         QStringLiteral("Command10"), QStringLiteral("TreeView1"),
+         QStringLiteral("Command10"),
+         QStringLiteral("TreeView1"),
          [](QWidget* w) {
              auto* c = as<frm合同类型设置>(w);
              return joined({c->Text13->text(), c->Combo5->currentText()});
          },
-         QStringLiteral("01 总公司"), QStringLiteral("01 总公司|"), QStringLiteral("Combo5"),
-         QStringLiteral("MSFlexGrid1")},
+         QStringLiteral("01 总公司"),
+         QStringLiteral("01 总公司|"),
+         QStringLiteral("Combo5"),
+         QStringLiteral("MSFlexGrid1"),
+         {},
+         QStringLiteral("0101 财务部")},
 
         {QStringLiteral("管理项目设置 对应部门"),
          [](FixtureDb& db) {
@@ -157,9 +194,15 @@ QList<DropCase> cases() {
              testsupport::clickRow(w->Grid6, 1);
              return w;
          },
-         QStringLiteral("Command5"), QStringLiteral("TreeView1"),
-         [](QWidget* w) { return as<frm管理处设置>(w)->Text9(6); }, QStringLiteral("0102"),
-         QStringLiteral("0102 物业一部"), QStringLiteral("Text9(12)"), QStringLiteral("Grid6")},
+         QStringLiteral("Command5"),
+         QStringLiteral("TreeView1"),
+         [](QWidget* w) { return as<frm管理处设置>(w)->Text9(6); },
+         QStringLiteral("0102"),
+         QStringLiteral("0102 物业一部"),
+         QStringLiteral("Text9(12)"),
+         QStringLiteral("Grid6"),
+         {},
+         QStringLiteral("0101 财务部")},
 
         {QStringLiteral("收费方式设置 对应科目"),
          [](FixtureDb& db) {
@@ -175,23 +218,37 @@ QList<DropCase> cases() {
              testsupport::clickRow(w->MSFlexGrid2, 1);
              return w;
          },
-         QStringLiteral("Command4"), QStringLiteral("TreeView1"),
+         QStringLiteral("Command4"),
+         QStringLiteral("TreeView1"),
          [](QWidget* w) { return as<frm收费方式设置>(w)->Text1[2]->text(); },
-         QStringLiteral("1002"), QStringLiteral("1002 银行存款"), QStringLiteral("Text1(3)"),
-         QStringLiteral("Command3")},
+         QStringLiteral("1002"),
+         QStringLiteral("1002 银行存款"),
+         QStringLiteral("Text1(3)"),
+         QStringLiteral("Command3"),
+         {},
+         QStringLiteral("660301 银行手续费")},
 
         {QStringLiteral("收费项目设置 对应科目"),
          [](FixtureDb& db) {
              db.exec(
                  QStringLiteral("INSERT INTO 财务科目 (科目代号, 科目名称, 上级科目代号) "
                                 "VALUES ('6001', '主营业务收入', NULL), ('600101', "
-                                "'物业管理费收入', '6001')"));
+                                "'物业管理费收入', '6001'), ('600102', '停车费收入', '6001')"));
+             db.exec(QStringLiteral(
+                 "INSERT INTO SetupSFXM (DH, XM, 显示名称, 收费类别, 对应科目, 票据类型) VALUES "
+                 "('01', '停车费', '停车', '周期性收费', '600102', '收据')"));
          },
          [] { return openFromMenu<frm收费项目设置>(QStringLiteral("收费项目设置")); },
-         QStringLiteral("Command5"), QStringLiteral("TreeView1"),
-         [](QWidget* w) { return as<frm收费项目设置>(w)->Text2->text(); }, QStringLiteral("600101"),
-         QStringLiteral("600101 物业管理费收入"), QStringLiteral("Text1(3)"),
-         QStringLiteral("Text3")},
+         QStringLiteral("Command5"),
+         QStringLiteral("TreeView1"),
+         [](QWidget* w) { return as<frm收费项目设置>(w)->Text2->text(); },
+         QStringLiteral("600101"),
+         QStringLiteral("600101 物业管理费收入"),
+         QStringLiteral("Text1(3)"),
+         QStringLiteral("Text3"),
+         {},
+         QStringLiteral("600102 停车费收入"),
+         [](QWidget* w) { testsupport::clickRow(as<frm收费项目设置>(w)->Grid1, 1); }},
 
         {QStringLiteral("奖金类审批流程设置 部门"),
          [](FixtureDb& db) {
@@ -199,6 +256,9 @@ QList<DropCase> cases() {
              db.exec(
                  QStringLiteral("INSERT INTO 奖金类审批流程设置 (ID, 编号, 流水号) VALUES "
                                 "(1, 'JL-000001', 1)"));
+             db.exec(
+                 QStringLiteral("INSERT INTO 奖金类审批流程详细 (ID, 编号, 序, 部门, 岗位) "
+                                "VALUES (1, 'JL-000001', 1, '0101', 'P02')"));
          },
          [] {
              auto* w = openFromMenu<frm奖金类审批流程设置>(QStringLiteral("奖金类审批流程设置"));
@@ -207,13 +267,19 @@ QList<DropCase> cases() {
              testsupport::click(w->Command6);
              return w;
          },
-         QStringLiteral("Command11(0)"), QStringLiteral("TreeView1"),
+         QStringLiteral("Command11(0)"),
+         QStringLiteral("TreeView1"),
          [](QWidget* w) {
              auto* b = as<frm奖金类审批流程设置>(w);
              return joined({b->Text1[0]->text(), b->Text1[1]->text()});
          },
-         QStringLiteral("0101"), QStringLiteral("0101 财务部|"), QStringLiteral("Text1(1)"),
-         QStringLiteral("MSFlexGrid1")},
+         QStringLiteral("0102"),
+         QStringLiteral("0102 物业一部|"),
+         QStringLiteral("Text1(1)"),
+         QStringLiteral("MSFlexGrid1"),
+         {},
+         QStringLiteral("0101 财务部"),
+         [](QWidget* w) { testsupport::clickRow(as<frm奖金类审批流程设置>(w)->MSFlexGrid2, 1); }},
 
         {QStringLiteral("奖金类审批流程设置 岗位"),
          [](FixtureDb& db) {
@@ -221,6 +287,9 @@ QList<DropCase> cases() {
              db.exec(
                  QStringLiteral("INSERT INTO 奖金类审批流程设置 (ID, 编号, 流水号) VALUES "
                                 "(1, 'JL-000001', 1)"));
+             db.exec(
+                 QStringLiteral("INSERT INTO 奖金类审批流程详细 (ID, 编号, 序, 部门, 岗位) "
+                                "VALUES (1, 'JL-000001', 1, '0101', 'P02')"));
          },
          [] {
              auto* w = openFromMenu<frm奖金类审批流程设置>(QStringLiteral("奖金类审批流程设置"));
@@ -231,10 +300,16 @@ QList<DropCase> cases() {
              w->员工列表(QStringLiteral("0101 财务部"));
              return w;
          },
-         QStringLiteral("Command11(1)"), QStringLiteral("List1"),
+         QStringLiteral("Command11(1)"),
+         QStringLiteral("List1"),
          [](QWidget* w) { return as<frm奖金类审批流程设置>(w)->Text1[1]->text(); },
-         QStringLiteral("P03"), QStringLiteral("P03 出纳[李四]"), QStringLiteral("Command11(1)"),
-         QStringLiteral("MSFlexGrid1")},
+         QStringLiteral("P03"),
+         QStringLiteral("P03 出纳[李四]"),
+         QStringLiteral("Command11(1)"),
+         QStringLiteral("MSFlexGrid1"),
+         {},
+         QStringLiteral("P02 会计[李四]"),
+         [](QWidget* w) { testsupport::clickRow(as<frm奖金类审批流程设置>(w)->MSFlexGrid2, 1); }},
 
         {QStringLiteral("报销审批路径设置 部门"),
          [](FixtureDb& db) {
@@ -243,22 +318,36 @@ QList<DropCase> cases() {
                  "INSERT INTO 报销审批路径设置 (ID, 审批路径代号, 审批路径名称, 报销部门类别代号, "
                  "报销类别, 金额下限, 金额上限, 本部门主管审批, 层次, 备注) VALUES (1, 'A1', "
                  "'路径A1', '01', '办公费用', 0, 5000, 1, '经理', '')"));
+             db.exec(
+                 QStringLiteral("INSERT INTO 报销审批路径 (ID, 报销审批ID, 审批环节序号, "
+                                "部门代号, 岗位代号) VALUES (1, 1, 1, '0102', 'P02')"));
          },
          [] {
              auto* w = openFromMenu<frm报销审批路径设置>(QStringLiteral("报销审批路径设置"));
              testsupport::click(w->comSAdd);
              return w;
          },
-         QStringLiteral("Command1"), QStringLiteral("TreeView1"),
+         QStringLiteral("Command1"),
+         QStringLiteral("TreeView1"),
          [](QWidget* w) {
              auto* p = as<frm报销审批路径设置>(w);
              return joined({p->Text2->text(), p->cobGW->currentText()});
          },
-         QStringLiteral("0101"), QStringLiteral("0101 财务部|P02 会计[李四]"),
-         QStringLiteral("cobGW"), QStringLiteral("MSFlexGrid1")},
+         QStringLiteral("0101"),
+         QStringLiteral("0101 财务部|P02 会计[李四]"),
+         QStringLiteral("cobGW"),
+         QStringLiteral("MSFlexGrid1"),
+         {},
+         QStringLiteral("0102 物业一部"),
+         [](QWidget* w) { testsupport::clickRow(as<frm报销审批路径设置>(w)->MSFlexGrid2, 1); }},
 
         {QStringLiteral("紧急程度时间段设置 不限制时间岗位"),
-         [](FixtureDb& db) { db.addOrganization(); },
+         [](FixtureDb& db) {
+             db.addOrganization();
+             db.exec(
+                 QStringLiteral("INSERT INTO 紧急程度时间段设置 (名称, 时间长度, 岗位) VALUES "
+                                "('紧急', 24, 'P02')"));
+         },
          [] {
              testsupport::showMainWindow();
              auto& w = platform::forms::instance<frm紧急程度时间段设置>();
@@ -268,7 +357,7 @@ QList<DropCase> cases() {
          QStringLiteral("Command3"), QStringLiteral("TreeView2"),
          [](QWidget* w) { return as<frm紧急程度时间段设置>(w)->Text3->text(); },
          QStringLiteral("P01"), QStringLiteral("P01 总经理"), QStringLiteral("Text2"),
-         QStringLiteral("Text1"), QStringLiteral("01")},
+         QStringLiteral("Label1(1)"), QStringLiteral("01"), QStringLiteral("P02 会计")},
 
         {QStringLiteral("会计科目设置 对应费用类别"),
          [](FixtureDb& db) {
@@ -289,10 +378,15 @@ QList<DropCase> cases() {
                                w->TreeView1->visualRect(office).center());
              return w;
          },
-         QStringLiteral("Command5"), QStringLiteral("List1"),
+         QStringLiteral("Command5"),
+         QStringLiteral("List1"),
          [](QWidget* w) { return as<frm会计科目设置>(w)->Text3[0]->text(); },
-         QStringLiteral("差旅费用"), QStringLiteral("差旅费用"), QStringLiteral("Command6"),
-         QStringLiteral("TreeView1")},
+         QStringLiteral("差旅费用"),
+         QStringLiteral("差旅费用"),
+         QStringLiteral("Command6"),
+         QStringLiteral("TreeView1"),
+         {},
+         QStringLiteral("办公费用")},
 
         {QStringLiteral("会计科目设置 对应税额科目"),
          [](FixtureDb& db) {
@@ -313,10 +407,15 @@ QList<DropCase> cases() {
                                w->TreeView1->visualRect(office).center());
              return w;
          },
-         QStringLiteral("Command6"), QStringLiteral("TreeView2"),
+         QStringLiteral("Command6"),
+         QStringLiteral("TreeView2"),
          [](QWidget* w) { return as<frm会计科目设置>(w)->Text3[1]->text(); },
-         QStringLiteral("6602"), QStringLiteral("6602 管理费用"), QStringLiteral("Command4"),
-         QStringLiteral("TreeView1")},
+         QStringLiteral("6602"),
+         QStringLiteral("6602 管理费用"),
+         QStringLiteral("Command4"),
+         QStringLiteral("Command3"),
+         {},
+         QStringLiteral("1001 库存现金")},
 
         {QStringLiteral("专项权限设置 部门"),
          [](FixtureDb& db) {
@@ -333,13 +432,18 @@ QList<DropCase> cases() {
              testsupport::clickCell(w->MSFlexGrid1, 1, 1);
              return w;
          },
-         QStringLiteral("Command5"), QStringLiteral("TreeView1"),
+         QStringLiteral("Command5"),
+         QStringLiteral("TreeView1"),
          [](QWidget* w) {
              auto* r = as<frm专项权限设置>(w);
              return joined({r->MSFlexGrid1->TextMatrix(1, 1), r->MSFlexGrid1->TextMatrix(1, 3)});
          },
-         QStringLiteral("01 "), QStringLiteral("总公司|01"), QStringLiteral("Command5"),
-         QStringLiteral("Combo1")},
+         QStringLiteral("01 "),
+         QStringLiteral("总公司|01"),
+         QStringLiteral("Command5"),
+         QStringLiteral("Combo1"),
+         {},
+         QStringLiteral("0101 财务部")},
 
         {QStringLiteral("专项权限设置 岗位"),
          [](FixtureDb& db) {
@@ -356,13 +460,18 @@ QList<DropCase> cases() {
              testsupport::clickCell(w->MSFlexGrid1, 1, 2);
              return w;
          },
-         QStringLiteral("Command6"), QStringLiteral("List1"),
+         QStringLiteral("Command6"),
+         QStringLiteral("List1"),
          [](QWidget* w) {
              auto* r = as<frm专项权限设置>(w);
              return joined({r->MSFlexGrid1->TextMatrix(1, 2), r->MSFlexGrid1->TextMatrix(1, 4)});
          },
-         QStringLiteral("P03"), QStringLiteral("出纳[李四]|P03"), QStringLiteral("Command6"),
-         QStringLiteral("Combo1")},
+         QStringLiteral("P03"),
+         QStringLiteral("出纳[李四]|P03"),
+         QStringLiteral("Command6"),
+         QStringLiteral("Combo1"),
+         {},
+         QStringLiteral("P02 会计[李四]")},
 
         {QStringLiteral("印章设置 印章管理人岗位"),
          [](FixtureDb& db) {
@@ -377,13 +486,18 @@ QList<DropCase> cases() {
              clickRowOf(w->MSFlexGrid1, QStringLiteral("公章"));
              return w;
          },
-         QStringLiteral("Command2"), QStringLiteral("List1"),
+         QStringLiteral("Command2"),
+         QStringLiteral("List1"),
          [](QWidget* w) {
              auto* s = as<frm印章设置>(w);
              return joined({s->Text6->text(), s->Text7->text()});
          },
-         QStringLiteral("P03"), QStringLiteral("P03 出纳|李四"), QStringLiteral("Command2"),
-         QStringLiteral("MSFlexGrid1")},
+         QStringLiteral("P03"),
+         QStringLiteral("P03 出纳|李四"),
+         QStringLiteral("Command2"),
+         QStringLiteral("MSFlexGrid1"),
+         {},
+         QStringLiteral("P02 会计 [李四]")},
 
         {QStringLiteral("文件默认流转路径设置 岗位"),
          [](FixtureDb& db) {
@@ -392,6 +506,9 @@ QList<DropCase> cases() {
                  QStringLiteral("INSERT INTO XZ文件名称 (文件编号, 文件名称, 流程类型, "
                                 "修改路径, 部门主管审批) VALUES ('D1', '发文', '多级', 0, "
                                 "0)"));
+             db.exec(QStringLiteral(
+                 "INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, 岗位编号, 环节序号, "
+                 "单级流转, 需要回复) VALUES ('D1', '0101', 'P02', 1, 0, 0)"));
          },
          [] {
              testsupport::showMainWindow();
@@ -407,7 +524,11 @@ QList<DropCase> cases() {
              return joined({r->Text13->text(), r->Text1->text()});
          },
          QStringLiteral("P03"), QStringLiteral("0101 财务部|P03 出纳 李四"),
-         QStringLiteral("Check2"), QStringLiteral("Check3"), QStringLiteral("0101")},
+         QStringLiteral("Check2"), QStringLiteral("Check3"), QStringLiteral("0101"),
+         QStringLiteral("P02 会计 李四"),
+         [](QWidget* w) {
+             testsupport::clickRow(as<frmXZ文件默认流转路径设置>(w)->MSFlexGrid2, 1);
+         }},
     };
 }
 
@@ -427,16 +548,9 @@ private slots:
     void keysAndClicksOnEveryDropDown_data() {
         QTest::addColumn<DropCase>("drop");
         QTest::addColumn<Gesture>("gesture");
-        const std::pair<const char*, Gesture> gestures[] = {{"Down", Gesture::Down},
-                                                            {"Esc", Gesture::Esc},
-                                                            {"Tab", Gesture::Tab},
-                                                            {"click beside", Gesture::ClickBeside},
-                                                            {"click", Gesture::Click},
-                                                            {"Enter", Gesture::Enter},
-                                                            {"double click", Gesture::DoubleClick}};
         for (const DropCase& c : cases()) {
-            for (const auto& [name, gesture] : gestures) {
-                QTest::addRow("%s: %s", qPrintable(c.name), name) << c << gesture;
+            for (const Gesture& gesture : kGestures) {
+                QTest::addRow("%s: %s", qPrintable(c.name), gesture.name) << c << gesture;
             }
         }
     }
@@ -468,60 +582,100 @@ private slots:
 
         // A key goes where the focus is.
         const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
-        switch (gesture) {
-            case Gesture::Down:
-                press(Qt::Key_Down);
-                press(Qt::Key_Down);
-                break;
-            case Gesture::Esc:
-                press(Qt::Key_Down);
-                press(Qt::Key_Escape);
-                break;
-            case Gesture::Tab:
-                press(Qt::Key_Down);
-                press(Qt::Key_Tab);
-                break;
-            case Gesture::ClickBeside:
-                clickOnScreen(control<QWidget>(w, drop.beside));
-                break;
-            case Gesture::Click:
-                clickOnScreen(view->viewport(), pointOf(view, drop.item));
-                break;
-            case Gesture::Enter:
-                view->setCurrentIndex(itemOf(view, drop.item));
-                press(Qt::Key_Return);
-                break;
-            case Gesture::DoubleClick:
-                clickOnScreen(view->viewport(), pointOf(view, drop.item), true);
-                break;
+        for (const Act act : gesture.acts) {
+            switch (act) {
+                case Act::Down:
+                    press(Qt::Key_Down);
+                    break;
+                case Act::Esc:
+                    press(Qt::Key_Escape);
+                    break;
+                case Act::Tab:
+                    press(Qt::Key_Tab);
+                    break;
+                case Act::Return:
+                    press(Qt::Key_Return);
+                    break;
+                case Act::MakeItemCurrent:
+                    view->setCurrentIndex(itemOf(view, drop.item));
+                    break;
+                case Act::ClickItem:
+                case Act::DoubleClickItem:
+                    clickOnScreen(view->viewport(), pointOf(view, drop.item),
+                                  act == Act::DoubleClickItem);
+                    break;
+                case Act::ClickBeside:
+                    clickOnScreen(control<QWidget>(w, drop.beside));
+                    break;
+            }
         }
 
-        const bool picks = gesture == Gesture::Click || gesture == Gesture::Enter ||
-                           gesture == Gesture::DoubleClick;
-        QCOMPARE(drop.shown(w), picks ? drop.picked : before);
-        QCOMPARE(view->isVisible(), gesture == Gesture::Down);
+        const bool open = gesture.focus == Focus::View;
+        QCOMPARE(drop.shown(w), gesture.picks ? drop.picked : before);
+        QCOMPARE(view->isVisible(), open);
         QWidget* focus = QApplication::focusWidget();
         QVERIFY(focus != nullptr);
-        switch (gesture) {
-            case Gesture::Down:
+        switch (gesture.focus) {
+            case Focus::View:
                 QCOMPARE(focus, view);
                 break;
-            case Gesture::Esc:
+            case Focus::Before:
                 QCOMPARE(focus, focusBefore);
                 break;
-            case Gesture::Tab:
-            case Gesture::ClickBeside:
+            case Focus::Window:
                 // Back in the window, on a control the closed drop-down no longer hides.
                 QVERIFY(focus->isVisible());
                 QCOMPARE(focus->window(), w->window());
                 break;
-            default:
+            case Focus::Next:
                 QCOMPARE(focus->objectName(), drop.next);
+                break;
         }
         // While it is open it holds the keyboard and the mouse; closed, nothing under it took
         // a click meant for it (the second of a double click).
-        QCOMPARE(QApplication::activePopupWidget(),
-                 gesture == Gesture::Down ? view->window() : nullptr);
+        QCOMPARE(QApplication::activePopupWidget(), open ? view->window() : nullptr);
+        QVERIFY(script.messages().isEmpty());
+    }
+
+    void opensOnTheBoxValueWithinTheScreen_data() {
+        QTest::addColumn<DropCase>("drop");
+        for (const DropCase& c : cases()) {
+            QTest::addRow("%s", qPrintable(c.name)) << c;
+        }
+    }
+    void opensOnTheBoxValueWithinTheScreen() {
+        QFETCH(DropCase, drop);
+        drop.fixture(*db_);
+        testsupport::startWindowTest(*db_);
+        InteractionScript script;
+        QWidget* w = drop.open();
+        QVERIFY(w != nullptr);
+        QApplication::setActiveWindow(w->window());
+        if (drop.stored) {
+            drop.stored(w);
+        }
+        auto* view = control<QAbstractItemView>(w, drop.view);
+        testsupport::openDropDown(control<QAbstractButton>(w, drop.button));
+        QVERIFY(view->isVisible());
+        const QRect screen = w->screen()->availableGeometry();
+        QVERIFY2(screen.contains(view->window()->geometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3×%4")
+                                .arg(view->window()->x())
+                                .arg(view->window()->y())
+                                .arg(view->window()->width())
+                                .arg(view->window()->height())));
+        const QModelIndex at = view->currentIndex();
+        QCOMPARE(at.data().toString(), drop.value);
+        if (drop.value.isEmpty()) {
+            QVERIFY(view->selectionModel()->selectedIndexes().isEmpty());
+            QCOMPARE(view->verticalScrollBar()->value(), 0);
+        } else {
+            QCOMPARE(view->selectionModel()->selectedIndexes(), QModelIndexList{at});
+            for (QModelIndex branch = at.parent(); branch.isValid(); branch = branch.parent()) {
+                QVERIFY(as<QTreeView>(view)->isExpanded(branch));
+            }
+            QVERIFY(view->viewport()->rect().contains(view->visualRect(at)));
+        }
         QVERIFY(script.messages().isEmpty());
     }
 };
