@@ -8,6 +8,11 @@
 // on a database with no rows at all shows what building the window costs whatever the data.
 // Run as
 //   bench_window_open --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
+// Each figure is the fastest opening's CPU time over the fastest replay's, both sides having
+// run once untimed first in every repetition, so that each starts from the caches its own work
+// leaves; beside it, the spread of the same ratio through the fastest third of the
+// repetitions (see ratio_reporter.h). A spread wider than a tenth of the figure means the
+// machine was too busy for the run to judge a change; run again.
 // The database is made once per process, in a temporary folder. Windows that read nothing when
 // they open (those not built yet among them) have no replay to compare with; they are listed.
 #include <benchmark/benchmark.h>
@@ -717,6 +722,8 @@ std::unique_ptr<Fixture> theFixture;
 void open(benchmark::State& state, const Window* w, const QString& file) {
     Fixture& f = *theFixture;
     f.use(file);
+    f.open(w->item);
+    f.close();
     for (auto _ : state) {
         f.open(w->item);
         state.PauseTiming();
@@ -740,6 +747,9 @@ void BM_EmptyOpen(benchmark::State& state, const Window* w) {
 void BM_Replay(benchmark::State& state, const Window* w) {
     theFixture->use(theFixture->full);
     const QSqlDatabase db = gConn.database();
+    for (const Statement& s : w->statements) {
+        replayRaw(db, s.sql, s.bound);
+    }
     for (auto _ : state) {
         for (const Statement& s : w->statements) {
             benchmark::DoNotOptimize(replayRaw(db, s.sql, s.bound));

@@ -13,12 +13,17 @@
 #include <vector>
 
 // Prints the console's usual table, then the cost of measured benchmarks against their
-// baselines: for every benchmark named measured + suffix whose partner baseline + suffix ran
-// too, the ratio of their CPU times in each repetition and the median of those ratios, worst
-// first.
-// Pairing by repetition compares runs made close together when the repetitions are
-// interleaved (--benchmark_enable_random_interleaving); CPU time leaves out the time the
-// process waited on a busy machine. Ends with the process's peak memory.
+// baselines, worst first: for every benchmark named measured + suffix whose partner baseline +
+// suffix ran too, the CPU time of its fastest repetition over the baseline's fastest.
+// Noise only adds time (another process's turn, a cold cache, a slower clock), so the fastest
+// repetitions come nearest to the work itself and agree from run to run where medians wander.
+// Beside the figure stands its spread: the same ratio taken from each side's second fastest,
+// third fastest and so on through the fastest third of the repetitions. A narrow spread says the
+// figure is the work's own; a wide one says no repetition ran undisturbed and the run is to be
+// repeated with more repetitions or on a quieter machine. CPU time leaves out the time the
+// process waited on a busy machine; interleaving the repetitions
+// (--benchmark_enable_random_interleaving) spreads what noise remains over both sides alike.
+// Ends with the process's peak memory.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     struct Ratio {
@@ -62,7 +67,7 @@ public:
             }
             // Worst first.
             std::sort(results.begin(), results.end(),
-                      [](const Result& a, const Result& b) { return a.median > b.median; });
+                      [](const Result& a, const Result& b) { return a.ratio > b.ratio; });
             for (const Result& result : results) {
                 print(r, result);
             }
@@ -78,34 +83,47 @@ private:
 
     struct Result {
         std::string suffix;
-        // Sorted.
-        std::vector<double> ratios;
-        double median;
+        // The fastest over the fastest.
+        double ratio;
+        // The ratios of the fastest third of the repetitions, rank by rank.
+        double low;
+        double high;
+        size_t repetitions;
     };
+
+    static std::vector<double> fastestFirst(const Times& times) {
+        std::vector<double> sorted;
+        for (const auto& [repetition, time] : times) {
+            sorted.push_back(time);
+        }
+        std::sort(sorted.begin(), sorted.end());
+        return sorted;
+    }
 
     static std::optional<Result> ratioOf(const std::string& suffix, const Times& measured,
                                          const Times& baseline) {
-        std::vector<double> ratios;
-        for (const auto& [repetition, time] : measured) {
-            const auto base = baseline.find(repetition);
-            if (base != baseline.end() && base->second > 0) {
-                ratios.push_back(time / base->second);
-            }
-        }
-        if (ratios.empty()) {
+        const std::vector<double> m = fastestFirst(measured);
+        const std::vector<double> b = fastestFirst(baseline);
+        const size_t n = std::min(m.size(), b.size());
+        if (n == 0 || b.front() <= 0) {
             return std::nullopt;
         }
-        std::sort(ratios.begin(), ratios.end());
-        const size_t n = ratios.size();
-        const double median = n % 2 == 1 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
-        return Result{suffix, std::move(ratios), median};
+        Result result{suffix, m.front() / b.front(), m.front() / b.front(), m.front() / b.front(),
+                      n};
+        for (size_t i = 1; i < std::max<size_t>(1, n / 3); ++i) {
+            const double ratio = m[i] / b[i];
+            result.low = std::min(result.low, ratio);
+            result.high = std::max(result.high, ratio);
+        }
+        return result;
     }
 
     static void print(const Ratio& r, const Result& result) {
-        std::printf("%s%s = %.2f (median of %zu; %.2f to %.2f; target <= %.2f)%s\n",
-                    r.label.c_str(), result.suffix.c_str(), result.median, result.ratios.size(),
-                    result.ratios.front(), result.ratios.back(), r.target,
-                    result.median <= r.target ? "" : "  OVER TARGET");
+        std::printf(
+            "%s%s = %.2f (fastest of %zu against fastest; %.2f to %.2f rank by rank through the "
+            "fastest third; target <= %.2f)%s\n",
+            r.label.c_str(), result.suffix.c_str(), result.ratio, result.repetitions, result.low,
+            result.high, r.target, result.ratio <= r.target ? "" : "  OVER TARGET");
     }
 
     std::vector<Ratio> ratios_;

@@ -7,8 +7,8 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <map>
 #include <memory>
+#include <unordered_map>
 
 namespace platform {
 
@@ -87,9 +87,13 @@ public:
         return measureCharacter(c);
     }
 
+    // Each text added lets one more pair be measured: pairs measured stay fewer than the texts
+    // added in the font over the session, as measuring a pair costs as much as measuring a text.
+    void textAdded() { ++measurable_; }
+
     // What the pair's shaping adds to its characters' advances; nothing when it is not known
     // and no more pairs may be measured.
-    std::optional<qint32> kerning(QChar first, QChar second, qsizetype& measurable) {
+    std::optional<qint32> kerning(QChar first, QChar second) {
         if (ascii(first, second)) {
             if (const qint32 known = asciiKerning_[first.unicode() * kAscii + second.unicode()];
                 known != kUnknown) {
@@ -99,10 +103,10 @@ public:
                    known != kerning_.cend()) {
             return *known;
         }
-        if (measurable <= 0) {
+        if (measurable_ <= 0) {
             return std::nullopt;
         }
-        --measurable;
+        --measurable_;
         return measureKerning(first, second);
     }
 
@@ -155,13 +159,20 @@ private:
     std::array<std::unique_ptr<Page>, 256> pages_;
     std::vector<qint32> asciiKerning_ = std::vector<qint32>(kAscii * kAscii, kUnknown);
     QHash<quint32, qint32> kerning_;
+    qint64 measurable_ = 0;
 };
 
 namespace {
 
+// Fonts equal in every property set their glyphs alike: QFont::key() leaves out the families
+// after the first, the hinting and the kerning, which change the glyphs or their widths.
+struct FontHash {
+    size_t operator()(const QFont& font) const { return qHash(font); }
+};
+
 FontWidths& widthsOf(const QFont& font) {
-    static std::map<QString, std::unique_ptr<FontWidths>> fonts;
-    std::unique_ptr<FontWidths>& widths = fonts[font.key()];
+    static std::unordered_map<QFont, std::unique_ptr<FontWidths>, FontHash> fonts;
+    std::unique_ptr<FontWidths>& widths = fonts[font];
     if (!widths) {
         widths = std::make_unique<FontWidths>(font);
     }
@@ -170,11 +181,13 @@ FontWidths& widthsOf(const QFont& font) {
 
 }  // namespace
 
-WidestText::WidestText(const QFont& font) : widths_(widthsOf(font)), metrics_(font) {}
+// QFontMetrics rounds a width to whole pixels, half a pixel up: the widest a text may be, in
+// sixty-fourths, and still be shown at most room pixels wide.
+WidestText::WidestText(const QFont& font, int room)
+    : widths_(widthsOf(font)), metrics_(font), widestWidth_(qint64{room} * 64 + 31) {}
 
 void WidestText::add(const QString& text) {
-    any_ = true;
-    ++measurable_;
+    widths_.textAdded();
     const std::optional<qint64> most = mostOf(text);
     if (!most) {
         measure(text);
@@ -191,9 +204,6 @@ void WidestText::add(const QString& text) {
 }
 
 std::optional<QString> WidestText::widest() {
-    if (!any_) {
-        return std::nullopt;
-    }
     settle();
     // Every text that may be wider than the widest measured is measured, the likeliest first.
     std::sort(bounds_.begin(), bounds_.end(),
@@ -228,7 +238,7 @@ std::optional<qint64> WidestText::mostOf(const QString& text) {
             run = here.script;
         }
         if (i > 0 && sameRun && !previousIdeograph && !here.ideograph) {
-            const std::optional<qint32> kerned = widths_.kerning(text[i - 1], c, measurable_);
+            const std::optional<qint32> kerned = widths_.kerning(text[i - 1], c);
             if (!kerned) {
                 return std::nullopt;
             }

@@ -14,16 +14,17 @@ class FontWidths;
 
 // The widest of many texts in one font, as QFontMetrics measures each whole. Shaping a text
 // costs far more than adding up its characters' advances, so few texts are measured whole:
-// those that may be the widest by their characters' advances, the kerning of each neighbouring
-// pair and an allowance for pairs the font adjusts, and every text holding a character whose
-// width depends on more than its neighbour. The texts are best added as they are made, while
-// they are at hand.
+// those that may be the widest, and wider than the room given, by their characters' advances,
+// the kerning of each neighbouring pair and an allowance for pairs the font adjusts, and every
+// text holding a character whose width depends on more than its neighbour. The texts are best
+// added as they are made, while they are at hand.
 class WidestText {
 public:
-    explicit WidestText(const QFont& font);
+    // Texts that QFontMetrics shows at most room pixels wide are of no interest.
+    explicit WidestText(const QFont& font, int room = -1);
 
     void add(const QString& text);
-    // The widest text added; nothing when none was.
+    // The widest text added, when it is wider than the room; nothing otherwise.
     std::optional<QString> widest();
 
 private:
@@ -43,15 +44,11 @@ private:
 
     FontWidths& widths_;
     QFontMetricsF metrics_;
-    // Pairs measured stay fewer than the texts added: measuring a pair costs as much as
-    // measuring a text.
-    qsizetype measurable_ = -1;
-    bool any_ = false;
     std::vector<Bound> bounds_;
     size_t settleAt_ = kKept;
     QSet<QString> measured_;
-    QString widestText_;
-    qint64 widestWidth_ = -1;
+    std::optional<QString> widestText_;
+    qint64 widestWidth_;
 };
 
 }  // namespace platform

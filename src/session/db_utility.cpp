@@ -59,8 +59,13 @@ void AutoColWidth(platform::FlexGrid& grid, QWidget& window) {
 
 void WidenColumnsToRows(platform::FlexGrid& grid, int firstRow, int lastRow, int first, int last,
                         const QWidget& window, int padding) {
+    // Texts the column shows whole already are not measured: in a list widened row by row, most
+    // rows fit the column the rows above it made.
+    const int margins = grid.TextWidth(QString(), window.font()) + padding;
     for (int c = first; c <= last; ++c) {
-        platform::WidestText texts(window.font());
+        const int spare = grid.ColWidth(c) - margins;
+        const int room = spare >= 0 ? platform::twipsToPixels(spare) : -1;
+        platform::WidestText texts(window.font(), room);
         for (int r = firstRow; r <= lastRow; ++r) {
             texts.add(grid.TextMatrix(r, c));
         }

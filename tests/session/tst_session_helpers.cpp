@@ -170,12 +170,19 @@ private slots:
         for (int r = 1; r <= column.size(); ++r) {
             grid.setTextMatrix(r, 0, column[r - 1]);
         }
-        grid.setColWidth(0, 15);
-        WidenColumnsToRows(grid, 1, column.size(), 0, 0, window);
-        // As wide as measuring every text whole asks for.
+        // As wide as measuring every text whole asks for, whether the rows are widened to at
+        // once or one by one as a listing fills, each row against the width the rows above made.
         int wanted = 0;
         for (const QString& text : column) {
             wanted = std::max(wanted, grid.TextWidth(text, font) + 90);
+        }
+        grid.setColWidth(0, 15);
+        WidenColumnsToRows(grid, 1, column.size(), 0, 0, window);
+        QCOMPARE(grid.ColWidth(0), wanted);
+        // Bottom up: the text its advances overstate comes last, to a column the others made.
+        grid.setColWidth(0, 15);
+        for (int r = column.size(); r >= 1; --r) {
+            WidenColumnsToRow(grid, r, 0, 0, window);
         }
         QCOMPARE(grid.ColWidth(0), wanted);
     }
