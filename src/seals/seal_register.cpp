@@ -246,6 +246,7 @@ void frm印章设置::buildDepartmentChooser() {
                                     4500, 7170, 1155, 420);
     Command11 = platform::newButton(Picture4, QStringLiteral("Command11"), QStringLiteral("取消"),
                                     5880, 7170, 1155, 420);
+    new platform::PanelKeys(Picture4, Command11);
 }
 
 void frm印章设置::buildStopPanel() {
@@ -262,6 +263,7 @@ void frm印章设置::buildStopPanel() {
                                     1500, 1860, 1095, 420);
     Command14 = platform::newButton(Picture5, QStringLiteral("Command14"), QStringLiteral("取消"),
                                     2775, 1860, 1095, 420);
+    new platform::PanelKeys(Picture5, Command14);
 }
 
 void frm印章设置::connectHandlers() {
