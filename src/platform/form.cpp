@@ -86,21 +86,6 @@ bool isTabStop(const QWidget* w) {
                         [](const QAbstractButton* b) { return b->isChecked() && b->isVisible(); });
 }
 
-// The frame a control is read in: its nearest titled or bordered box, tab page, or the window.
-const QWidget* frameOf(const QWidget* w, const QWidget* window) {
-    for (const QWidget* p = w->parentWidget(); p != nullptr && p != window; p = p->parentWidget()) {
-        const auto* box = qobject_cast<const QFrame*>(p);
-        const QWidget* up = p->parentWidget();
-        if (qobject_cast<const QGroupBox*>(p) != nullptr ||
-            (box != nullptr && box->frameShape() != QFrame::NoFrame &&
-             qobject_cast<const QAbstractScrollArea*>(p) == nullptr) ||
-            (up != nullptr && qobject_cast<const QTabWidget*>(up->parentWidget()) != nullptr)) {
-            return p;
-        }
-    }
-    return window;
-}
-
 // The controls in reading order: line by line from the top, each line from the left. A
 // control joins a line when its top lies within half the height of the line's first control.
 void sortForReading(QList<QWidget*>& controls, const QWidget* window) {
@@ -161,6 +146,21 @@ QList<QWidget*> tabStopsOf(QWidget* window) {
 }
 
 }  // namespace
+
+// The frame a control is read in: its nearest titled or bordered box, tab page, or the window.
+const QWidget* frameOf(const QWidget* w, const QWidget* window) {
+    for (const QWidget* p = w->parentWidget(); p != nullptr && p != window; p = p->parentWidget()) {
+        const auto* box = qobject_cast<const QFrame*>(p);
+        const QWidget* up = p->parentWidget();
+        if (qobject_cast<const QGroupBox*>(p) != nullptr ||
+            (box != nullptr && box->frameShape() != QFrame::NoFrame &&
+             qobject_cast<const QAbstractScrollArea*>(p) == nullptr) ||
+            (up != nullptr && qobject_cast<const QTabWidget*>(up->parentWidget()) != nullptr)) {
+            return p;
+        }
+    }
+    return window;
+}
 
 void setMdiHost(QMdiArea* area) {
     host = area;

@@ -83,6 +83,9 @@ private:
     QMdiSubWindow* subWindow_ = nullptr;
 };
 
+// The frame a control is read in: its nearest titled or bordered box, tab page, or the window.
+const QWidget* frameOf(const QWidget* w, const QWidget* window);
+
 // The main window's client area, which child windows join when shown.
 void setMdiHost(QMdiArea* area);
 QMdiArea* mdiHost();

@@ -242,20 +242,7 @@ QString outOfSight(QWidget* w) {
         .arg(viewport->height());
 }
 
-// The frame a control is read in: its nearest titled or bordered box, tab page, or the window.
-const QWidget* frameOf(const QWidget* w, const QWidget* window) {
-    for (const QWidget* p = w->parentWidget(); p != nullptr && p != window; p = p->parentWidget()) {
-        const auto* box = qobject_cast<const QFrame*>(p);
-        const QWidget* up = p->parentWidget();
-        if (qobject_cast<const QGroupBox*>(p) != nullptr ||
-            (box != nullptr && box->frameShape() != QFrame::NoFrame &&
-             qobject_cast<const QAbstractScrollArea*>(p) == nullptr) ||
-            (up != nullptr && qobject_cast<const QTabWidget*>(up->parentWidget()) != nullptr)) {
-            return p;
-        }
-    }
-    return window;
-}
+using platform::frameOf;
 
 // b is read before a: further left on the same line, or on a line above.
 bool readBefore(const QRect& b, const QRect& a) {
