@@ -623,6 +623,7 @@ void frmXZ文件默认流转路径设置::Command8_Click() {
     // Nothing was asked: the editor stays empty until the user picks a step, so that a second
     // click or Enter on "删除" deletes no other.
     clearEditor();
+    platform::awaitPick(MSFlexGrid2, {Command8});
 }
 
 void frmXZ文件默认流转路径设置::Command32_Click(int index) {

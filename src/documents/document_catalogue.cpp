@@ -407,13 +407,9 @@ void FrmXZ文件类型及名称设置::showNoType() {
     Text1->clear();
     Text2->clear();
     typeMode_.set(Mode::Browse);
-    // The focus stays in the list, where the next type is picked: a held Enter or a second
-    // click on "删除" finds nothing to act on.
-    if (Command2->hasFocus() || Command3->hasFocus()) {
-        MSFlexGrid1->setFocus(Qt::OtherFocusReason);
-    }
-    Command2->setEnabled(false);
-    Command3->setEnabled(false);
+    // The next type waits for the user's pick: a held Enter or a second click on "删除" finds
+    // nothing to act on.
+    platform::awaitPick(MSFlexGrid1, {Command2, Command3});
 }
 
 void FrmXZ文件类型及名称设置::Command2_Click() {
@@ -622,12 +618,9 @@ void FrmXZ文件类型及名称设置::showNoDocument() {
     Text3->clear();
     Text4->clear();
     Text3->setReadOnly(true);
-    // The focus stays in the list, where the next document is picked.
-    if (Command4->hasFocus() || Command5->hasFocus()) {
-        MSFlexGrid2->setFocus(Qt::OtherFocusReason);
-    }
+    // The next document waits for the user's pick.
+    platform::awaitPick(MSFlexGrid2, {Command4, Command5});
     setDocumentButtons(false);
-    Command5->setEnabled(false);
     Frame2->setEnabled(false);
     clearAttachments();
     setAttachmentsActive(false);

@@ -14,31 +14,25 @@
 #include "charges/management_projects.h"
 #include "documents/default_route.h"
 #include "documents/document_catalogue.h"
+#include "editor_tables.h"
 #include "fixture_db.h"
 #include "interaction_script.h"
 #include "platform/text.h"
 #include "window_test.h"
 
 using platform::FirstWord;
+using testsupport::as;
+using testsupport::Box;
+using testsupport::column;
 using testsupport::FixtureDb;
 using testsupport::InteractionScript;
-using testsupport::table;
+using testsupport::press;
+using testsupport::Write;
 
 // Windows whose delete, listing or failed read leaves their grid marking a row: afterwards the
 // editor shows that row, or shows nothing, and the next save or delete acts on the record the
 // editor shows and on no other.
 namespace {
-
-struct Box {
-    QString text;
-    ui::Answer answer = ui::Answer::Ok;
-};
-
-// What the user does next: a write from the editor.
-struct Write {
-    QString name;
-    std::function<void(QWidget*)> act;
-};
 
 struct DeletingEditor {
     QString name;
@@ -58,27 +52,10 @@ struct DeletingEditor {
     QList<Write> next;
     // The buttons that write from the editor: while it shows no record, none is available.
     std::function<QList<QWidget*>(QWidget*)> writeButtons = {};
-    // A delete that asks nothing: its button, which leaves the editor empty and itself
-    // unavailable until the user picks a record.
-    std::function<QAbstractButton*(QWidget*)> silentDelete = {};
     // What the editor still shows or offers when it shows no record; nothing, when it is
     // emptied as it should be.
     std::function<QStringList(QWidget*)> leftOver = {};
 };
-
-template <class W>
-W* as(QWidget* w) {
-    return dynamic_cast<W*>(w);
-}
-
-void click(QAbstractButton* b) {
-    b->click();
-}
-
-// The key of a grid row: the first word of a column.
-auto column(int col) {
-    return [col](platform::FlexGrid* g, int row) { return FirstWord(g->TextMatrix(row, col)); };
-}
 
 // The texts, choices and enabled buttons among the controls.
 QStringList shownOrOffered(const QList<QWidget*>& controls) {
@@ -98,18 +75,6 @@ QStringList shownOrOffered(const QList<QWidget*>& controls) {
         }
     }
     return left;
-}
-
-// The keys of the records before whose row is not found unchanged after.
-QStringList changedKeys(const QStringList& before, const QStringList& after) {
-    QStringList keys;
-    for (const QString& row : before) {
-        if (!after.contains(row)) {
-            keys << row.section(QLatin1Char('|'), 0, 0);
-        }
-    }
-    keys.removeDuplicates();
-    return keys;
 }
 
 // ---- 预算调整科目类别设置 ----
@@ -135,17 +100,16 @@ DeletingEditor adjustmentCategories() {
         [](QWidget* w) { return as<D>(w)->Text1[0]->text(); },
         QStringLiteral("SELECT 科目类别, 说明 FROM 预算调整科目类别"),
         QStringLiteral("DELETE FROM 预算调整科目类别 WHERE 科目类别 = ?"),
-        [](QWidget* w) { click(as<D>(w)->Command4); },
+        [](QWidget* w) { press(as<D>(w)->Command4); },
         {{QStringLiteral("确认删除“"), ui::Answer::Yes}},
         {{QStringLiteral("确认删除“"), ui::Answer::Yes},
          {QStringLiteral("该科目类别已不存在，列表将重新读取")}},
-        {{QStringLiteral("删除"), [](QWidget* w) { click(as<D>(w)->Command4); }},
+        {{QStringLiteral("删除"), [](QWidget* w) { press(as<D>(w)->Command4); }},
          {QStringLiteral("确定"),
           [](QWidget* w) {
               as<D>(w)->Text1[1]->setText(QStringLiteral("改了"));
-              click(as<D>(w)->Command2);
+              press(as<D>(w)->Command2);
           }}},
-        {},
         {},
         [](QWidget* w) {
             D* d = as<D>(w);
@@ -176,17 +140,16 @@ DeletingEditor managementProjects() {
         [](QWidget* w) { return as<W>(w)->Text9(0); },
         QStringLiteral("SELECT GYD_DH, GYD_Name, 办公地址, 商用物业, 接口调用 FROM 设置管理处"),
         QStringLiteral("DELETE FROM 设置管理处 WHERE GYD_DH = ?"),
-        [](QWidget* w) { click(as<W>(w)->Command3D22); },
+        [](QWidget* w) { press(as<W>(w)->Command3D22); },
         {{QStringLiteral("确信要删除"), ui::Answer::Yes}},
         {{QStringLiteral("确信要删除"), ui::Answer::Yes}, {QStringLiteral("该项目已不存在")}},
-        {{QStringLiteral("删除"), [](QWidget* w) { click(as<W>(w)->Command3D22); }},
+        {{QStringLiteral("删除"), [](QWidget* w) { press(as<W>(w)->Command3D22); }},
          {QStringLiteral("确定"),
           [](QWidget* w) {
               as<W>(w)->setText9(2, QStringLiteral("新地址"));
-              click(as<W>(w)->Command3D20);
+              press(as<W>(w)->Command3D20);
           }},
-         {QStringLiteral("允许接口调用"), [](QWidget* w) { click(as<W>(w)->Check2); }}},
-        {},
+         {QStringLiteral("允许接口调用"), [](QWidget* w) { press(as<W>(w)->Check2); }}},
         {},
         [](QWidget* w) {
             W* p = as<W>(w);
@@ -224,15 +187,15 @@ DeletingEditor claimPaths() {
         QStringLiteral("SELECT 审批路径代号, 审批路径名称, 金额下限, 金额上限, 备注 FROM "
                        "报销审批路径设置"),
         QStringLiteral("DELETE FROM 报销审批路径设置 WHERE 审批路径代号 = ?"),
-        [](QWidget* w) { click(as<W>(w)->comDel); },
+        [](QWidget* w) { press(as<W>(w)->comDel); },
         {{QStringLiteral("是否要删除"), ui::Answer::Yes}, {QStringLiteral("删除成功")}},
         {{QStringLiteral("是否要删除"), ui::Answer::Yes},
          {QStringLiteral("该审批路径已不存在，列表将重新读取")}},
-        {{QStringLiteral("删除"), [](QWidget* w) { click(as<W>(w)->comDel); }},
+        {{QStringLiteral("删除"), [](QWidget* w) { press(as<W>(w)->comDel); }},
          {QStringLiteral("保存"),
           [](QWidget* w) {
               as<W>(w)->Text1[1]->setText(QStringLiteral("改名"));
-              click(as<W>(w)->comSave);
+              press(as<W>(w)->comSave);
           }}},
     };
 }
@@ -272,12 +235,12 @@ DeletingEditor budgetPlanSteps() {
         [](QWidget* w) { return FirstWord(as<Budget>(w)->Combo11->currentText()); },
         QStringLiteral("SELECT 岗位编号, 部门编号, 备注 FROM 预算审核路径设置"),
         QStringLiteral("DELETE FROM 预算审核路径设置 WHERE 岗位编号 = ?"),
-        [](QWidget* w) { click(as<Budget>(w)->Command34); },
+        [](QWidget* w) { press(as<Budget>(w)->Command34); },
         {{QStringLiteral("是否要删除"), ui::Answer::Yes}},
         {{QStringLiteral("是否要删除"), ui::Answer::Yes},
          {QStringLiteral("审批环节已被删除或修改，列表将重新读取")}},
         // Steps are added and deleted here, never changed.
-        {{QStringLiteral("删除"), [](QWidget* w) { click(as<Budget>(w)->Command34); }}},
+        {{QStringLiteral("删除"), [](QWidget* w) { press(as<Budget>(w)->Command34); }}},
     };
 }
 
@@ -316,21 +279,20 @@ DeletingEditor documentRoute() {
         [](QWidget* w) { return FirstWord(as<W>(w)->Text1->text()); },
         QStringLiteral("SELECT 岗位编号, 部门编号, 需要回复 FROM XZ文件默认流转路径设置"),
         QStringLiteral("DELETE FROM XZ文件默认流转路径设置 WHERE 岗位编号 = ?"),
-        [](QWidget* w) { click(as<W>(w)->Command8); },
+        [](QWidget* w) { press(as<W>(w)->Command8); },
         {},
         {{QStringLiteral("该流转环节已不存在或已被修改，列表将重新读取")}},
-        {{QStringLiteral("删除"), [](QWidget* w) { click(as<W>(w)->Command8); }},
+        {{QStringLiteral("删除"), [](QWidget* w) { press(as<W>(w)->Command8); }},
          {QStringLiteral("保存"),
           [](QWidget* w) {
-              click(as<W>(w)->Check2);
-              click(as<W>(w)->Command9);
+              press(as<W>(w)->Check2);
+              press(as<W>(w)->Command9);
           }}},
         [](QWidget* w) {
             W* r = as<W>(w);
             return QList<QWidget*>{r->Command9, r->Command8, r->Command10, r->Command32[0],
                                    r->Command32[1]};
         },
-        [](QWidget* w) { return as<W>(w)->Command8; },
     };
 }
 
@@ -361,19 +323,18 @@ DeletingEditor catalogueTypes() {
         [](QWidget* w) { return as<W>(w)->Text1->text(); },
         QStringLiteral("SELECT 类型编号, 类型名称 FROM XZ文件类型"),
         QStringLiteral("DELETE FROM XZ文件类型 WHERE 类型编号 = ?"),
-        [](QWidget* w) { click(as<W>(w)->Command3); },
+        [](QWidget* w) { press(as<W>(w)->Command3); },
         {},
         {{QStringLiteral("该文件类型已不存在，列表将重新读取")}},
-        {{QStringLiteral("删除"), [](QWidget* w) { click(as<W>(w)->Command3); }},
+        {{QStringLiteral("删除"), [](QWidget* w) { press(as<W>(w)->Command3); }},
          {QStringLiteral("确定"),
           [](QWidget* w) {
               as<W>(w)->Text2->setText(QStringLiteral("改名"));
-              click(as<W>(w)->Command2);
+              press(as<W>(w)->Command2);
           }}},
         [](QWidget* w) {
             return QList<QWidget*>{as<W>(w)->Command2, as<W>(w)->Command3};
         },
-        [](QWidget* w) { return as<W>(w)->Command3; },
     };
 }
 
@@ -392,18 +353,17 @@ DeletingEditor catalogueNames() {
         [](QWidget* w) { return as<W>(w)->Text3->text(); },
         QStringLiteral("SELECT 文件编号, 文件名称 FROM XZ文件名称"),
         QStringLiteral("DELETE FROM XZ文件名称 WHERE 文件编号 = ?"),
-        [](QWidget* w) { click(as<W>(w)->Command4); },
+        [](QWidget* w) { press(as<W>(w)->Command4); },
         {},
         {{QStringLiteral("该文件已不存在，列表将重新读取")}},
-        {{QStringLiteral("删除"), [](QWidget* w) { click(as<W>(w)->Command4); }},
+        {{QStringLiteral("删除"), [](QWidget* w) { press(as<W>(w)->Command4); }},
          {QStringLiteral("确定"),
           [](QWidget* w) {
               as<W>(w)->Text4->setText(QStringLiteral("改名"));
-              click(as<W>(w)->Command5);
+              press(as<W>(w)->Command5);
           }}},
         // Listed without one shown, as after choosing a type, "确定" asks for a number.
         [](QWidget* w) { return QList<QWidget*>{as<W>(w)->Command4}; },
-        [](QWidget* w) { return as<W>(w)->Command4; },
     };
 }
 
@@ -469,23 +429,23 @@ const QList<Listing>& listings() {
         {budget, QStringLiteral("刷新列表 with step 2 shown"),
          [](QWidget* w, FixtureDb&, InteractionScript&) {
              testsupport::clickRow(as<Budget>(w)->MSFlexGrid4, 2);
-             click(as<Budget>(w)->Command36);
+             press(as<Budget>(w)->Command36);
          },
          writes(budget, {QStringLiteral("删除")})},
         {budget, QStringLiteral("刷新列表 after the step shown is deleted by another user"),
          [](QWidget* w, FixtureDb& db, InteractionScript&) {
              testsupport::clickRow(as<Budget>(w)->MSFlexGrid4, 2);
              db.exec(QStringLiteral("DELETE FROM 预算审核路径设置 WHERE 岗位编号 = 'P03'"));
-             click(as<Budget>(w)->Command36);
+             press(as<Budget>(w)->Command36);
          },
          writes(budget, {QStringLiteral("删除")})},
         {budget, QStringLiteral("a step added"),
          [](QWidget* w, FixtureDb&, InteractionScript&) {
              Budget* b = as<Budget>(w);
-             click(b->Command33);
+             press(b->Command33);
              b->Combo10->setCurrentIndex(b->Combo10->findText(QStringLiteral("01 总公司")));
              b->Combo11->setCurrentIndex(b->Combo11->findText(QStringLiteral("P01 总经理")));
-             click(b->Command35);
+             press(b->Command35);
          },
          writes(budget, {QStringLiteral("删除")})},
         {route, QStringLiteral("opened"), nothing,
@@ -542,13 +502,11 @@ void writeActsOnTheRecordShown(const DeletingEditor& e, QWidget* w, InteractionS
         }
     }
     script.setFailOnUnexpected(false);
-    for (int i = 0; i < 3; ++i) {
-        script.expectMessage(QString(), ui::Answer::Yes);
-    }
-    const QStringList before = table(e.records);
-    write.act(w);
-    QCOMPARE(changedKeys(before, table(e.records)),
-             shown.isEmpty() ? QStringList() : QStringList{shown});
+    Write answered = write;
+    answered.boxes = QList<Box>(3, {QString(), ui::Answer::Yes});
+    testsupport::writeChangesOnly(script, w, answered, e.records,
+                                  shown.isEmpty() ? QStringList() : QStringList{shown},
+                                  testsupport::Boxes::AnyShown);
 }
 
 }  // namespace
@@ -604,16 +562,16 @@ private slots:
         const QString deleted = e.shown(w);
         QCOMPARE(deleted, e.marked(grid, row));
 
-        const QStringList before = table(e.records);
         if (goneMeanwhile) {
             db_->exec(e.deleteByKey, {deleted});
         }
-        for (const Box& box : goneMeanwhile ? e.goneBoxes : e.boxes) {
-            script.expectMessage(box.text, box.answer);
+        // Gone meanwhile, the record takes no other with it.
+        testsupport::writeChangesOnly(
+            script, w, {QStringLiteral("删除"), e.remove, goneMeanwhile ? e.goneBoxes : e.boxes},
+            e.records, goneMeanwhile ? QStringList() : QStringList{deleted});
+        if (QTest::currentTestFailed()) {
+            return;
         }
-        e.remove(w);
-        QCOMPARE(script.pending(), 0);
-        QCOMPARE(changedKeys(before, table(e.records)), QStringList{deleted});
         QVERIFY(grid->Rows() > 1);
         writeActsOnTheRecordShown(e, w, script, e.next[next]);
     }
@@ -645,53 +603,6 @@ private slots:
         l.bring(w, *db_, script);
         QCOMPARE(script.pending(), 0);
         writeActsOnTheRecordShown(e, w, script, l.next[next]);
-    }
-
-    // A delete that asks nothing, pressed twice at once (a double click, or a click and Enter
-    // on the button that keeps the focus), deletes one record: the editor is then empty and the
-    // delete unavailable until the user picks a record.
-    void aDeleteThatAsksNothingDeletesOne_data() {
-        QTest::addColumn<int>("editor");
-        QTest::addColumn<bool>("enter");
-        const QList<DeletingEditor>& all = deletingEditors();
-        for (int e = 0; e < all.size(); ++e) {
-            if (all[e].silentDelete) {
-                QTest::addRow("%s, a double click", qPrintable(all[e].name)) << e << false;
-                QTest::addRow("%s, a click and Enter", qPrintable(all[e].name)) << e << true;
-            }
-        }
-    }
-    void aDeleteThatAsksNothingDeletesOne() {
-        QFETCH(int, editor);
-        QFETCH(bool, enter);
-        const DeletingEditor& e = deletingEditors()[editor];
-        e.fixture(*db_);
-        InteractionScript script;
-        QWidget* w = e.open();
-        QVERIFY(w != nullptr);
-        platform::FlexGrid* grid = e.grid(w);
-        QAbstractButton* remove = e.silentDelete(w);
-        testsupport::clickRow(grid, 2);
-        const QString deleted = e.shown(w);
-        QCOMPARE(deleted, e.marked(grid, 2));
-        const QStringList before = table(e.records);
-        if (enter) {
-            testsupport::click(remove);
-            QWidget* focus = QApplication::focusWidget();
-            QVERIFY(focus != nullptr);
-            QTest::keyClick(focus, Qt::Key_Return);
-        } else {
-            testsupport::clickOnScreen(remove, {}, true);
-        }
-        QCOMPARE(changedKeys(before, table(e.records)), QStringList{deleted});
-        QVERIFY(e.shown(w).isEmpty());
-        QVERIFY(!remove->isEnabled());
-        QVERIFY(grid->Rows() > 2);
-        // A record picked: the delete is there again, for it.
-        testsupport::clickRow(grid, 1);
-        QCOMPARE(e.shown(w), e.marked(grid, 1));
-        QVERIFY(remove->isEnabled());
-        QCOMPARE(script.messages().size(), 0);
     }
 };
 

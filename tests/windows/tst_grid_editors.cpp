@@ -31,6 +31,7 @@
 #include "controls.h"
 #include "documents/default_route.h"
 #include "documents/document_catalogue.h"
+#include "editor_tables.h"
 #include "fixture_db.h"
 #include "interaction_script.h"
 #include "modal.h"
@@ -42,9 +43,13 @@
 #include "seals/urgency_levels.h"
 #include "window_test.h"
 
+using testsupport::as;
+using testsupport::column;
 using testsupport::FixtureDb;
 using testsupport::InteractionScript;
+using testsupport::press;
 using testsupport::table;
+using testsupport::Write;
 
 // Every window whose editor shows the record of a grid's current row: a keyboard move of the
 // row shows the row the grid marks, as a click does, and a save, delete or flag write then acts
@@ -52,24 +57,6 @@ using testsupport::table;
 namespace {
 
 using platform::FirstWord;
-
-struct Box {
-    QString text;
-    ui::Answer answer = ui::Answer::Ok;
-};
-
-// A write from the editor: what the user does, and the boxes it answers.
-struct Write {
-    QString name;
-    std::function<void(QWidget*)> act;
-    QList<Box> boxes = {};
-    // Every record, its key first, as far as this write may change it; the editor's records
-    // when empty.
-    QString records = {};
-    // A step's move: its neighbour may change with it, or nothing at an end of the list, so it
-    // is tried only while a new step is entered.
-    bool stepMove = false;
-};
 
 // A grid whose current row fills an editor.
 struct GridEditor {
@@ -104,34 +91,8 @@ const Move kMoves[] = {{"Down", Qt::Key_Down},
                        {"PageUp", Qt::Key_PageUp},
                        {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier}};
 
-template <class W>
-W* as(QWidget* w) {
-    return dynamic_cast<W*>(w);
-}
-
-void click(QAbstractButton* b) {
-    b->click();
-}
-
-// The key of a grid row: the first word of a column.
-auto column(int col) {
-    return [col](platform::FlexGrid* g, int row) { return FirstWord(g->TextMatrix(row, col)); };
-}
-
 QString comboKey(const QComboBox* c) {
     return FirstWord(c->currentText());
-}
-
-// The keys of the records before whose row is not found unchanged after.
-QStringList changedKeys(const QStringList& before, const QStringList& after) {
-    QStringList keys;
-    for (const QString& row : before) {
-        if (!after.contains(row)) {
-            keys << row.section(QLatin1Char('|'), 0, 0);
-        }
-    }
-    keys.removeDuplicates();
-    return keys;
 }
 
 Write stepMove(const QString& name, std::function<void(QWidget*)> act,
@@ -185,19 +146,19 @@ GridEditor contractTypes() {
         {{QStringLiteral("确定"),
           [](QWidget* w) {
               as<W>(w)->Text2->setText(QStringLiteral("改名"));
-              click(as<W>(w)->Command1);
+              press(as<W>(w)->Command1);
           }},
          {QStringLiteral("删除"),
-          [](QWidget* w) { click(as<W>(w)->Command3); },
+          [](QWidget* w) { press(as<W>(w)->Command3); },
           {{QStringLiteral("确定要删除吗？"), ui::Answer::Yes}}},
          {QStringLiteral("部门主管审批"),
           [](QWidget* w) {
-              click(as<W>(w)->Check3);
+              press(as<W>(w)->Check3);
               expectTypeFlag(as<W>(w), 7, QStringLiteral("是"));
           }},
          {QStringLiteral("公用类型"),
           [](QWidget* w) {
-              click(as<W>(w)->Check6);
+              press(as<W>(w)->Check6);
               expectTypeFlag(as<W>(w), 8, QStringLiteral("否"));
           }}},
     };
@@ -228,12 +189,12 @@ GridEditor contractRoute() {
         QStringLiteral("SELECT 岗位编号, 部门编号, 决策权, 环节序号 FROM 合同类型流转路径设置"),
         {{QStringLiteral("保存"),
           [](QWidget* w) {
-              click(as<W>(w)->Check2);
-              click(as<W>(w)->Command9);
+              press(as<W>(w)->Check2);
+              press(as<W>(w)->Command9);
           }},
-         {QStringLiteral("删除"), [](QWidget* w) { click(as<W>(w)->Command8); }},
-         stepMove(QStringLiteral("上移"), [](QWidget* w) { click(as<W>(w)->Command32[0]); }),
-         stepMove(QStringLiteral("下移"), [](QWidget* w) { click(as<W>(w)->Command32[1]); })},
+         {QStringLiteral("删除"), [](QWidget* w) { press(as<W>(w)->Command8); }},
+         stepMove(QStringLiteral("上移"), [](QWidget* w) { press(as<W>(w)->Command32[0]); }),
+         stepMove(QStringLiteral("下移"), [](QWidget* w) { press(as<W>(w)->Command32[1]); })},
     };
 }
 
@@ -265,9 +226,9 @@ GridEditor suppliers() {
         {{QStringLiteral("确定"),
           [](QWidget* w) {
               as<W>(w)->Text5->setPlainText(QStringLiteral("改了"));
-              click(as<W>(w)->Command3);
+              press(as<W>(w)->Command3);
           }},
-         {QStringLiteral("终止"), [](QWidget* w) { click(as<W>(w)->Command4); }}},
+         {QStringLiteral("终止"), [](QWidget* w) { press(as<W>(w)->Command4); }}},
     };
 }
 
@@ -296,9 +257,9 @@ GridEditor supplierServices() {
         {{QStringLiteral("确定"),
           [](QWidget* w) {
               as<W>(w)->Text27->setPlainText(QStringLiteral("改了"));
-              click(as<W>(w)->Command9);
+              press(as<W>(w)->Command9);
           }},
-         {QStringLiteral("终止"), [](QWidget* w) { click(as<W>(w)->Command8); }}},
+         {QStringLiteral("终止"), [](QWidget* w) { press(as<W>(w)->Command8); }}},
     };
 }
 
@@ -326,10 +287,10 @@ GridEditor billTypes() {
         {{QStringLiteral("保存"),
           [](QWidget* w) {
               as<W>(w)->Text2->setText(QStringLiteral("改名"));
-              click(as<W>(w)->Command2);
+              press(as<W>(w)->Command2);
           }},
          {QStringLiteral("删除"),
-          [](QWidget* w) { click(as<W>(w)->Command3); },
+          [](QWidget* w) { press(as<W>(w)->Command3); },
           {{QStringLiteral("是否确认要删除"), ui::Answer::Yes}}}},
     };
 }
@@ -360,10 +321,10 @@ GridEditor chargeItems() {
         {{QStringLiteral("保存"),
           [](QWidget* w) {
               as<W>(w)->setText1(1, QStringLiteral("改名"));
-              click(as<W>(w)->Command1);
+              press(as<W>(w)->Command1);
           }},
          {QStringLiteral("删除"),
-          [](QWidget* w) { click(as<W>(w)->Command2); },
+          [](QWidget* w) { press(as<W>(w)->Command2); },
           {{QStringLiteral("确认要删除"), ui::Answer::Yes}}}},
         2,
         true,
@@ -388,11 +349,11 @@ GridEditor paymentMethods() {
         {{QStringLiteral("保存"),
           [](QWidget* w) {
               as<W>(w)->Text1[3]->setText(QStringLiteral("改了"));
-              click(as<W>(w)->Command2);
+              press(as<W>(w)->Command2);
           },
           {{QStringLiteral("修改成功")}}},
          {QStringLiteral("删除"),
-          [](QWidget* w) { click(as<W>(w)->Command3); },
+          [](QWidget* w) { press(as<W>(w)->Command3); },
           {{QStringLiteral("确定要删除"), ui::Answer::Yes}, {QStringLiteral("删除成功")}}}},
     };
 }
@@ -419,10 +380,10 @@ GridEditor managementProjects() {
         {{QStringLiteral("保存"),
           [](QWidget* w) {
               as<W>(w)->setText9(2, QStringLiteral("新地址"));
-              click(as<W>(w)->Command3D20);
+              press(as<W>(w)->Command3D20);
           }},
          {QStringLiteral("删除"),
-          [](QWidget* w) { click(as<W>(w)->Command3D22); },
+          [](QWidget* w) { press(as<W>(w)->Command3D22); },
           {{QStringLiteral("确信要删除"), ui::Answer::Yes}}}},
     };
 }
@@ -474,7 +435,7 @@ GridEditor receiptPeriodAccounts() {
           [](QWidget* w) {
               as<W>(w)->Text1[0]->setText(QStringLiteral("2241"));
               as<W>(w)->Text1[1]->setText(QStringLiteral("其他应付款"));
-              click(as<W>(w)->Command2);
+              press(as<W>(w)->Command2);
           }}},
     };
 }
@@ -513,10 +474,10 @@ GridEditor claimPaths() {
         {{QStringLiteral("保存"),
           [](QWidget* w) {
               as<W>(w)->Text1[1]->setText(QStringLiteral("改名"));
-              click(as<W>(w)->comSave);
+              press(as<W>(w)->comSave);
           }},
          {QStringLiteral("删除"),
-          [](QWidget* w) { click(as<W>(w)->comDel); },
+          [](QWidget* w) { press(as<W>(w)->comDel); },
           {{QStringLiteral("是否要删除"), ui::Answer::Yes}, {QStringLiteral("删除成功")}}}},
     };
 }
@@ -543,15 +504,15 @@ GridEditor claimSteps() {
         {{QStringLiteral("保存"),
           [](QWidget* w) {
               as<W>(w)->txtLinkNumber->setText(QStringLiteral("9"));
-              click(as<W>(w)->comSSave);
+              press(as<W>(w)->comSSave);
           }},
          // The numbers after the deleted step close its gap.
          {QStringLiteral("删除"),
-          [](QWidget* w) { click(as<W>(w)->comSDel); },
+          [](QWidget* w) { press(as<W>(w)->comSDel); },
           {{QStringLiteral("是否要删除"), ui::Answer::Yes}},
           QStringLiteral("SELECT 岗位代号, 部门代号 FROM 报销审批路径")},
-         stepMove(QStringLiteral("上移"), [](QWidget* w) { click(as<W>(w)->txtUp); }),
-         stepMove(QStringLiteral("下移"), [](QWidget* w) { click(as<W>(w)->txtDown); })},
+         stepMove(QStringLiteral("上移"), [](QWidget* w) { press(as<W>(w)->txtUp); }),
+         stepMove(QStringLiteral("下移"), [](QWidget* w) { press(as<W>(w)->txtDown); })},
     };
 }
 
@@ -590,16 +551,16 @@ GridEditor bonusSteps() {
           [](QWidget* w) {
               as<W>(w)->Text1[0]->setText(QStringLiteral("0102 物业一部"));
               as<W>(w)->Text1[1]->setText(QStringLiteral("P05 主管"));
-              click(as<W>(w)->Command2);
+              press(as<W>(w)->Command2);
           }},
          {QStringLiteral("删除"),
-          [](QWidget* w) { click(as<W>(w)->Command3); },
+          [](QWidget* w) { press(as<W>(w)->Command3); },
           {{QStringLiteral("确认要删除"), ui::Answer::Yes}}},
          stepMove(
-             QStringLiteral("下移"), [](QWidget* w) { click(as<W>(w)->Command8[0]); },
+             QStringLiteral("下移"), [](QWidget* w) { press(as<W>(w)->Command8[0]); },
              QStringLiteral("SELECT 岗位, 序 FROM 奖金类审批流程详细")),
          stepMove(
-             QStringLiteral("上移"), [](QWidget* w) { click(as<W>(w)->Command8[1]); },
+             QStringLiteral("上移"), [](QWidget* w) { press(as<W>(w)->Command8[1]); },
              QStringLiteral("SELECT 岗位, 序 FROM 奖金类审批流程详细"))},
     };
 }
@@ -631,10 +592,10 @@ GridEditor signoffFlows() {
         {{QStringLiteral("存盘"),
           [](QWidget* w) {
               as<W>(w)->Text2->setText(QStringLiteral("改名"));
-              click(as<W>(w)->Command6);
+              press(as<W>(w)->Command6);
           }},
          {QStringLiteral("删除"),
-          [](QWidget* w) { click(as<W>(w)->Command9); },
+          [](QWidget* w) { press(as<W>(w)->Command9); },
           {{QStringLiteral("确认要删除"), ui::Answer::Yes}}}},
     };
 }
@@ -687,9 +648,9 @@ GridEditor budgetSystems() {
         {{QStringLiteral("保存"),
           [](QWidget* w) {
               as<Budget>(w)->Text1[3]->setText(QStringLiteral("新备注"));
-              click(as<Budget>(w)->Command2);
+              press(as<Budget>(w)->Command2);
           }},
-         {QStringLiteral("删除"), [](QWidget* w) { click(as<Budget>(w)->Command5); }}},
+         {QStringLiteral("删除"), [](QWidget* w) { press(as<Budget>(w)->Command5); }}},
     };
 }
 
@@ -717,9 +678,9 @@ GridEditor budgetSubjects() {
         {{QStringLiteral("修改"),
           [](QWidget* w) {
               as<Budget>(w)->Text3[1]->setText(QStringLiteral("新备注"));
-              click(as<Budget>(w)->Command11);
+              press(as<Budget>(w)->Command11);
           }},
-         {QStringLiteral("删除项目"), [](QWidget* w) { click(as<Budget>(w)->Command8); }}},
+         {QStringLiteral("删除项目"), [](QWidget* w) { press(as<Budget>(w)->Command8); }}},
     };
 }
 
@@ -739,13 +700,13 @@ GridEditor budgetPlanSteps() {
         // Steps are added and deleted here, never changed; the numbers after a deleted step
         // close its gap.
         {{QStringLiteral("删除"),
-          [](QWidget* w) { click(as<Budget>(w)->Command34); },
+          [](QWidget* w) { press(as<Budget>(w)->Command34); },
           {{QStringLiteral("是否要删除"), ui::Answer::Yes}}},
          stepMove(
-             QStringLiteral("上移"), [](QWidget* w) { click(as<Budget>(w)->Command32[0]); },
+             QStringLiteral("上移"), [](QWidget* w) { press(as<Budget>(w)->Command32[0]); },
              QStringLiteral("SELECT 岗位编号, 环节序号 FROM 预算审核路径设置")),
          stepMove(
-             QStringLiteral("下移"), [](QWidget* w) { click(as<Budget>(w)->Command32[1]); },
+             QStringLiteral("下移"), [](QWidget* w) { press(as<Budget>(w)->Command32[1]); },
              QStringLiteral("SELECT 岗位编号, 环节序号 FROM 预算审核路径设置"))},
     };
 }
@@ -772,13 +733,13 @@ GridEditor budgetPaths() {
         {{QStringLiteral("确定"),
           [](QWidget* w) {
               as<Budget>(w)->Text7[4]->setText(QStringLiteral("新备注"));
-              click(as<Budget>(w)->Command20[1]);
+              press(as<Budget>(w)->Command20[1]);
           }},
          {QStringLiteral("终止"),
-          [](QWidget* w) { click(as<Budget>(w)->Command20[2]); },
+          [](QWidget* w) { press(as<Budget>(w)->Command20[2]); },
           {{QStringLiteral("确认要终止"), ui::Answer::Yes}}},
          {QStringLiteral("删除"),
-          [](QWidget* w) { click(as<Budget>(w)->Command20[3]); },
+          [](QWidget* w) { press(as<Budget>(w)->Command20[3]); },
           {{QStringLiteral("确认要删除"), ui::Answer::Yes}}}},
     };
 }
@@ -812,10 +773,10 @@ GridEditor budgetPathSteps() {
           [](QWidget* w) {
               QComboBox* posts = as<Budget>(w)->Combo16;
               posts->setCurrentIndex(platform::FindItemValue(posts, QStringLiteral("P05")));
-              click(as<Budget>(w)->Command25[1]);
+              press(as<Budget>(w)->Command25[1]);
           }},
          {QStringLiteral("删除"),
-          [](QWidget* w) { click(as<Budget>(w)->Command25[2]); },
+          [](QWidget* w) { press(as<Budget>(w)->Command25[2]); },
           {{QStringLiteral("确认要删除"), ui::Answer::Yes}}}},
     };
 }
@@ -844,10 +805,10 @@ GridEditor adjustmentCategories() {
         {{QStringLiteral("确定"),
           [](QWidget* w) {
               as<D>(w)->Text1[1]->setText(QStringLiteral("新说明"));
-              click(as<D>(w)->Command2);
+              press(as<D>(w)->Command2);
           }},
          {QStringLiteral("删除"),
-          [](QWidget* w) { click(as<D>(w)->Command4); },
+          [](QWidget* w) { press(as<D>(w)->Command4); },
           {{QStringLiteral("确认删除"), ui::Answer::Yes}}}},
     };
 }
@@ -878,7 +839,7 @@ GridEditor seals() {
         {{QStringLiteral("确定"),
           [](QWidget* w) {
               as<W>(w)->Text3->setText(QStringLiteral("5"));
-              click(as<W>(w)->Command6);
+              press(as<W>(w)->Command6);
           }}},
     };
 }
@@ -920,9 +881,9 @@ GridEditor documentTypes() {
         {{QStringLiteral("保存"),
           [](QWidget* w) {
               as<Catalogue>(w)->Text2->setText(QStringLiteral("改名"));
-              click(as<Catalogue>(w)->Command2);
+              press(as<Catalogue>(w)->Command2);
           }},
-         {QStringLiteral("删除"), [](QWidget* w) { click(as<Catalogue>(w)->Command3); }}},
+         {QStringLiteral("删除"), [](QWidget* w) { press(as<Catalogue>(w)->Command3); }}},
     };
 }
 
@@ -942,9 +903,9 @@ GridEditor documentNames() {
         {{QStringLiteral("保存"),
           [](QWidget* w) {
               as<Catalogue>(w)->Text4->setText(QStringLiteral("改名"));
-              click(as<Catalogue>(w)->Command5);
+              press(as<Catalogue>(w)->Command5);
           }},
-         {QStringLiteral("删除"), [](QWidget* w) { click(as<Catalogue>(w)->Command4); }}},
+         {QStringLiteral("删除"), [](QWidget* w) { press(as<Catalogue>(w)->Command4); }}},
     };
 }
 
@@ -971,7 +932,7 @@ GridEditor documentAttachments() {
         [](platform::FlexGrid* g, int row) { return g->TextMatrix(row, 2); },
         [](QWidget* w) { return as<Catalogue>(w)->Text6->text(); },
         QStringLiteral("SELECT 模板标题, 模板文件类型 FROM XZ文件附件模板"),
-        {{QStringLiteral("删除"), [](QWidget* w) { click(as<Catalogue>(w)->Command9); }}},
+        {{QStringLiteral("删除"), [](QWidget* w) { press(as<Catalogue>(w)->Command9); }}},
     };
 }
 
@@ -1004,16 +965,16 @@ GridEditor documentRoute() {
         QStringLiteral("SELECT 岗位编号, 部门编号, 环节序号, 需要回复 FROM XZ文件默认流转路径设置"),
         {{QStringLiteral("保存"),
           [](QWidget* w) {
-              click(as<W>(w)->Check2);
-              click(as<W>(w)->Command9);
+              press(as<W>(w)->Check2);
+              press(as<W>(w)->Command9);
           }},
          // The numbers after the deleted step close its gap.
          {QStringLiteral("删除"),
-          [](QWidget* w) { click(as<W>(w)->Command8); },
+          [](QWidget* w) { press(as<W>(w)->Command8); },
           {},
           QStringLiteral("SELECT 岗位编号, 部门编号, 需要回复 FROM XZ文件默认流转路径设置")},
-         stepMove(QStringLiteral("上移"), [](QWidget* w) { click(as<W>(w)->Command32[0]); }),
-         stepMove(QStringLiteral("下移"), [](QWidget* w) { click(as<W>(w)->Command32[1]); })},
+         stepMove(QStringLiteral("上移"), [](QWidget* w) { press(as<W>(w)->Command32[0]); }),
+         stepMove(QStringLiteral("下移"), [](QWidget* w) { press(as<W>(w)->Command32[1]); })},
     };
 }
 
@@ -1085,7 +1046,7 @@ void expenseCategoryCells(FixtureDb& db) {
     QCOMPARE(script.pending(), 0);
 
     testsupport::clickCell(w->MSFlexGrid1, 1, 2);
-    click(w->Command2);
+    press(w->Command2);
     auto* picker = platform::forms::existing<frm会计科目浏览>();
     QVERIFY(picker != nullptr);
     pressDown(w->MSFlexGrid1);
@@ -1095,7 +1056,7 @@ void expenseCategoryCells(FixtureDb& db) {
     node->EnsureVisible();
     QTest::mouseClick(picker->TreeView1->viewport(), Qt::LeftButton, {},
                       picker->TreeView1->visualItemRect(node).center());
-    click(picker->Command1);
+    press(picker->Command1);
     QCOMPARE(w->MSFlexGrid1->TextMatrix(1, 2), QStringLiteral("222101 进项税额"));
     // An empty account shows as a blank.
     QCOMPARE(w->MSFlexGrid1->TextMatrix(2, 2), QStringLiteral(" "));
@@ -1186,7 +1147,7 @@ void supplierCategoryCells(FixtureDb& db) {
             pressDown(d.MSFlexGrid1);
             QCOMPARE(d.MSFlexGrid1->Row(), 2);
             QCOMPARE(testsupport::gridRows(d.MSFlexGrid1, 3, 4), flags);
-            click(d.Command3);
+            press(d.Command3);
         }));
 }
 
@@ -1279,16 +1240,10 @@ private slots:
         const QString shown = e.shown(w);
         const QString marked = e.marked(grid, grid->Row());
         const QString records = what.records.isEmpty() ? e.records : what.records;
-        const QStringList before = table(records);
-        for (const Box& box : what.boxes) {
-            script.expectMessage(box.text, box.answer);
-        }
-        what.act(w);
+        testsupport::writeChangesOnly(script, w, what, records, {shown});
         if (QTest::currentTestFailed()) {
             return;
         }
-        QCOMPARE(script.pending(), 0);
-        QCOMPARE(changedKeys(before, table(records)), QStringList{shown});
         QCOMPARE(shown, marked);
     }
 
@@ -1318,12 +1273,7 @@ private slots:
         testsupport::clickRow(e.grid(w), e.first);
         testsupport::control<QAbstractButton>(w, e.add)->click();
         const QString records = what.records.isEmpty() ? e.records : what.records;
-        const QStringList before = table(records);
-        for (const Box& box : what.boxes) {
-            script.expectMessage(box.text, box.answer);
-        }
-        what.act(w);
-        QCOMPARE(changedKeys(before, table(records)), QStringList());
+        testsupport::writeChangesOnly(script, w, what, records, {}, testsupport::Boxes::AnyShown);
     }
 
     // Grids whose click floats an editor over the cell, toggles it or takes it elsewhere: a

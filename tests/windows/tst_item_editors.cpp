@@ -14,6 +14,7 @@
 #include "charges/housing_natures.h"
 #include "documents/auxiliary_options.h"
 #include "documents/document_seal.h"
+#include "editor_tables.h"
 #include "fixture_db.h"
 #include "interaction_script.h"
 #include "item_moves.h"
@@ -25,29 +26,16 @@
 #include "session/shared_connection.h"
 #include "window_test.h"
 
+using testsupport::as;
 using testsupport::FixtureDb;
 using testsupport::InteractionScript;
-using testsupport::table;
+using testsupport::press;
+using testsupport::Write;
 
 // Every window whose editor shows the record of a tree's or a list's current item: any move of
 // that item the user makes shows the item the view marks, as a click does, and a save, delete
 // or flag write then acts on the record the editor shows and on no other.
 namespace {
-
-struct Box {
-    QString text;
-    ui::Answer answer = ui::Answer::Ok;
-};
-
-// A write from the editor: what the user does, and the boxes it answers.
-struct Write {
-    QString name;
-    std::function<void(QWidget*)> act;
-    QList<Box> boxes = {};
-    // Every row this write may add, change or remove, its record's key first; the editor's
-    // records when empty.
-    QString records = {};
-};
 
 // A tree or list whose current item fills an editor.
 struct ItemEditor {
@@ -70,35 +58,9 @@ struct ItemEditor {
     std::function<QString(QWidget*)> preview = {};
 };
 
-template <class W>
-W* as(QWidget* w) {
-    return dynamic_cast<W*>(w);
-}
-
-void click(QAbstractButton* b) {
-    b->click();
-}
-
 // The value on a list's current item.
 QString currentValue(const QListWidget* list) {
     return platform::ItemValue<QString>(list, list->currentRow());
-}
-
-// The keys of the rows a write added, changed or removed.
-QStringList touchedKeys(const QStringList& before, const QStringList& after) {
-    QStringList keys;
-    for (const QString& row : before) {
-        if (!after.contains(row)) {
-            keys << row.section(QLatin1Char('|'), 0, 0);
-        }
-    }
-    for (const QString& row : after) {
-        if (!before.contains(row)) {
-            keys << row.section(QLatin1Char('|'), 0, 0);
-        }
-    }
-    keys.removeDuplicates();
-    return keys;
 }
 
 // ---- 会计科目设置 ----
@@ -133,23 +95,23 @@ ItemEditor accounts() {
         {{QStringLiteral("确定"),
           [](QWidget* w) {
               as<W>(w)->Text1[1]->setText(QStringLiteral("改名"));
-              click(as<W>(w)->comSave);
+              press(as<W>(w)->comSave);
           }},
          {QStringLiteral("非预算"),
           [](QWidget* w) {
-              click(as<W>(w)->Check3);
-              click(as<W>(w)->comSave);
+              press(as<W>(w)->Check3);
+              press(as<W>(w)->comSave);
           }},
          {QStringLiteral("删除科目"),
-          [](QWidget* w) { click(as<W>(w)->comDel); },
+          [](QWidget* w) { press(as<W>(w)->comDel); },
           {{QStringLiteral("是否要删除"), ui::Answer::Yes}, {QStringLiteral("删除成功")}}},
          {QStringLiteral("对应类别 保存"),
           [](QWidget* w) {
               as<W>(w)->Text3[0]->setText(QStringLiteral("差旅费用"));
-              click(as<W>(w)->Command4);
+              press(as<W>(w)->Command4);
           }},
          {QStringLiteral("删除对应类别"),
-          [](QWidget* w) { click(as<W>(w)->Command7); },
+          [](QWidget* w) { press(as<W>(w)->Command7); },
           {{QStringLiteral("的对应费用类别吗"), ui::Answer::Yes}}}},
     };
 }
@@ -181,10 +143,10 @@ ItemEditor accountConversion() {
         {{QStringLiteral("确定"),
           [](QWidget* w) {
               as<W>(w)->Text4->setPlainText(QStringLiteral("改了"));
-              click(as<W>(w)->Command2);
+              press(as<W>(w)->Command2);
           }},
          {QStringLiteral("删除"),
-          [](QWidget* w) { click(as<W>(w)->Command3); },
+          [](QWidget* w) { press(as<W>(w)->Command3); },
           {{QStringLiteral("是否要删除"), ui::Answer::Yes}, {QStringLiteral("删除成功")}}}},
     };
 }
@@ -220,14 +182,14 @@ ItemEditor permissionGroups() {
           [](QWidget* w) {
               W* groups = as<W>(w);
               groups->Text2->setText(QStringLiteral("改名"));
-              click(groups->Command2);
+              press(groups->Command2);
               // The list names the group as stored.
               QCOMPARE(groups->List1->currentItem()->text(),
                        groups->Text1->text() + QStringLiteral(" 改名"));
           },
           {{QStringLiteral("修改成功")}}},
          {QStringLiteral("删除"),
-          [](QWidget* w) { click(as<W>(w)->Command3); },
+          [](QWidget* w) { press(as<W>(w)->Command3); },
           {{QStringLiteral("是否需要删除组策略"), ui::Answer::Yes}}},
          // The user's tick on a menu item's box.
          {QStringLiteral("权限"),
@@ -244,8 +206,8 @@ ItemEditor permissionGroups() {
          {QStringLiteral("对应岗位 保存"),
           [](QWidget* w) {
               platform::setListIndex(as<W>(w)->List3, 0);
-              click(as<W>(w)->Command6);
-              click(as<W>(w)->Command7);
+              press(as<W>(w)->Command6);
+              press(as<W>(w)->Command7);
           },
           {},
           QStringLiteral("SELECT 组代号, 岗位代号, 授权 FROM 岗位权限设置")}},
@@ -273,10 +235,10 @@ ItemEditor housingNatures() {
         {{QStringLiteral("确定"),
           [](QWidget* w) {
               as<W>(w)->Text7[1]->setText(QStringLiteral("改名"));
-              click(as<W>(w)->SSCommand2);
+              press(as<W>(w)->SSCommand2);
           }},
          {QStringLiteral("删除"),
-          [](QWidget* w) { click(as<W>(w)->Command3D18); },
+          [](QWidget* w) { press(as<W>(w)->Command3D18); },
           {{QStringLiteral("确信要删除"), ui::Answer::Yes}}}},
     };
 }
@@ -324,7 +286,7 @@ ItemEditor auxiliaryOptions() {
         {{QStringLiteral("确定"),
           [](QWidget* w) {
               as<W>(w)->Text2->setText(QStringLiteral("改名"));
-              click(as<W>(w)->Command2);
+              press(as<W>(w)->Command2);
           }}},
     };
 }
@@ -361,7 +323,7 @@ ItemEditor documentSeal() {
         [](QWidget* w) { return as<W>(w)->List1->currentItem()->text(); },
         [](QWidget* w) { return as<W>(w)->Text1->text(); },
         QStringLiteral("SELECT 印章名称 FROM XZ文件名称 WHERE 印章名称 IS NOT NULL"),
-        {{QStringLiteral("确定"), [](QWidget* w) { click(as<W>(w)->Command1); }}},
+        {{QStringLiteral("确定"), [](QWidget* w) { press(as<W>(w)->Command1); }}},
         2,
         true,
         [](QWidget* w) {
@@ -439,16 +401,12 @@ private slots:
         const QString shown = e.shown(w);
         const QString marked = e.marked(w);
         const QString records = what.records.isEmpty() ? e.records : what.records;
-        const QStringList before = table(records);
-        for (const Box& box : what.boxes) {
-            script.expectMessage(box.text, box.answer);
-        }
-        what.act(w);
+        // A write that adds a row counts its key too.
+        testsupport::writeChangesOnly(script, w, what, records, {shown},
+                                      testsupport::Boxes::AllShown, testsupport::touchedKeys);
         if (QTest::currentTestFailed()) {
             return;
         }
-        QCOMPARE(script.pending(), 0);
-        QCOMPARE(touchedKeys(before, table(records)), QStringList{shown});
         QCOMPARE(shown, marked);
     }
 

@@ -12,6 +12,9 @@
 #include "approvals/signoff_flows.h"
 #include "budget/budget_window.h"
 #include "contracts/contract_types.h"
+#include "documents/default_route.h"
+#include "documents/document_catalogue.h"
+#include "editor_tables.h"
 #include "fixture_db.h"
 #include "interaction_script.h"
 #include "platform/list_helpers.h"
@@ -19,6 +22,8 @@
 #include "window_test.h"
 
 using platform::FirstWord;
+using testsupport::as;
+using testsupport::changedKeys;
 using testsupport::FixtureDb;
 using testsupport::InteractionScript;
 using testsupport::table;
@@ -39,22 +44,6 @@ struct SilentDelete {
     // Every record, its key first, without what a delete renumbers.
     QString records;
 };
-
-template <class W>
-W* as(QWidget* w) {
-    return dynamic_cast<W*>(w);
-}
-
-// The keys of the records before that are gone after.
-QStringList goneKeys(const QStringList& before, const QStringList& after) {
-    QStringList keys;
-    for (const QString& row : before) {
-        if (!after.contains(row)) {
-            keys << row.section(QLatin1Char('|'), 0, 0);
-        }
-    }
-    return keys;
-}
 
 // ---- 合同类型设置, its route ----
 
@@ -180,6 +169,90 @@ SilentDelete budgetSubjects(const QString& name, std::function<QAbstractButton*(
     };
 }
 
+// ---- 文件默认流转路径设置 ----
+
+SilentDelete documentRoute() {
+    using W = frmXZ文件默认流转路径设置;
+    return {
+        QStringLiteral("文件默认流转路径设置"),
+        [](FixtureDb& db) {
+            db.addOrganization();
+            db.exec(
+                QStringLiteral("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 工号) "
+                               "VALUES ('P04', '主管', '0101', NULL)"));
+            db.exec(
+                QStringLiteral("INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, "
+                               "流程类型, 是否公告, 是否通知, 审批文件, 公用, 修改路径, "
+                               "部门主管审批, 印章名称) VALUES ('D1', '文件D1', '01', '多级', "
+                               "0, 0, 1, 1, 1, 1, '')"));
+            int number = 0;
+            for (const auto& [dept, post] :
+                 {std::pair{"01", "P01"}, {"0101", "P02"}, {"0101", "P03"}, {"0101", "P04"}}) {
+                db.exec(QStringLiteral("INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, "
+                                       "岗位编号, 环节序号, 单级流转, 需要回复) VALUES ('D1', ?, "
+                                       "?, ?, 0, 0)"),
+                        {QString::fromUtf8(dept), QString::fromUtf8(post), ++number});
+            }
+        },
+        [] {
+            testsupport::showMainWindow();
+            W::Open(QStringLiteral("D1"), QStringLiteral("文件D1"), true);
+            return static_cast<QWidget*>(platform::forms::existing<W>());
+        },
+        [](QWidget* w) { testsupport::clickRow(as<W>(w)->MSFlexGrid2, 2); },
+        [](QWidget* w) { return as<W>(w)->Command8; },
+        [](QWidget* w) { return FirstWord(as<W>(w)->Text1->text()); },
+        QStringLiteral("SELECT 岗位编号, 部门编号, 需要回复 FROM XZ文件默认流转路径设置"),
+    };
+}
+
+// ---- 文件类型及名称设置, types and names ----
+
+void documentCatalogue(FixtureDb& db) {
+    db.addOrganization();
+    for (const char* code : {"01", "02", "03", "04"}) {
+        db.exec(QStringLiteral("INSERT INTO XZ文件类型 (类型编号, 类型名称) VALUES (?, ?)"),
+                {QString::fromUtf8(code), QStringLiteral("类型") + QString::fromUtf8(code)});
+    }
+    for (const char* number : {"A1", "A2", "A3", "A4"}) {
+        db.exec(QStringLiteral("INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, "
+                               "是否公告, 是否通知, 审批文件, 公用, 修改路径, 部门主管审批, "
+                               "印章名称) VALUES (?, ?, '01', '多级', 0, 0, 1, 1, 0, 0, '')"),
+                {QString::fromUtf8(number), QStringLiteral("文件") + QString::fromUtf8(number)});
+    }
+}
+
+using Catalogue = FrmXZ文件类型及名称设置;
+
+SilentDelete catalogueTypes() {
+    return {
+        QStringLiteral("文件类型及名称设置 类型"),
+        documentCatalogue,
+        [] { return testsupport::openFromMenu<Catalogue>(QStringLiteral("文件类型及名称设置")); },
+        [](QWidget* w) { testsupport::clickRow(as<Catalogue>(w)->MSFlexGrid1, 2); },
+        [](QWidget* w) { return as<Catalogue>(w)->Command3; },
+        [](QWidget* w) { return as<Catalogue>(w)->Text1->text(); },
+        QStringLiteral("SELECT 类型编号, 类型名称 FROM XZ文件类型"),
+    };
+}
+
+// The documents of the first type.
+SilentDelete catalogueNames() {
+    return {
+        QStringLiteral("文件类型及名称设置 名称"),
+        documentCatalogue,
+        [] {
+            auto* w = testsupport::openFromMenu<Catalogue>(QStringLiteral("文件类型及名称设置"));
+            testsupport::clickRow(w->MSFlexGrid1, 1);
+            return static_cast<QWidget*>(w);
+        },
+        [](QWidget* w) { testsupport::clickRow(as<Catalogue>(w)->MSFlexGrid2, 2); },
+        [](QWidget* w) { return as<Catalogue>(w)->Command4; },
+        [](QWidget* w) { return as<Catalogue>(w)->Text3->text(); },
+        QStringLiteral("SELECT 文件编号, 文件名称 FROM XZ文件名称"),
+    };
+}
+
 const QList<SilentDelete>& silentDeletes() {
     static const QList<SilentDelete> all{
         contractRoute(),
@@ -187,6 +260,9 @@ const QList<SilentDelete>& silentDeletes() {
         budgetSystems(),
         budgetSubjects(QStringLiteral("删除项目"), [](Budget* w) { return w->Command8; }),
         budgetSubjects(QStringLiteral("终止项目"), [](Budget* w) { return w->Command9; }),
+        documentRoute(),
+        catalogueTypes(),
+        catalogueNames(),
     };
     return all;
 }
@@ -205,8 +281,9 @@ private slots:
 
     void cleanup() { testsupport::endWindowTest(db_); }
 
-    // The second press finds the delete waiting for a pick; the user's pick then shows a record
-    // and the delete acts again.
+    // The second press finds the delete waiting for a pick: one record is gone, the window
+    // stays open and asks nothing. The user's pick then shows a stored record and the delete
+    // acts again.
     void aSecondPressDeletesNothing_data() {
         QTest::addColumn<int>("window");
         QTest::addColumn<bool>("doubleClick");
@@ -240,12 +317,15 @@ private slots:
             QVERIFY(focused != nullptr);
             QTest::keyClick(focused, Qt::Key_Return);
         }
-        QCOMPARE(goneKeys(before, table(d.records)), QStringList{picked});
+        QCOMPARE(changedKeys(before, table(d.records)), QStringList{picked});
         QVERIFY(w->isVisible());
         QVERIFY(script.messages().isEmpty());
 
+        // The pick shows a stored record, and the delete is there again for it.
         d.pickSecond(w);
-        QVERIFY(!d.shown(w).isEmpty());
+        const QString next = d.shown(w);
+        QVERIFY(!next.isEmpty());
+        QVERIFY(testsupport::touchedKeys({}, table(d.records)).contains(next));
         QVERIFY(remove->isEnabled());
     }
 };
