@@ -145,6 +145,8 @@ DeletingEditor adjustmentCategories() {
               as<D>(w)->Text1[1]->setText(QStringLiteral("改了"));
               click(as<D>(w)->Command2);
           }}},
+        {},
+        {},
         [](QWidget* w) {
             D* d = as<D>(w);
             return shownOrOffered({d->Text1[0], d->Text1[1], d->Command2, d->Command4});
@@ -184,6 +186,8 @@ DeletingEditor managementProjects() {
               click(as<W>(w)->Command3D20);
           }},
          {QStringLiteral("允许接口调用"), [](QWidget* w) { click(as<W>(w)->Check2); }}},
+        {},
+        {},
         [](QWidget* w) {
             W* p = as<W>(w);
             QList<QWidget*> controls;
