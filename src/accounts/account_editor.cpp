@@ -300,7 +300,7 @@ void frm会计科目设置::showRecord() {
     const db::Rows rows = gConn.query(
         QStringLiteral("Select 财务科目.科目代号, 财务科目.科目名称, 财务科目.上级科目代号, "
                        "财务科目.预算, 财务科目.非预算, 财务科目.其他, 财务科目.支出项, "
-                       "财务科目.备注, 科目类别.类别, 科目类别.税额科目"
+                       "财务科目.备注, 科目类别.类别, 科目类别.税额科目, 财务科目.ID"
                        " From 财务科目 "
                        " Left Join 科目类别 On 财务科目.费用类别 = 科目类别.类别"
                        " Where 财务科目.科目代号 = ?"),
@@ -324,6 +324,7 @@ void frm会计科目设置::showRecord() {
             (row.toBool(QStringLiteral("支出项")) ? Option1 : Option2)->setChecked(true);
             Text1[3]->setText(row.text(QStringLiteral("备注")));
             categoryTag_ = row.text(QStringLiteral("类别"));
+            shownAccountId_ = row.value(QStringLiteral("ID")).toLongLong();
             Text3[0]->setText(categoryTag_);
             Text3[1]->clear();
             setMode(Mode::Edit);
@@ -421,10 +422,10 @@ void frm会计科目设置::saveEdit() {
             written = gConn.execOne(
                 QStringLiteral("update 财务科目 set 科目名称 = ?, 预算 = ?, 非预算 = ?, 其他 = ?, "
                                "支出项 = ?, 费用类别 = ?, 备注 = ?, CzyDH = ?, updatedate = ? "
-                               "where 科目代号 = ?"),
+                               "where ID = ?"),
                 {Text1[1]->text(), Check2->isChecked() ? 1 : 0, Check3->isChecked() ? 1 : 0,
                  Check6->isChecked() ? 1 : 0, Option1->isChecked() ? 1 : 0, textOrNull(category),
-                 Text1[3]->text(), stamp.operatorId, stamp.time, code});
+                 Text1[3]->text(), stamp.operatorId, stamp.time, shownAccountId_});
             t.commit();
         }
     }
@@ -507,7 +508,8 @@ void frm会计科目设置::comDel_Click() {
                 ui::Buttons::YesNo, ui::Icon::Information) != ui::Answer::Yes) {
             return;
         }
-        if (!gConn.execOne(QStringLiteral("delete from 财务科目 where 科目代号 = ?"), {code})) {
+        if (!gConn.execOne(QStringLiteral("delete from 财务科目 where ID = ?"),
+                           {shownAccountId_})) {
             accountGone();
             return;
         }

@@ -122,4 +122,7 @@ private:
     platform::DropDown* taxDrop_ = nullptr;
     // The category of the shown account as last read from the database.
     QString categoryTag_;
+    // The identity of the account the editor shows: another console may delete the code and
+    // add it again as another account.
+    qint64 shownAccountId_ = 0;
 };

@@ -241,8 +241,10 @@ void frm会计科目设置::categoryGone(const QString& category) {
 }
 
 bool frm会计科目设置::writeAccountCategory(const QString& category) {
-    return gConn.execOne(QStringLiteral("update 财务科目 set 费用类别 = ? where 科目代号 = ?"),
-                         {textOrNull(category), Text1[0]->text()});
+    // The account shown, and only while the code box still names it.
+    return gConn.execOne(
+        QStringLiteral("update 财务科目 set 费用类别 = ? where ID = ? and 科目代号 = ?"),
+        {textOrNull(category), shownAccountId_, Text1[0]->text()});
 }
 
 void frm会计科目设置::categoryAccountGone() {

@@ -442,9 +442,11 @@ void frm会计科目类别设置::switchCategory(bool stop) {
         if (!confirm(question.arg(*name))) {
             return;
         }
+        // By the row's identity: while the question was up another console may have deleted
+        // the category and added its name again.
         ReopenConnection();
-        if (gConn.exec(QStringLiteral("Update 科目类别 Set 终止 = ? Where 类别 = ?"),
-                       {stop ? 1 : 0, *name}) == 0) {
+        if (!gConn.execOne(QStringLiteral("Update 科目类别 Set 终止 = ? Where ID = ?"),
+                           {stop ? 1 : 0, MSFlexGrid1->RowData(row)})) {
             categoryGone();
             return;
         }

@@ -345,6 +345,8 @@ void frm奖金类审批流程设置::Command7_Click() {
     Picture1->show();
     Picture1->raise();
     picture1Tag_ = selectedFlow_;
+    // Another console may delete the flow and add its number again as another flow.
+    picture1Id_ = MSFlexGrid1->TextMatrix(selectedFlowRow(), kFlowIdCol).toLongLong();
     // The flow's departments by code: a department renamed since is still the flow's.
     QSet<QString> codes;
     for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
@@ -397,8 +399,8 @@ void frm奖金类审批流程设置::Command9_Click() {
         if (picture1Tag_ != kNewFlow) {
             number = picture1Tag_;
             gone = !gConn.execOne(
-                QStringLiteral("UPDATE 奖金类审批流程设置 SET 提交部门 = ? WHERE 编号 = ?"),
-                {value, number});
+                QStringLiteral("UPDATE 奖金类审批流程设置 SET 提交部门 = ? WHERE ID = ?"),
+                {value, picture1Id_});
             return;
         }
         number = insertFlow(value);

@@ -126,6 +126,8 @@ private:
     // The department whose posts List1 holds.
     QString listedDepartment_;
     QString picture1Tag_;
+    // The identity of the flow whose departments the panel edits.
+    qint64 picture1Id_ = 0;
     QString selectedFlow_;
     // Browse: "保存" changes the selected step; Add: it inserts a new one.
     platform::WindowMode stepMode_;

@@ -311,7 +311,9 @@ void frmXZ文件默认流转路径设置::Form_Activate() {
 
 int frmXZ文件默认流转路径设置::允许修改() {
     const db::Rows rows = gConn.query(
-        QStringLiteral("SELECT 修改路径, 部门主管审批 From XZ文件名称 Where 文件编号 = ?"), {Tag});
+        QStringLiteral("SELECT 修改路径, 部门主管审批, ID From XZ文件名称 Where 文件编号 = ?"),
+        {Tag});
+    documentId_ = rows.empty() ? 0 : rows.front().value(2).toLongLong();
     const bool head = !rows.empty() && isSet(rows.front().value(1));
     Check3->setChecked(head);
     return !rows.empty() && isSet(rows.front().value(0)) ? 1 : 0;
@@ -664,9 +666,9 @@ void frmXZ文件默认流转路径设置::flagClicked(QCheckBox* box, const QStr
     const bool checked = box->isChecked();
     bool gone = false;
     const bool done = trap([&] {
-        gone = !gConn.execOne(
-            QStringLiteral("Update XZ文件名称 Set %1 = ? Where 文件编号 = ?").arg(column),
-            {checked ? 1 : 0, Tag});
+        gone =
+            !gConn.execOne(QStringLiteral("Update XZ文件名称 Set %1 = ? Where ID = ?").arg(column),
+                           {checked ? 1 : 0, documentId_});
     });
     if (gone) {
         documentGone();

@@ -112,6 +112,9 @@ private:
     // The step the editor shows, which "保存", "删除" and the arrows act on; 0 while it shows
     // none (on opening, after a delete, while a step is added or posts are ticked).
     qint64 shownStepId_ = 0;
+    // The identity of the document whose flags the boxes show: another console may delete the
+    // number and add it again as another document.
+    qint64 documentId_ = 0;
     // A single-level selection is under way: "保存" cancels it and "删除" waits.
     bool selectionOpen_ = false;
     // Activation runs once the opener has set the document.

@@ -148,8 +148,9 @@ void frm用印设置::Form_Activate() {
 }
 
 void frm用印设置::readStoredSeal() {
-    const db::Rows rows =
-        gConn.query(QStringLiteral("Select 印章名称 From XZ文件名称 Where 文件编号 = ?"), {Tag});
+    const db::Rows rows = gConn.query(
+        QStringLiteral("Select 印章名称, ID From XZ文件名称 Where 文件编号 = ?"), {Tag});
+    documentId_ = rows.empty() ? 0 : rows.front().value(1).toLongLong();
     if (!rows.empty()) {
         Text1->setText(rows.front().text(0));
         storedName_ = Text1->text();
@@ -207,8 +208,8 @@ void frm用印设置::Command1_Click() {
             return;
         }
         const QVariant seal = textOrNull(Text1->text());
-        if (!gConn.execOne(QStringLiteral("Update  XZ文件名称 Set 印章名称 = ? Where 文件编号 = ?"),
-                           {seal, Tag})) {
+        if (!gConn.execOne(QStringLiteral("Update  XZ文件名称 Set 印章名称 = ? Where ID = ?"),
+                           {seal, documentId_})) {
             ui::MsgBox(QStringLiteral("该文件已不存在，印章没有保存"));
         }
     });

@@ -47,4 +47,7 @@ private:
     QWidget* previewArea_;
     // The seal name stored for the document when the dialog was activated.
     QString storedName_;
+    // The identity of the document read: another console may delete the number and add it
+    // again as another document.
+    qint64 documentId_ = 0;
 };

@@ -456,13 +456,13 @@ void frmRole::saveGroup() {
             tell(QStringLiteral("名称已存在,不能重复！"), Text2);
             return;
         }
+        // By the identity read: another console may delete the code and add it again as
+        // another group.
         if (!gConn.execOne(
                 QStringLiteral("update [Group] set GroupID=?, GroupName=?, Memo=?, CzyDH=?, "
-                               "updatedate=?, FileLevel=? where GroupID = ?"),
-                values + QVariantList{selectedGroup()})) {
-            tell(QStringLiteral("该组策略已不存在，列表将重新读取"), nullptr);
-            forgetSelection();
-            LoadGroups();
+                               "updatedate=?, FileLevel=? where UniqueID = ?"),
+                values + QVariantList{platform::ItemData(List1, index)})) {
+            groupGone();
             return;
         }
         {
@@ -511,17 +511,35 @@ void frmRole::Command3_Click() {
             return;
         }
         // Grants go with the group: a later group with the same code must not inherit them.
+        // The group by the identity read: a code added again by another console is another
+        // group, whose grants stay.
         const QString code = selectedGroup();
-        db::Transaction t(gConn);
-        gConn.exec(QStringLiteral("DELETE FROM [Group] WHERE GroupID = ?"), {code});
-        gConn.exec(QStringLiteral("DELETE FROM GroupPrivilege WHERE GroupID = ?"), {code});
-        gConn.exec(QStringLiteral("DELETE FROM 岗位权限设置 WHERE 组代号 = ?"), {code});
-        t.commit();
+        bool gone = false;
+        {
+            db::Transaction t(gConn);
+            gone = !gConn.execOne(QStringLiteral("DELETE FROM [Group] WHERE UniqueID = ?"),
+                                  {platform::ItemData(List1, index)});
+            if (!gone) {
+                gConn.exec(QStringLiteral("DELETE FROM GroupPrivilege WHERE GroupID = ?"), {code});
+                gConn.exec(QStringLiteral("DELETE FROM 岗位权限设置 WHERE 组代号 = ?"), {code});
+                t.commit();
+            }
+        }
+        if (gone) {
+            groupGone();
+            return;
+        }
         forgetSelection();
         const QSignalBlocker quiet(List1);
         platform::RemoveItem(List1, index);
         platform::setListIndex(List1, -1);
     });
+}
+
+void frmRole::groupGone() {
+    tell(QStringLiteral("该组策略已不存在，列表将重新读取"), nullptr);
+    forgetSelection();
+    LoadGroups();
 }
 
 void frmRole::forgetSelection() {

@@ -86,6 +86,8 @@ private:
     void saveGroup();
     void Command3_Click();
     void forgetSelection();
+    // The selected group is gone meanwhile: say so and read the list again.
+    void groupGone();
     // An information box titled "提示"; the focus then moves to the box named.
     void tell(const QString& text, QWidget* focus);
 

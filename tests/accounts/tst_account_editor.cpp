@@ -507,21 +507,25 @@ private slots:
         QVERIFY(!w->comDel->isEnabled());
     }
 
-    // Another program deleted the shown account and added one: the write says so, writes
-    // nothing and reads the chart again.
+    // Another program deleted the shown account and added one, perhaps under the same code:
+    // the write says so, writes nothing and reads the chart again.
     void accountGoneMeanwhile_data() {
         QTest::addColumn<bool>("deleting");
-        QTest::newRow("edit") << false;
-        QTest::newRow("delete") << true;
+        QTest::addColumn<QString>("added");
+        QTest::newRow("edit") << false << "1003";
+        QTest::newRow("delete") << true << "1003";
+        QTest::newRow("edit, code added again") << false << "222101";
+        QTest::newRow("delete, code added again") << true << "222101";
     }
     void accountGoneMeanwhile() {
         QFETCH(bool, deleting);
+        QFETCH(QString, added);
         addChart();
         InteractionScript script;
         Editor* w = open();
         clickNode(w->TreeView1, QStringLiteral("222101"));
         gConn.exec(QStringLiteral("DELETE FROM 财务科目 WHERE 科目代号 = '222101'"));
-        addAccount(QStringLiteral("1003"), QStringLiteral("其他货币资金"));
+        addAccount(added, QStringLiteral("其他货币资金"));
         if (deleting) {
             script.expectMessage(QStringLiteral("是否要删除  科目代号为= 222101的信息？"),
                                  ui::Answer::Yes);
@@ -532,9 +536,10 @@ private slots:
         (deleting ? w->comDel : w->comSave)->click();
         QCOMPARE(script.messages().size(), deleting ? 2 : 1);
         QCOMPARE(script.messages().back().icon, ui::Icon::Information);
-        QVERIFY(account("222101").isEmpty());
-        QVERIFY(w->TreeView1->Node("$222101") == nullptr);
-        QVERIFY(w->TreeView1->Node("$1003") != nullptr);
+        QCOMPARE(table(QStringLiteral("SELECT 科目名称 FROM 财务科目 WHERE 科目代号 = '222101'")),
+                 added == "222101" ? QStringList{"其他货币资金"} : QStringList{});
+        QCOMPARE(w->TreeView1->Node("$222101") != nullptr, added == "222101");
+        QVERIFY(w->TreeView1->Node(QLatin1Char('$') + added) != nullptr);
         QCOMPARE(w->TreeView1->Count(), 8);
         QCOMPARE(record(w).mid(0, 4), (QStringList{"", "", "", ""}));
         QCOMPARE(w->comAdd->text(), QStringLiteral("一级新增"));
@@ -740,6 +745,35 @@ private slots:
         script.expectMessage(QStringLiteral("费用类别【已删类别】已不存在,请核对!"));
         w->Command4->click();
         QCOMPARE(categories(), before);
+    }
+
+    // Another program deleted the shown account and added its code again: neither saving nor
+    // removing the category reaches the new account.
+    void categoryOfACodeAddedAgain_data() {
+        QTest::addColumn<bool>("removing");
+        QTest::newRow("保存") << false;
+        QTest::newRow("删除对应类别") << true;
+    }
+    void categoryOfACodeAddedAgain() {
+        QFETCH(bool, removing);
+        addChart();
+        InteractionScript script;
+        Editor* w = open();
+        clickNode(w->TreeView1, QStringLiteral("660201"));
+        gConn.exec(QStringLiteral("DELETE FROM 财务科目 WHERE 科目代号 = '660201'"));
+        addAccount(QStringLiteral("660201"), QStringLiteral("新办公费"), QStringLiteral("6602"),
+                   false, QStringLiteral("旧类别"));
+        if (removing) {
+            script.expectMessage(QStringLiteral("你确定要删除科目【办公费】的对应费用类别吗?"),
+                                 ui::Answer::Yes);
+        } else {
+            w->Text3[0]->setText(QStringLiteral("差旅费用"));
+        }
+        script.expectMessage(QStringLiteral("科目【660201】已不存在,请核对!"));
+        (removing ? w->Command7 : w->Command4)->click();
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(table(QStringLiteral("SELECT 费用类别 FROM 财务科目 WHERE 科目代号 = '660201'")),
+                 QStringList{"旧类别"});
     }
 
     void addNewCategory() {

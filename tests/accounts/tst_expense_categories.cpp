@@ -441,6 +441,25 @@ private slots:
         QCOMPARE(categories(), QStringList{"差旅费用|0|NULL"});
     }
 
+    // While the question is up another console deletes the category and adds its name again:
+    // the new category is not stopped.
+    void stoppingSparesANameAddedAgain() {
+        InteractionScript script;
+        addCategory(QStringLiteral("办公费用"), QVariant());
+        addCategory(QStringLiteral("差旅费用"), QVariant());
+        Window* w = open();
+        script.expectMessage(QStringLiteral("确认要终止办公费用这个类别?"), ui::Answer::Yes, [] {
+            gConn.exec(QStringLiteral("DELETE FROM 科目类别 WHERE 类别 = '办公费用'"));
+            addCategory(QStringLiteral("办公费用"), QStringLiteral("2221"));
+        });
+        script.expectMessage(QStringLiteral("该类别已不存在"));
+        clickCell(w->MSFlexGrid1, 1, 5);
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(categories(), (QStringList{"差旅费用|0|NULL", "办公费用|0|2221"}));
+        QCOMPARE(rows(w->MSFlexGrid1), (QStringList{"1|办公费用|2221 应交税费|设置|保存|终止",
+                                                    "2|差旅费用| |设置|保存|终止", "3||||保存|"}));
+    }
+
     void accountsPanel() {
         InteractionScript script;
         addCategory(QStringLiteral("办公费用"), QVariant());

@@ -797,6 +797,25 @@ private slots:
         }
     }
 
+    // Another console deleted the flow whose departments the panel edits and added its number
+    // again: the new flow keeps its departments.
+    void departmentsOfANumberAddedAgain() {
+        addFlow(*db_, 1, "JL-000001", "|0101 财务部", 1);
+        InteractionScript script;
+        frm奖金类审批流程设置* w = openFlows();
+        clickFlow(w, 1);
+        click(w->Command7);
+        db_->exec(QStringLiteral("DELETE FROM 奖金类审批流程设置 WHERE ID = 1"));
+        addFlow(*db_, 2, "JL-000001", QVariant(), 1);
+        script.expectMessage(QStringLiteral("该审批流程已不存在"));
+        click(w->Command9);
+        QCOMPARE(script.pending(), 0);
+        QVERIFY(departmentsOf(*db_, "JL-000001").isNull());
+        QCOMPARE(column(w->MSFlexGrid1, 1), QStringList{"JL-000001"});
+        QCOMPARE(column(w->MSFlexGrid1, 2), QStringList{""});
+        QVERIFY(!w->Picture1->isVisible());
+    }
+
     // A failure in the second statement of a change leaves the first undone as well.
     void failureLeavesEverything_data() {
         QTest::addColumn<QString>("trigger");

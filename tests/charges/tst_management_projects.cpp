@@ -566,6 +566,25 @@ private slots:
         QVERIFY(script.messages().isEmpty());
     }
 
+    // Another console deleted the shown project and added its code again: the box leaves the
+    // new project's flag as it is.
+    void theInterfaceBoxSparesACodeAddedAgain() {
+        InteractionScript script;
+        W* w = openProjects();
+        testsupport::clickRow(w->Grid6, 2);
+        QVERIFY(!w->Check2->isChecked());
+        db_->exec(QStringLiteral("DELETE FROM 设置管理处 WHERE GYD_DH = 'GL02'"));
+        addProject(*db_, "GL02", "新滨江", "0101", 1, 0);
+        script.expectMessage(QStringLiteral("该项目已不存在"));
+        w->Check2->click();
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(stored(*db_, "接口调用", "GL02"), QStringLiteral("0"));
+        QCOMPARE(
+            testsupport::gridRows(w->Grid6, 0, 2),
+            (QStringList{"1|GL01|东湖花园", "2|GL02|新滨江", "3|GL04|无部门", "4|GL05|空部门"}));
+        QVERIFY(!w->Check2->isEnabled());
+    }
+
     void aFailedBoxWriteTurnsTheBoxBack() {
         InteractionScript script;
         W* w = openProjects();

@@ -683,21 +683,28 @@ private slots:
         QVERIFY(!w->Check1->isChecked());
     }
 
-    // Another user deleted the document meanwhile: nothing is written, and the window says so
-    // and reads what is stored.
+    // Another user deleted the document meanwhile, perhaps adding its number again as another
+    // document: nothing is written, and the window says so and reads what is stored.
     void flagOfADocumentGoneMeanwhile_data() {
         QTest::addColumn<QString>("box");
-        QTest::newRow("修改路径") << "Check1";
-        QTest::newRow("部门主管审批") << "Check3";
+        QTest::addColumn<bool>("addedAgain");
+        QTest::newRow("修改路径") << "Check1" << false;
+        QTest::newRow("部门主管审批") << "Check3" << false;
+        QTest::newRow("修改路径, number added again") << "Check1" << true;
+        QTest::newRow("部门主管审批, number added again") << "Check3" << true;
     }
     void flagOfADocumentGoneMeanwhile() {
         QFETCH(QString, box);
+        QFETCH(bool, addedAgain);
         addDocument(*db_, QStringLiteral("D1"), QStringLiteral("多级"));
         addDocument(*db_, QStringLiteral("D2"), QStringLiteral("多级"));
         addStep(*db_, QStringLiteral("D1"), QStringLiteral("P01"), 1);
         InteractionScript script;
         Route* w = open(QStringLiteral("D1"), true);
         db_->exec(QStringLiteral("DELETE FROM XZ文件名称 WHERE 文件编号 = 'D1'"));
+        if (addedAgain) {
+            addDocument(*db_, QStringLiteral("D1"), QStringLiteral("多级"));
+        }
         addStep(*db_, QStringLiteral("D1"), QStringLiteral("P02"), 2);
         script.expectMessage(QStringLiteral("该文件已不存在，列表将重新读取"));
         auto* check = w->findChild<QCheckBox*>(box);

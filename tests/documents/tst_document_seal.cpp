@@ -240,6 +240,25 @@ private slots:
         QCOMPARE(storedSeal(QStringLiteral("XZ02")), QStringLiteral("公章"));
     }
 
+    // Another console deleted the document and added its number again: the new document keeps
+    // its seal.
+    void aNumberAddedAgainKeepsItsSeal() {
+        addSeal(QStringLiteral("公章"));
+        documents::addDocument(QStringLiteral("XZ01"), QStringLiteral("请示"));
+        InteractionScript script;
+        script.expectMessage(QStringLiteral("该文件已不存在，印章没有保存"));
+        openFor(QStringLiteral("XZ01"), [&](frm用印设置& w) {
+            gConn.exec(QStringLiteral("DELETE FROM XZ文件名称 WHERE 文件编号 = 'XZ01'"));
+            documents::addDocument(QStringLiteral("XZ01"), QStringLiteral("新请示"));
+            pick(w, QStringLiteral("公章"));
+            w.Command1->click();
+            QVERIFY(!w.isVisible());
+        });
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(storedSeal(QStringLiteral("XZ01")), kNull);
+        QCOMPARE(writes(), 0);
+    }
+
     void listsSealsInUseByName() {
         addSeal(QStringLiteral("财务专用章"));
         addSeal(QStringLiteral("公章"));

@@ -589,21 +589,48 @@ private slots:
         QCOMPARE(platform::ListIndex(w->List1), 1);
     }
 
-    void editOfAVanishedGroupReloadsTheList() {
+    // Another console deleted the selected group, perhaps adding its code again as another
+    // group: neither 确定 nor 删除 reaches that other group or its grants.
+    void aVanishedGroupReloadsTheList_data() {
+        QTest::addColumn<bool>("deleting");
+        QTest::addColumn<bool>("addedAgain");
+        QTest::newRow("确定") << false << false;
+        QTest::newRow("确定, code added again") << false << true;
+        QTest::newRow("删除") << true << false;
+        QTest::newRow("删除, code added again") << true << true;
+    }
+    void aVanishedGroupReloadsTheList() {
+        QFETCH(bool, deleting);
+        QFETCH(bool, addedAgain);
         addGroup(QStringLiteral("G1"), QStringLiteral("管理组"));
         addGroup(QStringLiteral("G2"), QStringLiteral("财务组"));
         InteractionScript script;
         frmRole* w = open();
         select(w, "G1");
         gConn.exec(QStringLiteral("DELETE FROM [Group] WHERE GroupID='G1'"));
-        w->Text2->setText(QStringLiteral("新名"));
-        script.expectMessage("该组策略已不存在");
-        w->Command2->click();
-        QCOMPARE(script.messages().size(), 1);
-        QCOMPARE(items(w->List1), QStringList{"G2 财务组"});
+        QStringList listed = {"G2 财务组"};
+        QStringList names = {"财务组"};
+        if (addedAgain) {
+            addGroup(QStringLiteral("G1"), QStringLiteral("新组"));
+            grantPost(QStringLiteral("G1"), QStringLiteral("P01"));
+            listed << "G1 新组";
+            names << "新组";
+        }
+        if (deleting) {
+            script.expectMessage("是否需要删除组策略：管理组", ui::Answer::Yes);
+        } else {
+            w->Text2->setText(QStringLiteral("新名"));
+        }
+        script.expectMessage("该组策略已不存在，列表将重新读取");
+        (deleting ? w->Command3 : w->Command2)->click();
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(script.messages().size(), deleting ? 2 : 1);
+        QCOMPARE(items(w->List1), listed);
         QCOMPARE(platform::ListIndex(w->List1), -1);
         QVERIFY(w->Text2->text().isEmpty());
-        QCOMPARE(table("SELECT GroupName FROM [Group]"), QStringList{"财务组"});
+        QCOMPARE(table("SELECT GroupName FROM [Group] ORDER BY UniqueID"), names);
+        QCOMPARE(table("SELECT 组代号, 岗位代号 FROM 岗位权限设置"),
+                 addedAgain ? QStringList{"G1|P01"} : QStringList{});
     }
 
     void confirmWithoutASelectedGroupWritesNothing() {
