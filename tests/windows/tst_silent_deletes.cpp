@@ -12,6 +12,7 @@
 #include "approvals/signoff_flows.h"
 #include "budget/budget_window.h"
 #include "contracts/contract_types.h"
+#include "document_fixtures.h"
 #include "documents/default_route.h"
 #include "documents/document_catalogue.h"
 #include "editor_tables.h"
@@ -175,30 +176,8 @@ SilentDelete documentRoute() {
     using W = frmXZ文件默认流转路径设置;
     return {
         QStringLiteral("文件默认流转路径设置"),
-        [](FixtureDb& db) {
-            db.addOrganization();
-            db.exec(
-                QStringLiteral("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 工号) "
-                               "VALUES ('P04', '主管', '0101', NULL)"));
-            db.exec(
-                QStringLiteral("INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, "
-                               "流程类型, 是否公告, 是否通知, 审批文件, 公用, 修改路径, "
-                               "部门主管审批, 印章名称) VALUES ('D1', '文件D1', '01', '多级', "
-                               "0, 0, 1, 1, 1, 1, '')"));
-            int number = 0;
-            for (const auto& [dept, post] :
-                 {std::pair{"01", "P01"}, {"0101", "P02"}, {"0101", "P03"}, {"0101", "P04"}}) {
-                db.exec(QStringLiteral("INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, "
-                                       "岗位编号, 环节序号, 单级流转, 需要回复) VALUES ('D1', ?, "
-                                       "?, ?, 0, 0)"),
-                        {QString::fromUtf8(dept), QString::fromUtf8(post), ++number});
-            }
-        },
-        [] {
-            testsupport::showMainWindow();
-            W::Open(QStringLiteral("D1"), QStringLiteral("文件D1"), true);
-            return static_cast<QWidget*>(platform::forms::existing<W>());
-        },
+        testsupport::documentRouteFixture,
+        testsupport::openDocumentRoute,
         [](QWidget* w) { testsupport::clickRow(as<W>(w)->MSFlexGrid2, 2); },
         [](QWidget* w) { return as<W>(w)->Command8; },
         [](QWidget* w) { return FirstWord(as<W>(w)->Text1->text()); },
@@ -208,26 +187,12 @@ SilentDelete documentRoute() {
 
 // ---- 文件类型及名称设置, types and names ----
 
-void documentCatalogue(FixtureDb& db) {
-    db.addOrganization();
-    for (const char* code : {"01", "02", "03", "04"}) {
-        db.exec(QStringLiteral("INSERT INTO XZ文件类型 (类型编号, 类型名称) VALUES (?, ?)"),
-                {QString::fromUtf8(code), QStringLiteral("类型") + QString::fromUtf8(code)});
-    }
-    for (const char* number : {"A1", "A2", "A3", "A4"}) {
-        db.exec(QStringLiteral("INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, "
-                               "是否公告, 是否通知, 审批文件, 公用, 修改路径, 部门主管审批, "
-                               "印章名称) VALUES (?, ?, '01', '多级', 0, 0, 1, 1, 0, 0, '')"),
-                {QString::fromUtf8(number), QStringLiteral("文件") + QString::fromUtf8(number)});
-    }
-}
-
 using Catalogue = FrmXZ文件类型及名称设置;
 
 SilentDelete catalogueTypes() {
     return {
         QStringLiteral("文件类型及名称设置 类型"),
-        documentCatalogue,
+        testsupport::documentCatalogueFixture,
         [] { return testsupport::openFromMenu<Catalogue>(QStringLiteral("文件类型及名称设置")); },
         [](QWidget* w) { testsupport::clickRow(as<Catalogue>(w)->MSFlexGrid1, 2); },
         [](QWidget* w) { return as<Catalogue>(w)->Command3; },
@@ -240,7 +205,7 @@ SilentDelete catalogueTypes() {
 SilentDelete catalogueNames() {
     return {
         QStringLiteral("文件类型及名称设置 名称"),
-        documentCatalogue,
+        testsupport::documentCatalogueFixture,
         [] {
             auto* w = testsupport::openFromMenu<Catalogue>(QStringLiteral("文件类型及名称设置"));
             testsupport::clickRow(w->MSFlexGrid1, 1);
