@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+#include "fixture_db.h"
+
+// A write of rows filed under another record's code, made while another console removes that
+// record, or removes it and adds another under the same code.
+namespace testsupport {
+
+struct ParentGone {
+    QString name;
+    std::function<void(FixtureDb&)> fixture;
+    // Opens the window and shows the parent record as the user does.
+    std::function<QWidget*()> open;
+    // The other console's removal of the parent (with what goes with it), and its new record
+    // under the same code.
+    QStringList remove;
+    QStringList addAgain;
+    // The user's write of rows filed under the parent, after the other console's write.
+    std::function<void(QWidget*)> write;
+    // Every row filed under any parent: none may be added or changed.
+    QString rows;
+    // What the user is told.
+    QString message;
+    // Whether the window read its list again (no parent shown as before); empty: not checked.
+    std::function<bool(QWidget*)> readAgain = {};
+};
+
+// The rows of the organization and document windows, and those of the flows and budgets.
+QList<ParentGone> parentGoneOrganization();
+QList<ParentGone> parentGoneFlows();
+
+}  // namespace testsupport

@@ -1,0 +1,76 @@
+#include <QTest>
+
+#include "suite.h"
+
+#include "fixture_db.h"
+#include "interaction_script.h"
+#include "parent_gone.h"
+#include "window_test.h"
+
+using testsupport::FixtureDb;
+using testsupport::InteractionScript;
+using testsupport::ParentGone;
+
+namespace {
+
+const QList<ParentGone>& parentGoneCases() {
+    static const QList<ParentGone> all =
+        testsupport::parentGoneOrganization() + testsupport::parentGoneFlows();
+    return all;
+}
+
+}  // namespace
+
+class TestParentGone : public QObject {
+    Q_OBJECT
+    std::unique_ptr<FixtureDb> db_;
+
+private slots:
+    void init() {
+        db_ = std::make_unique<FixtureDb>();
+        testsupport::startWindowTest(*db_);
+    }
+
+    void cleanup() { testsupport::endWindowTest(db_); }
+
+    // Another console removes the record the window shows, or removes it and adds another
+    // under the same code: the write adds nothing under that code, the user is told and the
+    // list is read again, and the new record inherits nothing.
+    void nothingIsWrittenUnderAGoneRecord_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("addedAgain");
+        const QList<ParentGone>& all = parentGoneCases();
+        for (int i = 0; i < all.size(); ++i) {
+            QTest::addRow("%s, removed", qPrintable(all[i].name)) << i << false;
+            QTest::addRow("%s, removed and added again", qPrintable(all[i].name)) << i << true;
+        }
+    }
+    void nothingIsWrittenUnderAGoneRecord() {
+        QFETCH(int, index);
+        QFETCH(bool, addedAgain);
+        const ParentGone& c = parentGoneCases()[index];
+        c.fixture(*db_);
+        InteractionScript script;
+        QWidget* w = c.open();
+        QVERIFY(w != nullptr);
+        for (const QString& sql : c.remove) {
+            db_->exec(sql);
+        }
+        if (addedAgain) {
+            for (const QString& sql : c.addAgain) {
+                db_->exec(sql);
+            }
+        }
+        const QStringList before = testsupport::table(*db_, c.rows);
+        script.expectMessage(c.message);
+        c.write(w);
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(testsupport::table(*db_, c.rows), before);
+        if (c.readAgain) {
+            QVERIFY(c.readAgain(w));
+        }
+    }
+};
+
+QELMORA_TEST_SUITE(TestParentGone)
+#include "tst_parent_gone.moc"
