@@ -11,7 +11,7 @@
 // Each figure is the fastest opening's CPU time over the fastest replay's, both sides having
 // run once untimed first in every repetition, so that each starts from the caches its own work
 // leaves; beside it, the spread of the same ratio through the fastest third of the
-// repetitions (see ratio_reporter.h). A spread wider than a tenth of the figure means the
+// repetitions (see ratio_figure.h). A spread wider than a tenth of the figure means the
 // machine was too busy for the run to judge a change; run again.
 // The database is made once per process, in a temporary folder. Windows that read nothing when
 // they open (those not built yet among them) have no replay to compare with; they are listed.

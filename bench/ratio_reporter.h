@@ -7,23 +7,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "ratio_figure.h"
+
 // Prints the console's usual table, then the cost of measured benchmarks against their
 // baselines, worst first: for every benchmark named measured + suffix whose partner baseline +
-// suffix ran too, the CPU time of its fastest repetition over the baseline's fastest.
-// Noise only adds time (another process's turn, a cold cache, a slower clock), so the fastest
-// repetitions come nearest to the work itself and agree from run to run where medians wander.
-// Beside the figure stands its spread: the same ratio taken from each side's second fastest,
-// third fastest and so on through the fastest third of the repetitions. A narrow spread says the
-// figure is the work's own; a wide one says no repetition ran undisturbed and the run is to be
-// repeated with more repetitions or on a quieter machine. CPU time leaves out the time the
-// process waited on a busy machine; interleaving the repetitions
-// (--benchmark_enable_random_interleaving) spreads what noise remains over both sides alike.
-// Ends with the process's peak memory.
+// suffix ran too, one line of RatioFigure (ratio_figure.h) from the CPU times of their
+// repetitions. CPU time leaves out the time the process waited on a busy machine; interleaving
+// the repetitions (--benchmark_enable_random_interleaving) spreads what noise remains over both
+// sides alike. Ends with the process's peak memory.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     struct Ratio {
@@ -60,16 +55,18 @@ public:
                 }
                 const auto baseline = times_.find(r.baseline + suffix);
                 if (baseline != times_.end()) {
-                    if (auto result = ratioOf(suffix, measured, baseline->second)) {
-                        results.push_back(std::move(*result));
+                    if (auto figure =
+                            RatioFigure::of(timesOf(measured), timesOf(baseline->second))) {
+                        results.push_back({suffix, *figure});
                     }
                 }
             }
             // Worst first.
-            std::sort(results.begin(), results.end(),
-                      [](const Result& a, const Result& b) { return a.ratio > b.ratio; });
+            std::sort(results.begin(), results.end(), [](const Result& a, const Result& b) {
+                return a.figure.ratio > b.figure.ratio;
+            });
             for (const Result& result : results) {
-                print(r, result);
+                std::printf("%s\n", result.figure.line(r.label + result.suffix, r.target).c_str());
             }
         }
         rusage usage{};
@@ -83,47 +80,15 @@ private:
 
     struct Result {
         std::string suffix;
-        // The fastest over the fastest.
-        double ratio;
-        // The ratios of the fastest third of the repetitions, rank by rank.
-        double low;
-        double high;
-        size_t repetitions;
+        RatioFigure figure;
     };
 
-    static std::vector<double> fastestFirst(const Times& times) {
-        std::vector<double> sorted;
+    static std::vector<double> timesOf(const Times& times) {
+        std::vector<double> all;
         for (const auto& [repetition, time] : times) {
-            sorted.push_back(time);
+            all.push_back(time);
         }
-        std::sort(sorted.begin(), sorted.end());
-        return sorted;
-    }
-
-    static std::optional<Result> ratioOf(const std::string& suffix, const Times& measured,
-                                         const Times& baseline) {
-        const std::vector<double> m = fastestFirst(measured);
-        const std::vector<double> b = fastestFirst(baseline);
-        const size_t n = std::min(m.size(), b.size());
-        if (n == 0 || b.front() <= 0) {
-            return std::nullopt;
-        }
-        Result result{suffix, m.front() / b.front(), m.front() / b.front(), m.front() / b.front(),
-                      n};
-        for (size_t i = 1; i < std::max<size_t>(1, n / 3); ++i) {
-            const double ratio = m[i] / b[i];
-            result.low = std::min(result.low, ratio);
-            result.high = std::max(result.high, ratio);
-        }
-        return result;
-    }
-
-    static void print(const Ratio& r, const Result& result) {
-        std::printf(
-            "%s%s = %.2f (fastest of %zu against fastest; %.2f to %.2f rank by rank through the "
-            "fastest third; target <= %.2f)%s\n",
-            r.label.c_str(), result.suffix.c_str(), result.ratio, result.repetitions, result.low,
-            result.high, r.target, result.ratio <= r.target ? "" : "  OVER TARGET");
+        return all;
     }
 
     std::vector<Ratio> ratios_;

@@ -437,6 +437,7 @@ void frm会计科目设置::saveEdit() {
         accountGone();
         return;
     }
+    categoryTag_ = category;
     node->setText(accounts::AccountText(code, Text1[1]->text()));
     LoadTaxAccounts();
 }

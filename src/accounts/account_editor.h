@@ -110,7 +110,7 @@ private:
     static void categoryGone(const QString& category);
     // Writes the category into the account of the code box; false when there is none.
     bool writeAccountCategory(const QString& category);
-    // Tells that the code box's account has no row, as the category panel says it.
+    // Tells that the code box names no account the category panel may write.
     void categoryAccountGone();
 
     // Edit: the boxes show the selected account. Add: a new top-level account, or a child of
@@ -120,7 +120,7 @@ private:
     // List1 and TreeView2 drop over the window from the category and tax account boxes.
     platform::DropDown* categoryDrop_ = nullptr;
     platform::DropDown* taxDrop_ = nullptr;
-    // The category of the shown account as last read from the database.
+    // The category of the shown account as last read from or written to the database.
     QString categoryTag_;
     // The identity of the account the editor shows: another console may delete the code and
     // add it again as another account.

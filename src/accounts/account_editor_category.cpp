@@ -226,6 +226,7 @@ void frm会计科目设置::saveCategory() {
         case Outcome::Written:
             break;
     }
+    categoryTag_ = category;
     if (adding) {
         LoadLiveCategories();
     }
@@ -247,7 +248,12 @@ bool frm会计科目设置::writeAccountCategory(const QString& category) {
         {textOrNull(category), shownAccountId_, Text1[0]->text()});
 }
 
+// Outside edit mode the code box may name another account than the one shown, or none.
 void frm会计科目设置::categoryAccountGone() {
+    if (!mode_.is(platform::Mode::Edit)) {
+        tell(QStringLiteral("请在科目列表框中选择要修改的科目!"));
+        return;
+    }
     tell(QStringLiteral("科目【") + Text1[0]->text() + QStringLiteral("】已不存在,请核对!"));
 }
 

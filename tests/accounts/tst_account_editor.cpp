@@ -91,6 +91,15 @@ void type(QLineEdit* box, const QString& text) {
     }
 }
 
+// Picks the category from the drop-down of the category box, as the user does.
+void pickCategory(Editor* w, const QString& category) {
+    testsupport::openDropDown(w->Command5);
+    const QList<QListWidgetItem*> found = w->List1->findItems(category, Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    testsupport::clickOnScreen(w->List1->viewport(), w->List1->visualItemRect(found[0]).center());
+    QCOMPARE(w->Text3[0]->text(), category);
+}
+
 }  // namespace
 
 class TestAccountEditor : public QObject {
@@ -431,17 +440,17 @@ private slots:
         InteractionScript script;
         Editor* w = open();
         const QStringList before = table(QStringLiteral("SELECT * FROM 财务科目 ORDER BY ID"));
-        if (how == QLatin1String("新增下级科目 ticked then cleared")) {
+        if (how == QStringLiteral("新增下级科目 ticked then cleared")) {
             clickNode(w->TreeView1, QStringLiteral("660201"));
             w->Check1->click();
             w->Check1->click();
-        } else if (how == QLatin1String("一级新增 then 取消")) {
+        } else if (how == QStringLiteral("一级新增 then 取消")) {
             clickNode(w->TreeView1, QStringLiteral("660201"));
             w->comAdd->click();
         }
         type(w->Text1[0], code);
         type(w->Text1[1], QStringLiteral("新名"));
-        if (how == QLatin1String("一级新增 then 取消")) {
+        if (how == QStringLiteral("一级新增 then 取消")) {
             w->comAdd->click();
             QCOMPARE(w->Text1[0]->text(), code);
         }
@@ -717,6 +726,120 @@ private slots:
         QCOMPARE(categories(), before);
         QCOMPARE(account(code).front().section(QLatin1Char('|'), 7, 7), item->text());
         QVERIFY(script.messages().isEmpty());
+    }
+
+    // Whatever a save wrote is the account's stored category from then on: changed back and
+    // saved again it is written, and 取消新增 brings it back with its own tax account.
+    void categoryChangedAfterASave_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<bool>("changedBack");
+        const struct {
+            const char* code;
+            const char* from;
+            const char* to;
+        } directions[] = {{"660201", "办公费用", "差旅费用"}, {"660202", "差旅费用", "办公费用"}};
+        for (const auto& d : directions) {
+            for (const char* saved : {"保存", "确定", "新增类别"}) {
+                for (const bool changedBack : {true, false}) {
+                    QTest::addRow("%s to %s by %s, then %s", d.from, d.to, saved,
+                                  changedBack ? "changed back" : "取消新增")
+                        << d.code << d.from << d.to << saved << changedBack;
+                }
+            }
+        }
+    }
+    void categoryChangedAfterASave() {
+        QFETCH(QString, code);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, saved);
+        QFETCH(bool, changedBack);
+        addChart();
+        addAccount(QStringLiteral("660202"), QStringLiteral("差旅费"), QStringLiteral("6602"),
+                   false, QStringLiteral("差旅费用"));
+        InteractionScript script;
+        Editor* w = open();
+        const auto stored = [&code] {
+            return table(QStringLiteral("SELECT 费用类别 FROM 财务科目 WHERE 科目代号 = ?"),
+                         {code});
+        };
+        clickNode(w->TreeView1, code);
+        QCOMPARE(w->Text3[0]->text(), from);
+        if (saved == QStringLiteral("新增类别")) {
+            to = QStringLiteral("培训费用");
+            w->Command3->click();
+            type(w->Text3[0], to);
+            w->Text3[1]->setText(QStringLiteral("1001 库存现金"));
+            w->Command4->click();
+        } else {
+            pickCategory(w, to);
+            (saved == QStringLiteral("保存") ? w->Command4 : w->comSave)->click();
+        }
+        QCOMPARE(stored(), QStringList{to});
+        const QString toTax = w->Text3[1]->text();
+
+        if (changedBack) {
+            pickCategory(w, from);
+            w->Command4->click();
+            QCOMPARE(stored(), QStringList{from});
+        } else {
+            w->Command3->click();
+            w->Text3[1]->setText(QStringLiteral("2221 应交税费"));
+            w->Command3->click();
+            QCOMPARE(w->Text3[0]->text(), to);
+            QCOMPARE(w->Text3[1]->text(), toTax);
+            QCOMPARE(stored(), QStringList{to});
+        }
+        // The boxes show the account as another look at it does.
+        const QStringList shown{w->Text3[0]->text(), w->Text3[1]->text()};
+        clickNode(w->TreeView1, QStringLiteral("1001"));
+        clickNode(w->TreeView1, code);
+        QCOMPARE((QStringList{w->Text3[0]->text(), w->Text3[1]->text()}), shown);
+        QVERIFY(script.messages().isEmpty());
+    }
+
+    // Once the code box names another account than the one shown, neither saving nor removing
+    // the category writes an account.
+    void categoryWritesNeedTheShownAccount_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("removing");
+        for (const char* how : {"一级新增 then 取消", "新增下级科目 ticked then cleared"}) {
+            QTest::addRow("%s, 保存", how) << how << false;
+            QTest::addRow("%s, 删除对应类别", how) << how << true;
+        }
+    }
+    void categoryWritesNeedTheShownAccount() {
+        QFETCH(QString, how);
+        QFETCH(bool, removing);
+        addChart();
+        InteractionScript script;
+        Editor* w = open();
+        const QStringList before = table(QStringLiteral("SELECT * FROM 财务科目 ORDER BY ID"));
+        const QStringList categoriesBefore = categories();
+        clickNode(w->TreeView1, QStringLiteral("660201"));
+        if (how == QStringLiteral("一级新增 then 取消")) {
+            w->comAdd->click();
+            type(w->Text1[0], QStringLiteral("1001"));
+            w->comAdd->click();
+        } else {
+            w->Check1->click();
+            w->Check1->click();
+            type(w->Text1[0], QStringLiteral("1001"));
+        }
+        QCOMPARE(w->Text1[0]->text(), QStringLiteral("1001"));
+        if (removing) {
+            script.expectMessage(QStringLiteral("的对应费用类别吗?"), ui::Answer::Yes);
+        } else {
+            pickCategory(w, QStringLiteral("差旅费用"));
+        }
+        script.expectMessage(QStringLiteral("请在科目列表框中选择要修改的科目!"));
+        (removing ? w->Command7 : w->Command4)->click();
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(table(QStringLiteral("SELECT * FROM 财务科目 ORDER BY ID")), before);
+        QCOMPARE(categories(), categoriesBefore);
     }
 
     void categorySaveRefusals() {

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QTest>
 
 #include "suite.h"
@@ -576,9 +575,7 @@ private slots:
         const QRect deptBox(w->Text1[0]->mapToGlobal(QPoint()), w->Text1[0]->size());
         const QRect tree(w->TreeView1->mapToGlobal(QPoint()), w->TreeView1->size());
         QCOMPARE(tree.width(), deptBox.width());
-        // From the box's left edge, unless the screen's edge moves it in.
-        const QRect screen = w->screen()->availableGeometry();
-        QCOMPARE(tree.x(), std::min(deptBox.x(), screen.right() + 1 - tree.width()));
+        QCOMPARE(tree.x(), testsupport::dropDownLeft(w->TreeView1, w->Text1[0]));
         QCOMPARE(tree.bottom() + 1, deptBox.y());
         platform::TreeNode* finance = w->TreeView1->Node("$0101");
         finance->EnsureVisible();
@@ -598,9 +595,8 @@ private slots:
         testsupport::openDropDown(w->Command11[1]);
         QVERIFY(w->List1->isVisible());
         const QPoint postBox = w->Text1[1]->mapToGlobal(QPoint());
-        QCOMPARE(
-            w->List1->mapToGlobal(QPoint(0, w->List1->height())),
-            QPoint(std::min(postBox.x(), screen.right() + 1 - w->List1->width()), postBox.y()));
+        QCOMPARE(w->List1->mapToGlobal(QPoint(0, w->List1->height())),
+                 QPoint(testsupport::dropDownLeft(w->List1, w->Text1[1]), postBox.y()));
         testsupport::clickOnScreen(w->List1->viewport(),
                                    w->List1->visualItemRect(w->List1->item(2)).center());
         QVERIFY(!w->List1->isVisible());

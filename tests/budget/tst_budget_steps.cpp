@@ -2,7 +2,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTest>
 
 #include "suite.h"
@@ -383,9 +382,7 @@ private slots:
         const QRect box(w->Text8[1]->mapToGlobal(QPoint()), w->Text8[1]->size());
         QVERIFY(QRect(page->mapToGlobal(QPoint()), page->size()).contains(tree));
         QVERIFY(!tree.intersects(box));
-        // From the box's left edge, unless the screen's edge moves it in.
-        const QRect screen = w->screen()->availableGeometry();
-        QCOMPARE(tree.left(), std::min(box.left(), screen.right() + 1 - tree.width()));
+        QCOMPARE(tree.left(), testsupport::dropDownLeft(w->TreeView1, w->Text8[1]));
         QVERIFY2(tree.height() >= 8 * w->TreeView1->sizeHintForRow(0),
                  qPrintable(QString::number(tree.height())));
     }

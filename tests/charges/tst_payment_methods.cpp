@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 
@@ -393,9 +392,7 @@ private slots:
         QVERIFY(w->TreeView1->isVisible());
         const QPoint tree = w->TreeView1->mapToGlobal(QPoint());
         const QPoint box = w->Text1[2]->mapToGlobal(QPoint());
-        // From the box's left edge, unless the screen's edge moves it in.
-        const QRect screen = w->screen()->availableGeometry();
-        QCOMPARE(tree.x(), std::min(box.x(), screen.right() + 1 - w->TreeView1->width()));
+        QCOMPARE(tree.x(), testsupport::dropDownLeft(w->TreeView1, w->Text1[2]));
         QVERIFY(tree.y() + w->TreeView1->height() <= box.y());
         platform::TreeNode* node = w->TreeView1->Node(QStringLiteral("$660302"));
         node->EnsureVisible();

@@ -1,7 +1,9 @@
 #include <QFont>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "platform/widest_text.h"
@@ -56,6 +58,32 @@ private slots:
             texts.add(wide);
         }
         QCOMPARE(texts.widest(), std::optional<QString>(wide));
+    }
+
+    // QFontMetrics shows a text half a pixel or more past a whole pixel one pixel wider: at room
+    // for the whole pixels alone it is of interest, however little past the half it lies; a
+    // ligature is set narrower than its letters kern pair by pair.
+    void textsShownWiderThanTheRoom_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("wider");
+        QTest::newRow("half a pixel past") << "00c" << true;
+        QTest::newRow("two thirds past") << "2026/03/09" << true;
+        QTest::newRow("just short of the next pixel") << "0AC" << true;
+        QTest::newRow("ligature") << "fff" << true;
+        QTest::newRow("a third past") << "2026-03-09" << false;
+    }
+    void textsShownWiderThanTheRoom() {
+        QFETCH(QString, text);
+        QFETCH(bool, wider);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPointSizeF(10.5);
+        const int room = static_cast<int>(std::floor(QFontMetricsF(font).horizontalAdvance(text)));
+        QCOMPARE(QFontMetrics(font).horizontalAdvance(text) > room, wider);
+
+        platform::WidestText texts(font, room);
+        texts.add(QStringLiteral("0"));
+        texts.add(text);
+        QCOMPARE(texts.widest(), wider ? std::optional<QString>(text) : std::nullopt);
     }
 };
 

@@ -4,12 +4,14 @@
 #include <QApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QScreen>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTest>
 #include <QVariantList>
 #include <QWindow>
+#include <algorithm>
 #include <memory>
 
 #include "fixture_db.h"
@@ -157,6 +159,13 @@ inline void clickOnScreen(QWidget* w, QPoint at = {}, bool twice = false) {
 inline void openDropDown(QAbstractButton* b) {
     click(b);
     QCoreApplication::processEvents();
+}
+
+// Where an open drop-down's left edge stands on the screen: on the box's left edge, unless the
+// screen's right edge moves it in.
+inline int dropDownLeft(const QWidget* dropDown, const QWidget* box) {
+    const QRect screen = box->screen()->availableGeometry();
+    return std::min(box->mapToGlobal(QPoint()).x(), screen.right() + 1 - dropDown->width());
 }
 
 // Clicks a cell of the grid as the user does: its row scrolled into view, then the cell.
