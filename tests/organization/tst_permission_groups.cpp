@@ -524,7 +524,7 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), control<QWidget>(w, focus));
         }
         QCOMPARE(table("SELECT GroupID, GroupName FROM [Group] ORDER BY UniqueID"), groups);
-        const bool saved = message.isEmpty() || message == QLatin1String("修改成功");
+        const bool saved = message.isEmpty() || message == QStringLiteral("修改成功");
         QCOMPARE(w->Command1->text(),
                  adding && !saved ? QStringLiteral("取消") : QStringLiteral("新增"));
     }
