@@ -24,6 +24,7 @@
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
 #include "session/step_list.h"
+#include "session/still_there.h"
 #include "session/trap.h"
 
 namespace {
@@ -231,6 +232,7 @@ QString frm奖金类审批流程设置::FlowNumber(qint64 serial) {
 
 void frm奖金类审批流程设置::刷新审批流程() {
     selectedFlow_.clear();
+    selectedFlowId_ = 0;
     Command7->setEnabled(false);
     Command5->setEnabled(false);
     clearStepArea();
@@ -304,6 +306,7 @@ void frm奖金类审批流程设置::selectFlow(int row) {
     g.setRow(row);
     g.show();
     selectedFlow_ = number;
+    selectedFlowId_ = g.TextMatrix(row, kFlowIdCol).toLongLong();
     Command7->setEnabled(true);
     Command5->setEnabled(true);
     Command6->setEnabled(true);
@@ -487,6 +490,11 @@ void frm奖金类审批流程设置::Command5_Click() {
     if (done) {
         刷新审批流程();
     }
+}
+
+bool frm奖金类审批流程设置::selectedFlowThere() const {
+    return session::StillThere(QStringLiteral("奖金类审批流程设置"), QStringLiteral("ID"),
+                               selectedFlowId_, QStringLiteral("编号"), selectedFlow_);
 }
 
 void frm奖金类审批流程设置::flowGone() {
@@ -730,9 +738,14 @@ void frm奖金类审批流程设置::Command2_Click() {
     QString refusal;
     QLineEdit* refused = nullptr;
     bool gone = false;
+    bool flowRemoved = false;
     qint64 id = adding ? 0 : MSFlexGrid2->TextMatrix(row, kStepIdCol).toLongLong();
     const bool done = trap([&] {
         db::Transaction transaction(gConn);
+        if (!selectedFlowThere()) {
+            flowRemoved = true;
+            return;
+        }
         if (gConn
                 .scalar(QStringLiteral("SELECT COUNT(*) FROM 职能部门new WHERE 职能部门编号 = ? "
                                        "AND 终止日期 IS NULL"),
@@ -774,7 +787,9 @@ void frm奖金类审批流程设置::Command2_Click() {
         }
         transaction.commit();
     });
-    if (!refusal.isEmpty()) {
+    if (flowRemoved) {
+        flowGone();
+    } else if (!refusal.isEmpty()) {
         refuse(refusal, refused);
     } else if (gone) {
         stepGone();
@@ -824,8 +839,13 @@ void frm奖金类审批流程设置::Command3_Click() {
     }
     const qint64 id = MSFlexGrid2->TextMatrix(row, kStepIdCol).toLongLong();
     bool gone = false;
+    bool flowRemoved = false;
     const bool done = trap([&] {
         db::Transaction transaction(gConn);
+        if (!selectedFlowThere()) {
+            flowRemoved = true;
+            return;
+        }
         // The later steps are those numbered above the step as stored, whatever its position.
         const db::Rows rows = gConn.query(
             QStringLiteral("SELECT 序 FROM 奖金类审批流程详细 WHERE ID = ? AND 编号 = ?"),
@@ -846,6 +866,10 @@ void frm奖金类审批流程设置::Command3_Click() {
             transaction.commit();
         }
     });
+    if (flowRemoved) {
+        flowGone();
+        return;
+    }
     if (gone) {
         stepGone();
         return;
@@ -888,7 +912,19 @@ void frm奖金类审批流程设置::Command8_Click(int index) {
         order << g.TextMatrix(r, kStepIdCol).toLongLong();
     }
     bool stale = false;
-    trap([&] { stale = !session::RewriteStepOrder(gConn, flowSteps(selectedFlow_), order); });
+    bool flowRemoved = false;
+    trap([&] {
+        db::Transaction transaction(gConn);
+        flowRemoved = !selectedFlowThere();
+        stale = !flowRemoved && !session::RewriteStepOrder(gConn, flowSteps(selectedFlow_), order);
+        if (!flowRemoved && !stale) {
+            transaction.commit();
+        }
+    });
+    if (flowRemoved) {
+        flowGone();
+        return;
+    }
     if (stale) {
         ui::MsgBox(QStringLiteral("审批环节已被修改，列表将重新读取"), ui::Buttons::Ok,
                    ui::Icon::Information);

@@ -98,6 +98,8 @@ private:
     void Command5_Click();
     // The flow is gone: say so and list the flows again.
     void flowGone();
+    // Whether the selected flow is still stored under its number, as the grid showed it.
+    bool selectedFlowThere() const;
     void clearStepArea();
 
     // Steps.
@@ -129,6 +131,7 @@ private:
     // The identity of the flow whose departments the panel edits.
     qint64 picture1Id_ = 0;
     QString selectedFlow_;
+    qint64 selectedFlowId_ = 0;
     // Browse: "保存" changes the selected step; Add: it inserts a new one.
     platform::WindowMode stepMode_;
 };

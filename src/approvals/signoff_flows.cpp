@@ -28,6 +28,7 @@
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
 #include "session/step_list.h"
+#include "session/still_there.h"
 #include "session/trap.h"
 
 namespace {
@@ -560,6 +561,11 @@ void frm签报流程设置::Command9_Click() {
     setDate_->showDate(platform::today());
 }
 
+bool frm签报流程设置::shownFlowThere(const QString& code) const {
+    return session::StillThere(QStringLiteral("签报流程"), QStringLiteral("ID"), shownId_,
+                               QStringLiteral("流程代号"), code);
+}
+
 void frm签报流程设置::flowGone() {
     message(QStringLiteral("该签报流程已不存在，列表将重新读取"));
     Combo1_Click();
@@ -647,10 +653,7 @@ void frm签报流程设置::Command1_Click() {
         {
             // A flow deleted meanwhile takes no node: the test and the insert are one unit.
             db::Transaction t(gConn);
-            if (gConn
-                    .scalar(QStringLiteral("SELECT COUNT(*) FROM 签报流程 WHERE ID = ?"),
-                            {shownId_})
-                    .toLongLong() == 0) {
+            if (!shownFlowThere(code)) {
                 gone = true;
                 return;
             }
@@ -678,11 +681,16 @@ void frm签报流程设置::Command2_Click() {
         return;
     }
     bool gone = false;
+    bool flowRemoved = false;
     const bool done = trap([&] {
         const qint64 id = platform::ItemData(List2, index);
         const QString code = shownCode();
         // k is the number the table holds for the node, whatever moves are pending.
         db::Transaction t(gConn);
+        if (!shownFlowThere(code)) {
+            flowRemoved = true;
+            return;
+        }
         const db::Rows rows = gConn.query(
             QStringLiteral("SELECT 顺序 FROM 签报流程设置 WHERE ID = ? AND 流程代号 = ?"),
             {id, code});
@@ -693,7 +701,9 @@ void frm签报流程设置::Command2_Click() {
         }
         t.commit();
     });
-    if (gone) {
+    if (flowRemoved) {
+        flowGone();
+    } else if (gone) {
         nodesChanged();
     } else if (done) {
         reloadNodes();
@@ -729,8 +739,20 @@ void frm签报流程设置::Command10_Click() {
         ids << platform::ItemData(List2, i);
     }
     bool changed = false;
-    if (!ids.isEmpty() &&
-        !trap([&] { changed = !session::RewriteStepOrder(gConn, flowNodes(shownCode()), ids); })) {
+    bool flowRemoved = false;
+    if (!ids.isEmpty() && !trap([&] {
+            const QString code = shownCode();
+            db::Transaction t(gConn);
+            flowRemoved = !shownFlowThere(code);
+            changed = !flowRemoved && !session::RewriteStepOrder(gConn, flowNodes(code), ids);
+            if (!flowRemoved && !changed) {
+                t.commit();
+            }
+        })) {
+        return;
+    }
+    if (flowRemoved) {
+        flowGone();
         return;
     }
     if (changed) {

@@ -110,6 +110,8 @@ private:
     void showStoredFlow(int row, const StoredFlow& flow);
     // The stored code of the flow shown, which keys its nodes.
     QString shownCode() const;
+    // Whether the flow shown is still stored under this code.
+    bool shownFlowThere(const QString& code) const;
     void setFlowButtons(bool save, bool stopAndDelete);
     void enterAddMode(bool keepCategory);
     void enterListed();

@@ -24,6 +24,7 @@
 #include "platform/text.h"
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
+#include "session/still_there.h"
 #include "session/trap.h"
 
 using budget::confirmed;
@@ -308,14 +309,16 @@ void Frm预算计划体系设置::SaveAdd() {
     }
     const QDate today = platform::today();
     qint64 id = 0;
+    bool systemRemoved = false;
     {
         // The number is unique over every system, stopped paths included.
         db::Transaction transaction(gConn);
-        if (gConn
-                .scalar(QStringLiteral(
-                            "SELECT COUNT(*) FROM 预算调整审批路径设置 WHERE 审批路径编号 = ?"),
-                        {number})
-                .toLongLong() == 0) {
+        systemRemoved = !systemThere(listedSystemId_);
+        if (!systemRemoved &&
+            gConn.scalar(QStringLiteral(
+                             "SELECT COUNT(*) FROM 预算调整审批路径设置 WHERE 审批路径编号 = ?"),
+                         {number})
+                    .toLongLong() == 0) {
             id = gConn.insert(QStringLiteral("INSERT INTO 预算调整审批路径设置 (审批路径编号, "
                                              "审批路径名称, 上限, 下限, 说明, 设置日期, 体系编号, "
                                              "科目类别) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -323,6 +326,10 @@ void Frm预算计划体系设置::SaveAdd() {
                                textOrNull(fields->remark), today, system, fields->category});
             transaction.commit();
         }
+    }
+    if (systemRemoved) {
+        systemGone();
+        return;
     }
     if (id == 0) {
         ui::Refuse(number + QStringLiteral(" 已经存在，请输入新的路径编号"), Text7[0], kRefusal);
@@ -432,6 +439,13 @@ void Frm预算计划体系设置::DeleteSetup() {
     }
     MSFlexGrid6->setRow(std::min(row, MSFlexGrid6->Rows() - 1));
     MSFlexGrid6_Click();
+}
+
+bool Frm预算计划体系设置::shownPathThere() const {
+    const std::optional<qint64> id =
+        budget::cellNumber(MSFlexGrid6, MSFlexGrid6->Row(), kPathIdCol);
+    return id && session::StillThere(QStringLiteral("预算调整审批路径设置"), QStringLiteral("ID"),
+                                     *id, QStringLiteral("审批路径编号"), Text7[0]->text());
 }
 
 void Frm预算计划体系设置::pathGone() {

@@ -25,6 +25,7 @@
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
 #include "session/step_list.h"
+#include "session/still_there.h"
 #include "session/trap.h"
 
 using platform::Mode;
@@ -371,15 +372,23 @@ void Frm预算计划体系设置::Command10_Click() {
     QList<qint64> order = listedSubjectIds();
     const int at = preparedRow_ > 0 ? preparedRow_ - 1 : static_cast<int>(order.size());
     qint64 id = 0;
+    bool systemRemoved = false;
     bool ordered = false;
     {
         db::Transaction t(gConn);
-        id = data().InsertYSJHTXInfo(listedSystemId_, f);
-        order.insert(at, id);
-        ordered = session::RewriteStepOrder(gConn, subjectOrder(listedSystemId_), order);
+        systemRemoved = !systemThere(listedSystemId_);
+        if (!systemRemoved) {
+            id = data().InsertYSJHTXInfo(listedSystemId_, f);
+            order.insert(at, id);
+            ordered = session::RewriteStepOrder(gConn, subjectOrder(listedSystemId_), order);
+        }
         if (ordered) {
             t.commit();
         }
+    }
+    if (systemRemoved) {
+        systemGone();
+        return;
     }
     if (!ordered) {
         subjectsGone();
@@ -551,7 +560,26 @@ void Frm预算计划体系设置::Command27_Click(int index) {
 }
 
 void Frm预算计划体系设置::Command28_Click() {
-    if (!session::RewriteStepOrder(gConn, subjectOrder(listedSystemId_), listedSubjectIds())) {
+    // With no system listed there is no order to save.
+    if (listedSystemId_ == 0) {
+        return;
+    }
+    bool systemRemoved = false;
+    bool ordered = false;
+    {
+        db::Transaction t(gConn);
+        systemRemoved = !systemThere(listedSystemId_);
+        ordered = !systemRemoved && session::RewriteStepOrder(gConn, subjectOrder(listedSystemId_),
+                                                              listedSubjectIds());
+        if (ordered) {
+            t.commit();
+        }
+    }
+    if (systemRemoved) {
+        systemGone();
+        return;
+    }
+    if (!ordered) {
         subjectsGone();
         return;
     }

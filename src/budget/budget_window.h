@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "budget/budget_data.h"
@@ -215,6 +216,9 @@ private:
     qint64 nextPlanStepNumber();
     // The steps changed behind the list: say so and read them again.
     void planStepsChanged();
+    // Runs a change of the system's steps in one transaction while the system is still there;
+    // otherwise, or when the steps changed behind the list, says so and reads again.
+    bool writeUnderSystem(qint64 systemId, const std::function<bool()>& write);
     // Browsing or adding a step.
     platform::WindowMode planStepMode_;
     // The step the editor shows, which "删除" deletes; 0 while it shows none.
@@ -266,6 +270,12 @@ private:
     qint64 nextStepNumber();
     void pathGone();
     void stepGone();
+    // Whether the path the editor shows is still stored under its number: its steps are filed
+    // by it.
+    bool shownPathThere() const;
+    // Runs a change of the shown path's steps in one transaction while the path is still there;
+    // otherwise, or when the step is gone, says so and reads again.
+    bool writeUnderPath(const std::function<bool()>& write);
 
     platform::WindowMode pathMode_{platform::Mode::Browse};
     platform::WindowMode stepMode_{platform::Mode::Browse};
@@ -314,6 +324,9 @@ private:
     void clearSystemTabs();
     // The selected system's row is gone: say so and read the list again.
     void systemGone();
+    // Whether the system with this identity is still stored under the number the tabs show:
+    // what they file under it is written only then.
+    bool systemThere(qint64 systemId) const;
     void showHeaders(const QString& number, const QString& name, const QString& category,
                      const QString& type);
 

@@ -119,6 +119,8 @@ private:
     void highlightStep(int row);
     // The step is gone or has changed: say so and list the steps again.
     void stepGone();
+    // Whether the type the editor shows is still stored under the code its box shows.
+    bool shownTypeThere() const;
 
     std::unique_ptr<DeptTree> deptTree_;
     // TreeView1 drops down from the department box.

@@ -23,6 +23,7 @@
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
 #include "session/step_list.h"
+#include "session/still_there.h"
 
 namespace {
 
@@ -326,8 +327,13 @@ void frm合同类型设置::Command9_Click() {
     const int decision = Check2->isChecked() ? 1 : 0;
     bool unknownPost = false;
     bool gone = false;
+    bool typeRemoved = false;
     if (!trap([&] {
             db::Transaction t(gConn);
+            if (!shownTypeThere()) {
+                typeRemoved = true;
+                return;
+            }
             if (gConn
                     .scalar(QStringLiteral("SELECT COUNT(*) FROM 岗位信息new WHERE 岗位代号 = ?"),
                             {post})
@@ -350,6 +356,10 @@ void frm合同类型设置::Command9_Click() {
             }
             t.commit();
         })) {
+        return;
+    }
+    if (typeRemoved) {
+        typeGone();
         return;
     }
     if (unknownPost) {
@@ -386,10 +396,21 @@ void frm合同类型设置::Command8_Click() {
     const std::optional<qint64> number =
         platform::IntegerOf(MSFlexGrid2->TextMatrix(row, kNumberCol));
     bool gone = false;
+    bool typeRemoved = false;
     if (!trap([&] {
-            gone = !number || !session::RenumberFollowingSteps(gConn, routeOf(Trim(Text1->text())),
-                                                               *id, *number);
+            db::Transaction t(gConn);
+            typeRemoved = !shownTypeThere();
+            gone =
+                !typeRemoved && (!number || !session::RenumberFollowingSteps(
+                                                gConn, routeOf(Trim(Text1->text())), *id, *number));
+            if (!typeRemoved && !gone) {
+                t.commit();
+            }
         })) {
+        return;
+    }
+    if (typeRemoved) {
+        typeGone();
         return;
     }
     if (gone) {
@@ -430,13 +451,18 @@ void frm合同类型设置::Command32_Click(int index) {
         to = *number + 1;
     }
     bool gone = false;
+    bool typeRemoved = false;
     if (!trap([&] {
             if (to) {
-                gone = !session::MoveStepNumber(gConn, routeOf(Trim(Text1->text())), *id, *number,
+                db::Transaction t(gConn);
+                typeRemoved = !shownTypeThere();
+                gone = !typeRemoved &&
+                       !session::MoveStepNumber(gConn, routeOf(Trim(Text1->text())), *id, *number,
                                                 *to, stepIdOf(up ? row - 1 : row + 1));
-                if (gone) {
+                if (typeRemoved || gone) {
                     return;
                 }
+                t.commit();
             }
             LoadRoutingPath();
             // Nothing moved: the end of the list the button points to.
@@ -453,9 +479,17 @@ void frm合同类型设置::Command32_Click(int index) {
         })) {
         return;
     }
-    if (gone) {
+    if (typeRemoved) {
+        typeGone();
+    } else if (gone) {
         stepGone();
     }
+}
+
+bool frm合同类型设置::shownTypeThere() const {
+    const std::optional<qint64> id = currentTypeId();
+    return id && session::StillThere(QStringLiteral("合同类型"), QStringLiteral("ID"), *id,
+                                     QStringLiteral("合同类型编号"), Trim(Text1->text()));
 }
 
 void frm合同类型设置::stepGone() {

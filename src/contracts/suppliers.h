@@ -170,6 +170,8 @@ private:
 
     // Tabs 1 to 3.
     void Command5_Click();
+    // The profile row of the supplier: the first one found is updated, or one is added.
+    void writeProfile(const QString& code, QVariantList values);
     void Command10_Click();
     void Command9_Click();
     void Command8_Click();
@@ -181,6 +183,8 @@ private:
     // The 注册资金 box as the column takes it: a number, NULL, or nothing for no number.
     std::optional<QVariant> capitalValue() const;
     void serviceGone();
+    // Whether the supplier shown is still stored under this code: its tabs' rows are filed by it.
+    bool shownSupplierThere(const QString& code) const;
 
     platform::WindowMode mode_;
     platform::WindowMode serviceMode_;

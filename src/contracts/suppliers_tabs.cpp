@@ -32,6 +32,7 @@
 #include "platform/twips.h"
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
+#include "session/still_there.h"
 #include "session/trap.h"
 
 namespace {
@@ -397,8 +398,18 @@ void frm供应商设置::Command5_Click() {
                         boxValue(Text19->text()),
                         boxValue(Text20->text()),
                         boxValue(Text21->toPlainText())};
-    // One profile row per supplier: the first one found is updated, or one is added.
-    db::Transaction t(gConn);
+    {
+        db::Transaction t(gConn);
+        if (shownSupplierThere(code)) {
+            writeProfile(code, values);
+            t.commit();
+            return;
+        }
+    }
+    supplierGone();
+}
+
+void frm供应商设置::writeProfile(const QString& code, QVariantList values) {
     const QVariant id = gConn.scalar(
         QStringLiteral("SELECT ID FROM 供方单位基本信息 WHERE 供应商编号 = ? ORDER BY ID"), {code});
     if (id.isNull()) {
@@ -418,7 +429,6 @@ void frm供应商设置::Command5_Click() {
                                   "备注 = ? WHERE ID = ?"),
                    values);
     }
-    t.commit();
 }
 
 void frm供应商设置::MSFlexGrid2_Click() {
@@ -472,10 +482,21 @@ void frm供应商设置::Command9_Click() {
     platform::FlexGrid& grid = *MSFlexGrid2;
     int row = grid.Row();
     if (serviceMode_.is(Mode::Add)) {
-        const qint64 id = gConn.insert(
-            QStringLiteral("INSERT INTO 供方服务内容信息 (供应商编号, 服务内容, 开始日期, "
-                           "结束日期, 备注) VALUES (?, ?, ?, ?, ?)"),
-            {code, service, period->start, endValue, textOrNull(remark)});
+        qint64 id = 0;
+        {
+            db::Transaction t(gConn);
+            if (shownSupplierThere(code)) {
+                id = gConn.insert(
+                    QStringLiteral("INSERT INTO 供方服务内容信息 (供应商编号, 服务内容, 开始日期, "
+                                   "结束日期, 备注) VALUES (?, ?, ?, ?, ?)"),
+                    {code, service, period->start, endValue, textOrNull(remark)});
+                t.commit();
+            }
+        }
+        if (id == 0) {
+            supplierGone();
+            return;
+        }
         row = grid.Rows();
         grid.setRows(row + 1);
         grid.setRow(row);
@@ -493,6 +514,10 @@ void frm供应商设置::Command9_Click() {
         }
         if (platform::EndReached(grid.TextMatrix(row, kEndCol))) {
             ui::Refuse(kServiceStopped);
+            return;
+        }
+        if (!shownSupplierThere(code)) {
+            supplierGone();
             return;
         }
         if (!gConn.execOne(QStringLiteral("UPDATE 供方服务内容信息 SET 服务内容 = ?, 开始日期 = ?, "
@@ -524,6 +549,10 @@ void frm供应商设置::Command8_Click() {
         ui::Refuse(kServiceStopped);
         return;
     }
+    if (!shownSupplierThere(platform::Trim(Text22->text()))) {
+        supplierGone();
+        return;
+    }
     const QString today = platform::TodayText();
     if (!gConn.execOne(QStringLiteral("UPDATE 供方服务内容信息 SET 结束日期 = ? WHERE ID = ?"),
                        {today, *id})) {
@@ -545,15 +574,27 @@ void frm供应商设置::Command12_Click() {
         return;
     }
     // The supplier's rows are replaced whole: a department the tree does not show goes.
-    db::Transaction t(gConn);
-    gConn.exec(QStringLiteral("DELETE FROM 供方对应部门 WHERE 供应商编号 = ?"), {code});
-    for (int i = 1; i <= TreeView1->Count(); ++i) {
-        const platform::TreeNode* node = TreeView1->NodeAt(i);
-        if (node->Checked()) {
-            gConn.insert(
-                QStringLiteral("INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) VALUES (?, ?)"),
-                {code, node->Key().mid(1)});
+    {
+        db::Transaction t(gConn);
+        if (shownSupplierThere(code)) {
+            gConn.exec(QStringLiteral("DELETE FROM 供方对应部门 WHERE 供应商编号 = ?"), {code});
+            for (int i = 1; i <= TreeView1->Count(); ++i) {
+                const platform::TreeNode* node = TreeView1->NodeAt(i);
+                if (node->Checked()) {
+                    gConn.insert(
+                        QStringLiteral(
+                            "INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) VALUES (?, ?)"),
+                        {code, node->Key().mid(1)});
+                }
+            }
+            t.commit();
+            return;
         }
     }
-    t.commit();
+    supplierGone();
+}
+
+bool frm供应商设置::shownSupplierThere(const QString& code) const {
+    return shownId_ && session::StillThere(QStringLiteral("供方信息"), QStringLiteral("ID"),
+                                           *shownId_, QStringLiteral("供应商编号"), code);
 }
