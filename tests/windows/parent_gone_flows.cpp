@@ -187,9 +187,13 @@ void budgetFixture(FixtureDb& db) {
         QStringLiteral("INSERT INTO 预算体系明细表 (ID, 体系ID, 序, 明细科目代号, 科目名称, "
                        "是否有公式) VALUES (1, 1, 1, '6001', '科目', 1)"));
     db.exec(QStringLiteral("INSERT INTO 公式表 (体系明细ID, 公式) VALUES (1, '50')"));
-    db.exec(
-        QStringLiteral("INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, 岗位编号) "
-                       "VALUES (1, 1, '0101', 'P02')"));
+    int number = 0;
+    for (const char* post : {"P02", "P03"}) {
+        db.exec(
+            QStringLiteral("INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, 岗位编号) "
+                           "VALUES (1, ?, '0101', ?)"),
+            {++number, QString::fromUtf8(post)});
+    }
     db.exec(
         QStringLiteral("INSERT INTO 预算调整审批路径设置 (ID, 审批路径编号, 审批路径名称, "
                        "上限, 下限, 设置日期, 体系编号, 科目类别) VALUES (1, 'A1', '路径', "
@@ -202,7 +206,7 @@ void budgetFixture(FixtureDb& db) {
 // Every row filed under a system, a path or a subject.
 const QString kBudgetRows = QStringLiteral(
     "SELECT '科目', 体系ID, 明细科目代号 FROM 预算体系明细表 "
-    "UNION ALL SELECT '审核', 体系ID, 岗位编号 FROM 预算审核路径设置 "
+    "UNION ALL SELECT '审核', 体系ID, 岗位编号 || ':' || 环节序号 FROM 预算审核路径设置 "
     "UNION ALL SELECT '路径', 体系编号, 审批路径编号 FROM 预算调整审批路径设置 "
     "UNION ALL SELECT '环节', 审批路径编号, 岗位编号 FROM 预算调整审批路径 "
     "UNION ALL SELECT '公式', 体系明细ID, 公式 FROM 公式表");
@@ -363,6 +367,12 @@ QList<ParentGone> parentGoneFlows() {
                 b->Combo11->setCurrentIndex(b->Combo11->findText(QStringLiteral("P03 出纳")));
                 click(b->Command35);
             }),
+        budgetSystem(QStringLiteral("审核环节下移"), 3,
+                     [](QWidget* w) {
+                         auto* b = as<Budget>(w);
+                         clickRow(b->MSFlexGrid4, 1);
+                         click(b->Command32[1]);
+                     }),
         budgetSystem(QStringLiteral("新增调整审批路径"), 4,
                      [](QWidget* w) {
                          auto* b = as<Budget>(w);
