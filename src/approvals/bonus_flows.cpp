@@ -24,8 +24,8 @@
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
 #include "session/step_list.h"
-#include "session/still_there.h"
 #include "session/trap.h"
+#include "session/write_under.h"
 
 namespace {
 
@@ -492,9 +492,9 @@ void frm奖金类审批流程设置::Command5_Click() {
     }
 }
 
-bool frm奖金类审批流程设置::selectedFlowThere() const {
-    return session::StillThere(QStringLiteral("奖金类审批流程设置"), QStringLiteral("ID"),
-                               selectedFlowId_, QStringLiteral("编号"), selectedFlow_);
+session::ShownRecord frm奖金类审批流程设置::flowRecord() const {
+    return {QStringLiteral("奖金类审批流程设置"), QStringLiteral("ID"), selectedFlowId_,
+            QStringLiteral("编号"), selectedFlow_};
 }
 
 void frm奖金类审批流程设置::flowGone() {
@@ -737,61 +737,59 @@ void frm奖金类审批流程设置::Command2_Click() {
     const QString post = codeOf(Text1[1]->text());
     QString refusal;
     QLineEdit* refused = nullptr;
-    bool gone = false;
-    bool flowRemoved = false;
+    using session::WriteUnder;
+    WriteUnder outcome = WriteUnder::NotWritten;
     qint64 id = adding ? 0 : MSFlexGrid2->TextMatrix(row, kStepIdCol).toLongLong();
     const bool done = trap([&] {
-        db::Transaction transaction(gConn);
-        if (!selectedFlowThere()) {
-            flowRemoved = true;
-            return;
-        }
-        if (gConn
-                .scalar(QStringLiteral("SELECT COUNT(*) FROM 职能部门new WHERE 职能部门编号 = ? "
+        outcome = session::WriteUnderRecord(flowRecord(), [&] {
+            if (gConn
+                    .scalar(
+                        QStringLiteral("SELECT COUNT(*) FROM 职能部门new WHERE 职能部门编号 = ? "
                                        "AND 终止日期 IS NULL"),
                         {department})
-                .toLongLong() == 0) {
-            refusal = QStringLiteral("部门代号 %1 不存在或已停用!").arg(department);
-            refused = Text1[0];
-            return;
-        }
-        if (gConn
-                .scalar(QStringLiteral("SELECT COUNT(*) FROM 岗位信息new WHERE 岗位代号 = ? AND "
+                    .toLongLong() == 0) {
+                refusal = QStringLiteral("部门代号 %1 不存在或已停用!").arg(department);
+                refused = Text1[0];
+                return false;
+            }
+            if (gConn
+                    .scalar(
+                        QStringLiteral("SELECT COUNT(*) FROM 岗位信息new WHERE 岗位代号 = ? AND "
                                        "终止日期 IS NULL"),
                         {post})
-                .toLongLong() == 0) {
-            refusal = QStringLiteral("岗位代号 %1 不存在或已停用!").arg(post);
-            refused = Text1[1];
-            return;
-        }
-        // A post of another department would name an approver outside the step's department.
-        if (gConn
-                .scalar(QStringLiteral("SELECT COUNT(*) FROM 岗位信息new WHERE 岗位代号 = ? AND "
+                    .toLongLong() == 0) {
+                refusal = QStringLiteral("岗位代号 %1 不存在或已停用!").arg(post);
+                refused = Text1[1];
+                return false;
+            }
+            // A post of another department would name an approver outside the step's department.
+            if (gConn
+                    .scalar(
+                        QStringLiteral("SELECT COUNT(*) FROM 岗位信息new WHERE 岗位代号 = ? AND "
                                        "终止日期 IS NULL AND 职能部门代号 = ?"),
                         {post, department})
-                .toLongLong() == 0) {
-            refusal = QStringLiteral("岗位代号 %1 不属于部门 %2!").arg(post, department);
-            refused = Text1[1];
-            return;
-        }
-        if (adding) {
-            id =
-                gConn.insert(QStringLiteral("INSERT INTO 奖金类审批流程详细 (编号, 序, 部门, 岗位) "
-                                            "VALUES (?, ?, ?, ?)"),
-                             {selectedFlow_, nextStepNumber(), department, post});
-        } else if (!gConn.execOne(QStringLiteral("UPDATE 奖金类审批流程详细 SET 部门 = ?, 岗位 = ? "
-                                                 "WHERE ID = ? AND 编号 = ?"),
-                                  {department, post, id, selectedFlow_})) {
-            gone = true;
-            return;
-        }
-        transaction.commit();
+                    .toLongLong() == 0) {
+                refusal = QStringLiteral("岗位代号 %1 不属于部门 %2!").arg(post, department);
+                refused = Text1[1];
+                return false;
+            }
+            if (adding) {
+                id = gConn.insert(
+                    QStringLiteral("INSERT INTO 奖金类审批流程详细 (编号, 序, 部门, 岗位) "
+                                   "VALUES (?, ?, ?, ?)"),
+                    {selectedFlow_, nextStepNumber(), department, post});
+                return true;
+            }
+            return gConn.execOne(QStringLiteral("UPDATE 奖金类审批流程详细 SET 部门 = ?, 岗位 = ? "
+                                                "WHERE ID = ? AND 编号 = ?"),
+                                 {department, post, id, selectedFlow_});
+        });
     });
-    if (flowRemoved) {
+    if (outcome == WriteUnder::RecordGone) {
         flowGone();
     } else if (!refusal.isEmpty()) {
         refuse(refusal, refused);
-    } else if (gone) {
+    } else if (done && outcome == WriteUnder::NotWritten) {
         stepGone();
     } else if (done) {
         reloadSteps(id);
@@ -838,43 +836,36 @@ void frm奖金类审批流程设置::Command3_Click() {
         return;
     }
     const qint64 id = MSFlexGrid2->TextMatrix(row, kStepIdCol).toLongLong();
-    bool gone = false;
-    bool flowRemoved = false;
+    using session::WriteUnder;
+    WriteUnder outcome = WriteUnder::NotWritten;
     const bool done = trap([&] {
-        db::Transaction transaction(gConn);
-        if (!selectedFlowThere()) {
-            flowRemoved = true;
-            return;
-        }
-        // The later steps are those numbered above the step as stored, whatever its position.
-        const db::Rows rows = gConn.query(
-            QStringLiteral("SELECT 序 FROM 奖金类审批流程详细 WHERE ID = ? AND 编号 = ?"),
-            {id, selectedFlow_});
-        if (rows.empty()) {
-            gone = true;
-            return;
-        }
-        const QVariant number = rows.front().value(0);
-        if (number.isNull()) {
-            gone =
-                !gConn.execOne(QStringLiteral("DELETE FROM 奖金类审批流程详细 WHERE ID = ?"), {id});
-        } else {
-            gone = !session::RenumberFollowingSteps(gConn, flowSteps(selectedFlow_), id,
-                                                    number.toLongLong());
-        }
-        if (!gone) {
-            transaction.commit();
-        }
+        outcome = session::WriteUnderRecord(flowRecord(), [&] {
+            // The later steps are those numbered above the step as stored, whatever its
+            // position.
+            const db::Rows rows = gConn.query(
+                QStringLiteral("SELECT 序 FROM 奖金类审批流程详细 WHERE ID = ? AND 编号 = ?"),
+                {id, selectedFlow_});
+            if (rows.empty()) {
+                return false;
+            }
+            const QVariant number = rows.front().value(0);
+            if (number.isNull()) {
+                return gConn.execOne(QStringLiteral("DELETE FROM 奖金类审批流程详细 WHERE ID = ?"),
+                                     {id});
+            }
+            return session::RenumberFollowingSteps(gConn, flowSteps(selectedFlow_), id,
+                                                   number.toLongLong());
+        });
     });
-    if (flowRemoved) {
+    if (outcome == WriteUnder::RecordGone) {
         flowGone();
         return;
     }
-    if (gone) {
-        stepGone();
+    if (!done) {
         return;
     }
-    if (!done) {
+    if (outcome == WriteUnder::NotWritten) {
+        stepGone();
         return;
     }
     刷新审批环节(selectedFlow_);
@@ -911,21 +902,19 @@ void frm奖金类审批流程设置::Command8_Click(int index) {
     for (int r = 1; r <= last; ++r) {
         order << g.TextMatrix(r, kStepIdCol).toLongLong();
     }
-    bool stale = false;
-    bool flowRemoved = false;
+    using session::WriteUnder;
+    // A failure keeps this: the list is read again below.
+    WriteUnder outcome = WriteUnder::Written;
     trap([&] {
-        db::Transaction transaction(gConn);
-        flowRemoved = !selectedFlowThere();
-        stale = !flowRemoved && !session::RewriteStepOrder(gConn, flowSteps(selectedFlow_), order);
-        if (!flowRemoved && !stale) {
-            transaction.commit();
-        }
+        outcome = session::WriteUnderRecord(flowRecord(), [&] {
+            return session::RewriteStepOrder(gConn, flowSteps(selectedFlow_), order);
+        });
     });
-    if (flowRemoved) {
+    if (outcome == WriteUnder::RecordGone) {
         flowGone();
         return;
     }
-    if (stale) {
+    if (outcome == WriteUnder::NotWritten) {
         ui::MsgBox(QStringLiteral("审批环节已被修改，列表将重新读取"), ui::Buttons::Ok,
                    ui::Icon::Information);
     }

@@ -23,6 +23,10 @@ class TreeNode;
 class TreeView;
 }  // namespace platform
 
+namespace session {
+struct ShownRecord;
+}
+
 // The window "奖金类审批流程设置": the approval flows of bonus documents, each numbered "JL-"
 // and six digits, with the departments that submit through it and its numbered steps.
 class frm奖金类审批流程设置 : public platform::Form {
@@ -98,8 +102,8 @@ private:
     void Command5_Click();
     // The flow is gone: say so and list the flows again.
     void flowGone();
-    // Whether the selected flow is still stored under its number, as the grid showed it.
-    bool selectedFlowThere() const;
+    // The selected flow as the grid showed it: its steps are filed by its number.
+    session::ShownRecord flowRecord() const;
     void clearStepArea();
 
     // Steps.

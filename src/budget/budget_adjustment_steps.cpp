@@ -23,8 +23,8 @@
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
 #include "session/step_list.h"
-#include "session/still_there.h"
 #include "session/trap.h"
+#include "session/write_under.h"
 
 using budget::confirmed;
 using budget::highlightRow;
@@ -298,18 +298,13 @@ void Frm预算计划体系设置::SaveAdd_LuJing() {
     const QString path = Text7[0]->text();
     qint64 number = 0;
     qint64 id = 0;
-    {
-        db::Transaction transaction(gConn);
-        if (shownPathThere()) {
+    if (!writeUnderPath([&] {
             number = nextStepNumber();
             id = gConn.insert(QStringLiteral("INSERT INTO 预算调整审批路径 (审批路径编号, "
                                              "审批序号, 部门编号, 岗位编号) VALUES (?, ?, ?, ?)"),
                               {path, number, step->department, step->post});
-            transaction.commit();
-        }
-    }
-    if (id == 0) {
-        pathGone();
+            return true;
+        })) {
         return;
     }
     const int row = budget::appendNumberedRow(
@@ -373,22 +368,14 @@ void Frm预算计划体系设置::Delete_LuJing() {
 }
 
 bool Frm预算计划体系设置::writeUnderPath(const std::function<bool()>& write) {
-    bool pathRemoved = false;
-    bool written = false;
-    {
-        db::Transaction transaction(gConn);
-        pathRemoved = !shownPathThere();
-        written = !pathRemoved && write();
-        if (written) {
-            transaction.commit();
-        }
-    }
-    if (pathRemoved) {
+    using session::WriteUnder;
+    const WriteUnder outcome = session::WriteUnderRecord(pathRecord(), write);
+    if (outcome == WriteUnder::RecordGone) {
         pathGone();
-    } else if (!written) {
+    } else if (outcome == WriteUnder::NotWritten) {
         stepGone();
     }
-    return written;
+    return outcome == WriteUnder::Written;
 }
 
 void Frm预算计划体系设置::stepGone() {

@@ -24,7 +24,7 @@
 #include "platform/text.h"
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
-#include "session/still_there.h"
+#include "session/write_under.h"
 
 namespace {
 
@@ -295,7 +295,7 @@ void Frm预算计划体系设置::Command29_Click(int index) {
 void Frm预算计划体系设置::Command31_Click() {
     const QString text = Text4->toPlainText();
     const QString trimmed = platform::Trim(text);
-    bool subjectRemoved = false;
+    bool subjectGone = false;
     Trap(budget::windowBox(), [&] {
         if (const std::optional<QString> problem = budget::CheckFormula(text)) {
             budget::tell(*problem);
@@ -310,21 +310,20 @@ void Frm预算计划体系设置::Command31_Click() {
             budget::tell(*problem);
             return;
         }
-        {
-            db::Transaction t(gConn);
-            // The formula is filed by the subject's identity, the subject under its system.
-            subjectRemoved =
-                !session::StillThere(QStringLiteral("预算体系明细表"), QStringLiteral("ID"),
-                                     SelectedSubjectID, QStringLiteral("体系ID"), listedSystemId_);
-            if (subjectRemoved) {
-                return;
-            }
-            data().InsertFormula(SelectedSubjectID, trimmed);
-            t.commit();
+        // The formula is filed by the subject's identity, the subject under its system's.
+        subjectGone = session::WriteUnderRecord(
+                          {QStringLiteral("预算体系明细表"), QStringLiteral("ID"),
+                           SelectedSubjectID, QStringLiteral("体系ID"), listedSystemId_},
+                          [&] {
+                              data().InsertFormula(SelectedSubjectID, trimmed);
+                              return true;
+                          }) == session::WriteUnder::RecordGone;
+        if (subjectGone) {
+            return;
         }
         budget::tell(QStringLiteral("数据已保存！"));
     });
-    if (subjectRemoved) {
+    if (subjectGone) {
         subjectsGone();
         return;
     }

@@ -24,7 +24,7 @@
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
 #include "session/step_list.h"
-#include "session/still_there.h"
+#include "session/write_under.h"
 
 using platform::Mode;
 
@@ -307,10 +307,8 @@ void Frm预算计划体系设置::Command35_Click() {
     const QString remark = Text6->toPlainText();
     qint64 number = 0;
     qint64 id = 0;
-    {
-        // The number is taken afresh with the insert, so that no other step holds it.
-        db::Transaction transaction(gConn);
-        if (systemThere(SelectedSystemID)) {
+    if (!writeUnderSystem(SelectedSystemID, [&] {
+            // The number is taken afresh with the insert, so that no other step holds it.
             number = nextPlanStepNumber();
             id = gConn.insert(
                 QStringLiteral(
@@ -318,11 +316,8 @@ void Frm预算计划体系设置::Command35_Click() {
                     "起始日期, 备注) VALUES (?, ?, ?, ?, ?, ?)"),
                 {SelectedSystemID, number, platform::FirstWord(deptItem),
                  platform::FirstWord(postItem), platform::today(), textOrNull(remark)});
-            transaction.commit();
-        }
-    }
-    if (id == 0) {
-        systemGone();
+            return true;
+        })) {
         return;
     }
     const int row = budget::appendNumberedRow(
@@ -409,22 +404,14 @@ void Frm预算计划体系设置::Command32_Click(int index) {
 }
 
 bool Frm预算计划体系设置::writeUnderSystem(qint64 systemId, const std::function<bool()>& write) {
-    bool systemRemoved = false;
-    bool written = false;
-    {
-        db::Transaction transaction(gConn);
-        systemRemoved = !systemThere(systemId);
-        written = !systemRemoved && write();
-        if (written) {
-            transaction.commit();
-        }
-    }
-    if (systemRemoved) {
+    using session::WriteUnder;
+    const WriteUnder outcome = session::WriteUnderRecord(systemRecord(systemId), write);
+    if (outcome == WriteUnder::RecordGone) {
         systemGone();
-    } else if (!written) {
+    } else if (outcome == WriteUnder::NotWritten) {
         planStepsChanged();
     }
-    return written;
+    return outcome == WriteUnder::Written;
 }
 
 void Frm预算计划体系设置::planStepsChanged() {

@@ -24,8 +24,8 @@
 #include "session/db_utility.h"
 #include "session/session.h"
 #include "session/shared_connection.h"
-#include "session/still_there.h"
 #include "session/trap.h"
+#include "session/write_under.h"
 
 using platform::Mode;
 
@@ -226,9 +226,9 @@ void Frm预算计划体系设置::MSFlexGrid1_Click() {
     FillGrid6();
 }
 
-bool Frm预算计划体系设置::systemThere(qint64 systemId) const {
-    return session::StillThere(QStringLiteral("预算体系索引"), QStringLiteral("ID"), systemId,
-                               QStringLiteral("体系编号"), Text2[0]->text());
+session::ShownRecord Frm预算计划体系设置::systemRecord(qint64 systemId) const {
+    return {QStringLiteral("预算体系索引"), QStringLiteral("ID"), systemId,
+            QStringLiteral("体系编号"), Text2[0]->text()};
 }
 
 void Frm预算计划体系设置::showHeaders(const QString& number, const QString& name,

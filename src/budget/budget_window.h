@@ -21,6 +21,10 @@ class QPushButton;
 class QStatusBar;
 class QTabWidget;
 
+namespace session {
+struct ShownRecord;
+}
+
 namespace platform {
 class DropDown;
 class FlexGrid;
@@ -146,6 +150,9 @@ private:
     QList<qint64> listedSubjectIds() const;
     // The selected subject or the order is no longer as listed: say so and read it again.
     void subjectsGone();
+    // Runs a change of the listed subjects in one transaction while their system is still
+    // there; otherwise, or when they are no longer as listed, says so and reads again.
+    bool writeUnderListedSystem(const std::function<bool()>& write);
     void endPreparedRow();
     // Both subject lists emptied, and with them the prepared row and the subject being added.
     void emptySubjectLists();
@@ -270,9 +277,8 @@ private:
     qint64 nextStepNumber();
     void pathGone();
     void stepGone();
-    // Whether the path the editor shows is still stored under its number: its steps are filed
-    // by it.
-    bool shownPathThere() const;
+    // The path the editor shows, under its number: its steps are filed by it.
+    session::ShownRecord pathRecord() const;
     // Runs a change of the shown path's steps in one transaction while the path is still there;
     // otherwise, or when the step is gone, says so and reads again.
     bool writeUnderPath(const std::function<bool()>& write);
@@ -324,9 +330,9 @@ private:
     void clearSystemTabs();
     // The selected system's row is gone: say so and read the list again.
     void systemGone();
-    // Whether the system with this identity is still stored under the number the tabs show:
-    // what they file under it is written only then.
-    bool systemThere(qint64 systemId) const;
+    // The system with this identity under the number the tabs show: what they file under it is
+    // written only while it is stored so.
+    session::ShownRecord systemRecord(qint64 systemId) const;
     void showHeaders(const QString& number, const QString& name, const QString& category,
                      const QString& type);
 

@@ -23,7 +23,7 @@
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
 #include "session/step_list.h"
-#include "session/still_there.h"
+#include "session/write_under.h"
 
 namespace {
 
@@ -326,39 +326,34 @@ void frm合同类型设置::Command9_Click() {
     const QString dept = platform::FirstWord(Text13->text());
     const int decision = Check2->isChecked() ? 1 : 0;
     bool unknownPost = false;
-    bool gone = false;
-    bool typeRemoved = false;
+    using session::WriteUnder;
+    WriteUnder outcome = WriteUnder::NotWritten;
     if (!trap([&] {
-            db::Transaction t(gConn);
-            if (!shownTypeThere()) {
-                typeRemoved = true;
-                return;
-            }
-            if (gConn
-                    .scalar(QStringLiteral("SELECT COUNT(*) FROM 岗位信息new WHERE 岗位代号 = ?"),
+            outcome = session::WriteUnderRecord(typeRecord(), [&] {
+                if (gConn
+                        .scalar(
+                            QStringLiteral("SELECT COUNT(*) FROM 岗位信息new WHERE 岗位代号 = ?"),
                             {post})
-                    .toLongLong() == 0) {
-                unknownPost = true;
-                return;
-            }
-            if (adding) {
-                id = gConn.insert(
-                    QStringLiteral("INSERT INTO 合同类型流转路径设置 (合同类型编号, 部门编号, "
-                                   "岗位编号, 决策权, 环节序号) VALUES (?, ?, ?, ?, ?)"),
-                    {type, dept, post, decision, *number});
-            } else if (!gConn.execOne(
-                           QStringLiteral("UPDATE 合同类型流转路径设置 SET "
-                                          "合同类型编号 = ?, 部门编号 = ?, 岗位编号 = ?, "
-                                          "决策权 = ?, 环节序号 = ? WHERE ID = ?"),
-                           {type, dept, post, decision, *number, *id})) {
-                gone = true;
-                return;
-            }
-            t.commit();
+                        .toLongLong() == 0) {
+                    unknownPost = true;
+                    return false;
+                }
+                if (adding) {
+                    id = gConn.insert(
+                        QStringLiteral("INSERT INTO 合同类型流转路径设置 (合同类型编号, 部门编号, "
+                                       "岗位编号, 决策权, 环节序号) VALUES (?, ?, ?, ?, ?)"),
+                        {type, dept, post, decision, *number});
+                    return true;
+                }
+                return gConn.execOne(QStringLiteral("UPDATE 合同类型流转路径设置 SET "
+                                                    "合同类型编号 = ?, 部门编号 = ?, 岗位编号 = ?, "
+                                                    "决策权 = ?, 环节序号 = ? WHERE ID = ?"),
+                                     {type, dept, post, decision, *number, *id});
+            });
         })) {
         return;
     }
-    if (typeRemoved) {
+    if (outcome == WriteUnder::RecordGone) {
         typeGone();
         return;
     }
@@ -366,7 +361,7 @@ void frm合同类型设置::Command9_Click() {
         ui::Refuse(QStringLiteral("请选择岗位！"));
         return;
     }
-    if (gone) {
+    if (outcome == WriteUnder::NotWritten) {
         stepGone();
         return;
     }
@@ -395,25 +390,21 @@ void frm合同类型设置::Command8_Click() {
     // The number the step holds as listed, whatever the number box says.
     const std::optional<qint64> number =
         platform::IntegerOf(MSFlexGrid2->TextMatrix(row, kNumberCol));
-    bool gone = false;
-    bool typeRemoved = false;
+    using session::WriteUnder;
+    WriteUnder outcome = WriteUnder::NotWritten;
     if (!trap([&] {
-            db::Transaction t(gConn);
-            typeRemoved = !shownTypeThere();
-            gone =
-                !typeRemoved && (!number || !session::RenumberFollowingSteps(
-                                                gConn, routeOf(Trim(Text1->text())), *id, *number));
-            if (!typeRemoved && !gone) {
-                t.commit();
-            }
+            outcome = session::WriteUnderRecord(typeRecord(), [&] {
+                return number && session::RenumberFollowingSteps(
+                                     gConn, routeOf(Trim(Text1->text())), *id, *number);
+            });
         })) {
         return;
     }
-    if (typeRemoved) {
+    if (outcome == WriteUnder::RecordGone) {
         typeGone();
         return;
     }
-    if (gone) {
+    if (outcome == WriteUnder::NotWritten) {
         stepGone();
         return;
     }
@@ -450,19 +441,17 @@ void frm合同类型设置::Command32_Click(int index) {
         // A row below is what counts, whatever numbers the steps hold: they may skip or repeat.
         to = *number + 1;
     }
-    bool gone = false;
-    bool typeRemoved = false;
+    using session::WriteUnder;
+    WriteUnder outcome = WriteUnder::Written;
     if (!trap([&] {
             if (to) {
-                db::Transaction t(gConn);
-                typeRemoved = !shownTypeThere();
-                gone = !typeRemoved &&
-                       !session::MoveStepNumber(gConn, routeOf(Trim(Text1->text())), *id, *number,
-                                                *to, stepIdOf(up ? row - 1 : row + 1));
-                if (typeRemoved || gone) {
+                outcome = session::WriteUnderRecord(typeRecord(), [&] {
+                    return session::MoveStepNumber(gConn, routeOf(Trim(Text1->text())), *id,
+                                                   *number, *to, stepIdOf(up ? row - 1 : row + 1));
+                });
+                if (outcome != WriteUnder::Written) {
                     return;
                 }
-                t.commit();
             }
             LoadRoutingPath();
             // Nothing moved: the end of the list the button points to.
@@ -479,17 +468,17 @@ void frm合同类型设置::Command32_Click(int index) {
         })) {
         return;
     }
-    if (typeRemoved) {
+    if (outcome == WriteUnder::RecordGone) {
         typeGone();
-    } else if (gone) {
+    } else if (outcome == WriteUnder::NotWritten) {
         stepGone();
     }
 }
 
-bool frm合同类型设置::shownTypeThere() const {
+session::ShownRecord frm合同类型设置::typeRecord() const {
     const std::optional<qint64> id = currentTypeId();
-    return id && session::StillThere(QStringLiteral("合同类型"), QStringLiteral("ID"), *id,
-                                     QStringLiteral("合同类型编号"), Trim(Text1->text()));
+    return {QStringLiteral("合同类型"), QStringLiteral("ID"), id.value_or(0),
+            QStringLiteral("合同类型编号"), Trim(Text1->text())};
 }
 
 void frm合同类型设置::stepGone() {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -183,8 +184,10 @@ private:
     // The 注册资金 box as the column takes it: a number, NULL, or nothing for no number.
     std::optional<QVariant> capitalValue() const;
     void serviceGone();
-    // Whether the supplier shown is still stored under this code: its tabs' rows are filed by it.
-    bool shownSupplierThere(const QString& code) const;
+    // Runs a write of the tabs' rows, filed by the supplier's code, in one transaction while the
+    // supplier shown is still stored under that code; otherwise, or when the service written is
+    // gone, says so and reads again.
+    bool writeUnderShownSupplier(const QString& code, const std::function<bool()>& write);
 
     platform::WindowMode mode_;
     platform::WindowMode serviceMode_;

@@ -32,8 +32,8 @@
 #include "platform/twips.h"
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
-#include "session/still_there.h"
 #include "session/trap.h"
+#include "session/write_under.h"
 
 namespace {
 
@@ -398,15 +398,10 @@ void frm供应商设置::Command5_Click() {
                         boxValue(Text19->text()),
                         boxValue(Text20->text()),
                         boxValue(Text21->toPlainText())};
-    {
-        db::Transaction t(gConn);
-        if (shownSupplierThere(code)) {
-            writeProfile(code, values);
-            t.commit();
-            return;
-        }
-    }
-    supplierGone();
+    writeUnderShownSupplier(code, [&] {
+        writeProfile(code, values);
+        return true;
+    });
 }
 
 void frm供应商设置::writeProfile(const QString& code, QVariantList values) {
@@ -483,18 +478,13 @@ void frm供应商设置::Command9_Click() {
     int row = grid.Row();
     if (serviceMode_.is(Mode::Add)) {
         qint64 id = 0;
-        {
-            db::Transaction t(gConn);
-            if (shownSupplierThere(code)) {
+        if (!writeUnderShownSupplier(code, [&] {
                 id = gConn.insert(
                     QStringLiteral("INSERT INTO 供方服务内容信息 (供应商编号, 服务内容, 开始日期, "
                                    "结束日期, 备注) VALUES (?, ?, ?, ?, ?)"),
                     {code, service, period->start, endValue, textOrNull(remark)});
-                t.commit();
-            }
-        }
-        if (id == 0) {
-            supplierGone();
+                return true;
+            })) {
             return;
         }
         row = grid.Rows();
@@ -516,14 +506,12 @@ void frm供应商设置::Command9_Click() {
             ui::Refuse(kServiceStopped);
             return;
         }
-        if (!shownSupplierThere(code)) {
-            supplierGone();
-            return;
-        }
-        if (!gConn.execOne(QStringLiteral("UPDATE 供方服务内容信息 SET 服务内容 = ?, 开始日期 = ?, "
-                                          "结束日期 = ?, 备注 = ? WHERE ID = ?"),
-                           {service, period->start, endValue, textOrNull(remark), *id})) {
-            serviceGone();
+        if (!writeUnderShownSupplier(code, [&] {
+                return gConn.execOne(
+                    QStringLiteral("UPDATE 供方服务内容信息 SET 服务内容 = ?, 开始日期 = ?, "
+                                   "结束日期 = ?, 备注 = ? WHERE ID = ?"),
+                    {service, period->start, endValue, textOrNull(remark), *id});
+            })) {
             return;
         }
     }
@@ -549,14 +537,12 @@ void frm供应商设置::Command8_Click() {
         ui::Refuse(kServiceStopped);
         return;
     }
-    if (!shownSupplierThere(platform::Trim(Text22->text()))) {
-        supplierGone();
-        return;
-    }
     const QString today = platform::TodayText();
-    if (!gConn.execOne(QStringLiteral("UPDATE 供方服务内容信息 SET 结束日期 = ? WHERE ID = ?"),
-                       {today, *id})) {
-        serviceGone();
+    if (!writeUnderShownSupplier(platform::Trim(Text22->text()), [&] {
+            return gConn.execOne(
+                QStringLiteral("UPDATE 供方服务内容信息 SET 结束日期 = ? WHERE ID = ?"),
+                {today, *id});
+        })) {
         return;
     }
     grid.setTextMatrix(row, kEndCol, today);
@@ -574,27 +560,32 @@ void frm供应商设置::Command12_Click() {
         return;
     }
     // The supplier's rows are replaced whole: a department the tree does not show goes.
-    {
-        db::Transaction t(gConn);
-        if (shownSupplierThere(code)) {
-            gConn.exec(QStringLiteral("DELETE FROM 供方对应部门 WHERE 供应商编号 = ?"), {code});
-            for (int i = 1; i <= TreeView1->Count(); ++i) {
-                const platform::TreeNode* node = TreeView1->NodeAt(i);
-                if (node->Checked()) {
-                    gConn.insert(
-                        QStringLiteral(
-                            "INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) VALUES (?, ?)"),
-                        {code, node->Key().mid(1)});
-                }
+    writeUnderShownSupplier(code, [&] {
+        gConn.exec(QStringLiteral("DELETE FROM 供方对应部门 WHERE 供应商编号 = ?"), {code});
+        for (int i = 1; i <= TreeView1->Count(); ++i) {
+            const platform::TreeNode* node = TreeView1->NodeAt(i);
+            if (node->Checked()) {
+                gConn.insert(
+                    QStringLiteral(
+                        "INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) VALUES (?, ?)"),
+                    {code, node->Key().mid(1)});
             }
-            t.commit();
-            return;
         }
-    }
-    supplierGone();
+        return true;
+    });
 }
 
-bool frm供应商设置::shownSupplierThere(const QString& code) const {
-    return shownId_ && session::StillThere(QStringLiteral("供方信息"), QStringLiteral("ID"),
-                                           *shownId_, QStringLiteral("供应商编号"), code);
+bool frm供应商设置::writeUnderShownSupplier(const QString& code,
+                                            const std::function<bool()>& write) {
+    using session::WriteUnder;
+    const WriteUnder outcome =
+        session::WriteUnderRecord({QStringLiteral("供方信息"), QStringLiteral("ID"),
+                                   shownId_.value_or(0), QStringLiteral("供应商编号"), code},
+                                  write);
+    if (outcome == WriteUnder::RecordGone) {
+        supplierGone();
+    } else if (outcome == WriteUnder::NotWritten) {
+        serviceGone();
+    }
+    return outcome == WriteUnder::Written;
 }
