@@ -135,6 +135,7 @@ ParentGone contractRoute(const QString& write, std::function<void(QWidget*)> act
         QStringLiteral("SELECT 合同类型编号, 部门编号, 岗位编号, 决策权, 环节序号 FROM "
                        "合同类型流转路径设置 ORDER BY ID"),
         QStringLiteral("该合同类型已不存在，列表将重新读取"),
+        [](QWidget* w) { return as<ContractTypes>(w)->Text2->text() != QStringLiteral("甲"); },
     };
 }
 
@@ -259,6 +260,10 @@ ParentGone budgetPathSteps() {
         },
         kBudgetRows,
         QStringLiteral("该审批路径已不存在，列表将重新读取"),
+        [](QWidget* w) {
+            const platform::FlexGrid* paths = as<Budget>(w)->MSFlexGrid6;
+            return paths->TextMatrix(paths->Row(), paths->Cols() - 1) != QStringLiteral("1");
+        },
     };
 }
 
@@ -281,6 +286,7 @@ ParentGone budgetFormula() {
         },
         kBudgetRows,
         QStringLiteral("该预算科目已不存在，列表将重新读取"),
+        [](QWidget* w) { return as<Budget>(w)->SelectedSubjectID == 0; },
     };
 }
 
