@@ -310,7 +310,8 @@ void Frm预算计划体系设置::Command31_Click() {
             budget::tell(*problem);
             return;
         }
-        // The formula is filed by the subject's identity, the subject under its system's.
+        // The formula is filed by the subject's identity: it goes in only while the subject is
+        // still the listed system's.
         subjectGone = session::WriteUnderRecord(
                           {QStringLiteral("预算体系明细表"), QStringLiteral("ID"),
                            SelectedSubjectID, QStringLiteral("体系ID"), listedSystemId_},
