@@ -324,6 +324,12 @@ QList<ParentGone> parentGoneFlows() {
                           c->Check2->setChecked(true);
                           click(c->Command9);
                       }),
+        contractRoute(QStringLiteral("环节下移"),
+                      [](QWidget* w) {
+                          auto* c = as<ContractTypes>(w);
+                          clickRow(c->MSFlexGrid2, 1);
+                          click(c->Command32[1]);
+                      }),
         contractRoute(QStringLiteral("删除环节"),
                       [](QWidget* w) {
                           auto* c = as<ContractTypes>(w);
