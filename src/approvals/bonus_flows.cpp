@@ -25,6 +25,7 @@
 #include "session/shared_connection.h"
 #include "session/step_list.h"
 #include "session/trap.h"
+#include "session/write_under.h"
 
 namespace {
 
@@ -231,6 +232,7 @@ QString frm奖金类审批流程设置::FlowNumber(qint64 serial) {
 
 void frm奖金类审批流程设置::刷新审批流程() {
     selectedFlow_.clear();
+    selectedFlowId_ = 0;
     Command7->setEnabled(false);
     Command5->setEnabled(false);
     clearStepArea();
@@ -304,6 +306,7 @@ void frm奖金类审批流程设置::selectFlow(int row) {
     g.setRow(row);
     g.show();
     selectedFlow_ = number;
+    selectedFlowId_ = g.TextMatrix(row, kFlowIdCol).toLongLong();
     Command7->setEnabled(true);
     Command5->setEnabled(true);
     Command6->setEnabled(true);
@@ -487,6 +490,11 @@ void frm奖金类审批流程设置::Command5_Click() {
     if (done) {
         刷新审批流程();
     }
+}
+
+session::ShownRecord frm奖金类审批流程设置::flowRecord() const {
+    return {QStringLiteral("奖金类审批流程设置"), QStringLiteral("ID"), selectedFlowId_,
+            QStringLiteral("编号"), selectedFlow_};
 }
 
 void frm奖金类审批流程设置::flowGone() {
@@ -729,54 +737,59 @@ void frm奖金类审批流程设置::Command2_Click() {
     const QString post = codeOf(Text1[1]->text());
     QString refusal;
     QLineEdit* refused = nullptr;
-    bool gone = false;
+    using session::WriteUnder;
+    WriteUnder outcome = WriteUnder::NotWritten;
     qint64 id = adding ? 0 : MSFlexGrid2->TextMatrix(row, kStepIdCol).toLongLong();
     const bool done = trap([&] {
-        db::Transaction transaction(gConn);
-        if (gConn
-                .scalar(QStringLiteral("SELECT COUNT(*) FROM 职能部门new WHERE 职能部门编号 = ? "
+        outcome = session::WriteUnderRecord(flowRecord(), [&] {
+            if (gConn
+                    .scalar(
+                        QStringLiteral("SELECT COUNT(*) FROM 职能部门new WHERE 职能部门编号 = ? "
                                        "AND 终止日期 IS NULL"),
                         {department})
-                .toLongLong() == 0) {
-            refusal = QStringLiteral("部门代号 %1 不存在或已停用!").arg(department);
-            refused = Text1[0];
-            return;
-        }
-        if (gConn
-                .scalar(QStringLiteral("SELECT COUNT(*) FROM 岗位信息new WHERE 岗位代号 = ? AND "
+                    .toLongLong() == 0) {
+                refusal = QStringLiteral("部门代号 %1 不存在或已停用!").arg(department);
+                refused = Text1[0];
+                return false;
+            }
+            if (gConn
+                    .scalar(
+                        QStringLiteral("SELECT COUNT(*) FROM 岗位信息new WHERE 岗位代号 = ? AND "
                                        "终止日期 IS NULL"),
                         {post})
-                .toLongLong() == 0) {
-            refusal = QStringLiteral("岗位代号 %1 不存在或已停用!").arg(post);
-            refused = Text1[1];
-            return;
-        }
-        // A post of another department would name an approver outside the step's department.
-        if (gConn
-                .scalar(QStringLiteral("SELECT COUNT(*) FROM 岗位信息new WHERE 岗位代号 = ? AND "
+                    .toLongLong() == 0) {
+                refusal = QStringLiteral("岗位代号 %1 不存在或已停用!").arg(post);
+                refused = Text1[1];
+                return false;
+            }
+            // A post of another department would name an approver outside the step's department.
+            if (gConn
+                    .scalar(
+                        QStringLiteral("SELECT COUNT(*) FROM 岗位信息new WHERE 岗位代号 = ? AND "
                                        "终止日期 IS NULL AND 职能部门代号 = ?"),
                         {post, department})
-                .toLongLong() == 0) {
-            refusal = QStringLiteral("岗位代号 %1 不属于部门 %2!").arg(post, department);
-            refused = Text1[1];
-            return;
-        }
-        if (adding) {
-            id =
-                gConn.insert(QStringLiteral("INSERT INTO 奖金类审批流程详细 (编号, 序, 部门, 岗位) "
-                                            "VALUES (?, ?, ?, ?)"),
-                             {selectedFlow_, nextStepNumber(), department, post});
-        } else if (!gConn.execOne(QStringLiteral("UPDATE 奖金类审批流程详细 SET 部门 = ?, 岗位 = ? "
-                                                 "WHERE ID = ? AND 编号 = ?"),
-                                  {department, post, id, selectedFlow_})) {
-            gone = true;
-            return;
-        }
-        transaction.commit();
+                    .toLongLong() == 0) {
+                refusal = QStringLiteral("岗位代号 %1 不属于部门 %2!").arg(post, department);
+                refused = Text1[1];
+                return false;
+            }
+            if (adding) {
+                id = gConn.insert(
+                    QStringLiteral("INSERT INTO 奖金类审批流程详细 (编号, 序, 部门, 岗位) "
+                                   "VALUES (?, ?, ?, ?)"),
+                    {selectedFlow_, nextStepNumber(), department, post});
+                return true;
+            }
+            return gConn.execOne(QStringLiteral("UPDATE 奖金类审批流程详细 SET 部门 = ?, 岗位 = ? "
+                                                "WHERE ID = ? AND 编号 = ?"),
+                                 {department, post, id, selectedFlow_});
+        });
     });
-    if (!refusal.isEmpty()) {
+    if (outcome == WriteUnder::RecordGone) {
+        flowGone();
+    } else if (!refusal.isEmpty()) {
         refuse(refusal, refused);
-    } else if (gone) {
+    } else if (done && outcome == WriteUnder::NotWritten) {
         stepGone();
     } else if (done) {
         reloadSteps(id);
@@ -823,34 +836,36 @@ void frm奖金类审批流程设置::Command3_Click() {
         return;
     }
     const qint64 id = MSFlexGrid2->TextMatrix(row, kStepIdCol).toLongLong();
-    bool gone = false;
+    using session::WriteUnder;
+    WriteUnder outcome = WriteUnder::NotWritten;
     const bool done = trap([&] {
-        db::Transaction transaction(gConn);
-        // The later steps are those numbered above the step as stored, whatever its position.
-        const db::Rows rows = gConn.query(
-            QStringLiteral("SELECT 序 FROM 奖金类审批流程详细 WHERE ID = ? AND 编号 = ?"),
-            {id, selectedFlow_});
-        if (rows.empty()) {
-            gone = true;
-            return;
-        }
-        const QVariant number = rows.front().value(0);
-        if (number.isNull()) {
-            gone =
-                !gConn.execOne(QStringLiteral("DELETE FROM 奖金类审批流程详细 WHERE ID = ?"), {id});
-        } else {
-            gone = !session::RenumberFollowingSteps(gConn, flowSteps(selectedFlow_), id,
-                                                    number.toLongLong());
-        }
-        if (!gone) {
-            transaction.commit();
-        }
+        outcome = session::WriteUnderRecord(flowRecord(), [&] {
+            // The later steps are those numbered above the step as stored, whatever its
+            // position.
+            const db::Rows rows = gConn.query(
+                QStringLiteral("SELECT 序 FROM 奖金类审批流程详细 WHERE ID = ? AND 编号 = ?"),
+                {id, selectedFlow_});
+            if (rows.empty()) {
+                return false;
+            }
+            const QVariant number = rows.front().value(0);
+            if (number.isNull()) {
+                return gConn.execOne(QStringLiteral("DELETE FROM 奖金类审批流程详细 WHERE ID = ?"),
+                                     {id});
+            }
+            return session::RenumberFollowingSteps(gConn, flowSteps(selectedFlow_), id,
+                                                   number.toLongLong());
+        });
     });
-    if (gone) {
-        stepGone();
+    if (outcome == WriteUnder::RecordGone) {
+        flowGone();
         return;
     }
     if (!done) {
+        return;
+    }
+    if (outcome == WriteUnder::NotWritten) {
+        stepGone();
         return;
     }
     刷新审批环节(selectedFlow_);
@@ -887,9 +902,19 @@ void frm奖金类审批流程设置::Command8_Click(int index) {
     for (int r = 1; r <= last; ++r) {
         order << g.TextMatrix(r, kStepIdCol).toLongLong();
     }
-    bool stale = false;
-    trap([&] { stale = !session::RewriteStepOrder(gConn, flowSteps(selectedFlow_), order); });
-    if (stale) {
+    using session::WriteUnder;
+    // A failure keeps this: the list is read again below.
+    WriteUnder outcome = WriteUnder::Written;
+    trap([&] {
+        outcome = session::WriteUnderRecord(flowRecord(), [&] {
+            return session::RewriteStepOrder(gConn, flowSteps(selectedFlow_), order);
+        });
+    });
+    if (outcome == WriteUnder::RecordGone) {
+        flowGone();
+        return;
+    }
+    if (outcome == WriteUnder::NotWritten) {
         ui::MsgBox(QStringLiteral("审批环节已被修改，列表将重新读取"), ui::Buttons::Ok,
                    ui::Icon::Information);
     }

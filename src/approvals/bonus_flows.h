@@ -23,6 +23,10 @@ class TreeNode;
 class TreeView;
 }  // namespace platform
 
+namespace session {
+struct ShownRecord;
+}
+
 // The window "奖金类审批流程设置": the approval flows of bonus documents, each numbered "JL-"
 // and six digits, with the departments that submit through it and its numbered steps.
 class frm奖金类审批流程设置 : public platform::Form {
@@ -98,6 +102,8 @@ private:
     void Command5_Click();
     // The flow is gone: say so and list the flows again.
     void flowGone();
+    // The selected flow as the grid showed it: its steps are filed by its number.
+    session::ShownRecord flowRecord() const;
     void clearStepArea();
 
     // Steps.
@@ -129,6 +135,7 @@ private:
     // The identity of the flow whose departments the panel edits.
     qint64 picture1Id_ = 0;
     QString selectedFlow_;
+    qint64 selectedFlowId_ = 0;
     // Browse: "保存" changes the selected step; Add: it inserts a new one.
     platform::WindowMode stepMode_;
 };

@@ -29,6 +29,7 @@
 #include "session/shared_connection.h"
 #include "session/step_list.h"
 #include "session/trap.h"
+#include "session/write_under.h"
 
 namespace {
 
@@ -560,6 +561,11 @@ void frm签报流程设置::Command9_Click() {
     setDate_->showDate(platform::today());
 }
 
+session::ShownRecord frm签报流程设置::flowRecord(const QString& code) const {
+    return {QStringLiteral("签报流程"), QStringLiteral("ID"), shownId_, QStringLiteral("流程代号"),
+            code};
+}
+
 void frm签报流程设置::flowGone() {
     message(QStringLiteral("该签报流程已不存在，列表将重新读取"));
     Combo1_Click();
@@ -644,25 +650,20 @@ void frm签报流程设置::Command1_Click() {
         const FlowNodeEntry entry = platform::ItemValue<FlowNodeEntry>(List1, post);
         const QString code = shownCode();
         qint64 id = 0;
-        {
-            // A flow deleted meanwhile takes no node: the test and the insert are one unit.
-            db::Transaction t(gConn);
-            if (gConn
-                    .scalar(QStringLiteral("SELECT COUNT(*) FROM 签报流程 WHERE ID = ?"),
-                            {shownId_})
-                    .toLongLong() == 0) {
-                gone = true;
-                return;
-            }
-            // The number follows the flow's highest one, nodes not listed included.
-            const QVariant highest = gConn.scalar(
-                QStringLiteral("SELECT MAX(顺序) FROM 签报流程设置 WHERE 流程代号 = ?"), {code});
-            id = gConn.insert(
-                QStringLiteral("INSERT INTO 签报流程设置 (流程代号, 部门编号, 岗位编号, 顺序, "
-                               "签报类型名称) VALUES (?, ?, ?, ?, ?)"),
-                {code, entry.deptCode, entry.postCode,
-                 highest.isNull() ? 1 : highest.toLongLong() + 1, Combo1->currentText()});
-            t.commit();
+        gone = session::WriteUnderRecord(flowRecord(code), [&] {
+                   // The number follows the flow's highest one, nodes not listed included.
+                   const QVariant highest = gConn.scalar(
+                       QStringLiteral("SELECT MAX(顺序) FROM 签报流程设置 WHERE 流程代号 = ?"),
+                       {code});
+                   id = gConn.insert(
+                       QStringLiteral("INSERT INTO 签报流程设置 (流程代号, 部门编号, 岗位编号, "
+                                      "顺序, 签报类型名称) VALUES (?, ?, ?, ?, ?)"),
+                       {code, entry.deptCode, entry.postCode,
+                        highest.isNull() ? 1 : highest.toLongLong() + 1, Combo1->currentText()});
+                   return true;
+               }) == session::WriteUnder::RecordGone;
+        if (gone) {
+            return;
         }
         platform::AddItem(List2, platform::ListText(List1, post), id);
         platform::setItemValue(List2, platform::NewIndex(List2), entry);
@@ -677,23 +678,24 @@ void frm签报流程设置::Command2_Click() {
     if (index < 0) {
         return;
     }
-    bool gone = false;
+    using session::WriteUnder;
+    WriteUnder outcome = WriteUnder::NotWritten;
     const bool done = trap([&] {
         const qint64 id = platform::ItemData(List2, index);
         const QString code = shownCode();
-        // k is the number the table holds for the node, whatever moves are pending.
-        db::Transaction t(gConn);
-        const db::Rows rows = gConn.query(
-            QStringLiteral("SELECT 顺序 FROM 签报流程设置 WHERE ID = ? AND 流程代号 = ?"),
-            {id, code});
-        if (rows.empty() || !session::RenumberFollowingSteps(gConn, flowNodes(code), id,
-                                                             rows.front().value(0).toLongLong())) {
-            gone = true;
-            return;
-        }
-        t.commit();
+        outcome = session::WriteUnderRecord(flowRecord(code), [&] {
+            // k is the number the table holds for the node, whatever moves are pending.
+            const db::Rows rows = gConn.query(
+                QStringLiteral("SELECT 顺序 FROM 签报流程设置 WHERE ID = ? AND 流程代号 = ?"),
+                {id, code});
+            return !rows.empty() &&
+                   session::RenumberFollowingSteps(gConn, flowNodes(code), id,
+                                                   rows.front().value(0).toLongLong());
+        });
     });
-    if (gone) {
+    if (outcome == WriteUnder::RecordGone) {
+        flowGone();
+    } else if (done && outcome == WriteUnder::NotWritten) {
         nodesChanged();
     } else if (done) {
         reloadNodes();
@@ -728,12 +730,21 @@ void frm签报流程设置::Command10_Click() {
     for (int i = 0; i < platform::ListCount(List2); ++i) {
         ids << platform::ItemData(List2, i);
     }
-    bool changed = false;
-    if (!ids.isEmpty() &&
-        !trap([&] { changed = !session::RewriteStepOrder(gConn, flowNodes(shownCode()), ids); })) {
+    using session::WriteUnder;
+    WriteUnder outcome = WriteUnder::Written;
+    if (!ids.isEmpty() && !trap([&] {
+            const QString code = shownCode();
+            outcome = session::WriteUnderRecord(flowRecord(code), [&] {
+                return session::RewriteStepOrder(gConn, flowNodes(code), ids);
+            });
+        })) {
         return;
     }
-    if (changed) {
+    if (outcome == WriteUnder::RecordGone) {
+        flowGone();
+        return;
+    }
+    if (outcome == WriteUnder::NotWritten) {
         nodesChanged();
         return;
     }

@@ -26,6 +26,10 @@ class TreeView;
 class TreeNode;
 }  // namespace platform
 
+namespace session {
+struct ShownRecord;
+}
+
 // The window "签报流程设置": the sign-off report flows of each report type, each for a
 // department category, with the ordered nodes (a department and a post) of the flow shown.
 class frm签报流程设置 : public platform::Form {
@@ -110,6 +114,8 @@ private:
     void showStoredFlow(int row, const StoredFlow& flow);
     // The stored code of the flow shown, which keys its nodes.
     QString shownCode() const;
+    // The flow shown, read with its stored code, which keys its nodes.
+    session::ShownRecord flowRecord(const QString& code) const;
     void setFlowButtons(bool save, bool stopAndDelete);
     void enterAddMode(bool keepCategory);
     void enterListed();

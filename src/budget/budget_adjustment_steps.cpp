@@ -24,6 +24,7 @@
 #include "session/shared_connection.h"
 #include "session/step_list.h"
 #include "session/trap.h"
+#include "session/write_under.h"
 
 using budget::confirmed;
 using budget::highlightRow;
@@ -297,13 +298,14 @@ void Frm预算计划体系设置::SaveAdd_LuJing() {
     const QString path = Text7[0]->text();
     qint64 number = 0;
     qint64 id = 0;
-    {
-        db::Transaction transaction(gConn);
-        number = nextStepNumber();
-        id = gConn.insert(QStringLiteral("INSERT INTO 预算调整审批路径 (审批路径编号, 审批序号, "
-                                         "部门编号, 岗位编号) VALUES (?, ?, ?, ?)"),
-                          {path, number, step->department, step->post});
-        transaction.commit();
+    if (!writeUnderPath([&] {
+            number = nextStepNumber();
+            id = gConn.insert(QStringLiteral("INSERT INTO 预算调整审批路径 (审批路径编号, "
+                                             "审批序号, 部门编号, 岗位编号) VALUES (?, ?, ?, ?)"),
+                              {path, number, step->department, step->post});
+            return true;
+        })) {
+        return;
     }
     const int row = budget::appendNumberedRow(
         MSFlexGrid5,
@@ -325,10 +327,12 @@ void Frm预算计划体系设置::SaveEdit_LuJing() {
     if (!step) {
         return;
     }
-    if (!gConn.execOne(
-            QStringLiteral("UPDATE 预算调整审批路径 SET 部门编号 = ?, 岗位编号 = ? WHERE ID = ?"),
-            {step->department, step->post, *id})) {
-        stepGone();
+    if (!writeUnderPath([&] {
+            return gConn.execOne(
+                QStringLiteral(
+                    "UPDATE 预算调整审批路径 SET 部门编号 = ?, 岗位编号 = ? WHERE ID = ?"),
+                {step->department, step->post, *id});
+        })) {
         return;
     }
     MSFlexGrid5->setTextMatrix(row, kDeptNameCol, Text8[1]->text());
@@ -348,9 +352,10 @@ void Frm预算计划体系设置::Delete_LuJing() {
                    QStringLiteral("审批环节?"))) {
         return;
     }
-    if (!session::RenumberFollowingSteps(gConn, pathSteps(Text7[0]->text()), *id,
-                                         MSFlexGrid5->RowData(row))) {
-        stepGone();
+    if (!writeUnderPath([&] {
+            return session::RenumberFollowingSteps(gConn, pathSteps(Text7[0]->text()), *id,
+                                                   MSFlexGrid5->RowData(row));
+        })) {
         return;
     }
     // Listed afresh, so that every row shows its stored number; the row in the deleted
@@ -360,6 +365,17 @@ void Frm预算计划体系设置::Delete_LuJing() {
         MSFlexGrid5->setRow(std::min(row, MSFlexGrid5->Rows() - 1));
         MSFlexGrid5_Click();
     }
+}
+
+bool Frm预算计划体系设置::writeUnderPath(const std::function<bool()>& write) {
+    using session::WriteUnder;
+    const WriteUnder outcome = session::WriteUnderRecord(pathRecord(), write);
+    if (outcome == WriteUnder::RecordGone) {
+        pathGone();
+    } else if (outcome == WriteUnder::NotWritten) {
+        stepGone();
+    }
+    return outcome == WriteUnder::Written;
 }
 
 void Frm预算计划体系设置::stepGone() {

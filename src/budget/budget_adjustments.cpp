@@ -25,6 +25,7 @@
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
 #include "session/trap.h"
+#include "session/write_under.h"
 
 using budget::confirmed;
 using budget::highlightRow;
@@ -308,23 +309,28 @@ void Frm预算计划体系设置::SaveAdd() {
     }
     const QDate today = platform::today();
     qint64 id = 0;
-    {
+    using session::WriteUnder;
+    const WriteUnder outcome = session::WriteUnderRecord(systemRecord(listedSystemId_), [&] {
         // The number is unique over every system, stopped paths included.
-        db::Transaction transaction(gConn);
         if (gConn
                 .scalar(QStringLiteral(
                             "SELECT COUNT(*) FROM 预算调整审批路径设置 WHERE 审批路径编号 = ?"),
                         {number})
-                .toLongLong() == 0) {
-            id = gConn.insert(QStringLiteral("INSERT INTO 预算调整审批路径设置 (审批路径编号, "
-                                             "审批路径名称, 上限, 下限, 说明, 设置日期, 体系编号, "
-                                             "科目类别) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                              {number, fields->name, fields->upper, fields->lower,
-                               textOrNull(fields->remark), today, system, fields->category});
-            transaction.commit();
+                .toLongLong() > 0) {
+            return false;
         }
+        id = gConn.insert(QStringLiteral("INSERT INTO 预算调整审批路径设置 (审批路径编号, "
+                                         "审批路径名称, 上限, 下限, 说明, 设置日期, 体系编号, "
+                                         "科目类别) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                          {number, fields->name, fields->upper, fields->lower,
+                           textOrNull(fields->remark), today, system, fields->category});
+        return true;
+    });
+    if (outcome == WriteUnder::RecordGone) {
+        systemGone();
+        return;
     }
-    if (id == 0) {
+    if (outcome == WriteUnder::NotWritten) {
         ui::Refuse(number + QStringLiteral(" 已经存在，请输入新的路径编号"), Text7[0], kRefusal);
         return;
     }
@@ -432,6 +438,13 @@ void Frm预算计划体系设置::DeleteSetup() {
     }
     MSFlexGrid6->setRow(std::min(row, MSFlexGrid6->Rows() - 1));
     MSFlexGrid6_Click();
+}
+
+session::ShownRecord Frm预算计划体系设置::pathRecord() const {
+    const std::optional<qint64> id =
+        budget::cellNumber(MSFlexGrid6, MSFlexGrid6->Row(), kPathIdCol);
+    return {QStringLiteral("预算调整审批路径设置"), QStringLiteral("ID"), id.value_or(0),
+            QStringLiteral("审批路径编号"), Text7[0]->text()};
 }
 
 void Frm预算计划体系设置::pathGone() {

@@ -24,6 +24,7 @@
 #include "platform/text.h"
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
+#include "session/write_under.h"
 
 namespace {
 
@@ -294,6 +295,7 @@ void Frm预算计划体系设置::Command29_Click(int index) {
 void Frm预算计划体系设置::Command31_Click() {
     const QString text = Text4->toPlainText();
     const QString trimmed = platform::Trim(text);
+    bool subjectGone = false;
     Trap(budget::windowBox(), [&] {
         if (const std::optional<QString> problem = budget::CheckFormula(text)) {
             budget::tell(*problem);
@@ -308,9 +310,24 @@ void Frm预算计划体系设置::Command31_Click() {
             budget::tell(*problem);
             return;
         }
-        data().InsertFormula(SelectedSubjectID, trimmed);
+        // The formula is filed by the subject's identity: it goes in only while the subject is
+        // still the listed system's.
+        subjectGone = session::WriteUnderRecord(
+                          {QStringLiteral("预算体系明细表"), QStringLiteral("ID"),
+                           SelectedSubjectID, QStringLiteral("体系ID"), listedSystemId_},
+                          [&] {
+                              data().InsertFormula(SelectedSubjectID, trimmed);
+                              return true;
+                          }) == session::WriteUnder::RecordGone;
+        if (subjectGone) {
+            return;
+        }
         budget::tell(QStringLiteral("数据已保存！"));
     });
+    if (subjectGone) {
+        subjectsGone();
+        return;
+    }
     select(Text4, std::min(trimmed.size(), Text4->toPlainText().size()));
     Text4->setFocus();
 }

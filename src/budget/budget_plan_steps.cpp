@@ -24,6 +24,7 @@
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
 #include "session/step_list.h"
+#include "session/write_under.h"
 
 using platform::Mode;
 
@@ -306,16 +307,18 @@ void Frm预算计划体系设置::Command35_Click() {
     const QString remark = Text6->toPlainText();
     qint64 number = 0;
     qint64 id = 0;
-    {
-        // The number is taken afresh with the insert, so that no other step holds it.
-        db::Transaction transaction(gConn);
-        number = nextPlanStepNumber();
-        id = gConn.insert(
-            QStringLiteral("INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, 岗位编号, "
-                           "起始日期, 备注) VALUES (?, ?, ?, ?, ?, ?)"),
-            {SelectedSystemID, number, platform::FirstWord(deptItem), platform::FirstWord(postItem),
-             platform::today(), textOrNull(remark)});
-        transaction.commit();
+    if (!writeUnderSystem(SelectedSystemID, [&] {
+            // The number is taken afresh with the insert, so that no other step holds it.
+            number = nextPlanStepNumber();
+            id = gConn.insert(
+                QStringLiteral(
+                    "INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, 岗位编号, "
+                    "起始日期, 备注) VALUES (?, ?, ?, ?, ?, ?)"),
+                {SelectedSystemID, number, platform::FirstWord(deptItem),
+                 platform::FirstWord(postItem), platform::today(), textOrNull(remark)});
+            return true;
+        })) {
+        return;
     }
     const int row = budget::appendNumberedRow(
         MSFlexGrid4, {QString::number(number), afterFirstBlank(deptItem), afterFirstBlank(postItem),
@@ -344,8 +347,10 @@ void Frm预算计划体系设置::Command34_Click() {
                    ui::Buttons::YesNo) != ui::Answer::Yes) {
         return;
     }
-    if (!session::RenumberFollowingSteps(gConn, planSteps(SelectedSystemID), *id, *number)) {
-        planStepsChanged();
+    if (!writeUnderSystem(SelectedSystemID, [&] {
+            return session::RenumberFollowingSteps(gConn, planSteps(SelectedSystemID), *id,
+                                                   *number);
+        })) {
         return;
     }
     if (MSFlexGrid4->Rows() <= 2) {
@@ -382,9 +387,10 @@ void Frm预算计划体系设置::Command32_Click(int index) {
         return;
     }
     // The two steps exchange the numbers they hold as listed.
-    if (!session::SwapStepNumbers(gConn, planSteps(SelectedSystemID), *id, *number, *neighbourId,
-                                  *neighbourNumber)) {
-        planStepsChanged();
+    if (!writeUnderSystem(SelectedSystemID, [&] {
+            return session::SwapStepNumbers(gConn, planSteps(SelectedSystemID), *id, *number,
+                                            *neighbourId, *neighbourNumber);
+        })) {
         return;
     }
     // Each row keeps its place and number and takes the other step.
@@ -395,6 +401,17 @@ void Frm预算计划体系设置::Command32_Click(int index) {
     }
     MSFlexGrid4->setRow(neighbour);
     MSFlexGrid4_Click();
+}
+
+bool Frm预算计划体系设置::writeUnderSystem(qint64 systemId, const std::function<bool()>& write) {
+    using session::WriteUnder;
+    const WriteUnder outcome = session::WriteUnderRecord(systemRecord(systemId), write);
+    if (outcome == WriteUnder::RecordGone) {
+        systemGone();
+    } else if (outcome == WriteUnder::NotWritten) {
+        planStepsChanged();
+    }
+    return outcome == WriteUnder::Written;
 }
 
 void Frm预算计划体系设置::planStepsChanged() {

@@ -26,6 +26,7 @@
 #include "session/shared_connection.h"
 #include "session/step_list.h"
 #include "session/trap.h"
+#include "session/write_under.h"
 
 using platform::Mode;
 
@@ -371,18 +372,11 @@ void Frm预算计划体系设置::Command10_Click() {
     QList<qint64> order = listedSubjectIds();
     const int at = preparedRow_ > 0 ? preparedRow_ - 1 : static_cast<int>(order.size());
     qint64 id = 0;
-    bool ordered = false;
-    {
-        db::Transaction t(gConn);
-        id = data().InsertYSJHTXInfo(listedSystemId_, f);
-        order.insert(at, id);
-        ordered = session::RewriteStepOrder(gConn, subjectOrder(listedSystemId_), order);
-        if (ordered) {
-            t.commit();
-        }
-    }
-    if (!ordered) {
-        subjectsGone();
+    if (!writeUnderListedSystem([&] {
+            id = data().InsertYSJHTXInfo(listedSystemId_, f);
+            order.insert(at, id);
+            return session::RewriteStepOrder(gConn, subjectOrder(listedSystemId_), order);
+        })) {
         return;
     }
 
@@ -464,6 +458,17 @@ void Frm预算计划体系设置::removeSubject(bool stop) {
     UpdateKeypadState();
     // Neither asks anything: the next subject waits for the user's pick.
     platform::awaitPick(MSFlexGrid2, {Command11, Command9, Command8});
+}
+
+bool Frm预算计划体系设置::writeUnderListedSystem(const std::function<bool()>& write) {
+    using session::WriteUnder;
+    const WriteUnder outcome = session::WriteUnderRecord(systemRecord(listedSystemId_), write);
+    if (outcome == WriteUnder::RecordGone) {
+        systemGone();
+    } else if (outcome == WriteUnder::NotWritten) {
+        subjectsGone();
+    }
+    return outcome == WriteUnder::Written;
 }
 
 void Frm预算计划体系设置::subjectsGone() {
@@ -551,8 +556,14 @@ void Frm预算计划体系设置::Command27_Click(int index) {
 }
 
 void Frm预算计划体系设置::Command28_Click() {
-    if (!session::RewriteStepOrder(gConn, subjectOrder(listedSystemId_), listedSubjectIds())) {
-        subjectsGone();
+    // With no system listed there is no order to save.
+    if (listedSystemId_ == 0) {
+        return;
+    }
+    if (!writeUnderListedSystem([&] {
+            return session::RewriteStepOrder(gConn, subjectOrder(listedSystemId_),
+                                             listedSubjectIds());
+        })) {
         return;
     }
     for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {

@@ -25,6 +25,7 @@
 #include "session/session.h"
 #include "session/shared_connection.h"
 #include "session/trap.h"
+#include "session/write_under.h"
 
 using platform::Mode;
 
@@ -223,6 +224,11 @@ void Frm预算计划体系设置::MSFlexGrid1_Click() {
     mode_.set(Mode::Browse);
     showHeaders(Text2[0]->text(), Text2[1]->text(), Text2[2]->text(), Text2[3]->text());
     FillGrid6();
+}
+
+session::ShownRecord Frm预算计划体系设置::systemRecord(qint64 systemId) const {
+    return {QStringLiteral("预算体系索引"), QStringLiteral("ID"), systemId,
+            QStringLiteral("体系编号"), Text2[0]->text()};
 }
 
 void Frm预算计划体系设置::showHeaders(const QString& number, const QString& name,

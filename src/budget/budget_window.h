@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "budget/budget_data.h"
@@ -19,6 +20,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
 class QTabWidget;
+
+namespace session {
+struct ShownRecord;
+}
 
 namespace platform {
 class DropDown;
@@ -145,6 +150,9 @@ private:
     QList<qint64> listedSubjectIds() const;
     // The selected subject or the order is no longer as listed: say so and read it again.
     void subjectsGone();
+    // Runs a change of the listed subjects in one transaction while their system is still
+    // there; otherwise, or when they are no longer as listed, says so and reads again.
+    bool writeUnderListedSystem(const std::function<bool()>& write);
     void endPreparedRow();
     // Both subject lists emptied, and with them the prepared row and the subject being added.
     void emptySubjectLists();
@@ -215,6 +223,9 @@ private:
     qint64 nextPlanStepNumber();
     // The steps changed behind the list: say so and read them again.
     void planStepsChanged();
+    // Runs a change of the system's steps in one transaction while the system is still there;
+    // otherwise, or when the steps changed behind the list, says so and reads again.
+    bool writeUnderSystem(qint64 systemId, const std::function<bool()>& write);
     // Browsing or adding a step.
     platform::WindowMode planStepMode_;
     // The step the editor shows, which "删除" deletes; 0 while it shows none.
@@ -266,6 +277,11 @@ private:
     qint64 nextStepNumber();
     void pathGone();
     void stepGone();
+    // The path the editor shows, under its number: its steps are filed by it.
+    session::ShownRecord pathRecord() const;
+    // Runs a change of the shown path's steps in one transaction while the path is still there;
+    // otherwise, or when the step is gone, says so and reads again.
+    bool writeUnderPath(const std::function<bool()>& write);
 
     platform::WindowMode pathMode_{platform::Mode::Browse};
     platform::WindowMode stepMode_{platform::Mode::Browse};
@@ -314,6 +330,9 @@ private:
     void clearSystemTabs();
     // The selected system's row is gone: say so and read the list again.
     void systemGone();
+    // The system with this identity under the number the tabs show: what they file under it is
+    // written only while it is stored so.
+    session::ShownRecord systemRecord(qint64 systemId) const;
     void showHeaders(const QString& number, const QString& name, const QString& category,
                      const QString& type);
 

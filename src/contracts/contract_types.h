@@ -18,6 +18,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace session {
+struct ShownRecord;
+}
+
 namespace platform {
 class DropDown;
 class FlexGrid;
@@ -119,6 +123,8 @@ private:
     void highlightStep(int row);
     // The step is gone or has changed: say so and list the steps again.
     void stepGone();
+    // The type the editor shows, with the code its box shows: its route is filed by it.
+    session::ShownRecord typeRecord() const;
 
     std::unique_ptr<DeptTree> deptTree_;
     // TreeView1 drops down from the department box.

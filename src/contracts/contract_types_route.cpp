@@ -23,6 +23,7 @@
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
 #include "session/step_list.h"
+#include "session/write_under.h"
 
 namespace {
 
@@ -325,38 +326,42 @@ void frm合同类型设置::Command9_Click() {
     const QString dept = platform::FirstWord(Text13->text());
     const int decision = Check2->isChecked() ? 1 : 0;
     bool unknownPost = false;
-    bool gone = false;
+    using session::WriteUnder;
+    WriteUnder outcome = WriteUnder::NotWritten;
     if (!trap([&] {
-            db::Transaction t(gConn);
-            if (gConn
-                    .scalar(QStringLiteral("SELECT COUNT(*) FROM 岗位信息new WHERE 岗位代号 = ?"),
+            outcome = session::WriteUnderRecord(typeRecord(), [&] {
+                if (gConn
+                        .scalar(
+                            QStringLiteral("SELECT COUNT(*) FROM 岗位信息new WHERE 岗位代号 = ?"),
                             {post})
-                    .toLongLong() == 0) {
-                unknownPost = true;
-                return;
-            }
-            if (adding) {
-                id = gConn.insert(
-                    QStringLiteral("INSERT INTO 合同类型流转路径设置 (合同类型编号, 部门编号, "
-                                   "岗位编号, 决策权, 环节序号) VALUES (?, ?, ?, ?, ?)"),
-                    {type, dept, post, decision, *number});
-            } else if (!gConn.execOne(
-                           QStringLiteral("UPDATE 合同类型流转路径设置 SET "
-                                          "合同类型编号 = ?, 部门编号 = ?, 岗位编号 = ?, "
-                                          "决策权 = ?, 环节序号 = ? WHERE ID = ?"),
-                           {type, dept, post, decision, *number, *id})) {
-                gone = true;
-                return;
-            }
-            t.commit();
+                        .toLongLong() == 0) {
+                    unknownPost = true;
+                    return false;
+                }
+                if (adding) {
+                    id = gConn.insert(
+                        QStringLiteral("INSERT INTO 合同类型流转路径设置 (合同类型编号, 部门编号, "
+                                       "岗位编号, 决策权, 环节序号) VALUES (?, ?, ?, ?, ?)"),
+                        {type, dept, post, decision, *number});
+                    return true;
+                }
+                return gConn.execOne(QStringLiteral("UPDATE 合同类型流转路径设置 SET "
+                                                    "合同类型编号 = ?, 部门编号 = ?, 岗位编号 = ?, "
+                                                    "决策权 = ?, 环节序号 = ? WHERE ID = ?"),
+                                     {type, dept, post, decision, *number, *id});
+            });
         })) {
+        return;
+    }
+    if (outcome == WriteUnder::RecordGone) {
+        typeGone();
         return;
     }
     if (unknownPost) {
         ui::Refuse(QStringLiteral("请选择岗位！"));
         return;
     }
-    if (gone) {
+    if (outcome == WriteUnder::NotWritten) {
         stepGone();
         return;
     }
@@ -385,14 +390,21 @@ void frm合同类型设置::Command8_Click() {
     // The number the step holds as listed, whatever the number box says.
     const std::optional<qint64> number =
         platform::IntegerOf(MSFlexGrid2->TextMatrix(row, kNumberCol));
-    bool gone = false;
+    using session::WriteUnder;
+    WriteUnder outcome = WriteUnder::NotWritten;
     if (!trap([&] {
-            gone = !number || !session::RenumberFollowingSteps(gConn, routeOf(Trim(Text1->text())),
-                                                               *id, *number);
+            outcome = session::WriteUnderRecord(typeRecord(), [&] {
+                return number && session::RenumberFollowingSteps(
+                                     gConn, routeOf(Trim(Text1->text())), *id, *number);
+            });
         })) {
         return;
     }
-    if (gone) {
+    if (outcome == WriteUnder::RecordGone) {
+        typeGone();
+        return;
+    }
+    if (outcome == WriteUnder::NotWritten) {
         stepGone();
         return;
     }
@@ -429,12 +441,15 @@ void frm合同类型设置::Command32_Click(int index) {
         // A row below is what counts, whatever numbers the steps hold: they may skip or repeat.
         to = *number + 1;
     }
-    bool gone = false;
+    using session::WriteUnder;
+    WriteUnder outcome = WriteUnder::Written;
     if (!trap([&] {
             if (to) {
-                gone = !session::MoveStepNumber(gConn, routeOf(Trim(Text1->text())), *id, *number,
-                                                *to, stepIdOf(up ? row - 1 : row + 1));
-                if (gone) {
+                outcome = session::WriteUnderRecord(typeRecord(), [&] {
+                    return session::MoveStepNumber(gConn, routeOf(Trim(Text1->text())), *id,
+                                                   *number, *to, stepIdOf(up ? row - 1 : row + 1));
+                });
+                if (outcome != WriteUnder::Written) {
                     return;
                 }
             }
@@ -453,9 +468,17 @@ void frm合同类型设置::Command32_Click(int index) {
         })) {
         return;
     }
-    if (gone) {
+    if (outcome == WriteUnder::RecordGone) {
+        typeGone();
+    } else if (outcome == WriteUnder::NotWritten) {
         stepGone();
     }
+}
+
+session::ShownRecord frm合同类型设置::typeRecord() const {
+    const std::optional<qint64> id = currentTypeId();
+    return {QStringLiteral("合同类型"), QStringLiteral("ID"), id.value_or(0),
+            QStringLiteral("合同类型编号"), Trim(Text1->text())};
 }
 
 void frm合同类型设置::stepGone() {

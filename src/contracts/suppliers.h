@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -170,6 +171,8 @@ private:
 
     // Tabs 1 to 3.
     void Command5_Click();
+    // The profile row of the supplier: the first one found is updated, or one is added.
+    void writeProfile(const QString& code, QVariantList values);
     void Command10_Click();
     void Command9_Click();
     void Command8_Click();
@@ -181,6 +184,10 @@ private:
     // The 注册资金 box as the column takes it: a number, NULL, or nothing for no number.
     std::optional<QVariant> capitalValue() const;
     void serviceGone();
+    // Runs a write of the tabs' rows, filed by the supplier's code, in one transaction while the
+    // supplier shown is still stored under that code; otherwise, or when the service written is
+    // gone, says so and reads again.
+    bool writeUnderShownSupplier(const QString& code, const std::function<bool()>& write);
 
     platform::WindowMode mode_;
     platform::WindowMode serviceMode_;

@@ -33,6 +33,7 @@
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
 #include "session/trap.h"
+#include "session/write_under.h"
 
 namespace {
 
@@ -397,8 +398,13 @@ void frm供应商设置::Command5_Click() {
                         boxValue(Text19->text()),
                         boxValue(Text20->text()),
                         boxValue(Text21->toPlainText())};
-    // One profile row per supplier: the first one found is updated, or one is added.
-    db::Transaction t(gConn);
+    writeUnderShownSupplier(code, [&] {
+        writeProfile(code, values);
+        return true;
+    });
+}
+
+void frm供应商设置::writeProfile(const QString& code, QVariantList values) {
     const QVariant id = gConn.scalar(
         QStringLiteral("SELECT ID FROM 供方单位基本信息 WHERE 供应商编号 = ? ORDER BY ID"), {code});
     if (id.isNull()) {
@@ -418,7 +424,6 @@ void frm供应商设置::Command5_Click() {
                                   "备注 = ? WHERE ID = ?"),
                    values);
     }
-    t.commit();
 }
 
 void frm供应商设置::MSFlexGrid2_Click() {
@@ -472,10 +477,16 @@ void frm供应商设置::Command9_Click() {
     platform::FlexGrid& grid = *MSFlexGrid2;
     int row = grid.Row();
     if (serviceMode_.is(Mode::Add)) {
-        const qint64 id = gConn.insert(
-            QStringLiteral("INSERT INTO 供方服务内容信息 (供应商编号, 服务内容, 开始日期, "
-                           "结束日期, 备注) VALUES (?, ?, ?, ?, ?)"),
-            {code, service, period->start, endValue, textOrNull(remark)});
+        qint64 id = 0;
+        if (!writeUnderShownSupplier(code, [&] {
+                id = gConn.insert(
+                    QStringLiteral("INSERT INTO 供方服务内容信息 (供应商编号, 服务内容, 开始日期, "
+                                   "结束日期, 备注) VALUES (?, ?, ?, ?, ?)"),
+                    {code, service, period->start, endValue, textOrNull(remark)});
+                return true;
+            })) {
+            return;
+        }
         row = grid.Rows();
         grid.setRows(row + 1);
         grid.setRow(row);
@@ -495,10 +506,12 @@ void frm供应商设置::Command9_Click() {
             ui::Refuse(kServiceStopped);
             return;
         }
-        if (!gConn.execOne(QStringLiteral("UPDATE 供方服务内容信息 SET 服务内容 = ?, 开始日期 = ?, "
-                                          "结束日期 = ?, 备注 = ? WHERE ID = ?"),
-                           {service, period->start, endValue, textOrNull(remark), *id})) {
-            serviceGone();
+        if (!writeUnderShownSupplier(code, [&] {
+                return gConn.execOne(
+                    QStringLiteral("UPDATE 供方服务内容信息 SET 服务内容 = ?, 开始日期 = ?, "
+                                   "结束日期 = ?, 备注 = ? WHERE ID = ?"),
+                    {service, period->start, endValue, textOrNull(remark), *id});
+            })) {
             return;
         }
     }
@@ -525,9 +538,11 @@ void frm供应商设置::Command8_Click() {
         return;
     }
     const QString today = platform::TodayText();
-    if (!gConn.execOne(QStringLiteral("UPDATE 供方服务内容信息 SET 结束日期 = ? WHERE ID = ?"),
-                       {today, *id})) {
-        serviceGone();
+    if (!writeUnderShownSupplier(platform::Trim(Text22->text()), [&] {
+            return gConn.execOne(
+                QStringLiteral("UPDATE 供方服务内容信息 SET 结束日期 = ? WHERE ID = ?"),
+                {today, *id});
+        })) {
         return;
     }
     grid.setTextMatrix(row, kEndCol, today);
@@ -545,15 +560,32 @@ void frm供应商设置::Command12_Click() {
         return;
     }
     // The supplier's rows are replaced whole: a department the tree does not show goes.
-    db::Transaction t(gConn);
-    gConn.exec(QStringLiteral("DELETE FROM 供方对应部门 WHERE 供应商编号 = ?"), {code});
-    for (int i = 1; i <= TreeView1->Count(); ++i) {
-        const platform::TreeNode* node = TreeView1->NodeAt(i);
-        if (node->Checked()) {
-            gConn.insert(
-                QStringLiteral("INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) VALUES (?, ?)"),
-                {code, node->Key().mid(1)});
+    writeUnderShownSupplier(code, [&] {
+        gConn.exec(QStringLiteral("DELETE FROM 供方对应部门 WHERE 供应商编号 = ?"), {code});
+        for (int i = 1; i <= TreeView1->Count(); ++i) {
+            const platform::TreeNode* node = TreeView1->NodeAt(i);
+            if (node->Checked()) {
+                gConn.insert(
+                    QStringLiteral(
+                        "INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) VALUES (?, ?)"),
+                    {code, node->Key().mid(1)});
+            }
         }
+        return true;
+    });
+}
+
+bool frm供应商设置::writeUnderShownSupplier(const QString& code,
+                                            const std::function<bool()>& write) {
+    using session::WriteUnder;
+    const WriteUnder outcome =
+        session::WriteUnderRecord({QStringLiteral("供方信息"), QStringLiteral("ID"),
+                                   shownId_.value_or(0), QStringLiteral("供应商编号"), code},
+                                  write);
+    if (outcome == WriteUnder::RecordGone) {
+        supplierGone();
+    } else if (outcome == WriteUnder::NotWritten) {
+        serviceGone();
     }
-    t.commit();
+    return outcome == WriteUnder::Written;
 }

@@ -27,6 +27,7 @@
 #include "session/error_boxes.h"
 #include "session/session.h"
 #include "session/shared_connection.h"
+#include "session/write_under.h"
 
 using testsupport::FixtureDb;
 using testsupport::InteractionScript;
@@ -388,6 +389,59 @@ private slots:
         const db::Rows rows = gConn.query(QStringLiteral("SELECT 备注 FROM 备注表"));
         QCOMPARE(rows.front().isNull(0), null);
         QCOMPARE(rows.front().text(0), text);
+    }
+
+    // A write of rows filed under a record's code runs only while the record the window read
+    // is still stored under that code, and keeps nothing unless it says it wrote.
+    void writeUnderRecordKeepsOnlyWhatItWroteUnderTheRecordShown_data() {
+        QTest::addColumn<qint64>("id");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("writes");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QStringList>("rows");
+        using session::WriteUnder;
+        const QStringList before{"A|1"};
+        QTest::newRow("there") << qint64(1) << "A" << true << int(WriteUnder::Written)
+                               << QStringList{"A|1", "A|2"};
+        QTest::newRow("code compared as the database does")
+            << qint64(1) << "a" << true << int(WriteUnder::Written) << QStringList{"A|1", "A|2"};
+        QTest::newRow("there, the write refused")
+            << qint64(1) << "A" << false << int(WriteUnder::NotWritten) << before;
+        QTest::newRow("removed") << qint64(7) << "A" << true << int(WriteUnder::RecordGone)
+                                 << before;
+        QTest::newRow("its identity holds another code")
+            << qint64(2) << "A" << true << int(WriteUnder::RecordGone) << before;
+        QTest::newRow("no identity read")
+            << qint64(0) << "A" << true << int(WriteUnder::RecordGone) << before;
+    }
+    void writeUnderRecordKeepsOnlyWhatItWroteUnderTheRecordShown() {
+        QFETCH(qint64, id);
+        QFETCH(QString, code);
+        QFETCH(bool, writes);
+        QFETCH(int, outcome);
+        QFETCH(QStringList, rows);
+        FixtureDb db;
+        db.exec(
+            QStringLiteral("CREATE TABLE 父表 (ID INTEGER PRIMARY KEY, 代号 TEXT COLLATE "
+                           "NOCASE)"));
+        db.exec(QStringLiteral("CREATE TABLE 子表 (代号 TEXT, 值 INT)"));
+        db.exec(QStringLiteral("INSERT INTO 父表 VALUES (1, 'A'), (2, 'B')"));
+        db.exec(QStringLiteral("INSERT INTO 子表 VALUES ('A', 1)"));
+        bool ran = false;
+        const session::WriteUnder result = session::WriteUnderRecord(
+            {QStringLiteral("父表"), QStringLiteral("ID"), id, QStringLiteral("代号"), code}, [&] {
+                ran = true;
+                gConn.exec(QStringLiteral("INSERT INTO 子表 VALUES ('A', 2)"));
+                return writes;
+            });
+        QCOMPARE(int(result), outcome);
+        QCOMPARE(ran, outcome != int(session::WriteUnder::RecordGone));
+        QVERIFY(!db::anyTransactionOpen());
+        QStringList stored;
+        for (const auto& r : gConn.query(QStringLiteral("SELECT 代号, 值 FROM 子表 ORDER BY 值"))) {
+            stored << r.text(0) + QLatin1Char('|') + r.text(1);
+        }
+        QCOMPARE(stored, rows);
     }
 
     void reopenConnectionKeepsWorking() {
