@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHash>
 #include <QMdiArea>
@@ -39,28 +40,88 @@ void keepInside(QWidget* frame, const QSize& room) {
                 fit(frame->y(), frame->height(), room.height()));
 }
 
-// How far a view must scroll along one axis to show the span [at, at + size) in [0, room):
-// all of it when it fits, else its start.
+// How far a view must scroll along one axis to show the span [at, at + size) in [0, room): just
+// far enough to show all of it. A span larger than the view moves it only when none of it
+// shows, and then fills it.
 int scrollFor(int at, int size, int room) {
-    if (at < 0 || size > room) {
+    if (size > room) {
+        if (at < room && at + size > 0) {
+            return 0;
+        }
+        return at >= room ? at : at + size - room;
+    }
+    if (at < 0) {
         return at;
     }
     return std::max(0, at + size - room);
 }
 
-// Scrolls the area so that the control that takes the focus in one of its windows is in sight,
-// however it got there: Tab, Shift+Tab, a mnemonic, a click on a control half out of view.
-void scrollToFocus(QMdiArea* area, QWidget* now) {
-    QWidget* viewport = area->viewport();
-    if (now == nullptr || !viewport->isAncestorOf(now)) {
-        return;
+QMdiSubWindow* windowOf(QWidget* w) {
+    for (; w != nullptr; w = w->parentWidget()) {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(w)) {
+            return frame;
+        }
     }
-    const QRect shown(now->mapTo(viewport, QPoint(0, 0)), now->size());
-    QScrollBar* across = area->horizontalScrollBar();
-    QScrollBar* down = area->verticalScrollBar();
-    across->setValue(across->value() + scrollFor(shown.x(), shown.width(), viewport->width()));
-    down->setValue(down->value() + scrollFor(shown.y(), shown.height(), viewport->height()));
+    return nullptr;
 }
+
+// Keeps the focused control in sight: when Tab, Shift+Tab, a mnemonic or a window's code moves
+// the focus within a window onto a control out of sight, the area scrolls just far enough to
+// show it. Nothing else moves the area: a click, a window opening or coming to the front, a box
+// closing leave the user's own scrolling as it was.
+class FocusFollower : public QObject {
+public:
+    explicit FocusFollower(QMdiArea* area) : QObject(area), area_(area) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+            follow(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event)->reason());
+        }
+        return false;
+    }
+
+private:
+    void follow(QWidget* now, Qt::FocusReason reason) {
+        QWidget* viewport = area_->viewport();
+        if (!viewport->isAncestorOf(now)) {
+            return;
+        }
+        QWidget* was = last_;
+        last_ = now;
+        if (was == nullptr || windowOf(was) != windowOf(now)) {
+            return;
+        }
+        switch (reason) {
+            case Qt::TabFocusReason:
+            case Qt::BacktabFocusReason:
+            case Qt::ShortcutFocusReason:
+            case Qt::OtherFocusReason:
+                break;
+            case Qt::ActiveWindowFocusReason:
+                // Back from a box: the window's code moved the focus while the box was open.
+                if (was == now) {
+                    return;
+                }
+                break;
+            default:
+                return;
+        }
+        const QRect shown(now->mapTo(viewport, QPoint(0, 0)), now->size());
+        QScrollBar* across = area_->horizontalScrollBar();
+        QScrollBar* down = area_->verticalScrollBar();
+        across->setValue(across->value() + scrollFor(shown.x(), shown.width(), viewport->width()));
+        down->setValue(down->value() + scrollFor(shown.y(), shown.height(), viewport->height()));
+    }
+
+    QMdiArea* area_;
+    // The control of the area that had the focus last, wherever the focus went since.
+    QPointer<QWidget> last_;
+};
+
+QPointer<FocusFollower> follower;
 
 // A control that Tab stops at. Of a set of radio buttons Tab stops at the checked one only;
 // the arrow keys move within the set.
@@ -164,9 +225,9 @@ const QWidget* frameOf(const QWidget* w, const QWidget* window) {
 
 void setMdiHost(QMdiArea* area) {
     host = area;
+    delete follower.data();
     if (area != nullptr) {
-        QObject::connect(qApp, &QApplication::focusChanged, area,
-                         [area](QWidget*, QWidget* now) { scrollToFocus(area, now); });
+        follower = new FocusFollower(area);
     }
 }
 QMdiArea* mdiHost() {

@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -491,6 +492,66 @@ private slots:
             if (!missed.isEmpty()) {
                 wrong << QStringLiteral("%1 out of reach: %2").arg(item, missed);
             }
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    }
+
+    // Opening a window moves neither the area nor the windows already open: each opens inside
+    // the visible part as the area stands.
+    void openingAWindowMovesNothingElse_data() {
+        QTest::addColumn<QSize>("mainSize");
+        QTest::addRow("1600 x 900") << QSize(1600, 900);
+        QTest::addRow("1280 x 1024") << QSize(1280, 1024);
+        QTest::addRow("1024 x 768") << QSize(1024, 768);
+    }
+    void openingAWindowMovesNothingElse() {
+        QFETCH(QSize, mainSize);
+        InteractionScript quiet;
+        quiet.setFailOnUnexpected(false);
+        testsupport::showMainWindow(mainSize);
+        QMdiArea* area = MDIForm1::instance().area();
+        QStringList wrong;
+        QList<std::pair<QString, QPointer<QMdiSubWindow>>> open;
+        for (const QString& item :
+             {QStringLiteral("收费项目设置"), QStringLiteral("收费方式设置"),
+              QStringLiteral("增票开票项目设置"), QStringLiteral("扫码支付接口设置"),
+              QStringLiteral("电子发票接口设置")}) {
+            const QPoint scrolled(area->horizontalScrollBar()->value(),
+                                  area->verticalScrollBar()->value());
+            QList<QRect> before;
+            for (const auto& [name, frame] : open) {
+                before << frame->geometry();
+            }
+            MDIForm1::instance().menuItem(item)->trigger();
+            QCoreApplication::processEvents();
+            QMdiSubWindow* child = area->activeSubWindow();
+            QVERIFY2(child != nullptr, qPrintable(item));
+            const QString where = outside(child->geometry(), area->viewport()->size());
+            if (!where.isEmpty()) {
+                wrong << QStringLiteral("%1 opens at %2").arg(item, where);
+            }
+            const QPoint now(area->horizontalScrollBar()->value(),
+                             area->verticalScrollBar()->value());
+            if (now != scrolled) {
+                wrong << QStringLiteral("opening %1 scrolls the area from (%2,%3) to (%4,%5)")
+                             .arg(item)
+                             .arg(scrolled.x())
+                             .arg(scrolled.y())
+                             .arg(now.x())
+                             .arg(now.y());
+            }
+            for (qsizetype i = 0; i < open.size(); ++i) {
+                const QRect at = open[i].second->geometry();
+                if (at != before[i]) {
+                    wrong << QStringLiteral("opening %1 moves %2 from (%3,%4) to (%5,%6)")
+                                 .arg(item, open[i].first)
+                                 .arg(before[i].x())
+                                 .arg(before[i].y())
+                                 .arg(at.x())
+                                 .arg(at.y());
+                }
+            }
+            open.append({item, child});
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
     }
