@@ -173,8 +173,8 @@ void sortForReading(QList<QWidget*>& controls, const QWidget* window) {
     }
 }
 
-// The window's Tab stops in the order Tab takes them: the frames in the order of the focus
-// chain, the controls of each frame in reading order.
+// The window's Tab stops in the order Tab takes them: each frame walked whole, the frames in the
+// order the focus chain enters them, the controls read in each frame in reading order.
 QList<QWidget*> tabStopsOf(QWidget* window) {
     QList<QWidget*> stops;
     for (QWidget* w = window->nextInFocusChain(); w != nullptr && w != window;
@@ -183,26 +183,46 @@ QList<QWidget*> tabStopsOf(QWidget* window) {
             stops << w;
         }
     }
-    QHash<const QWidget*, QList<qsizetype>> places;
-    QList<const QWidget*> frames;
-    for (qsizetype i = 0; i < stops.size(); ++i) {
-        const QWidget* frame = frameOf(stops[i], window);
-        if (!places.contains(frame)) {
-            frames << frame;
+    // The frames around each stop, from the window in to the one it is read in.
+    QHash<const QWidget*, QList<const QWidget*>> around;
+    for (const QWidget* w : stops) {
+        QList<const QWidget*> frames{window};
+        for (const QWidget* f = frameOf(w, window); f != window; f = frameOf(f, window)) {
+            frames.insert(1, f);
         }
-        places[frame] << i;
+        around.insert(w, frames);
     }
-    QList<QWidget*> out = stops;
-    for (const QWidget* frame : frames) {
-        QList<QWidget*> in;
-        for (qsizetype i : places[frame]) {
-            in << stops[i];
+    // Within a frame, its own controls keep the places the chain gives them, in reading order;
+    // a frame inside it comes whole where the chain first enters it.
+    QList<QWidget*> out;
+    const auto walk = [&](const auto& self, const QList<QWidget*>& in, qsizetype depth) -> void {
+        QList<QWidget*> own;
+        QList<const QWidget*> places;
+        QHash<const QWidget*, QList<QWidget*>> inner;
+        for (QWidget* w : in) {
+            const QList<const QWidget*>& frames = around[w];
+            const QWidget* place = depth + 1 < frames.size() ? frames[depth + 1] : nullptr;
+            if (place == nullptr) {
+                own << w;
+                places << nullptr;
+            } else {
+                if (!inner.contains(place)) {
+                    places << place;
+                }
+                inner[place] << w;
+            }
         }
-        sortForReading(in, window);
-        for (qsizetype k = 0; k < in.size(); ++k) {
-            out[places[frame][k]] = in[k];
+        sortForReading(own, window);
+        qsizetype next = 0;
+        for (const QWidget* place : places) {
+            if (place == nullptr) {
+                out << own[next++];
+            } else {
+                self(self, inner[place], depth + 1);
+            }
         }
-    }
+    };
+    walk(walk, stops, 0);
     return out;
 }
 

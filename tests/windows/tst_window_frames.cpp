@@ -243,7 +243,42 @@ QString outOfSight(QWidget* w) {
         .arg(viewport->height());
 }
 
-using platform::frameOf;
+// A page of a tab control.
+bool isTabPage(const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p != nullptr; p = p->parentWidget()) {
+        if (const auto* tabs = qobject_cast<const QTabWidget*>(p)) {
+            return tabs->indexOf(const_cast<QWidget*>(w)) >= 0;
+        }
+    }
+    return false;
+}
+
+// The box the user sees a control in: the nearest box around it drawn with a title or a border,
+// or a tab page; else the window. A control's own border, as a grid's, makes no box: what
+// floats over a grid's cell is seen where the grid is.
+const QWidget* boxOf(const QWidget* w, const QWidget* window) {
+    for (const QWidget* p = w->parentWidget(); p != nullptr && p != window; p = p->parentWidget()) {
+        const auto* group = qobject_cast<const QGroupBox*>(p);
+        const auto* bordered = qobject_cast<const QFrame*>(p);
+        if ((group != nullptr && (!group->title().isEmpty() || !group->isFlat())) ||
+            (bordered != nullptr && bordered->frameWidth() > 0 &&
+             p->focusPolicy() == Qt::NoFocus) ||
+            isTabPage(p)) {
+            return p;
+        }
+    }
+    return window;
+}
+
+// The boxes around a control, the nearest first, the window last.
+QList<const QWidget*> boxesAround(const QWidget* w, const QWidget* window) {
+    QList<const QWidget*> out;
+    for (const QWidget* box = w; box != window;) {
+        box = boxOf(box, window);
+        out << box;
+    }
+    return out;
+}
 
 // b is read before a: further left on the same line, or on a line above.
 bool readBefore(const QRect& b, const QRect& a) {
@@ -251,28 +286,44 @@ bool readBefore(const QRect& b, const QRect& a) {
     return sameLine ? b.left() < a.left() : b.top() < a.top();
 }
 
-// One round of Tab, in the order it went: where it goes against reading order within a frame.
-// Going round, Tab goes back up once in each frame, from its last control to its first.
+// One round of Tab, in the order it went: where it goes against reading order within a box,
+// and where it leaves a box before it has visited all it holds. Going round, Tab goes back up
+// once in each box, from its last control to its first.
 QStringList readingOrderFaults(const QList<QWidget*>& round, QWidget* window) {
-    QList<const QWidget*> frames;
+    QList<const QWidget*> boxes;
+    QHash<const QWidget*, QList<qsizetype>> inside;
     QHash<const QWidget*, QList<QWidget*>> stops;
-    for (QWidget* w : round) {
-        const QWidget* frame = frameOf(w, window);
-        if (!stops.contains(frame)) {
-            frames << frame;
+    for (qsizetype i = 0; i < round.size(); ++i) {
+        const QList<const QWidget*> around = boxesAround(round[i], window);
+        for (const QWidget* box : around) {
+            if (!inside.contains(box)) {
+                boxes << box;
+            }
+            inside[box] << i;
         }
-        stops[frame] << w;
+        stops[around.first()] << round[i];
     }
+    const auto place = [window](const QWidget* w) {
+        return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+    };
     QStringList out;
-    for (const QWidget* frame : frames) {
-        const QList<QWidget*>& in = stops[frame];
+    for (const QWidget* box : boxes) {
+        const QList<qsizetype>& at = inside[box];
+        qsizetype entries = 0;
+        for (qsizetype k = 0; k < at.size(); ++k) {
+            const qsizetype before = (at[k] + round.size() - 1) % round.size();
+            entries += at.contains(before) ? 0 : 1;
+        }
+        if (entries > 1) {
+            out << QStringLiteral("Tab leaves %1 and comes back %2 times")
+                       .arg(nameOf(box))
+                       .arg(entries - 1);
+        }
+        const QList<QWidget*>& in = stops.value(box);
         QStringList back;
         for (qsizetype i = 0; i < in.size(); ++i) {
             QWidget* from = in[i];
             QWidget* to = in[(i + 1) % in.size()];
-            const auto place = [window](const QWidget* w) {
-                return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
-            };
             if (readBefore(place(to), place(from))) {
                 back << QStringLiteral("Tab goes from %1 back to %2").arg(nameOf(from), nameOf(to));
             }
