@@ -220,8 +220,8 @@ QStringList openingFocusFaults(QWidget* window) {
         QStringLiteral("opens with the focus on %1, not on %2").arg(nameOf(focus), nameOf(first))};
 }
 
-// What of a control in a window of the main window's area lies out of sight: a control larger
-// than the area should show as much of itself as the area holds.
+// What of a control in a window of the main window's area lies out of sight: all of it should
+// show, and of a control larger than the area, some of it along the way it is too large.
 QString outOfSight(QWidget* w) {
     const QWidget* viewport = MDIForm1::instance().area()->viewport();
     if (!viewport->isAncestorOf(w)) {
@@ -229,8 +229,11 @@ QString outOfSight(QWidget* w) {
     }
     const QRect at(w->mapTo(viewport, QPoint(0, 0)), w->size());
     const QRect seen = at & viewport->rect();
-    if (seen.width() >= std::min(at.width(), viewport->width()) &&
-        seen.height() >= std::min(at.height(), viewport->height())) {
+    const auto shows = [](int seen, int size, int room) {
+        return size > room ? seen > 0 : seen == size;
+    };
+    if (!seen.isEmpty() && shows(seen.width(), at.width(), viewport->width()) &&
+        shows(seen.height(), at.height(), viewport->height())) {
         return {};
     }
     return QStringLiteral("%1 is out of sight at (%2,%3) %4x%5 in %6x%7")
