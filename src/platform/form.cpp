@@ -56,6 +56,7 @@ int scrollFor(int at, int size, int room) {
     return std::max(0, at + size - room);
 }
 
+// The window of the area a control is in.
 QMdiSubWindow* windowOf(QWidget* w) {
     for (; w != nullptr; w = w->parentWidget()) {
         if (auto* frame = qobject_cast<QMdiSubWindow*>(w)) {
