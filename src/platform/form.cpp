@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHash>
 #include <QMdiArea>
@@ -39,28 +40,89 @@ void keepInside(QWidget* frame, const QSize& room) {
                 fit(frame->y(), frame->height(), room.height()));
 }
 
-// How far a view must scroll along one axis to show the span [at, at + size) in [0, room):
-// all of it when it fits, else its start.
+// How far a view must scroll along one axis to show the span [at, at + size) in [0, room): just
+// far enough to show all of it. A span larger than the view moves it only when none of it
+// shows, and then fills it.
 int scrollFor(int at, int size, int room) {
-    if (at < 0 || size > room) {
+    if (size > room) {
+        if (at < room && at + size > 0) {
+            return 0;
+        }
+        return at >= room ? at : at + size - room;
+    }
+    if (at < 0) {
         return at;
     }
     return std::max(0, at + size - room);
 }
 
-// Scrolls the area so that the control that takes the focus in one of its windows is in sight,
-// however it got there: Tab, Shift+Tab, a mnemonic, a click on a control half out of view.
-void scrollToFocus(QMdiArea* area, QWidget* now) {
-    QWidget* viewport = area->viewport();
-    if (now == nullptr || !viewport->isAncestorOf(now)) {
-        return;
+// The window of the area a control is in.
+QMdiSubWindow* windowOf(QWidget* w) {
+    for (; w != nullptr; w = w->parentWidget()) {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(w)) {
+            return frame;
+        }
     }
-    const QRect shown(now->mapTo(viewport, QPoint(0, 0)), now->size());
-    QScrollBar* across = area->horizontalScrollBar();
-    QScrollBar* down = area->verticalScrollBar();
-    across->setValue(across->value() + scrollFor(shown.x(), shown.width(), viewport->width()));
-    down->setValue(down->value() + scrollFor(shown.y(), shown.height(), viewport->height()));
+    return nullptr;
 }
+
+// Keeps the focused control in sight: when Tab, Shift+Tab, a mnemonic or a window's code moves
+// the focus within a window onto a control out of sight, the area scrolls just far enough to
+// show it. Nothing else moves the area: a click, a window opening or coming to the front, a box
+// closing leave the user's own scrolling as it was.
+class FocusFollower : public QObject {
+public:
+    explicit FocusFollower(QMdiArea* area) : QObject(area), area_(area) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+            follow(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event)->reason());
+        }
+        return false;
+    }
+
+private:
+    void follow(QWidget* now, Qt::FocusReason reason) {
+        QWidget* viewport = area_->viewport();
+        if (!viewport->isAncestorOf(now)) {
+            return;
+        }
+        QWidget* was = last_;
+        last_ = now;
+        if (was == nullptr || windowOf(was) != windowOf(now)) {
+            return;
+        }
+        switch (reason) {
+            case Qt::TabFocusReason:
+            case Qt::BacktabFocusReason:
+            case Qt::ShortcutFocusReason:
+            case Qt::OtherFocusReason:
+                break;
+            case Qt::ActiveWindowFocusReason:
+                // Back from a box: the window's code moved the focus while the box was open.
+                if (was == now) {
+                    return;
+                }
+                break;
+            default:
+                return;
+        }
+        const QRect shown(now->mapTo(viewport, QPoint(0, 0)), now->size());
+        QScrollBar* across = area_->horizontalScrollBar();
+        QScrollBar* down = area_->verticalScrollBar();
+        across->setValue(across->value() + scrollFor(shown.x(), shown.width(), viewport->width()));
+        down->setValue(down->value() + scrollFor(shown.y(), shown.height(), viewport->height()));
+    }
+
+    QMdiArea* area_;
+    // The control of the area that had the focus last, wherever the focus went since.
+    QPointer<QWidget> last_;
+};
+
+QPointer<FocusFollower> follower;
 
 // A control that Tab stops at. Of a set of radio buttons Tab stops at the checked one only;
 // the arrow keys move within the set.
@@ -112,8 +174,8 @@ void sortForReading(QList<QWidget*>& controls, const QWidget* window) {
     }
 }
 
-// The window's Tab stops in the order Tab takes them: the frames in the order of the focus
-// chain, the controls of each frame in reading order.
+// The window's Tab stops in the order Tab takes them: each frame walked whole, the frames in the
+// order the focus chain enters them, the controls read in each frame in reading order.
 QList<QWidget*> tabStopsOf(QWidget* window) {
     QList<QWidget*> stops;
     for (QWidget* w = window->nextInFocusChain(); w != nullptr && w != window;
@@ -122,26 +184,46 @@ QList<QWidget*> tabStopsOf(QWidget* window) {
             stops << w;
         }
     }
-    QHash<const QWidget*, QList<qsizetype>> places;
-    QList<const QWidget*> frames;
-    for (qsizetype i = 0; i < stops.size(); ++i) {
-        const QWidget* frame = frameOf(stops[i], window);
-        if (!places.contains(frame)) {
-            frames << frame;
+    // The frames around each stop, from the window in to the one it is read in.
+    QHash<const QWidget*, QList<const QWidget*>> around;
+    for (const QWidget* w : stops) {
+        QList<const QWidget*> frames{window};
+        for (const QWidget* f = frameOf(w, window); f != window; f = frameOf(f, window)) {
+            frames.insert(1, f);
         }
-        places[frame] << i;
+        around.insert(w, frames);
     }
-    QList<QWidget*> out = stops;
-    for (const QWidget* frame : frames) {
-        QList<QWidget*> in;
-        for (qsizetype i : places[frame]) {
-            in << stops[i];
+    // Within a frame, its own controls keep the places the chain gives them, in reading order;
+    // a frame inside it comes whole where the chain first enters it.
+    QList<QWidget*> out;
+    const auto walk = [&](const auto& self, const QList<QWidget*>& in, qsizetype depth) -> void {
+        QList<QWidget*> own;
+        QList<const QWidget*> places;
+        QHash<const QWidget*, QList<QWidget*>> inner;
+        for (QWidget* w : in) {
+            const QList<const QWidget*>& frames = around[w];
+            const QWidget* place = depth + 1 < frames.size() ? frames[depth + 1] : nullptr;
+            if (place == nullptr) {
+                own << w;
+                places << nullptr;
+            } else {
+                if (!inner.contains(place)) {
+                    places << place;
+                }
+                inner[place] << w;
+            }
         }
-        sortForReading(in, window);
-        for (qsizetype k = 0; k < in.size(); ++k) {
-            out[places[frame][k]] = in[k];
+        sortForReading(own, window);
+        qsizetype next = 0;
+        for (const QWidget* place : places) {
+            if (place == nullptr) {
+                out << own[next++];
+            } else {
+                self(self, inner[place], depth + 1);
+            }
         }
-    }
+    };
+    walk(walk, stops, 0);
     return out;
 }
 
@@ -164,9 +246,9 @@ const QWidget* frameOf(const QWidget* w, const QWidget* window) {
 
 void setMdiHost(QMdiArea* area) {
     host = area;
+    delete follower.data();
     if (area != nullptr) {
-        QObject::connect(qApp, &QApplication::focusChanged, area,
-                         [area](QWidget*, QWidget* now) { scrollToFocus(area, now); });
+        follower = new FocusFollower(area);
     }
 }
 QMdiArea* mdiHost() {

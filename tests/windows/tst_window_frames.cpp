@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -219,8 +220,8 @@ QStringList openingFocusFaults(QWidget* window) {
         QStringLiteral("opens with the focus on %1, not on %2").arg(nameOf(focus), nameOf(first))};
 }
 
-// What of a control in a window of the main window's area lies out of sight: a control larger
-// than the area should show as much of itself as the area holds.
+// What of a control in a window of the main window's area lies out of sight: all of it should
+// show, and of a control larger than the area, some of it along the way it is too large.
 QString outOfSight(QWidget* w) {
     const QWidget* viewport = MDIForm1::instance().area()->viewport();
     if (!viewport->isAncestorOf(w)) {
@@ -228,8 +229,11 @@ QString outOfSight(QWidget* w) {
     }
     const QRect at(w->mapTo(viewport, QPoint(0, 0)), w->size());
     const QRect seen = at & viewport->rect();
-    if (seen.width() >= std::min(at.width(), viewport->width()) &&
-        seen.height() >= std::min(at.height(), viewport->height())) {
+    const auto shows = [](int seen, int size, int room) {
+        return size > room ? seen > 0 : seen == size;
+    };
+    if (!seen.isEmpty() && shows(seen.width(), at.width(), viewport->width()) &&
+        shows(seen.height(), at.height(), viewport->height())) {
         return {};
     }
     return QStringLiteral("%1 is out of sight at (%2,%3) %4x%5 in %6x%7")
@@ -242,7 +246,42 @@ QString outOfSight(QWidget* w) {
         .arg(viewport->height());
 }
 
-using platform::frameOf;
+// A page of a tab control.
+bool isTabPage(const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p != nullptr; p = p->parentWidget()) {
+        if (const auto* tabs = qobject_cast<const QTabWidget*>(p)) {
+            return tabs->indexOf(const_cast<QWidget*>(w)) >= 0;
+        }
+    }
+    return false;
+}
+
+// The box the user sees a control in: the nearest box around it drawn with a title or a border,
+// or a tab page; else the window. A control's own border, as a grid's, makes no box: what
+// floats over a grid's cell is seen where the grid is.
+const QWidget* boxOf(const QWidget* w, const QWidget* window) {
+    for (const QWidget* p = w->parentWidget(); p != nullptr && p != window; p = p->parentWidget()) {
+        const auto* group = qobject_cast<const QGroupBox*>(p);
+        const auto* bordered = qobject_cast<const QFrame*>(p);
+        if ((group != nullptr && (!group->title().isEmpty() || !group->isFlat())) ||
+            (bordered != nullptr && bordered->frameWidth() > 0 &&
+             p->focusPolicy() == Qt::NoFocus) ||
+            isTabPage(p)) {
+            return p;
+        }
+    }
+    return window;
+}
+
+// The boxes around a control, the nearest first, the window last.
+QList<const QWidget*> boxesAround(const QWidget* w, const QWidget* window) {
+    QList<const QWidget*> out;
+    for (const QWidget* box = w; box != window;) {
+        box = boxOf(box, window);
+        out << box;
+    }
+    return out;
+}
 
 // b is read before a: further left on the same line, or on a line above.
 bool readBefore(const QRect& b, const QRect& a) {
@@ -250,28 +289,44 @@ bool readBefore(const QRect& b, const QRect& a) {
     return sameLine ? b.left() < a.left() : b.top() < a.top();
 }
 
-// One round of Tab, in the order it went: where it goes against reading order within a frame.
-// Going round, Tab goes back up once in each frame, from its last control to its first.
+// One round of Tab, in the order it went: where it goes against reading order within a box,
+// and where it leaves a box before it has visited all it holds. Going round, Tab goes back up
+// once in each box, from its last control to its first.
 QStringList readingOrderFaults(const QList<QWidget*>& round, QWidget* window) {
-    QList<const QWidget*> frames;
+    QList<const QWidget*> boxes;
+    QHash<const QWidget*, QList<qsizetype>> inside;
     QHash<const QWidget*, QList<QWidget*>> stops;
-    for (QWidget* w : round) {
-        const QWidget* frame = frameOf(w, window);
-        if (!stops.contains(frame)) {
-            frames << frame;
+    for (qsizetype i = 0; i < round.size(); ++i) {
+        const QList<const QWidget*> around = boxesAround(round[i], window);
+        for (const QWidget* box : around) {
+            if (!inside.contains(box)) {
+                boxes << box;
+            }
+            inside[box] << i;
         }
-        stops[frame] << w;
+        stops[around.first()] << round[i];
     }
+    const auto place = [window](const QWidget* w) {
+        return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+    };
     QStringList out;
-    for (const QWidget* frame : frames) {
-        const QList<QWidget*>& in = stops[frame];
+    for (const QWidget* box : boxes) {
+        const QList<qsizetype>& at = inside[box];
+        qsizetype entries = 0;
+        for (qsizetype k = 0; k < at.size(); ++k) {
+            const qsizetype before = (at[k] + round.size() - 1) % round.size();
+            entries += at.contains(before) ? 0 : 1;
+        }
+        if (entries > 1) {
+            out << QStringLiteral("Tab leaves %1 and comes back %2 times")
+                       .arg(nameOf(box))
+                       .arg(entries - 1);
+        }
+        const QList<QWidget*>& in = stops.value(box);
         QStringList back;
         for (qsizetype i = 0; i < in.size(); ++i) {
             QWidget* from = in[i];
             QWidget* to = in[(i + 1) % in.size()];
-            const auto place = [window](const QWidget* w) {
-                return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
-            };
             if (readBefore(place(to), place(from))) {
                 back << QStringLiteral("Tab goes from %1 back to %2").arg(nameOf(from), nameOf(to));
             }
@@ -491,6 +546,66 @@ private slots:
             if (!missed.isEmpty()) {
                 wrong << QStringLiteral("%1 out of reach: %2").arg(item, missed);
             }
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    }
+
+    // Opening a window moves neither the area nor the windows already open: each opens inside
+    // the visible part as the area stands.
+    void openingAWindowMovesNothingElse_data() {
+        QTest::addColumn<QSize>("mainSize");
+        QTest::addRow("1600 x 900") << QSize(1600, 900);
+        QTest::addRow("1280 x 1024") << QSize(1280, 1024);
+        QTest::addRow("1024 x 768") << QSize(1024, 768);
+    }
+    void openingAWindowMovesNothingElse() {
+        QFETCH(QSize, mainSize);
+        InteractionScript quiet;
+        quiet.setFailOnUnexpected(false);
+        testsupport::showMainWindow(mainSize);
+        QMdiArea* area = MDIForm1::instance().area();
+        QStringList wrong;
+        QList<std::pair<QString, QPointer<QMdiSubWindow>>> open;
+        for (const QString& item :
+             {QStringLiteral("收费项目设置"), QStringLiteral("收费方式设置"),
+              QStringLiteral("增票开票项目设置"), QStringLiteral("扫码支付接口设置"),
+              QStringLiteral("电子发票接口设置")}) {
+            const QPoint scrolled(area->horizontalScrollBar()->value(),
+                                  area->verticalScrollBar()->value());
+            QList<QRect> before;
+            for (const auto& [name, frame] : open) {
+                before << frame->geometry();
+            }
+            MDIForm1::instance().menuItem(item)->trigger();
+            QCoreApplication::processEvents();
+            QMdiSubWindow* child = area->activeSubWindow();
+            QVERIFY2(child != nullptr, qPrintable(item));
+            const QString where = outside(child->geometry(), area->viewport()->size());
+            if (!where.isEmpty()) {
+                wrong << QStringLiteral("%1 opens at %2").arg(item, where);
+            }
+            const QPoint now(area->horizontalScrollBar()->value(),
+                             area->verticalScrollBar()->value());
+            if (now != scrolled) {
+                wrong << QStringLiteral("opening %1 scrolls the area from (%2,%3) to (%4,%5)")
+                             .arg(item)
+                             .arg(scrolled.x())
+                             .arg(scrolled.y())
+                             .arg(now.x())
+                             .arg(now.y());
+            }
+            for (qsizetype i = 0; i < open.size(); ++i) {
+                const QRect at = open[i].second->geometry();
+                if (at != before[i]) {
+                    wrong << QStringLiteral("opening %1 moves %2 from (%3,%4) to (%5,%6)")
+                                 .arg(item, open[i].first)
+                                 .arg(before[i].x())
+                                 .arg(before[i].y())
+                                 .arg(at.x())
+                                 .arg(at.y());
+                }
+            }
+            open.append({item, child});
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
     }
