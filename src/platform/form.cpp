@@ -62,6 +62,8 @@ void scrollToFocus(QMdiArea* area, QWidget* now) {
     down->setValue(down->value() + scrollFor(shown.y(), shown.height(), viewport->height()));
 }
 
+}  // namespace
+
 // A control that Tab stops at. Of a set of radio buttons Tab stops at the checked one only;
 // the arrow keys move within the set.
 bool isTabStop(const QWidget* w) {
@@ -85,6 +87,8 @@ bool isTabStop(const QWidget* w) {
     return std::none_of(set.begin(), set.end(),
                         [](const QAbstractButton* b) { return b->isChecked() && b->isVisible(); });
 }
+
+namespace {
 
 // The controls in reading order: line by line from the top, each line from the left. A
 // control joins a line when its top lies within half the height of the line's first control.
@@ -111,6 +115,8 @@ void sortForReading(QList<QWidget*>& controls, const QWidget* window) {
         start = end;
     }
 }
+
+}  // namespace
 
 // The window's Tab stops in the order Tab takes them: the frames in the order of the focus
 // chain, the controls of each frame in reading order.
@@ -144,8 +150,6 @@ QList<QWidget*> tabStopsOf(QWidget* window) {
     }
     return out;
 }
-
-}  // namespace
 
 // The frame a control is read in: its nearest titled or bordered box, tab page, or the window.
 const QWidget* frameOf(const QWidget* w, const QWidget* window) {
