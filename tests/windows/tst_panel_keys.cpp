@@ -338,6 +338,38 @@ QSet<QString> stopsOf(QWidget& panel, QWidget& window, const QStringList& own) {
     return stops;
 }
 
+// b is read before a: further left on the same line, or on a line above.
+bool readBefore(const QRect& b, const QRect& a) {
+    const bool sameLine = std::abs(a.top() - b.top()) < std::min(a.height(), b.height()) / 2;
+    return sameLine ? b.left() < a.left() : b.top() < a.top();
+}
+
+// Where one round of Tab among the panel's own controls goes back to a control read before:
+// in reading order that happens once, from the last control to the first.
+QStringList goesBack(const QList<QWidget*>& visits, QWidget& panel, QWidget& window) {
+    QList<QWidget*> round;
+    for (QWidget* w : visits) {
+        if (round.contains(w)) {
+            break;
+        }
+        if (w == &panel || panel.isAncestorOf(w)) {
+            round << w;
+        }
+    }
+    const auto place = [&window](const QWidget* w) {
+        return QRect(w->mapTo(&window, QPoint(0, 0)), w->size());
+    };
+    QStringList out;
+    for (qsizetype i = 0; i < round.size(); ++i) {
+        QWidget* from = round[i];
+        QWidget* to = round[(i + 1) % round.size()];
+        if (readBefore(place(to), place(from))) {
+            out << QStringLiteral("%1 to %2").arg(nameOf(from), nameOf(to));
+        }
+    }
+    return out;
+}
+
 // What the user does in another window while a panel is open in the first.
 enum class Elsewhere {
     Tab,
@@ -404,6 +436,7 @@ private slots:
 
             // Round and round the panel both ways, reaching each of its controls.
             QSet<QString> reached;
+            QList<QWidget*> forward;
             for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
                 for (int i = 0; i < 12; ++i) {
                     QTest::keyClick(QApplication::focusWidget(), key);
@@ -411,9 +444,14 @@ private slots:
                     QVERIFY2(owned(now), qPrintable(QStringLiteral("Tab goes to %1, outside %2")
                                                         .arg(nameOf(now), c.panel)));
                     reached << now->objectName();
+                    if (key == Qt::Key_Tab) {
+                        forward << now;
+                    }
                 }
             }
             QCOMPARE(reached, stopsOf(*panel, window, c.own));
+            const QStringList back = goesBack(forward, *panel, window);
+            QVERIFY2(back.size() <= 1, qPrintable(back.join(QStringLiteral("; "))));
 
             // Whatever would give the focus to a control it covers leaves it in the panel.
             if (QWidget* covered = coveredBy(*panel, window, c.own)) {
@@ -480,9 +518,13 @@ private slots:
             QVERIFY(panel != nullptr && panel->isVisible());
             const auto owned = [&](const QWidget* w) { return ownedBy(w, *panel, window, c.own); };
 
-            // Another window, where the user clicks the first box.
+            // Another window, moved over the panel's place on the screen, where the user clicks
+            // the first box.
             auto* other = openFromMenu<frm房屋性质设置>(QStringLiteral("房屋性质设置"));
             QVERIFY(other != nullptr);
+            const QPoint over = panel->mapToGlobal(panel->rect().center()) -
+                                other->Text7[1]->mapToGlobal(other->Text7[1]->rect().center());
+            other->subWindow()->move(other->subWindow()->pos() + over);
             testsupport::clickOnScreen(other->Text7[0]);
             QCOMPARE(current(), other->subWindow());
             QCOMPARE(QApplication::focusWidget(), other->Text7[0]);
