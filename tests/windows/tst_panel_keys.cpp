@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,6 +72,23 @@ QWidget* named(QWidget& window, const QString& name) {
     return window.findChild<QWidget*>(name);
 }
 
+// An account, a charge item filed under it and a project.
+void addInvoicing(FixtureDb& db) {
+    db.exec(
+        QStringLiteral("INSERT INTO 财务科目 (科目代号, 科目名称) VALUES ('2221', '应交税费')"));
+    db.exec(
+        QStringLiteral("INSERT INTO SetupSFXM (DH, XM, 显示名称, 应税科目) "
+                       "VALUES ('1', '物业管理费', '物业费', '2221')"));
+    db.exec(QStringLiteral("INSERT INTO 设置管理处 (GYD_DH, GYD_Name) VALUES ('P1', '城南')"));
+}
+
+frm开票项目设置* openInvoicing() {
+    auto* w = openFromMenu<frm开票项目设置>(QStringLiteral("增票开票项目设置"));
+    w->Combo1->setCurrentIndex(0);
+    emit w->Combo1->activated(0);
+    return w;
+}
+
 const char* kSystem =
     "INSERT INTO 预算体系索引 (体系编号, 体系名称, 预算计划字, 部门类别代号, 预算类型, 预算控制, "
     "起始日期) VALUES ('S1', '一号体系', '字', '01', '预算主表', '月度控制', '2026-01-01')";
@@ -139,6 +157,33 @@ QList<PanelCase> cases() {
          },
          QStringLiteral("Command6(0)"),
          {}},
+
+        {QStringLiteral("开票项目设置 应税科目"),
+         addInvoicing,
+         [](const Check& check) {
+             auto* w = openInvoicing();
+             testsupport::clickCell(w->MSFlexGrid1, 1, frm开票项目设置::kAccount);
+             click(w->Command3);
+             check(*w);
+         },
+         QStringLiteral("Picture5"),
+         {},
+         [](QWidget& w) { return !as<frm开票项目设置>(w).Picture5->isVisible(); },
+         QStringLiteral("Command3"),
+         QStringLiteral("SELECT * FROM 税控盘收费项目设置")},
+
+        {QStringLiteral("开票项目设置 应用到其他项目"),
+         addInvoicing,
+         [](const Check& check) {
+             auto* w = openInvoicing();
+             QTest::mouseClick(w->Label2, Qt::LeftButton);
+             check(*w);
+         },
+         QStringLiteral("Picture1"),
+         {},
+         [](QWidget& w) { return !as<frm开票项目设置>(w).Picture1->isVisible(); },
+         {},
+         QStringLiteral("SELECT * FROM 税控盘收费项目设置")},
 
         {QStringLiteral("奖金类审批流程设置 提交部门"),
          [](FixtureDb& db) { db.addOrganization(); },
