@@ -479,9 +479,9 @@ bool frm开票项目设置::eventFilter(QObject* watched, QEvent* event) {
             Text1_Enter();
             return true;
         }
+        // The account panel, when open, takes Esc first as its own 取消.
         if (key == Qt::Key_Escape) {
             hideEditor();
-            Picture5->hide();
             MSFlexGrid1->setFocus();
             return true;
         }

@@ -31,7 +31,7 @@ DropDown::DropDown(QAbstractItemView* view)
 namespace {
 
 // The area where it lies on the screen; else below the box, above it, or on the larger side.
-QRect onScreen(QRect area, const QRect& box, const QRect& screen) {
+QRect placeOnScreen(QRect area, const QRect& box, const QRect& screen) {
     area.setWidth(std::min(area.width(), screen.width()));
     area.moveLeft(std::clamp(area.left(), screen.left(), screen.right() + 1 - area.width()));
     if (area.top() >= screen.top() && area.bottom() <= screen.bottom()) {
@@ -79,8 +79,8 @@ void DropDown::open(const QRect& area, const QWidget* of, const QRect& box, cons
     if (screen == nullptr) {
         screen = of->screen();
     }
-    setGeometry(onScreen(QRect(of->mapToGlobal(area.topLeft()), area.size()), boxOnScreen,
-                         screen->availableGeometry()));
+    setGeometry(placeOnScreen(QRect(of->mapToGlobal(area.topLeft()), area.size()), boxOnScreen,
+                              screen->availableGeometry()));
     show();
     view_->setFocus(Qt::PopupFocusReason);
     showValue(value);

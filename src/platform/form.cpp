@@ -124,6 +124,8 @@ private:
 
 QPointer<FocusFollower> follower;
 
+}  // namespace
+
 // A control that Tab stops at. Of a set of radio buttons Tab stops at the checked one only;
 // the arrow keys move within the set.
 bool isTabStop(const QWidget* w) {
@@ -147,6 +149,8 @@ bool isTabStop(const QWidget* w) {
     return std::none_of(set.begin(), set.end(),
                         [](const QAbstractButton* b) { return b->isChecked() && b->isVisible(); });
 }
+
+namespace {
 
 // The controls in reading order: line by line from the top, each line from the left. A
 // control joins a line when its top lies within half the height of the line's first control.
@@ -173,6 +177,8 @@ void sortForReading(QList<QWidget*>& controls, const QWidget* window) {
         start = end;
     }
 }
+
+}  // namespace
 
 // The window's Tab stops in the order Tab takes them: each frame walked whole, the frames in the
 // order the focus chain enters them, the controls read in each frame in reading order.
@@ -226,8 +232,6 @@ QList<QWidget*> tabStopsOf(QWidget* window) {
     walk(walk, stops, 0);
     return out;
 }
-
-}  // namespace
 
 // The frame a control is read in: its nearest titled or bordered box, tab page, or the window.
 const QWidget* frameOf(const QWidget* w, const QWidget* window) {

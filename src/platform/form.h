@@ -85,6 +85,12 @@ private:
 
 // The frame a control is read in: its nearest titled or bordered box, tab page, or the window.
 const QWidget* frameOf(const QWidget* w, const QWidget* window);
+// A control that Tab stops at. Of a set of radio buttons Tab stops at the checked one only;
+// the arrow keys move within the set.
+bool isTabStop(const QWidget* w);
+// The window's Tab stops in the order Tab takes them: the frames in the order of the focus
+// chain, the controls of each frame in reading order.
+QList<QWidget*> tabStopsOf(QWidget* window);
 
 // The main window's client area, which child windows join when shown.
 void setMdiHost(QMdiArea* area);

@@ -4,14 +4,52 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <algorithm>
+
+#include "platform/form.h"
 
 namespace platform {
 
 namespace {
 
+// The window a control belongs to: its child window in the main window's area, else its own
+// window. Every control of a child reports the main window as its window().
+QWidget* windowOf(const QWidget* w) {
+    for (QWidget* p = const_cast<QWidget*>(w); p != nullptr; p = p->parentWidget()) {
+        if (qobject_cast<QMdiSubWindow*>(p) != nullptr || p->isWindow()) {
+            return p;
+        }
+    }
+    return nullptr;
+}
+
+// A child window is the one the user works in while it is its area's current one; a window
+// of its own is, whenever a key or the focus reaches it.
+bool isActive(const QWidget* window) {
+    const auto* child = qobject_cast<const QMdiSubWindow*>(window);
+    return child == nullptr ||
+           (child->mdiArea() != nullptr && child->mdiArea()->currentSubWindow() == child);
+}
+
+// The form whose Tab order the panel's controls follow.
+QWidget* formOf(QWidget* w) {
+    for (QWidget* p = w; p != nullptr; p = p->parentWidget()) {
+        if (qobject_cast<Form*>(p) != nullptr) {
+            return p;
+        }
+    }
+    return w->window();
+}
+
+// Where a control lies on the screen.
+QRect screenArea(const QWidget* w) {
+    return {w->mapToGlobal(QPoint(0, 0)), w->size()};
+}
+
 // Watches the whole application for the keys and focus changes that reach a window while one
-// of its panels is open; the panel opened last is the one they concern.
+// of its panels is open; the panel opened last in that window is the one they concern.
 class Keeper : public QObject {
 public:
     static Keeper& instance() {
@@ -36,7 +74,7 @@ protected:
             return false;
         }
         auto* w = qobject_cast<QWidget*>(watched);
-        const PanelKeys* top = w != nullptr ? topIn(w->window()) : nullptr;
+        const PanelKeys* top = w != nullptr ? topIn(windowOf(w)) : nullptr;
         if (top == nullptr) {
             return false;
         }
@@ -57,7 +95,7 @@ private:
     const PanelKeys* topIn(const QWidget* window) const {
         const PanelKeys* top = nullptr;
         for (const PanelKeys* keys : all_) {
-            if (keys->panel()->window() == window && keys->isOpen() &&
+            if (keys->window() == window && keys->isOpen() &&
                 (top == nullptr || keys->openedAt() > top->openedAt())) {
                 top = keys;
             }
@@ -106,7 +144,9 @@ private:
         if (now == nullptr || refocusing_) {
             return;
         }
-        const PanelKeys* top = topIn(now->window());
+        // Only ever within the window that takes the focus: moving it into another window
+        // would activate that one.
+        const PanelKeys* top = topIn(windowOf(now));
         if (top == nullptr || !top->covers(now)) {
             return;
         }
@@ -123,15 +163,6 @@ private:
     quint64 openings_ = 0;
     bool refocusing_ = false;
 };
-
-bool isStop(const QWidget* w) {
-    return w->isVisible() && w->isEnabled() && w->focusProxy() == nullptr &&
-           (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
-}
-
-QRect onScreen(const QWidget* w) {
-    return {w->mapToGlobal(QPoint(0, 0)), w->size()};
-}
 
 }  // namespace
 
@@ -173,20 +204,18 @@ bool PanelKeys::owns(const QWidget* w) const {
     });
 }
 
+QWidget* PanelKeys::window() const {
+    return windowOf(panel_);
+}
+
 bool PanelKeys::covers(const QWidget* w) const {
-    return w->window() == panel_->window() && !owns(w) && !w->isAncestorOf(panel_) &&
-           onScreen(w).intersects(onScreen(panel_));
+    return windowOf(w) == window() && !owns(w) && !w->isAncestorOf(panel_) &&
+           screenArea(w).intersects(screenArea(panel_));
 }
 
 QWidget* PanelKeys::nextStop(QWidget* from, bool forward) const {
-    QList<QWidget*> stops;
-    QWidget* window = panel_->window();
-    for (QWidget* w = window->nextInFocusChain(); w != nullptr && w != window;
-         w = w->nextInFocusChain()) {
-        if (owns(w) && isStop(w) && !stops.contains(w)) {
-            stops << w;
-        }
-    }
+    QList<QWidget*> stops = tabStopsOf(formOf(panel_));
+    stops.removeIf([this](const QWidget* w) { return !owns(w); });
     if (stops.isEmpty()) {
         return nullptr;
     }
@@ -198,22 +227,36 @@ QWidget* PanelKeys::nextStop(QWidget* from, bool forward) const {
 }
 
 void PanelKeys::opened() {
-    openedAt_ = Keeper::instance().nextOpening();
-    // The window's focus, whether or not it is the active window yet.
-    QWidget* focus = panel_->window()->focusWidget();
-    if (focus != nullptr && owns(focus)) {
+    // The focus the window keeps, whether or not it is the active window yet.
+    QWidget* focus = window()->focusWidget();
+    // Shown again with its window, the panel is still the one it was.
+    if (!open_) {
+        open_ = true;
+        openedAt_ = Keeper::instance().nextOpening();
+        opener_ = focus != nullptr && owns(focus) ? nullptr : focus;
+    }
+    // A window in the back keeps its place: coming to the front, the keeper puts its focus in
+    // the panel.
+    if ((focus != nullptr && owns(focus)) || !isActive(window())) {
         return;
     }
-    opener_ = focus;
     if (QWidget* first = nextStop(nullptr, true)) {
         first->setFocus(Qt::OtherFocusReason);
     }
 }
 
 void PanelKeys::closing() {
-    QWidget* focus = panel_->window()->focusWidget();
-    if (opener_ != nullptr && opener_->isVisible() && opener_->isEnabled() && focus != nullptr &&
-        owns(focus)) {
+    // Hidden with its window (another window maximized over it, the window closed), the panel
+    // stays open.
+    if (!panel_->isHidden()) {
+        return;
+    }
+    open_ = false;
+    QWidget* focus = window()->focusWidget();
+    // Closed while another window is in front, it moves no focus: that would bring its window
+    // forward again.
+    if (opener_ != nullptr && isActive(window()) && opener_->isVisible() && opener_->isEnabled() &&
+        focus != nullptr && owns(focus)) {
         opener_->setFocus(Qt::OtherFocusReason);
     }
     opener_ = nullptr;

@@ -12,10 +12,10 @@ namespace platform {
 
 // The keys of a panel that opens over its window's controls with buttons of its own (a
 // chooser, a tick list, a message): Esc is its 取消; while it is open, Tab and Shift+Tab go
-// round its own controls only, and nothing it covers takes the focus, by a click, a mnemonic
-// or the window's code. Opening it puts the focus on its first control unless one of its own
-// has it; closing it gives the focus back to the control that had it before. The keys live as
-// long as the panel.
+// round its own controls in the window's reading order only, and nothing it covers takes the
+// focus, by a click, a mnemonic or the window's code. Opening it puts the focus on its first
+// control unless one of its own has it; closing it gives the focus back to the control that had it
+// before. The keys live as long as the panel.
 class PanelKeys : public QObject {
 public:
     // Esc presses `cancel` while it is shown and available.
@@ -36,6 +36,9 @@ public:
     bool owns(const QWidget* w) const;
     bool covers(const QWidget* w) const;
     QWidget* panel() const { return panel_; }
+    // The window the panel concerns: its child window in the main window's area, else its own
+    // window. Every other window keeps its keys.
+    QWidget* window() const;
     void cancel() const { cancel_(); }
     // Counts up at every opening: the panel opened last is the one on top.
     quint64 openedAt() const { return openedAt_; }
@@ -52,6 +55,7 @@ private:
     std::function<bool()> openWhile_;
     QList<QPointer<QWidget>> own_;
     QPointer<QWidget> opener_;
+    bool open_ = false;
     quint64 openedAt_ = 0;
 };
 
