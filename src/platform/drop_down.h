@@ -25,9 +25,9 @@ public:
     explicit DropDown(QAbstractItemView* view);
 
     // What the box refers to: the key of its item (a tree node's key, or the key a list's item
-    // carries in kItemKeyRole). Texts repeat (one post held by two people, a name used twice),
-    // keys do not: the text only tells apart items carrying one key, and finds the item of a
-    // box that holds no key. Empty, it refers to no item.
+    // carries in kItemKeyRole). Texts repeat (a name used twice), so the key decides; the text
+    // only tells apart the items carrying one key (a post listed under each of its holders)
+    // and finds the item of a box that holds no key. Empty, it refers to no item.
     struct Value {
         QString key = {};
         QString text = {};
