@@ -22,6 +22,7 @@
 #include "charges/payment_methods.h"
 #include "contracts/contract_types.h"
 #include "controls.h"
+#include "db/connection.h"
 #include "documents/default_route.h"
 #include "fixture_db.h"
 #include "interaction_script.h"
@@ -693,6 +694,7 @@ private slots:
         QFETCH(DropCase, drop);
         drop.fixture(*db_);
         // Lists longer than the drop-down: siblings after the value to scroll to.
+        db::Transaction padding(db_->conn());
         for (int i = 10; i < 70; ++i) {
             const QString n = QString::number(i);
             db_->exec(QStringLiteral("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) "
@@ -715,6 +717,7 @@ private slots:
             db_->exec(QStringLiteral("INSERT INTO 科目类别 (类别, 终止) VALUES (?, 0)"),
                       {QStringLiteral("类别") + n});
         }
+        padding.commit();
         testsupport::startWindowTest(*db_);
         InteractionScript script;
         QWidget* w = drop.open();
