@@ -117,7 +117,10 @@ void frm会计科目设置::openDropDown(platform::DropDown* dropDown, QLineEdit
     const QPoint boxTop = box->mapTo(this, QPoint());
     const int width = list ? Command5->mapTo(this, QPoint()).x() + Command5->width() - boxTop.x()
                            : Frame2->width();
-    dropDown->open(QRect(left, boxTop.y() - height, width, height), this, box, box->text());
+    // A category is its name; an account is found by its code.
+    dropDown->open(QRect(left, boxTop.y() - height, width, height), this, box,
+                   list ? platform::DropDown::Value{.text = box->text()}
+                        : platform::DropDown::Value{.key = accounts::AccountKey(box->text())});
 }
 
 // 保存 writes the tax box into the category box's category: a pick shows that category's own

@@ -7,6 +7,7 @@
 
 #include "platform/interaction.h"
 #include "platform/key_rules.h"
+#include "platform/text.h"
 #include "platform/tree_view.h"
 #include "session/shared_connection.h"
 
@@ -245,6 +246,11 @@ void LoadAccountTree(TreeView& tree, const TreeOptions& options) {
 
 QString AccountText(const QString& code, const QString& name) {
     return code + QLatin1Char(' ') + name;
+}
+
+QString AccountKey(const QString& text) {
+    const QString code = platform::FirstWord(platform::Trim(text));
+    return code.isEmpty() ? QString() : QLatin1Char('$') + code;
 }
 
 int KeyNum(int& keyAscii, QWidget*) {

@@ -59,6 +59,8 @@ void LoadAccountTree(platform::TreeView& tree, const TreeOptions& options);
 
 // "code name"; the code is taken back as the text before the first blank.
 QString AccountText(const QString& code, const QString& name);
+// The key of the node of the account a box's "code name" names; none for an empty box.
+QString AccountKey(const QString& text);
 
 // The key filter of account codes: digits, ".", "-", Backspace and Enter pass and are
 // returned; any other key is set to 0 with a beep of 600 Hz for 50 ms, and 0 is returned.

@@ -17,6 +17,7 @@
 #include "platform/flex_grid.h"
 #include "platform/images.h"
 #include "platform/interaction.h"
+#include "platform/list_helpers.h"
 #include "platform/panel_keys.h"
 #include "platform/placement.h"
 #include "platform/tree_view.h"
@@ -681,18 +682,13 @@ void frm奖金类审批流程设置::Command11_Click(int index) {
         员工列表(Text1[0]->text());
     }
     const int height = platform::twipsToPixels(index == 0 ? 3000 : 2400);
+    // A stored step's post shows without the holder the list adds: its first holder stands
+    // for it.
+    const QString code = codeOf(box->text());
     pickers_[index]->open(QRect(box->x(), box->y() - height, box->width(), height), this, box,
-                          index == 0 ? box->text() : postItem(box->text()));
-}
-
-// A stored step shows its post without the holder the list adds: its first holder stands for it.
-QString frm奖金类审批流程设置::postItem(const QString& post) const {
-    if (post.isEmpty() || !List1->findItems(post, Qt::MatchExactly).isEmpty()) {
-        return post;
-    }
-    const QList<QListWidgetItem*> held =
-        List1->findItems(post + QLatin1Char('['), Qt::MatchStartsWith | Qt::MatchCaseSensitive);
-    return held.isEmpty() ? post : held.front()->text();
+                          index == 0
+                              ? platform::DropDown::Value{.key = DeptTree::departmentKey(code)}
+                              : platform::DropDown::Value{.key = code, .text = box->text()});
 }
 
 void frm奖金类审批流程设置::员工列表(const QString& department) {
@@ -715,6 +711,7 @@ void frm奖金类审批流程设置::员工列表(const QString& department) {
             {listedDepartment_}, [this](const db::CurrentRow& r) {
                 List1->addItem(r.text(0) + QLatin1Char(' ') + r.text(1) + QLatin1Char('[') +
                                r.text(6) + QLatin1Char(']'));
+                platform::setItemKey(List1, List1->count() - 1, r.text(0));
             });
     });
 }

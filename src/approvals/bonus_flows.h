@@ -111,7 +111,6 @@ private:
     void selectStep(int row);
     void Command6_Click();
     void Command11_Click(int index);
-    QString postItem(const QString& post) const;
     void Command2_Click();
     // The number a new step of the selected flow takes.
     qint64 nextStepNumber();

@@ -23,6 +23,7 @@
 #include "platform/number.h"
 #include "platform/panel_keys.h"
 #include "platform/placement.h"
+#include "platform/text.h"
 #include "platform/tree_view.h"
 #include "platform/twips.h"
 #include "session/audit_stamp.h"
@@ -151,7 +152,8 @@ frm报销审批路径设置::frm报销审批路径设置() : Form(Kind::MdiChild
         // The tree stands where the design puts it, over the step list.
         deptDrop_->open(QRect(platform::twipsToPixels(10110), platform::twipsToPixels(1500),
                               platform::twipsToPixels(4000), platform::twipsToPixels(3000)),
-                        Frame1, Text2, Text2->text());
+                        Frame1, Text2,
+                        {.key = DeptTree::departmentKey(platform::FirstWord(Text2->text()))});
     });
     connect(deptDrop_, &platform::DropDown::picked, this, [this] {
         if (const platform::TreeNode* node = TreeView1->SelectedItem()) {

@@ -251,12 +251,11 @@ void Frm预算计划体系设置::Command22_Click() {
     const int right = Command22->mapTo(page, QPoint(Command22->width(), 0)).x();
     const int bottom = page->height() - page->layout()->contentsMargins().bottom();
     // The step's department is found by its code, whatever name the box shows.
-    const platform::TreeNode* node =
-        platform::Trim(Text8[1]->text()).isEmpty()
-            ? nullptr
-            : TreeView1->Node(QLatin1Char('$') + Text8[1]->property("Tag").toString());
+    const QString code = platform::Trim(Text8[1]->text()).isEmpty()
+                             ? QString()
+                             : Text8[1]->property("Tag").toString();
     deptDrop_->open(QRect(top.x(), top.y(), right - top.x(), bottom - top.y()), page, Text8[1],
-                    node != nullptr ? node->Text() : QString());
+                    {.key = DeptTree::departmentKey(code)});
 }
 
 void Frm预算计划体系设置::Command25_Click(int index) {

@@ -656,7 +656,7 @@ void frm收费项目设置::Command4_Click() {
 void frm收费项目设置::openTree(const QString& tag, QLineEdit* box, QWidget* next) {
     TreeView1Tag = tag;
     accountDrop_->setNext(next);
-    accountDrop_->open(Grid1->geometry(), this, box, box->text());
+    accountDrop_->open(Grid1->geometry(), this, box, {.key = accounts::AccountKey(box->text())});
 }
 
 void frm收费项目设置::TreeView1_Pick() {

@@ -716,7 +716,8 @@ void frm管理处设置::Command3D8_Click() {
 }
 
 void frm管理处设置::Command5_Click() {
-    deptDrop_->open(Frame1->geometry(), this, Text9Box(kDeptBox), Text9(kDeptBox));
+    deptDrop_->open(Frame1->geometry(), this, Text9Box(kDeptBox),
+                    {.key = DeptTree::departmentKey(platform::FirstWord(Text9(kDeptBox)))});
 }
 
 void frm管理处设置::TreeView1_Pick() {

@@ -318,7 +318,7 @@ void frm收费方式设置::Command4_Click() {
     const QRect box = Text1[2]->geometry();
     const int top = MSFlexGrid2->geometry().top();
     accountDrop_->open(QRect(box.left(), top, box.width(), std::max(box.top() - 2 - top, 0)),
-                       Frame1, Text1[2], Text1[2]->text());
+                       Frame1, Text1[2], {.key = accounts::AccountKey(Text1[2]->text())});
 }
 
 void frm收费方式设置::TreeView1_Pick() {

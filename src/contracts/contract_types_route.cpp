@@ -9,6 +9,7 @@
 
 #include "contracts/contract_types.h"
 #include "db/connection.h"
+#include "organization/department_tree.h"
 #include "platform/app_info.h"
 #include "platform/controls.h"
 #include "platform/drop_down.h"
@@ -259,9 +260,10 @@ void frm合同类型设置::Text13_Change() {
 // the editor.
 void frm合同类型设置::Command10_Click() {
     const QPoint top = Text13->geometry().bottomLeft() + QPoint(0, 1);
-    deptDrop_->open(QRect(top, QPoint(Command10->geometry().right(),
-                                      top.y() + platform::twipsToPixels(2490) - 1)),
-                    Frame2, Text13, Text13->text());
+    deptDrop_->open(
+        QRect(top,
+              QPoint(Command10->geometry().right(), top.y() + platform::twipsToPixels(2490) - 1)),
+        Frame2, Text13, {.key = DeptTree::departmentKey(platform::FirstWord(Text13->text()))});
 }
 
 void frm合同类型设置::TreeView1_Pick() {

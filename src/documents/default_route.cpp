@@ -164,7 +164,8 @@ frmXZ文件默认流转路径设置::frmXZ文件默认流转路径设置() : For
         // its holder.
         const platform::TreeNode* post = nullptr;
         trap([this, &post] { post = deptTree_->postNode(codeOf(Text1->text())); });
-        postDrop_->open(treeArea(), this, Text1, post != nullptr ? post->Text() : QString());
+        postDrop_->open(treeArea(), this, Text1,
+                        {.key = post != nullptr ? post->Key() : QString()});
     });
     connect(TreeView1, &platform::TreeView::NodeClick, this,
             [this](platform::TreeNode* node) { TreeView1_NodeClick(node); });

@@ -1,5 +1,6 @@
 #include "documents/using_departments.h"
 
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -160,16 +161,22 @@ void UsingDeptDialog::listRows() {
     MSFlexGrid1->setRows(1);
     MSFlexGrid1->hide();
     for (const db::Row& row : rows) {
-        const int r = MSFlexGrid1->Rows();
-        MSFlexGrid1->setRows(r + 1);
-        MSFlexGrid1->setTextMatrix(r, kNumberCol, QString::number(r));
-        MSFlexGrid1->setTextMatrix(r, kDeptCol,
-                                   row.text(QStringLiteral("部门")) + QLatin1Char(' ') +
-                                       row.text(QStringLiteral("职能部门名称")));
-        MSFlexGrid1->setRowData(r, row.toInt(QStringLiteral("ID")));
+        appendRow(row.text(QStringLiteral("部门")) + QLatin1Char(' ') +
+                      row.text(QStringLiteral("职能部门名称")),
+                  row.toInt(QStringLiteral("ID")));
     }
     MSFlexGrid1->show();
     placeDropDown();
+}
+
+// A saved row keeps the department it was read with beside its ID: a pick shows as a change.
+void UsingDeptDialog::appendRow(const QString& text, qint64 id) {
+    const int r = MSFlexGrid1->Rows();
+    MSFlexGrid1->setRows(r + 1);
+    MSFlexGrid1->setTextMatrix(r, kNumberCol, QString::number(r));
+    MSFlexGrid1->setTextMatrix(r, kDeptCol, text);
+    MSFlexGrid1->setRowData(r, id);
+    MSFlexGrid1->setRowValue(r, id != 0 ? QVariant(text) : QVariant());
 }
 
 void UsingDeptDialog::Command1_Click() {
@@ -185,6 +192,9 @@ void UsingDeptDialog::Command1_Click() {
     }
     MSFlexGrid1->setCol(kDeptCol);
     dropDownOn_ = true;
+    // Below a long list the new row, and its button, are scrolled into sight.
+    static_cast<QAbstractItemView*>(MSFlexGrid1)
+        ->scrollTo(MSFlexGrid1->model()->index(MSFlexGrid1->Row(), kDeptCol));
     placeDropDown();
 }
 
@@ -208,11 +218,27 @@ void UsingDeptDialog::placeDropDown() {
 }
 
 void UsingDeptDialog::Command5_Click() {
+    if (!TreeView1->isVisible()) {
+        markRowDepartment();
+    }
     TreeView1->setVisible(!TreeView1->isVisible());
     TreeView1->raise();
     for (QLabel* l : Label3) {
         l->setVisible(TreeView1->isVisible());
         l->raise();
+    }
+}
+
+// The tree opens on the department of the row the button stands in, never on an earlier
+// pick: a hasty 确定 then changes nothing. A new row's opens on none.
+void UsingDeptDialog::markRowDepartment() {
+    const QString code = platform::FirstWord(MSFlexGrid1->TextMatrix(MSFlexGrid1->Row(), kDeptCol));
+    TreeNode* node = TreeView1->Node(DeptTree::departmentKey(code));
+    TreeView1->setSelectedItem(node);
+    if (node != nullptr) {
+        node->EnsureVisible();
+    } else {
+        TreeView1->scrollToTop();
     }
 }
 
@@ -278,11 +304,32 @@ void UsingDeptDialog::Command2_Click() {
     listRows();
 }
 
-// A saved row that someone else has deleted meanwhile: nothing of the change is kept.
+// A saved row that someone else has deleted meanwhile: nothing of the change is written and
+// the list is read again. The gone row alone drops out: the departments picked on rows still
+// there, and the rows added here, stay on the screen unsaved for the next "保存".
 void UsingDeptDialog::rowGone() {
     ui::MsgBox(QStringLiteral("该使用部门已不存在，列表将重新读取"));
     Command3->setEnabled(false);
+    QHash<qint64, QString> picked;
+    QStringList added;
+    for (int r = MSFlexGrid1->FixedRows(); r < MSFlexGrid1->Rows(); ++r) {
+        const QString text = MSFlexGrid1->TextMatrix(r, kDeptCol);
+        if (const qint64 id = MSFlexGrid1->RowData(r); id == 0) {
+            added << text;
+        } else if (text != MSFlexGrid1->RowValue(r).toString()) {
+            picked.insert(id, text);
+        }
+    }
     listRows();
+    for (int r = MSFlexGrid1->FixedRows(); r < MSFlexGrid1->Rows(); ++r) {
+        if (const auto pick = picked.constFind(MSFlexGrid1->RowData(r)); pick != picked.cend()) {
+            MSFlexGrid1->setTextMatrix(r, kDeptCol, *pick);
+        }
+    }
+    for (const QString& text : added) {
+        appendRow(text, 0);
+    }
+    placeDropDown();
 }
 
 void UsingDeptDialog::Command3_Click() {

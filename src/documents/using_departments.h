@@ -61,9 +61,11 @@ protected:
 
 private:
     void listRows();
+    void appendRow(const QString& text, qint64 id);
     void Command1_Click();
     void Command5_Click();
     void placeDropDown();
+    void markRowDepartment();
     void takeNode();
     void closeTree();
     void MSFlexGrid1_Click();

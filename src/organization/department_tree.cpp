@@ -354,6 +354,10 @@ QString DeptTree::departmentStatement(Order order) {
            orderFragment(order);
 }
 
+QString DeptTree::departmentKey(const QString& code) {
+    return code.isEmpty() ? QString() : QLatin1Char('$') + code;
+}
+
 QString DeptTree::superiorStatement() {
     return QStringLiteral(
         "select 上级部门new.职能部门编号,上级部门new.上级部门编号,上级部门new.起始日期 from "

@@ -50,6 +50,8 @@ public:
     // the window's order, and every superior row.
     static QString departmentStatement(Order order);
     static QString superiorStatement();
+    // The key of a department's node ("$" + code); none for no code.
+    static QString departmentKey(const QString& code);
 
     // How many departments the last load listed, shown or not.
     size_t DeptCount() const { return deptCount_; }

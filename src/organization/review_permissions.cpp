@@ -357,7 +357,7 @@ void frm专项权限设置::Command5_Click() {
         return;
     }
     deptDrop_->open(pickerArea(kTreeWidth, kTreeHeight), this, currentCell(),
-                    node != nullptr ? node->Text() : QString());
+                    {.key = node != nullptr ? node->Key() : QString()});
 }
 
 void frm专项权限设置::TreeView1_Pick() {
@@ -404,7 +404,8 @@ void frm专项权限设置::Command6_Click() {
             return;
         }
     }
-    postDrop_->open(pickerArea(kListWidth, kListHeight), this, currentCell(), entry);
+    postDrop_->open(pickerArea(kListWidth, kListHeight), this, currentCell(),
+                    {.key = MSFlexGrid1->TextMatrix(row, kPostCodeCol), .text = entry});
 }
 
 void frm专项权限设置::DataTolist1() {
@@ -425,7 +426,7 @@ void frm专项权限设置::DataTolist1() {
         platform::AddItem(List1, code + QLatin1Char(' ') + row.text(QStringLiteral("岗位名称")) +
                                      QLatin1Char('[') + row.text(QStringLiteral("姓名")) +
                                      QLatin1Char(']'));
-        platform::setItemValue(List1, platform::NewIndex(List1), code);
+        platform::setItemKey(List1, platform::NewIndex(List1), code);
     }
 }
 
@@ -449,7 +450,7 @@ void frm专项权限设置::List1_Pick() {
     if (index < 0) {
         return;
     }
-    const QString code = platform::ItemValue<QString>(List1, index);
+    const QString code = platform::ItemKey(List1, index);
     const QString postText = platform::ListText(List1, index).mid(code.size() + 1);
     const int row = MSFlexGrid1->Row();
     const QString id = saveGrant(MSFlexGrid1->TextMatrix(row, kIdCol),

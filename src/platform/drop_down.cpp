@@ -12,6 +12,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/list_helpers.h"
+#include "platform/tree_view.h"
+
 namespace platform {
 
 // Frameless, as a combo's list: no platform adds a frame around the area it takes.
@@ -58,12 +61,11 @@ QRect placeOnScreen(QRect area, const QRect& box, const QRect& screen) {
 
 }  // namespace
 
-void DropDown::open(const QRect& area, const QWidget* of, const QWidget* box,
-                    const QString& value) {
+void DropDown::open(const QRect& area, const QWidget* of, const QWidget* box, const Value& value) {
     open(area, of, QRect(box->mapTo(of, QPoint()), box->size()), value);
 }
 
-void DropDown::open(const QRect& area, const QWidget* of, const QRect& box, const QString& value) {
+void DropDown::open(const QRect& area, const QWidget* of, const QRect& box, const Value& value) {
     stopSwallowing();
     QWidget* focus = QApplication::focusWidget();
     if (focus == nullptr || !isAncestorOf(focus)) {
@@ -86,19 +88,35 @@ void DropDown::open(const QRect& area, const QWidget* of, const QRect& box, cons
     showValue(value);
 }
 
-void DropDown::showValue(const QString& value) {
+QModelIndex DropDown::itemOf(const Value& value) const {
+    constexpr Qt::MatchFlags exactly =
+        Qt::MatchFixedString | Qt::MatchCaseSensitive | Qt::MatchRecursive;
     QAbstractItemModel* model = view_->model();
-    const QModelIndexList found =
-        value.isEmpty()
-            ? QModelIndexList()
-            : model->match(model->index(0, 0), Qt::DisplayRole, value, 1,
-                           Qt::MatchFixedString | Qt::MatchCaseSensitive | Qt::MatchRecursive);
-    if (found.isEmpty()) {
+    if (value.key.isEmpty()) {
+        const QModelIndexList found =
+            value.text.isEmpty()
+                ? QModelIndexList()
+                : model->match(model->index(0, 0), Qt::DisplayRole, value.text, 1, exactly);
+        return found.value(0);
+    }
+    if (auto* tree = qobject_cast<TreeView*>(view_)) {
+        return tree->indexOf(tree->Node(value.key));
+    }
+    const QModelIndexList carrying =
+        model->match(model->index(0, 0), kItemKeyRole, value.key, -1, exactly);
+    const auto shown = std::find_if(carrying.begin(), carrying.end(), [&](const QModelIndex& i) {
+        return i.data(Qt::DisplayRole).toString() == value.text;
+    });
+    return shown != carrying.end() ? *shown : carrying.value(0);
+}
+
+void DropDown::showValue(const Value& value) {
+    const QModelIndex item = itemOf(value);
+    if (!item.isValid()) {
         view_->selectionModel()->clear();
         view_->scrollToTop();
         return;
     }
-    const QModelIndex item = found.front();
     if (auto* tree = qobject_cast<QTreeView*>(view_)) {
         for (QModelIndex branch = item.parent(); branch.isValid(); branch = branch.parent()) {
             tree->expand(branch);

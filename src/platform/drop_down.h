@@ -24,14 +24,23 @@ public:
     // The view moves into the drop-down and keeps its name, its items and its window's code.
     explicit DropDown(QAbstractItemView* view);
 
-    // Opens with the view's focus on the box's value: the item whose text is the value becomes
-    // current, its branch expanded and in view; without one nothing is current and the top is
-    // shown. It stands over the area, given in the coordinates of `of`, where that lies on the
-    // screen; else, as a combo's list, below the box when it fits, else above it, else as tall
-    // as the larger side allows; never wider than the screen.
-    void open(const QRect& area, const QWidget* of, const QWidget* box, const QString& value);
+    // What the box refers to: the key of its item (a tree node's key, or the key a list's item
+    // carries in kItemKeyRole). Texts repeat (a name used twice), so the key decides; the text
+    // only tells apart the items carrying one key (a post listed under each of its holders)
+    // and finds the item of a box that holds no key. Empty, it refers to no item.
+    struct Value {
+        QString key = {};
+        QString text = {};
+    };
+
+    // Opens with the view's focus on the box's value: its item becomes current, its branch
+    // expanded and in view; without one nothing is current and the top is shown. It stands
+    // over the area, given in the coordinates of `of`, where that lies on the screen; else, as
+    // a combo's list, below the box when it fits, else above it, else as tall as the larger
+    // side allows; never wider than the screen.
+    void open(const QRect& area, const QWidget* of, const QWidget* box, const Value& value);
     // The box given as a rectangle in the coordinates of `of` (a cell of a grid).
-    void open(const QRect& area, const QWidget* of, const QRect& box, const QString& value);
+    void open(const QRect& area, const QWidget* of, const QRect& box, const Value& value);
     // Shows the view in the window instead, over the area of the drop-down's parent, as a
     // panel among the window's controls whose own buttons take what it holds (a check list);
     // the window hides it, and open() takes it back.
@@ -52,7 +61,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void showValue(const QString& value);
+    QModelIndex itemOf(const Value& value) const;
+    void showValue(const Value& value);
     bool pick(const QModelIndex& index);
     bool onItem(const QModelIndex& index, QPoint pos) const;
     bool mouseOnView(QEvent* event);

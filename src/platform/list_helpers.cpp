@@ -247,6 +247,16 @@ void onPick(QComboBox* combo, QObject* context, const std::function<void(int ind
     });
 }
 
+QString ItemKey(const QListWidget* list, int index) {
+    checkIndex(index, list->count());
+    return list->item(index)->data(kItemKeyRole).toString();
+}
+
+void setItemKey(QListWidget* list, int index, const QString& key) {
+    checkIndex(index, list->count());
+    setUnseen(list->model(), [&] { list->item(index)->setData(kItemKeyRole, key); });
+}
+
 namespace detail {
 
 QVariant itemVariant(const QListWidget* list, int index) {

@@ -69,6 +69,12 @@ void onPick(QComboBox* combo, QObject* context, const std::function<void(int ind
 // A missing index throws std::out_of_range. ItemValue<QVariant> gives the value untyped.
 inline constexpr int kItemValueRole = Qt::UserRole + 1;
 
+// The key a list's item stands for (a post's code): a drop-down finds by it the item a box
+// refers to, where several items may show one text.
+inline constexpr int kItemKeyRole = Qt::UserRole + 2;
+QString ItemKey(const QListWidget* list, int index);
+void setItemKey(QListWidget* list, int index, const QString& key);
+
 namespace detail {
 QVariant itemVariant(const QListWidget* list, int index);
 void setItemVariant(QListWidget* list, int index, const QVariant& value);

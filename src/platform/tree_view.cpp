@@ -443,6 +443,10 @@ TreeNode* TreeView::SelectedItem() const {
     return items.isEmpty() ? nullptr : nodeOf(items.first());
 }
 
+QModelIndex TreeView::indexOf(const TreeNode* node) const {
+    return node != nullptr ? indexFromItem(node) : QModelIndex();
+}
+
 void TreeView::setSelectedItem(TreeNode* node) {
     // Only a selection: the view's scroll to a new current item would expand a collapsed
     // branch around it, which EnsureVisible alone is to do.

@@ -149,6 +149,8 @@ public:
 
     TreeNode* SelectedItem() const;
     void setSelectedItem(TreeNode* node);
+    // The node's place in the view's model; none for no node.
+    QModelIndex indexOf(const TreeNode* node) const;
     TreeNode* HitTest(QPoint pos) const;
 
     void setCheckboxes(bool on);

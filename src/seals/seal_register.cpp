@@ -27,6 +27,7 @@
 #include "platform/list_helpers.h"
 #include "platform/panel_keys.h"
 #include "platform/placement.h"
+#include "platform/text.h"
 #include "platform/tree_view.h"
 #include "platform/twips.h"
 #include "session/trap.h"
@@ -389,18 +390,10 @@ void frm印章设置::Command2_Click() {
         ui::MsgBox(QStringLiteral("请选择印章管理部门"));
         return;
     }
-    // The list shows each post with its holder: the box's post is the item that fills it so.
-    QString shown;
-    for (int i = 0; i < List1->count() && shown.isEmpty(); ++i) {
-        if (!Text6->text().isEmpty() &&
-            platform::ItemValue<QStringList>(List1, i).value(1) == Text6->text()) {
-            shown = List1->item(i)->text();
-        }
-    }
-    // Over the edit frame's boxes, from its top.
+    // Over the edit frame's boxes, from its top, on the box's post.
     postDrop_->open(QRect(platform::twipsToPixels(150), platform::twipsToPixels(240),
                           platform::twipsToPixels(4845), platform::twipsToPixels(3600)),
-                    Frame2, Text6, shown);
+                    Frame2, Text6, {.key = platform::FirstWord(Text6->text())});
 }
 
 void frm印章设置::Label2_Click() {

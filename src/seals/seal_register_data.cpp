@@ -235,6 +235,7 @@ void frm印章设置::fillPosts(const QString& deptCode) {
         platform::AddItem(List1, post + QStringLiteral(" [") + holder + QLatin1Char(']'));
         // The code, the post box's text and the holder ride on the item.
         platform::setItemValue(List1, platform::NewIndex(List1), QStringList{code, post, holder});
+        platform::setItemKey(List1, platform::NewIndex(List1), code);
     }
 }
 

@@ -246,7 +246,7 @@ void frm紧急程度时间段设置::showPicker(const QString& line) {
     postDrop_->open(
         QRect(platform::twipsToPixels(kPickerLeft), 0,
               platform::twipsToPixels(kWidth - kPickerLeft), platform::twipsToPixels(kHeight)),
-        this, box, post != nullptr ? post->Text() : QString());
+        this, box, {.key = post != nullptr ? post->Key() : QString()});
 }
 
 void frm紧急程度时间段设置::TreeView2_Pick() {

@@ -1,5 +1,6 @@
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include "suite.h"
@@ -512,8 +513,9 @@ private slots:
         QVERIFY(stored(which, QStringLiteral("K")).front().endsWith(QStringLiteral("|0101")));
     }
 
-    // A saved row deleted by someone else meanwhile: the dialog says so, keeps nothing of the
-    // change and lists the rows again.
+    // A saved row deleted by someone else meanwhile: the dialog says so, writes nothing and
+    // lists the rows again. The gone row alone drops out: a department picked on a row still
+    // there and a row added here stay unsaved, and the next "保存" stores them.
     void rowsGoneMeanwhile_data() {
         QTest::addColumn<int>("which");
         QTest::addColumn<bool>("saving");
@@ -526,7 +528,7 @@ private slots:
     void rowsGoneMeanwhile() {
         QFETCH(int, which);
         QFETCH(bool, saving);
-        store(which, kOwner, QStringLiteral("0101"));
+        const qint64 first = store(which, kOwner, QStringLiteral("0101"));
         const qint64 gone = store(which, kOwner, QStringLiteral("0102"));
         InteractionScript script;
         open(which, kOwner, [&](UsingDeptDialog& w) {
@@ -534,26 +536,114 @@ private slots:
                            QStringLiteral(" WHERE ID = ?"),
                        {gone});
             const QStringList before = everything(which);
+            clickRow(w, 1);
+            pick(w, QStringLiteral("010201"));
+            add(w, QStringLiteral("02"));
+            clickRow(w, 2);
             if (saving) {
-                clickRow(w, 1);
-                add(w);
-                pick(w, QStringLiteral("02"));
-                clickRow(w, 2);
-                pick(w, QStringLiteral("010201"));
+                pick(w, QStringLiteral("0101"));
                 script.expectMessage(QStringLiteral("该使用部门已不存在，列表将重新读取"));
                 QTest::mouseClick(w.Command2, Qt::LeftButton);
             } else {
-                clickRow(w, 2);
                 script.expectMessage(QStringLiteral("确认要删除 0102 物业一部 这个使用部门？"),
                                      ui::Answer::Yes);
                 script.expectMessage(QStringLiteral("该使用部门已不存在，列表将重新读取"));
                 QTest::mouseClick(w.Command3, Qt::LeftButton);
             }
             QCOMPARE(everything(which), before);
-            QCOMPARE(texts(w), (QStringList{"0101 财务部"}));
+            QCOMPARE(grid(w),
+                     (QStringList{"1|010201 维修班|" + QString::number(first), "2|02 分公司|0"}));
             QVERIFY(!w.Command3->isEnabled());
+            dropDownIn(w, w.MSFlexGrid1->Row());
+            QTest::mouseClick(w.Command2, Qt::LeftButton);
         });
         QCOMPARE(script.pending(), 0);
+        const QStringList rows = stored(which);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0], QString::number(first) + "|010201");
+        QVERIFY(rows[1].endsWith(QStringLiteral("|02")));
+    }
+
+    // The tree opens on the department of the row the drop-down button stands in, its branch
+    // open and in sight, never on an earlier pick: a hasty "确定" changes nothing. A new row,
+    // and a department the tree no longer offers, open it on none.
+    void theTreeOpensOnTheRowsDepartment_data() {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("marked");
+        for (int which : {0, 1}) {
+            const char* kind = which == 0 ? "document" : "contract";
+            QTest::addRow("%s: a saved row", kind) << which << 1 << "0102";
+            QTest::addRow("%s: a department under another", kind) << which << 2 << "010201";
+            QTest::addRow("%s: a stopped department", kind) << which << 3 << "";
+            QTest::addRow("%s: the row picked on", kind) << which << 4 << "0101";
+            QTest::addRow("%s: a new row", kind) << which << 5 << "";
+        }
+    }
+    void theTreeOpensOnTheRowsDepartment() {
+        QFETCH(int, which);
+        QFETCH(int, row);
+        QFETCH(QString, marked);
+        for (const char* code : {"0102", "010201", "0103"}) {
+            store(which, kOwner, QString::fromLatin1(code));
+        }
+        InteractionScript script;
+        QStringList shown;
+        open(which, kOwner, [&](UsingDeptDialog& w) {
+            add(w, QStringLiteral("0101"));
+            add(w);
+            clickRow(w, row);
+            shown = texts(w);
+            QTest::mouseClick(w.Command5, Qt::LeftButton);
+            QVERIFY(w.TreeView1->isVisible());
+            const TreeNode* node = w.TreeView1->SelectedItem();
+            QCOMPARE(node != nullptr ? node->Key().mid(1) : QString(), marked);
+            if (node != nullptr) {
+                QCOMPARE(w.TreeView1->currentItem(), node);
+                for (const TreeNode* up = node->Parent(); up != nullptr; up = up->Parent()) {
+                    QVERIFY(up->Expanded());
+                }
+                QVERIFY(
+                    w.TreeView1->viewport()->rect().contains(w.TreeView1->visualItemRect(node)));
+            }
+            QTest::mouseClick(w.Label3[0], Qt::LeftButton);
+            QCOMPARE(w.TreeView1->isVisible(), node == nullptr);
+            QCOMPARE(texts(w), shown);
+            QTest::mouseClick(w.Command2, Qt::LeftButton);
+        });
+        QStringList codes;
+        for (const QString& r : stored(which)) {
+            codes << r.section(QLatin1Char('|'), 1);
+        }
+        QCOMPARE(codes, (QStringList{"0102", "010201", "0103", "0101"}));
+    }
+
+    // Below a list longer than the grid "添加" scrolls the new row into sight; the drop-down
+    // button stands in its cell while the row is in sight and is hidden while it is not.
+    void theButtonFollowsTheScrolling_data() { instances(); }
+    void theButtonFollowsTheScrolling() {
+        QFETCH(int, which);
+        for (int i = 0; i < 40; ++i) {
+            store(which, kOwner, QStringLiteral("0101"));
+        }
+        InteractionScript script;
+        open(which, kOwner, [&](UsingDeptDialog& w) {
+            QScrollBar* bar = w.MSFlexGrid1->verticalScrollBar();
+            QCOMPARE(bar->value(), 0);
+            add(w);
+            QCOMPARE(w.MSFlexGrid1->Row(), 41);
+            QVERIFY(w.MSFlexGrid1->viewport()->rect().contains(w.MSFlexGrid1->cellRect(41, 1)));
+            dropDownIn(w, 41);
+            QTest::mouseClick(w.Command5, Qt::LeftButton);
+            QVERIFY(w.TreeView1->isVisible());
+            bar->setValue(0);
+            QVERIFY(!w.Command5->isVisible());
+            QVERIFY(!w.TreeView1->isVisible());
+            bar->setValue(bar->maximum());
+            dropDownIn(w, 41);
+            pick(w, QStringLiteral("02"));
+            QCOMPARE(w.MSFlexGrid1->TextMatrix(41, 1), QStringLiteral("02 分公司"));
+        });
     }
 
     // A failing "保存" shows the error, writes nothing and leaves the user's rows in the grid.

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "platform/drop_down.h"
+#include "platform/list_helpers.h"
 #include "platform/tree_view.h"
 #include "suite.h"
 
@@ -68,7 +69,7 @@ struct Bench {
         QObject::connect(beside, &QPushButton::clicked, &window, [this] { ++besideClicks; });
         QObject::connect(opener, &QPushButton::clicked, &window, [this] {
             drop->open(QRect(box->geometry().bottomLeft(), QSize(235, 150)), &window, box,
-                       box->text());
+                       {.text = box->text()});
         });
     }
 
@@ -326,7 +327,7 @@ private slots:
         QFETCH(Placement, placed);
         Ledge l;
         QVERIFY(l.showBoxAt(box));
-        l.listDrop->open(asked.translated(l.box->pos()), &l.window, l.box, QString());
+        l.listDrop->open(asked.translated(l.box->pos()), &l.window, l.box, {});
         // Where the platform has put it once it is shown.
         QCoreApplication::processEvents();
         QVERIFY(l.listDrop->isOpen());
@@ -335,7 +336,7 @@ private slots:
         QVERIFY(l.screen.contains(l.listDrop->geometry()));
         // A grid's cell serves as the box alike.
         l.listDrop->hide();
-        l.listDrop->open(asked.translated(l.box->pos()), &l.window, l.box->geometry(), QString());
+        l.listDrop->open(asked.translated(l.box->pos()), &l.window, l.box->geometry(), {});
         QCOMPARE(l.listDrop->geometry(), expected);
     }
 
@@ -371,13 +372,13 @@ private slots:
         const QRect area(l.box->geometry().bottomLeft(), QSize(235, 150));
         // Opened before on an item far down, then closed where it stood.
         drop->open(area, &l.window, l.box,
-                   list ? QStringLiteral("岗位60") : QStringLiteral("部门2-40"));
+                   {.text = list ? QStringLiteral("岗位60") : QStringLiteral("部门2-40")});
         QVERIFY(view->verticalScrollBar()->value() > 0);
         QTest::keyClick(view, Qt::Key_Escape);
         QVERIFY(!drop->isOpen());
 
         l.box->setText(value);
-        drop->open(area, &l.window, l.box, value);
+        drop->open(area, &l.window, l.box, {.text = value});
         QCoreApplication::processEvents();
         QCOMPARE(QApplication::focusWidget(), view);
         const QModelIndex at = view->currentIndex();
@@ -397,6 +398,76 @@ private slots:
         QCOMPARE(l.box->text(), value);
     }
 
+    // Two items show one text: the box's key finds its own item, the first or the second; the
+    // text only tells apart the items carrying one key, and finds the item of a box that holds
+    // no key. A key no item carries finds none, whatever its text.
+    void itFindsTheItemByItsKey_data() {
+        QTest::addColumn<bool>("list");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("row");
+        QTest::newRow("a node, the first of one text") << false << "G1"
+                                                       << "出纳" << 0;
+        QTest::newRow("a node, the second of one text") << false << "G2"
+                                                        << "出纳" << 1;
+        QTest::newRow("a node's key, another's text") << false << "G2"
+                                                      << "会计" << 1;
+        QTest::newRow("a key no node carries") << false << "G9"
+                                               << "出纳" << -1;
+        QTest::newRow("a node by its text alone") << false << ""
+                                                  << "会计" << 2;
+        QTest::newRow("an item, the first of one text") << true << "01"
+                                                        << "出纳" << 0;
+        QTest::newRow("an item, the second of one text") << true << "02"
+                                                         << "出纳" << 1;
+        QTest::newRow("one key on two items, the second's text") << true << "04"
+                                                                 << "主管[李四]" << 4;
+        QTest::newRow("one key on two items, a text of neither") << true << "04"
+                                                                 << "主管" << 3;
+        QTest::newRow("a key no item carries") << true << "09"
+                                               << "出纳" << -1;
+        QTest::newRow("an item by its text alone") << true << ""
+                                                   << "会计" << 2;
+    }
+    void itFindsTheItemByItsKey() {
+        QFETCH(bool, list);
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QFETCH(int, row);
+        QWidget window;
+        window.resize(300, 200);
+        auto* box = new QLineEdit(&window);
+        box->setGeometry(10, 10, 200, 24);
+        auto* tree = new TreeView(&window);
+        tree->Add("", TreeView::tvwLast, "R", "岗位");
+        const QStringList texts{"出纳", "出纳", "会计", "主管[张三]", "主管[李四]"};
+        const QStringList keys{"01", "02", "03", "04", "04"};
+        for (int i = 0; i < 3; ++i) {
+            tree->Add("R", TreeView::tvwChild, QStringLiteral("G%1").arg(i + 1), texts[i]);
+        }
+        auto* items = new QListWidget(&window);
+        for (int i = 0; i < texts.size(); ++i) {
+            items->addItem(texts[i]);
+            platform::setItemKey(items, i, keys[i]);
+        }
+        QAbstractItemView* view = list ? static_cast<QAbstractItemView*>(items) : tree;
+        DropDown drop(view);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        box->setText(text);
+        drop.open(QRect(10, 34, 200, 150), &window, box, {.key = key, .text = text});
+        const QModelIndex at = view->currentIndex();
+        if (row < 0) {
+            QVERIFY(!at.isValid());
+            return;
+        }
+        QCOMPARE(at.row(), row);
+        QCOMPARE(at.parent().isValid(), !list);
+        QCOMPARE(view->selectionModel()->selectedIndexes(), QModelIndexList{at});
+        QVERIFY(view->viewport()->rect().contains(view->visualRect(at)));
+    }
+
     void aListDropsDownAlike() {
         QWidget window;
         window.resize(300, 200);
@@ -411,7 +482,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&window));
         box->setText(QStringLiteral("出纳"));
         box->setFocus();
-        drop.open(QRect(10, 34, 200, 100), &window, box, box->text());
+        drop.open(QRect(10, 34, 200, 100), &window, box, {.text = box->text()});
         QCOMPARE(list->currentRow(), 0);
         QTest::keyClick(list, Qt::Key_Down);
         QCOMPARE(picked.count(), 0);

@@ -22,6 +22,7 @@
 #include "charges/payment_methods.h"
 #include "contracts/contract_types.h"
 #include "controls.h"
+#include "db/connection.h"
 #include "documents/default_route.h"
 #include "fixture_db.h"
 #include "interaction_script.h"
@@ -676,6 +677,73 @@ private slots:
             }
             QVERIFY(view->viewport()->rect().contains(view->visualRect(at)));
         }
+        QVERIFY(script.messages().isEmpty());
+    }
+
+    // Opened on its value, scrolled away by the user and closed, it opens on the value again
+    // with the value in sight: the item is current already, so only the drop-down scrolls.
+    void reopensOnTheValueScrolledAway_data() {
+        QTest::addColumn<DropCase>("drop");
+        for (const DropCase& c : cases()) {
+            if (!c.value.isEmpty()) {
+                QTest::addRow("%s", qPrintable(c.name)) << c;
+            }
+        }
+    }
+    void reopensOnTheValueScrolledAway() {
+        QFETCH(DropCase, drop);
+        drop.fixture(*db_);
+        // Lists longer than the drop-down: siblings after the value to scroll to.
+        db::Transaction padding(db_->conn());
+        for (int i = 10; i < 70; ++i) {
+            const QString n = QString::number(i);
+            db_->exec(QStringLiteral("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) "
+                                     "VALUES (?, ?)"),
+                      {QStringLiteral("01") + n, QStringLiteral("部门") + n});
+            db_->exec(QStringLiteral("INSERT INTO 上级部门new (职能部门编号, 上级部门编号, "
+                                     "起始日期) VALUES (?, '01', '2020-01-01')"),
+                      {QStringLiteral("01") + n});
+            db_->exec(QStringLiteral("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, "
+                                     "岗位类别代号, 工号, 起始日期) VALUES (?, ?, '0101', 'B', "
+                                     "'1002', '2020-01-01')"),
+                      {QStringLiteral("P") + n, QStringLiteral("岗位") + n});
+            db_->exec(QStringLiteral("INSERT INTO 岗位员工new (员工代号, 岗位代号, 主要岗位, "
+                                     "入岗日期) VALUES ('1002', ?, 0, '2020-01-01')"),
+                      {QStringLiteral("P") + n});
+            db_->exec(QStringLiteral("INSERT INTO 财务科目 (科目代号, 科目名称, 上级科目代号) "
+                                     "VALUES (?, ?, NULL), (?, ?, '6001')"),
+                      {QStringLiteral("9") + n, QStringLiteral("科目") + n,
+                       QStringLiteral("60019") + n, QStringLiteral("收入") + n});
+            db_->exec(QStringLiteral("INSERT INTO 科目类别 (类别, 终止) VALUES (?, 0)"),
+                      {QStringLiteral("类别") + n});
+        }
+        padding.commit();
+        testsupport::startWindowTest(*db_);
+        InteractionScript script;
+        QWidget* w = drop.open();
+        QVERIFY(w != nullptr);
+        QApplication::setActiveWindow(w->window());
+        if (drop.stored) {
+            drop.stored(w);
+        }
+        auto* view = control<QAbstractItemView>(w, drop.view);
+        auto* button = control<QAbstractButton>(w, drop.button);
+        testsupport::openDropDown(button);
+        QCOMPARE(view->currentIndex().data().toString(), drop.value);
+        const QModelIndex at = view->currentIndex();
+        QScrollBar* bar = view->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        if (view->viewport()->rect().intersects(view->visualRect(at))) {
+            bar->setValue(bar->minimum());
+        }
+        QVERIFY(!view->viewport()->rect().intersects(view->visualRect(at)));
+        QTest::keyClick(view, Qt::Key_Escape);
+        QVERIFY(!view->isVisible());
+
+        testsupport::openDropDown(button);
+        QVERIFY(view->isVisible());
+        QCOMPARE(view->currentIndex().data().toString(), drop.value);
+        QVERIFY(view->viewport()->rect().contains(view->visualRect(view->currentIndex())));
         QVERIFY(script.messages().isEmpty());
     }
 };
