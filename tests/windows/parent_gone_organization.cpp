@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QFrame>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -8,8 +10,12 @@
 
 #include "accounts/account_picker.h"
 #include "accounts/expense_categories.h"
+#include "document_fixtures.h"
+#include "documents/default_route.h"
 #include "editor_tables.h"
+#include "organization/permission_groups.h"
 #include "platform/flex_grid.h"
+#include "platform/list_helpers.h"
 #include "platform/tree_view.h"
 #include "window_test.h"
 
@@ -75,10 +81,199 @@ ParentGone categoryAccounts() {
     };
 }
 
+// ---- 组策略: a group's rights and the posts that hold them, filed under its code ----
+
+void groupFixture(FixtureDb& db) {
+    db.addOrganization();
+    db.exec(
+        QStringLiteral("INSERT INTO ApplicationModule (ApplicationModuleID, Name, Memo) "
+                       "VALUES ('系统设置', '系统设置', '系统设置')"));
+    db.exec(
+        QStringLiteral("INSERT INTO ApplicationModule (ApplicationModuleID, Name, Memo, "
+                       "SuperiorModuleID) VALUES ('系统权限设置', '系统权限设置', '系统设置', "
+                       "'系统设置')"));
+    for (const auto& [code, name] : {std::pair{"01", "管理组"}, {"02", "财务组"}}) {
+        db.exec(QStringLiteral("INSERT INTO [Group] (GroupID, GroupName, FileLevel) VALUES (?, ?, "
+                               "1)"),
+                {QString::fromUtf8(code), QString::fromUtf8(name)});
+        db.exec(QStringLiteral("INSERT INTO 岗位权限设置 (组代号, 岗位代号, 授权) VALUES (?, "
+                               "'P01', 1)"),
+                {QString::fromUtf8(code)});
+    }
+}
+
+QWidget* openGroup() {
+    auto* w = openFromMenu<frmRole>(QStringLiteral("组策略"));
+    QListWidgetItem* item = w->List1->item(1);
+    QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {},
+                      w->List1->visualItemRect(item).center());
+    return w->Text1->text() == QStringLiteral("02") ? w : nullptr;
+}
+
+const QStringList kGroupRemoved = {
+    QStringLiteral("DELETE FROM [Group] WHERE GroupID = '02'"),
+    QStringLiteral("DELETE FROM GroupPrivilege WHERE GroupID = '02'"),
+    QStringLiteral("DELETE FROM 岗位权限设置 WHERE 组代号 = '02'"),
+};
+const QStringList kGroupAddedAgain = {QStringLiteral(
+    "INSERT INTO [Group] (GroupID, GroupName, FileLevel) VALUES ('02', '审计组', 1)")};
+
+// The list read again, nothing selected and the editor empty.
+bool groupsReadAgain(QWidget* w) {
+    auto* window = as<frmRole>(w);
+    return platform::ListIndex(window->List1) < 0 && window->Text1->text().isEmpty() &&
+           window->List3->count() == 0 &&
+           window->List1->count() == table(QStringLiteral("SELECT UniqueID FROM [Group]")).size();
+}
+
+ParentGone groupRights() {
+    return {
+        QStringLiteral("组策略 权限"),
+        groupFixture,
+        openGroup,
+        kGroupRemoved,
+        kGroupAddedAgain,
+        [](QWidget* w) {
+            platform::TreeView* tree = as<frmRole>(w)->TreeView1;
+            for (int i = 1; i <= tree->Count(); ++i) {
+                if (tree->NodeAt(i)->Text() == QStringLiteral("系统权限设置")) {
+                    tree->NodeAt(i)->setCheckState(0, Qt::Checked);
+                    return;
+                }
+            }
+            QFAIL("no node 系统权限设置");
+        },
+        QStringLiteral("SELECT ID, GroupID, FormName, Memo, Popedom FROM GroupPrivilege"),
+        QStringLiteral("该组策略已不存在，列表将重新读取"),
+        groupsReadAgain,
+    };
+}
+
+ParentGone groupPosts() {
+    return {
+        QStringLiteral("组策略 对应部门岗位设置"),
+        groupFixture,
+        openGroup,
+        kGroupRemoved,
+        kGroupAddedAgain,
+        [](QWidget* w) {
+            auto* window = as<frmRole>(w);
+            platform::TreeView* tree = window->TreeView2;
+            platform::TreeNode* dept = tree->Node(QStringLiteral("$0101"));
+            QVERIFY(dept != nullptr);
+            dept->EnsureVisible();
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                              tree->visualItemRect(dept).center());
+            tree->setSelectedItem(tree->Node(QStringLiteral("GP03")));
+            click(window->Command5);
+            click(window->Command7);
+        },
+        QStringLiteral("SELECT ID, 组代号, 岗位代号, 授权 FROM 岗位权限设置"),
+        QStringLiteral("该组策略已不存在，列表将重新读取"),
+        groupsReadAgain,
+    };
+}
+
+// ---- 文件默认流转路径设置: the steps of a document's route, filed under its number ----
+
+using Route = frmXZ文件默认流转路径设置;
+
+void routeFixture(FixtureDb& db) {
+    documentRouteFixture(db);
+    db.exec(
+        QStringLiteral("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, "
+                       "岗位类别代号, 工号) VALUES ('P06', '保洁', '0102', 'B', '1002')"));
+}
+
+QWidget* openSingleLevelRoute() {
+    showMainWindow();
+    Route::Open(QStringLiteral("D1"), QStringLiteral("文件D1"), false);
+    return platform::forms::existing<Route>();
+}
+
+// Clicks the department in the window's tree, which reads its posts.
+void clickRouteDepartment(Route* w, const QString& dept) {
+    platform::TreeNode* node = w->TreeView1->Node(QLatin1Char('$') + dept);
+    QVERIFY(node != nullptr);
+    node->EnsureVisible();
+    QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, {},
+                      w->TreeView1->visualItemRect(node).center());
+}
+
+// Picks the post through the drop-down, as the user does.
+void pickRoutePost(Route* w, const QString& dept, const QString& post) {
+    openDropDown(w->Command10);
+    clickRouteDepartment(w, dept);
+    platform::TreeNode* node = w->TreeView1->Node(QLatin1Char('G') + post);
+    QVERIFY(node != nullptr);
+    node->EnsureVisible();
+    clickOnScreen(w->TreeView1->viewport(), w->TreeView1->visualItemRect(node).center());
+}
+
+ParentGone routeCase(const QString& name, std::function<QWidget*()> open,
+                     std::function<void(Route*)> write) {
+    return {
+        QStringLiteral("文件默认流转路径设置 ") + name,
+        routeFixture,
+        std::move(open),
+        {QStringLiteral("DELETE FROM XZ文件名称 WHERE 文件编号 = 'D1'")},
+        {QStringLiteral("INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, 是否公告, "
+                        "是否通知, 审批文件, 公用, 修改路径, 部门主管审批, 印章名称) VALUES "
+                        "('D1', '另一文件', '01', '多级', 0, 0, 1, 1, 0, 0, '')")},
+        [write](QWidget* w) { write(as<Route>(w)); },
+        QStringLiteral("SELECT ID, 文件编号, 部门编号, 岗位编号, 环节序号, 单级流转, 需要回复 "
+                       "FROM XZ文件默认流转路径设置"),
+        QStringLiteral("该文件已不存在，列表将重新读取"),
+        [](QWidget* w) {
+            auto* window = as<Route>(w);
+            return window->Text13->text().isEmpty() && window->Text1->text().isEmpty() &&
+                   !window->Command8->isEnabled() &&
+                   window->MSFlexGrid2->Rows() - 1 ==
+                       table(QStringLiteral("SELECT ID FROM XZ文件默认流转路径设置 WHERE "
+                                            "文件编号 = 'D1'"))
+                           .size();
+        },
+    };
+}
+
+QList<ParentGone> routeSteps() {
+    return {
+        routeCase(QStringLiteral("新增"), openDocumentRoute,
+                  [](Route* w) {
+                      click(w->Command6);
+                      pickRoutePost(w, QStringLiteral("0102"), QStringLiteral("P06"));
+                      click(w->Command9);
+                  }),
+        routeCase(QStringLiteral("保存"), openDocumentRoute,
+                  [](Route* w) {
+                      clickRow(w->MSFlexGrid2, 2);
+                      pickRoutePost(w, QStringLiteral("0102"), QStringLiteral("P06"));
+                      click(w->Command9);
+                  }),
+        routeCase(QStringLiteral("删除"), openDocumentRoute,
+                  [](Route* w) {
+                      clickRow(w->MSFlexGrid2, 2);
+                      click(w->Command8);
+                  }),
+        routeCase(QStringLiteral("上移"), openDocumentRoute,
+                  [](Route* w) {
+                      clickRow(w->MSFlexGrid2, 2);
+                      click(w->Command32[0]);
+                  }),
+        routeCase(QStringLiteral("单级流转 选择"), openSingleLevelRoute,
+                  [](Route* w) {
+                      click(w->Command6);
+                      clickRouteDepartment(w, QStringLiteral("0102"));
+                      w->TreeView1->Node(QStringLiteral("GP06"))->setCheckState(0, Qt::Checked);
+                      click(w->Command6);
+                  }),
+    };
+}
+
 }  // namespace
 
 QList<ParentGone> parentGoneOrganization() {
-    return {categoryAccounts()};
+    return QList<ParentGone>{categoryAccounts(), groupRights(), groupPosts()} + routeSteps();
 }
 
 }  // namespace testsupport
