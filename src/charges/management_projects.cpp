@@ -33,6 +33,7 @@
 #include "session/grid_export.h"
 #include "session/session.h"
 #include "session/shared_connection.h"
+#include "session/still_there.h"
 #include "session/trap.h"
 
 namespace {
@@ -731,9 +732,17 @@ void frm管理处设置::Check1_Click() {
         LockRowID == 0 ? Qt::PartiallyChecked
                        : (Check1->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     const int locked = Check1->checkState() == Qt::Checked ? 1 : 0;
+    bool gone = false;
     const bool written = Trap(windowBox(), [&] {
         const QString stamp = AuditTimeText();
         db::Transaction t(gConn);
+        // The lock row is filed under the project's code: written only while the project the
+        // window shows still holds it.
+        gone = !session::StillThere(QStringLiteral("设置管理处"), QStringLiteral("GYD_ID"),
+                                    shownId_, QStringLiteral("GYD_DH"), shownCode_);
+        if (gone) {
+            return;
+        }
         qint64 id = 0;
         if (锁定设置(shownCode_, id) == 2) {
             id = gConn.insert(QStringLiteral("Insert Into 房产信息编辑设定(管理处, 锁定, 日期, "
@@ -747,6 +756,10 @@ void frm管理处设置::Check1_Click() {
         t.commit();
         LockRowID = id;
     });
+    if (gone) {
+        projectGone();
+        return;
+    }
     if (!written) {
         Check1->setCheckState(before);
     }
