@@ -805,5 +805,5 @@ void FrmXZ文件类型及名称设置::Command13_Click() {
 }
 
 void FrmXZ文件类型及名称设置::Command15_Click() {
-    frm文件类型的使用部门::Open(Text4->text(), Text3->text());
+    frm文件类型的使用部门::Open(Text4->text(), Text3->text(), shownDocumentId_);
 }

@@ -17,7 +17,10 @@
 #include "charges/management_projects.h"
 #include "document_fixtures.h"
 #include "documents/default_route.h"
+#include "documents/document_catalogue.h"
+#include "documents/using_departments.h"
 #include "editor_tables.h"
+#include "modal.h"
 #include "organization/permission_groups.h"
 #include "platform/flex_grid.h"
 #include "platform/list_helpers.h"
@@ -275,6 +278,48 @@ QList<ParentGone> routeSteps() {
     };
 }
 
+// ---- 文件类型的使用部门: the departments of a document, filed under its number ----
+
+ParentGone documentUsers() {
+    using W = FrmXZ文件类型及名称设置;
+    return {
+        QStringLiteral("文件类型的使用部门 保存"),
+        [](FixtureDb& db) {
+            documentCatalogueFixture(db);
+            db.exec(QStringLiteral("UPDATE XZ文件名称 SET 公用 = 0 WHERE 文件编号 = 'A2'"));
+            db.exec(
+                QStringLiteral("INSERT INTO 文件使用部门设置 (文件编号, 部门) VALUES ('A2', "
+                               "'0101')"));
+        },
+        [] {
+            auto* w = openFromMenu<W>(QStringLiteral("文件类型及名称设置"));
+            clickRow(w->MSFlexGrid1, 1);
+            clickRow(w->MSFlexGrid2, 2);
+            return w->Text3->text() == QStringLiteral("A2") ? w : nullptr;
+        },
+        {QStringLiteral("DELETE FROM XZ文件名称 WHERE 文件编号 = 'A2'")},
+        {QStringLiteral("INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, 公用) "
+                        "VALUES ('A2', '另一文件', '01', '多级', 0)")},
+        [](QWidget* w) {
+            QVERIFY(whileModal<UsingDeptDialog>(
+                [w] { click(as<W>(w)->Command15); },
+                [](UsingDeptDialog& dialog) {
+                    click(dialog.Command1);
+                    click(dialog.Command5);
+                    dialog.TreeView1->setSelectedItem(
+                        dialog.TreeView1->Node(QStringLiteral("$0102")));
+                    QTest::mouseClick(dialog.Label3[0], Qt::LeftButton);
+                    click(dialog.Command2);
+                    // The rows the table holds under the number, and nothing not saved.
+                    QCOMPARE(dialog.MSFlexGrid1->Rows() - 1,
+                             table(QStringLiteral("SELECT ID FROM 文件使用部门设置")).size());
+                }));
+        },
+        QStringLiteral("SELECT ID, 文件编号, 部门 FROM 文件使用部门设置"),
+        QStringLiteral("该文件已不存在，列表将重新读取"),
+    };
+}
+
 // ---- 管理项目设置: a project's lock row, filed under its code ----
 
 ParentGone projectLock() {
@@ -382,7 +427,8 @@ QList<ParentGone> invoicingRows() {
 }  // namespace
 
 QList<ParentGone> parentGoneOrganization() {
-    return QList<ParentGone>{categoryAccounts(), groupRights(), groupPosts(), projectLock()} +
+    return QList<ParentGone>{categoryAccounts(), groupRights(), groupPosts(), projectLock(),
+                             documentUsers()} +
            routeSteps() + invoicingRows();
 }
 
