@@ -1,11 +1,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -320,6 +322,42 @@ ParentGone documentUsers() {
     };
 }
 
+// ---- 文件类型及名称设置: a document's attachments, filed under its number ----
+
+ParentGone documentAttachment() {
+    using W = FrmXZ文件类型及名称设置;
+    return {
+        QStringLiteral("文件类型及名称设置 附件"),
+        documentCatalogueFixture,
+        [] {
+            auto* w = openFromMenu<W>(QStringLiteral("文件类型及名称设置"));
+            clickRow(w->MSFlexGrid1, 1);
+            clickRow(w->MSFlexGrid2, 2);
+            return w->Text3->text() == QStringLiteral("A2") ? w : nullptr;
+        },
+        {QStringLiteral("DELETE FROM XZ文件名称 WHERE 文件编号 = 'A2'")},
+        {QStringLiteral("INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, 公用) "
+                        "VALUES ('A2', '另一文件', '01', '多级', 1)")},
+        [](QWidget* w) {
+            W* window = as<W>(w);
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("附件.txt"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("附件");
+            file.close();
+            click(window->Command11);
+            window->Text6->setText(QStringLiteral("请示附件"));
+            window->Combo1->setEditText(QStringLiteral("txt"));
+            window->Text5->setText(path);
+            click(window->Command10);
+        },
+        QStringLiteral("SELECT ID, 模板标题, 行政文件ID, 文件编号 FROM XZ文件附件模板"),
+        QStringLiteral("该文件已不存在，列表将重新读取"),
+        [](QWidget* w) { return as<W>(w)->Text3->text().isEmpty(); },
+    };
+}
+
 // ---- 管理项目设置: a project's lock row, filed under its code ----
 
 ParentGone projectLock() {
@@ -427,8 +465,8 @@ QList<ParentGone> invoicingRows() {
 }  // namespace
 
 QList<ParentGone> parentGoneOrganization() {
-    return QList<ParentGone>{categoryAccounts(), groupRights(), groupPosts(), projectLock(),
-                             documentUsers()} +
+    return QList<ParentGone>{categoryAccounts(), groupRights(),   groupPosts(),
+                             projectLock(),      documentUsers(), documentAttachment()} +
            routeSteps() + invoicingRows();
 }
 
