@@ -13,6 +13,7 @@
 
 #include "parent_gone.h"
 
+#include "accounts/account_editor.h"
 #include "accounts/account_picker.h"
 #include "accounts/expense_categories.h"
 #include "charges/invoicing_items.h"
@@ -87,6 +88,50 @@ ParentGone categoryAccounts() {
             }
             return !window->Picture1->isVisible() &&
                    names == table(QStringLiteral("SELECT 类别 FROM 科目类别 ORDER BY 类别"));
+        },
+    };
+}
+
+// ---- 会计科目设置: a child account, filed under its parent's code ----
+
+ParentGone childAccount() {
+    using W = frm会计科目设置;
+    return {
+        QStringLiteral("会计科目设置 下级科目"),
+        [](FixtureDb& db) {
+            for (const auto& [code, parent] : {std::pair{"1002", ""}, {"100201", "1002"}}) {
+                db.exec(
+                    QStringLiteral("INSERT INTO 财务科目 (科目代号, 科目名称, 上级科目代号, "
+                                   "预算, 非预算, 其他, 支出项, 备注) VALUES (?, '科目', ?, "
+                                   "1, 0, 0, 0, '')"),
+                    {QString::fromUtf8(code), *parent ? QVariant(QString::fromUtf8(parent))
+                                                      : QVariant(QMetaType::fromType<QString>())});
+            }
+        },
+        [] {
+            auto* w = openFromMenu<W>(QStringLiteral("会计科目设置"));
+            platform::TreeNode* node = w->TreeView1->Node(QStringLiteral("$1002"));
+            node->EnsureVisible();
+            QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, {},
+                              w->TreeView1->visualItemRect(node).center());
+            w->Check1->click();
+            return w->Text1[2]->text() == QStringLiteral("1002") ? w : nullptr;
+        },
+        {QStringLiteral("DELETE FROM 财务科目 WHERE 科目代号 = '1002'")},
+        {QStringLiteral(
+            "INSERT INTO 财务科目 (科目代号, 科目名称, 预算, 非预算, 其他, 支出项, 备注) "
+            "VALUES ('1002', '另一科目', 1, 0, 0, 0, '')")},
+        [](QWidget* w) {
+            W* window = as<W>(w);
+            window->Text1[0]->setText(QStringLiteral("100202"));
+            window->Text1[1]->setText(QStringLiteral("农业银行"));
+            click(window->comSave);
+        },
+        QStringLiteral("SELECT ID, 科目代号, 上级科目代号 FROM 财务科目"),
+        QStringLiteral("该科目已不存在，科目列表将重新读取"),
+        [](QWidget* w) {
+            W* window = as<W>(w);
+            return !window->Check1->isChecked() && window->Text1[0]->text().isEmpty();
         },
     };
 }
@@ -465,7 +510,7 @@ QList<ParentGone> invoicingRows() {
 }  // namespace
 
 QList<ParentGone> parentGoneOrganization() {
-    return QList<ParentGone>{categoryAccounts(), groupRights(),   groupPosts(),
+    return QList<ParentGone>{categoryAccounts(), childAccount(),  groupRights(),       groupPosts(),
                              projectLock(),      documentUsers(), documentAttachment()} +
            routeSteps() + invoicingRows();
 }
