@@ -708,25 +708,39 @@ void frmRole::TreeView1_NodeCheck(TreeNode* node) {
         return;
     }
     const ModuleRecord r = record(node);
-    bool written = true;
-    if (!Trap(textBox(), [&] { written = SavePrivilege(r.name, r.memo, node->Checked()); })) {
+    Saved saved = Saved::Written;
+    if (!Trap(textBox(),
+              [&] { saved = SavePrivilege(r.name, r.memo, moduleId(node), node->Checked()); })) {
         node->setChecked(!node->Checked());
         return;
     }
-    if (!written) {
+    if (saved == Saved::GroupGone) {
         groupGone();
+    } else if (saved == Saved::NodeGone) {
+        ui::MsgBox(kNodeGone);
+        // Not before the check has ended: the tree is rebuilt under the node being checked.
+        QTimer::singleShot(0, this, [this] {
+            LoadModuleTree();
+            权限();
+        });
     }
 }
 
 // A right is its group, module and menu item: the suite's table has no key column to name it
-// by.
-bool frmRole::SavePrivilege(const QString& formName, const QString& moduleName, bool right) {
+// by. It is filed under the group's code and the item's name, and written only while both are
+// still there as the window shows them.
+frmRole::Saved frmRole::SavePrivilege(const QString& formName, const QString& moduleName,
+                                      qint64 nodeId, bool right) {
     const QString group = selectedGroup();
     const AuditStamp stamp = CurrentAuditStamp();
     const int popedom = right ? 1 : 0;
     db::Transaction t(gConn);
     if (!selectedGroupStillThere()) {
-        return false;
+        return Saved::GroupGone;
+    }
+    if (!session::StillThere(QStringLiteral("ApplicationModule"), QStringLiteral("UniqueID"),
+                             nodeId, QStringLiteral("Name"), formName)) {
+        return Saved::NodeGone;
     }
     if (gConn.exec(QStringLiteral("UPDATE GroupPrivilege SET Popedom=?, czydh=?, updatedate=? "
                                   "WHERE GroupID = ? AND Memo=? AND FormName=?"),
@@ -736,7 +750,7 @@ bool frmRole::SavePrivilege(const QString& formName, const QString& moduleName, 
                    {group, formName, moduleName, popedom, stamp.operatorId, stamp.time});
     }
     t.commit();
-    return true;
+    return Saved::Written;
 }
 
 void frmRole::TreeView1_MouseUp(int button) {

@@ -100,8 +100,10 @@ private:
     void uncheckAll(platform::TreeView* tree);
     void 权限();
     void TreeView1_NodeCheck(platform::TreeNode* node);
-    // False, writing nothing, when the selected group is gone.
-    bool SavePrivilege(const QString& formName, const QString& moduleName, bool right);
+    // What a right's write found; nothing is written when its group or its node is gone.
+    enum class Saved { Written, GroupGone, NodeGone };
+    Saved SavePrivilege(const QString& formName, const QString& moduleName, qint64 nodeId,
+                        bool right);
     void TreeView1_MouseUp(int button);
     void addModule();
     void addMenuItem(platform::TreeNode* parent);

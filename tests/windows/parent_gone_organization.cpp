@@ -204,6 +204,27 @@ ParentGone groupRights() {
     };
 }
 
+// The menu item another console deletes, with the rights given on it, while the group stays.
+ParentGone groupRightsOfAGoneItem() {
+    ParentGone c = groupRights();
+    c.name = QStringLiteral("组策略 权限 菜单项");
+    c.remove = {QStringLiteral("DELETE FROM ApplicationModule WHERE Name = '系统权限设置'"),
+                QStringLiteral("DELETE FROM GroupPrivilege WHERE FormName = '系统权限设置'")};
+    c.addAgain = {
+        QStringLiteral("INSERT INTO ApplicationModule (ApplicationModuleID, Name, Memo, "
+                       "SuperiorModuleID) VALUES ('系统权限设置', '系统权限设置', "
+                       "'系统设置', '系统设置')")};
+    c.message = QStringLiteral("该菜单项已不存在，菜单将重新读取");
+    c.readAgain = [](QWidget* w) {
+        QCoreApplication::processEvents();
+        auto* window = as<frmRole>(w);
+        return window->Text1->text() == QStringLiteral("02") &&
+               window->TreeView1->Count() ==
+                   table(QStringLiteral("SELECT UniqueID FROM ApplicationModule")).size();
+    };
+    return c;
+}
+
 ParentGone groupPosts() {
     return {
         QStringLiteral("组策略 对应部门岗位设置"),
@@ -510,8 +531,9 @@ QList<ParentGone> invoicingRows() {
 }  // namespace
 
 QList<ParentGone> parentGoneOrganization() {
-    return QList<ParentGone>{categoryAccounts(), childAccount(),  groupRights(),       groupPosts(),
-                             projectLock(),      documentUsers(), documentAttachment()} +
+    return QList<ParentGone>{categoryAccounts(),       childAccount(),      groupRights(),
+                             groupRightsOfAGoneItem(), groupPosts(),        projectLock(),
+                             documentUsers(),          documentAttachment()} +
            routeSteps() + invoicingRows();
 }
 
