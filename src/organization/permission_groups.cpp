@@ -802,10 +802,26 @@ void frmRole::addMenuItem(TreeNode* parent) {
         return;
     }
     const QString superior = parent->Text();
-    const qint64 id =
-        gConn.insert(QStringLiteral("INSERT INTO ApplicationModule (ApplicationModuleID, Name, "
-                                    "Memo, SuperiorModuleID) VALUES (?, ?, ?, ?)"),
-                     {name, name, memo, superior});
+    // The item is filed under its superior's name: added only while that node is still there.
+    qint64 id = 0;
+    {
+        db::Transaction t(gConn);
+        if (session::StillThere(QStringLiteral("ApplicationModule"), QStringLiteral("UniqueID"),
+                                moduleId(parent), QStringLiteral("ApplicationModuleID"),
+                                superior)) {
+            id = gConn.insert(
+                QStringLiteral("INSERT INTO ApplicationModule (ApplicationModuleID, Name, Memo, "
+                               "SuperiorModuleID) VALUES (?, ?, ?, ?)"),
+                {name, name, memo, superior});
+            t.commit();
+        }
+    }
+    if (id == 0) {
+        ui::MsgBox(kNodeGone);
+        LoadModuleTree();
+        权限();
+        return;
+    }
     addModuleNode(parent, id, {name, name, memo, superior, false});
 }
 

@@ -424,6 +424,38 @@ ParentGone documentAttachment() {
     };
 }
 
+// ---- 文件类型及名称设置: a new document, filed under its type's code ----
+
+ParentGone documentOfAType() {
+    using W = FrmXZ文件类型及名称设置;
+    return {
+        QStringLiteral("文件类型及名称设置 新增文件"),
+        documentCatalogueFixture,
+        [] {
+            auto* w = openFromMenu<W>(QStringLiteral("文件类型及名称设置"));
+            clickRow(w->MSFlexGrid1, 1);
+            return w->Text1->text() == QStringLiteral("01") ? w : nullptr;
+        },
+        {QStringLiteral("DELETE FROM XZ文件类型 WHERE 类型编号 = '01'")},
+        {QStringLiteral("INSERT INTO XZ文件类型 (类型编号, 类型名称) VALUES ('01', '另一类型')")},
+        [](QWidget* w) {
+            W* window = as<W>(w);
+            click(window->Command6);
+            window->Text3->setText(QStringLiteral("A9"));
+            window->Text4->setText(QStringLiteral("文件A9"));
+            click(window->Command5);
+        },
+        QStringLiteral("SELECT ID, 文件编号, 文件类型 FROM XZ文件名称"),
+        QStringLiteral("该文件类型已不存在，列表将重新读取"),
+        [](QWidget* w) {
+            W* window = as<W>(w);
+            return window->Text3->text().isEmpty() &&
+                   window->MSFlexGrid1->Rows() - 1 ==
+                       table(QStringLiteral("SELECT ID FROM XZ文件类型")).size();
+        },
+    };
+}
+
 // ---- 管理项目设置: a project's lock row, filed under its code ----
 
 ParentGone projectLock() {
@@ -531,10 +563,10 @@ QList<ParentGone> invoicingRows() {
 }  // namespace
 
 QList<ParentGone> parentGoneOrganization() {
-    return QList<ParentGone>{categoryAccounts(),       childAccount(),      groupRights(),
-                             groupRightsOfAGoneItem(), groupPosts(),        projectLock(),
-                             documentUsers(),          documentAttachment()} +
-           routeSteps() + invoicingRows();
+    QList<ParentGone> all = {categoryAccounts(),       childAccount(),       groupRights(),
+                             groupRightsOfAGoneItem(), groupPosts(),         projectLock(),
+                             documentUsers(),          documentAttachment(), documentOfAType()};
+    return all + routeSteps() + invoicingRows();
 }
 
 }  // namespace testsupport
