@@ -771,10 +771,14 @@ void frm管理处设置::Check2_Click() {
     try {
         // Every row of the code takes the flag, but only while the shown project itself is
         // there: a code deleted and added again by another console is another project.
-        written = gConn.exec(QStringLiteral("Update 设置管理处 Set 接口调用 = ? Where GYD_DH = ? "
-                                            "And Exists (Select GYD_ID From 设置管理处 Where "
-                                            "GYD_ID = ?)"),
-                             {allowed ? 1 : 0, shownCode_, shownId_});
+        db::Transaction t(gConn);
+        if (session::StillThere(QStringLiteral("设置管理处"), QStringLiteral("GYD_ID"), shownId_,
+                                QStringLiteral("GYD_DH"), shownCode_)) {
+            written =
+                gConn.exec(QStringLiteral("Update 设置管理处 Set 接口调用 = ? Where GYD_DH = ?"),
+                           {allowed ? 1 : 0, shownCode_});
+            t.commit();
+        }
     } catch (const std::exception& e) {
         Check2->setChecked(!allowed);
         const Failure f = FailureOf(e);
