@@ -360,7 +360,8 @@ void frm开票项目设置::Combo1_Click() {
         entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
         entry->setCheckState(Qt::Unchecked);
         entry->setData(platform::kItemValueRole, platform::ItemValue<QVariant>(Combo1, i));
-        entry->setData(Qt::UserRole, platform::ItemData(Combo1, i));
+        // The identity too: a copy is written only to the projects listed.
+        platform::setItemData(List1, List1->row(entry), platform::ItemData(Combo1, i));
     }
 }
 
