@@ -125,4 +125,6 @@ private:
     // The identity of the account the editor shows: another console may delete the code and
     // add it again as another account.
     qint64 shownAccountId_ = 0;
+    // The identity of the account a new child account is added under.
+    qint64 parentAccountId_ = 0;
 };

@@ -17,6 +17,7 @@
 #include "platform/twips.h"
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
+#include "session/still_there.h"
 #include "session/trap.h"
 
 namespace {
@@ -346,6 +347,7 @@ void frm会计科目类别设置::openAccounts() {
         if (!name) {
             return;
         }
+        panelCategoryId_ = MSFlexGrid1->RowData(MSFlexGrid1->Row());
         LoadCategoryAccounts(*name);
         Image1->setDown(false);
         Picture1->show();
@@ -562,10 +564,24 @@ void frm会计科目类别设置::保存对应() {
             }
         }
         ReopenConnection();
-        const qint64 id = gConn.insert(
-            QStringLiteral(
-                "Insert Into 科目类别对应科目(类别, 科目代号, 科目名称) Values(?, ?, ?)"),
-            {panelCategory_, code, name});
+        qint64 id = 0;
+        bool gone = false;
+        {
+            db::Transaction t(gConn);
+            gone = !session::StillThere(QStringLiteral("科目类别"), QStringLiteral("ID"),
+                                        panelCategoryId_, QStringLiteral("类别"), panelCategory_);
+            if (!gone) {
+                id = gConn.insert(QStringLiteral("Insert Into 科目类别对应科目(类别, 科目代号, "
+                                                 "科目名称) Values(?, ?, ?)"),
+                                  {panelCategory_, code, name});
+                t.commit();
+            }
+        }
+        if (gone) {
+            closePanel();
+            categoryGone();
+            return;
+        }
         MSFlexGrid2->setRowData(row, id);
         setLink(MSFlexGrid2, row, kAction, kDelete, kRed);
         appendEmptyAccountRow(false);

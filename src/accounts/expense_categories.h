@@ -79,6 +79,8 @@ private:
     int taxRow_ = -1;
     // Text1 was floated while the window was hidden, before the grid had its final size.
     bool editorPending_ = false;
-    // The category whose accounts the panel shows.
+    // The category whose accounts the panel shows, and its identity: its accounts are filed
+    // under its name, which another console may change or give to another category.
     QString panelCategory_;
+    qint64 panelCategoryId_ = 0;
 };

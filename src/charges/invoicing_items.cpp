@@ -28,6 +28,7 @@
 #include "platform/twips.h"
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
+#include "session/still_there.h"
 #include "session/trap.h"
 
 namespace {
@@ -359,7 +360,29 @@ void frm开票项目设置::Combo1_Click() {
         entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
         entry->setCheckState(Qt::Unchecked);
         entry->setData(platform::kItemValueRole, platform::ItemValue<QVariant>(Combo1, i));
+        // The identity too: a copy is written only to the projects listed.
+        platform::setItemData(List1, List1->row(entry), platform::ItemData(Combo1, i));
     }
+}
+
+// A project's rows are filed under its code: written only while the project listed still holds
+// it, so that a project deleted, or deleted and added again, by another console gains none.
+bool frm开票项目设置::projectStillThere(qint64 id, const QString& code) {
+    return session::StillThere(QStringLiteral("设置管理处"), QStringLiteral("GYD_ID"), id,
+                               QStringLiteral("GYD_DH"), code);
+}
+
+void frm开票项目设置::projectGone() {
+    ui::MsgBox(QStringLiteral("该项目已不存在，列表将重新读取"));
+    hideEditor();
+    Picture5->hide();
+    hideInterfacePanels();
+    closeCopyPanel();
+    platform::Clear(List1);
+    LoadProjects();
+    showProject();
+    Command1->setEnabled(false);
+    Label2->setEnabled(false);
 }
 
 void frm开票项目设置::showProject() {
@@ -588,30 +611,39 @@ void frm开票项目设置::Command1_Click() {
         return;
     }
     const QString project = projectCode();
+    const qint64 projectIdentity = projectId();
     Trap(errorBox(), [&] {
         ReopenConnection();
         int gone = 0;
+        bool projectRemoved = false;
         {
             db::Transaction t(gConn);
-            for (const int row : rows) {
-                const QString id = MSFlexGrid1->TextMatrix(row, kId);
-                if (id.isEmpty()) {
-                    insertDiskItem(MSFlexGrid1, row, project);
-                } else if (!gConn.execOne(
-                               QStringLiteral("Update 税控盘收费项目设置 Set 应税科目 = ?, "
-                                              "SKDH = ?, SKXM = ?, 税率 = ? Where ID = ?"),
-                               {accountOf(MSFlexGrid1->TextMatrix(row, kAccount)),
-                                MSFlexGrid1->TextMatrix(row, kDiskCode),
-                                MSFlexGrid1->TextMatrix(row, kDiskName),
-                                rateOf(MSFlexGrid1->TextMatrix(row, kRate)),
-                                platform::IntegerOf(id).value_or(0)})) {
-                    gone = row;
-                    break;
+            projectRemoved = !projectStillThere(projectIdentity, project);
+            if (!projectRemoved) {
+                for (const int row : rows) {
+                    const QString id = MSFlexGrid1->TextMatrix(row, kId);
+                    if (id.isEmpty()) {
+                        insertDiskItem(MSFlexGrid1, row, project);
+                    } else if (!gConn.execOne(
+                                   QStringLiteral("Update 税控盘收费项目设置 Set 应税科目 = ?, "
+                                                  "SKDH = ?, SKXM = ?, 税率 = ? Where ID = ?"),
+                                   {accountOf(MSFlexGrid1->TextMatrix(row, kAccount)),
+                                    MSFlexGrid1->TextMatrix(row, kDiskCode),
+                                    MSFlexGrid1->TextMatrix(row, kDiskName),
+                                    rateOf(MSFlexGrid1->TextMatrix(row, kRate)),
+                                    platform::IntegerOf(id).value_or(0)})) {
+                        gone = row;
+                        break;
+                    }
                 }
             }
-            if (gone == 0) {
+            if (gone == 0 && !projectRemoved) {
                 t.commit();
             }
+        }
+        if (projectRemoved) {
+            projectGone();
+            return;
         }
         if (gone > 0) {
             ui::MsgBox(QStringLiteral("第") + QString::number(gone) +
@@ -646,10 +678,11 @@ void frm开票项目设置::Check1_Click() {
 }
 
 void frm开票项目设置::Command4_Click() {
-    QStringList targets;
+    QList<std::pair<qint64, QString>> targets;
     for (int i = 0; i < List1->count(); ++i) {
         if (List1->item(i)->checkState() == Qt::Checked) {
-            targets << platform::ItemValue<QStringList>(List1, i).value(0);
+            targets.append({platform::ItemData(List1, i),
+                            platform::ItemValue<QStringList>(List1, i).value(0)});
         }
     }
     if (targets.isEmpty()) {
@@ -669,15 +702,28 @@ void frm开票项目设置::Command4_Click() {
     }
     Trap(errorBox(), [&] {
         if (!rows.empty()) {
-            db::Transaction t(gConn);
-            for (const QString& target : targets) {
-                gConn.exec(QStringLiteral("Delete From 税控盘收费项目设置 Where 管理处 = ?"),
-                           {target});
-                for (const int row : rows) {
-                    insertDiskItem(MSFlexGrid1, row, target);
+            bool gone = false;
+            {
+                db::Transaction t(gConn);
+                for (const auto& [id, target] : targets) {
+                    if (!projectStillThere(id, target)) {
+                        gone = true;
+                        break;
+                    }
+                    gConn.exec(QStringLiteral("Delete From 税控盘收费项目设置 Where 管理处 = ?"),
+                               {target});
+                    for (const int row : rows) {
+                        insertDiskItem(MSFlexGrid1, row, target);
+                    }
+                }
+                if (!gone) {
+                    t.commit();
                 }
             }
-            t.commit();
+            if (gone) {
+                projectGone();
+                return;
+            }
         }
         ui::MsgBox(QStringLiteral("应用到其他项目完成！"));
         closeCopyPanel();

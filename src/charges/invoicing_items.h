@@ -151,6 +151,10 @@ private:
 
     // The project's stored rows into columns 3 to 7.
     void showProject();
+    // Inside a write's transaction: the project of that identity still holds the code.
+    static bool projectStillThere(qint64 id, const QString& code);
+    // A project is gone: say so and read the projects again, none chosen.
+    void projectGone();
     void hideEditor();
     void hideInterfacePanels();
     void closeCopyPanel();

@@ -33,6 +33,7 @@
 #include "session/grid_export.h"
 #include "session/session.h"
 #include "session/shared_connection.h"
+#include "session/still_there.h"
 #include "session/trap.h"
 
 namespace {
@@ -732,9 +733,17 @@ void frm管理处设置::Check1_Click() {
         LockRowID == 0 ? Qt::PartiallyChecked
                        : (Check1->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     const int locked = Check1->checkState() == Qt::Checked ? 1 : 0;
+    bool gone = false;
     const bool written = Trap(windowBox(), [&] {
         const QString stamp = AuditTimeText();
         db::Transaction t(gConn);
+        // The lock row is filed under the project's code: written only while the project the
+        // window shows still holds it.
+        gone = !session::StillThere(QStringLiteral("设置管理处"), QStringLiteral("GYD_ID"),
+                                    shownId_, QStringLiteral("GYD_DH"), shownCode_);
+        if (gone) {
+            return;
+        }
         qint64 id = 0;
         if (锁定设置(shownCode_, id) == 2) {
             id = gConn.insert(QStringLiteral("Insert Into 房产信息编辑设定(管理处, 锁定, 日期, "
@@ -748,6 +757,10 @@ void frm管理处设置::Check1_Click() {
         t.commit();
         LockRowID = id;
     });
+    if (gone) {
+        projectGone();
+        return;
+    }
     if (!written) {
         Check1->setCheckState(before);
     }
@@ -759,10 +772,14 @@ void frm管理处设置::Check2_Click() {
     try {
         // Every row of the code takes the flag, but only while the shown project itself is
         // there: a code deleted and added again by another console is another project.
-        written = gConn.exec(QStringLiteral("Update 设置管理处 Set 接口调用 = ? Where GYD_DH = ? "
-                                            "And Exists (Select GYD_ID From 设置管理处 Where "
-                                            "GYD_ID = ?)"),
-                             {allowed ? 1 : 0, shownCode_, shownId_});
+        db::Transaction t(gConn);
+        if (session::StillThere(QStringLiteral("设置管理处"), QStringLiteral("GYD_ID"), shownId_,
+                                QStringLiteral("GYD_DH"), shownCode_)) {
+            written =
+                gConn.exec(QStringLiteral("Update 设置管理处 Set 接口调用 = ? Where GYD_DH = ?"),
+                           {allowed ? 1 : 0, shownCode_});
+            t.commit();
+        }
     } catch (const std::exception& e) {
         Check2->setChecked(!allowed);
         const Failure f = FailureOf(e);

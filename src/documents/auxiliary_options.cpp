@@ -12,6 +12,7 @@
 #include "platform/placement.h"
 #include "session/error_boxes.h"
 #include "session/shared_connection.h"
+#include "session/still_there.h"
 
 namespace {
 
@@ -98,6 +99,10 @@ void frmXZ文件辅助选项设置::Form_Activate() {
 // The options of the document in Text1(0), in the database's order; the list is emptied first,
 // so that another activation does not list them twice.
 void frmXZ文件辅助选项设置::listOptions() {
+    documentId_ = gConn
+                      .scalar(QStringLiteral("SELECT ID FROM XZ文件名称 WHERE 文件编号 = ?"),
+                              {Text1[0]->text()})
+                      .toLongLong();
     const db::Rows rows = gConn.query(
         QStringLiteral("SELECT * FROM XZ文件辅助选项 WHERE 文件编号 = ?"), {Text1[0]->text()});
     platform::Clear(List1);
@@ -160,8 +165,23 @@ void frmXZ文件辅助选项设置::changeOption() {
         return;
     }
     const QString option = Text2->text();
-    if (!gConn.execOne(QStringLiteral("UPDATE XZ文件辅助选项 SET 选项 = ? WHERE ID = ?"),
-                       {option, platform::ItemData(List1, index)})) {
+    bool documentRemoved = false;
+    bool gone = false;
+    {
+        db::Transaction t(gConn);
+        documentRemoved = !documentStillThere(Text1[0]->text());
+        gone = !documentRemoved &&
+               !gConn.execOne(QStringLiteral("UPDATE XZ文件辅助选项 SET 选项 = ? WHERE ID = ?"),
+                              {option, platform::ItemData(List1, index)});
+        if (!documentRemoved && !gone) {
+            t.commit();
+        }
+    }
+    if (documentRemoved) {
+        documentGone();
+        return;
+    }
+    if (gone) {
         ui::MsgBox(QStringLiteral("该选项已不存在，列表将重新读取"));
         listOptions();
         return;
@@ -172,17 +192,47 @@ void frmXZ文件辅助选项设置::changeOption() {
 void frmXZ文件辅助选项设置::addOption() {
     const QString number = Text1[0]->text();
     const QString option = Text2->text();
-    if (!gConn
-             .query(QStringLiteral("SELECT * FROM XZ文件辅助选项 WHERE 文件编号 = ? AND 选项=?"),
-                    {number, option})
-             .empty()) {
+    bool documentRemoved = false;
+    bool duplicate = false;
+    qint64 id = 0;
+    {
+        db::Transaction t(gConn);
+        documentRemoved = !documentStillThere(number);
+        duplicate =
+            !documentRemoved &&
+            !gConn
+                 .query(
+                     QStringLiteral("SELECT * FROM XZ文件辅助选项 WHERE 文件编号 = ? AND 选项=?"),
+                     {number, option})
+                 .empty();
+        if (!documentRemoved && !duplicate) {
+            id = gConn.insert(
+                QStringLiteral("INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES (?, ?)"),
+                {number, option});
+            t.commit();
+        }
+    }
+    if (documentRemoved) {
+        documentGone();
+        return;
+    }
+    if (duplicate) {
         ui::MsgBox(option + QStringLiteral(" 已经存在"));
         return;
     }
-    const qint64 id =
-        gConn.insert(QStringLiteral("INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES (?, ?)"),
-                     {number, option});
     platform::AddItem(List1, option, id);
     platform::setListIndex(List1, platform::NewIndex(List1));
     List1_Click();
+}
+
+// Options are filed under the document's number: written only while the document listed still
+// holds it, so that a document deleted, or deleted and added again, gains none from here.
+bool frmXZ文件辅助选项设置::documentStillThere(const QString& number) const {
+    return session::StillThere(QStringLiteral("XZ文件名称"), QStringLiteral("ID"), documentId_,
+                               QStringLiteral("文件编号"), number);
+}
+
+void frmXZ文件辅助选项设置::documentGone() {
+    ui::MsgBox(QStringLiteral("该文件已不存在，列表将重新读取"));
+    listOptions();
 }

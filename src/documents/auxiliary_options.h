@@ -44,7 +44,14 @@ private:
     void Command2_Click();
     void addOption();
     void changeOption();
+    // Inside a write's transaction: the document listed still holds the number.
+    bool documentStillThere(const QString& number) const;
+    // The document is gone: say so and list the options again.
+    void documentGone();
 
     // Browse: the selected option, which "确定" changes; Add: a new option.
     platform::WindowMode mode_;
+    // The identity of the document whose options are listed; 0 when no document holds the
+    // number.
+    qint64 documentId_ = 0;
 };

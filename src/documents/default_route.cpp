@@ -24,6 +24,7 @@
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
 #include "session/step_list.h"
+#include "session/still_there.h"
 #include "session/trap.h"
 
 namespace {
@@ -495,8 +496,13 @@ void frmXZ文件默认流转路径设置::commitSelection() {
             picked.push_back({node->Parent()->Text(), node->Text()});
         }
     }
+    bool documentRemoved = false;
     const bool done = trap([&] {
         db::Transaction transaction(gConn);
+        if (!documentStillThere()) {
+            documentRemoved = true;
+            return;
+        }
         for (Picked& p : picked) {
             p.id = gConn.insert(
                 QStringLiteral("INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, 岗位编号, "
@@ -505,6 +511,10 @@ void frmXZ文件默认流转路径设置::commitSelection() {
         }
         transaction.commit();
     });
+    if (documentRemoved) {
+        documentGone();
+        return;
+    }
     if (!done) {
         return;
     }
@@ -551,10 +561,15 @@ void frmXZ文件默认流转路径设置::Command9_Click() {
     qint64 id = adding ? 0 : shownStepId_;
     qint64 number = 0;
     bool gone = false;
+    bool documentRemoved = false;
     const bool done = trap([&] {
+        db::Transaction transaction(gConn);
+        if (!documentStillThere()) {
+            documentRemoved = true;
+            return;
+        }
         if (adding) {
             // A new step follows every stored one, hidden ones included.
-            db::Transaction transaction(gConn);
             const QVariant highest = gConn.scalar(
                 QStringLiteral(
                     "SELECT MAX(环节序号) FROM XZ文件默认流转路径设置 WHERE 文件编号 = ?"),
@@ -576,7 +591,12 @@ void frmXZ文件默认流转路径设置::Command9_Click() {
             return;
         }
         number = storedNumber(id, Tag).toLongLong();
+        transaction.commit();
     });
+    if (documentRemoved) {
+        documentGone();
+        return;
+    }
     if (gone) {
         listChanged();
         return;
@@ -609,12 +629,25 @@ void frmXZ文件默认流转路径设置::Command8_Click() {
         return;
     }
     bool gone = false;
+    bool documentRemoved = false;
     const bool done = trap([&] {
+        db::Transaction transaction(gConn);
+        if (!documentStillThere()) {
+            documentRemoved = true;
+            return;
+        }
         // The number the table holds, whatever the editor shows.
         const QVariant number = storedNumber(id, Tag);
         gone = number.isNull() ||
                !session::RenumberFollowingSteps(gConn, routeSteps(Tag), id, number.toLongLong());
+        if (!gone) {
+            transaction.commit();
+        }
     });
+    if (documentRemoved) {
+        documentGone();
+        return;
+    }
     if (gone) {
         listChanged();
         return;
@@ -640,14 +673,27 @@ void frmXZ文件默认流转路径设置::Command32_Click(int index) {
     const qint64 neighbourId = stepIdOf(neighbour);
     int target = 0;
     bool stale = false;
+    bool documentRemoved = false;
     if (neighbourId != 0) {
         const bool done = trap([&] {
+            db::Transaction transaction(gConn);
+            if (!documentStillThere()) {
+                documentRemoved = true;
+                return;
+            }
             const QVariant number = storedNumber(id, Tag);
             const QVariant neighbourNumber = storedNumber(neighbourId, Tag);
             stale = number.isNull() || neighbourNumber.isNull() ||
                     !session::SwapStepNumbers(gConn, routeSteps(Tag), id, number.toLongLong(),
                                               neighbourId, neighbourNumber.toLongLong());
+            if (!stale) {
+                transaction.commit();
+            }
         });
+        if (documentRemoved) {
+            documentGone();
+            return;
+        }
         if (stale) {
             listChanged();
             return;
@@ -680,9 +726,18 @@ void frmXZ文件默认流转路径设置::flagClicked(QCheckBox* box, const QStr
     }
 }
 
+// Steps are filed under the document's number: they are written only while the document the
+// window shows still holds it, so that a document deleted, or deleted and added again, by
+// another console gains no step from this window.
+bool frmXZ文件默认流转路径设置::documentStillThere() const {
+    return session::StillThere(QStringLiteral("XZ文件名称"), QStringLiteral("ID"), documentId_,
+                               QStringLiteral("文件编号"), Tag);
+}
+
 void frmXZ文件默认流转路径设置::documentGone() {
     ui::MsgBox(QStringLiteral("该文件已不存在，列表将重新读取"), ui::Buttons::Ok,
                ui::Icon::Information, platform::exeName());
+    resetEditing();
     Form_Activate();
 }
 

@@ -102,7 +102,9 @@ private:
     void clearEditor();
     // The step is gone or the list changed meanwhile: say so and list the steps again.
     void listChanged();
-    // The document is gone: say so and read tree, steps and flags again.
+    // Inside a write's transaction: the document the window shows still holds its number.
+    bool documentStillThere() const;
+    // The document is gone: say so, empty the editor and read tree, steps and flags again.
     void documentGone();
 
     std::unique_ptr<DeptTree> deptTree_;

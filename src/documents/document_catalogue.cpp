@@ -29,6 +29,7 @@
 #include "platform/twips.h"
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
+#include "session/still_there.h"
 #include "session/trap.h"
 
 namespace {
@@ -681,11 +682,22 @@ void FrmXZ文件类型及名称设置::Command5_Click() {
                              Check1->isChecked() ? 1 : 0,
                              Check6->isChecked() ? 1 : 0};
     qint64 id = shownDocumentId_;
+    const int typeRow = MSFlexGrid1->Row();
+    const qint64 typeId = MSFlexGrid1->TextMatrix(typeRow, kTypeIdCol).toLongLong();
+    const QString typeCode = MSFlexGrid1->TextMatrix(typeRow, 1);
     bool duplicate = false;
     bool gone = false;
+    bool typeRemoved = false;
     const bool done = trap([&] {
         db::Transaction t(gConn);
         if (adding) {
+            // A new document is filed under its type's code: added only while the type listed
+            // still holds it.
+            typeRemoved = !session::StillThere(QStringLiteral("XZ文件类型"), QStringLiteral("ID"),
+                                               typeId, QStringLiteral("类型编号"), typeCode);
+            if (typeRemoved) {
+                return;
+            }
             if (gConn
                     .scalar(QStringLiteral("SELECT COUNT(*) FROM XZ文件名称 WHERE 文件编号 = ?"),
                             {number})
@@ -697,7 +709,7 @@ void FrmXZ文件类型及名称设置::Command5_Click() {
                 QStringLiteral("INSERT INTO XZ文件名称 (文件名称, 是否公告, 是否通知, 流程类型, "
                                "设置日期, 审批文件, 公用, 文件类型, 文件编号) "
                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                QVariantList(flags) << MSFlexGrid1->TextMatrix(MSFlexGrid1->Row(), 1) << number);
+                QVariantList(flags) << typeCode << number);
         } else if (!gConn.execOne(QStringLiteral("UPDATE XZ文件名称 SET 文件名称 = ?, 是否公告 = "
                                                  "?, 是否通知 = ?, 流程类型 = ?, 设置日期 = ?, "
                                                  "审批文件 = ?, 公用 = ? WHERE ID = ?"),
@@ -708,6 +720,10 @@ void FrmXZ文件类型及名称设置::Command5_Click() {
         保存文号();
         t.commit();
     });
+    if (typeRemoved) {
+        typeGone();
+        return;
+    }
     if (duplicate) {
         ui::MsgBox(number + QStringLiteral("编号已经存在，请输入新的文件编号"));
         return;
@@ -805,5 +821,5 @@ void FrmXZ文件类型及名称设置::Command13_Click() {
 }
 
 void FrmXZ文件类型及名称设置::Command15_Click() {
-    frm文件类型的使用部门::Open(Text4->text(), Text3->text());
+    frm文件类型的使用部门::Open(Text4->text(), Text3->text(), shownDocumentId_);
 }

@@ -24,6 +24,7 @@
 #include "session/db_utility.h"
 #include "session/session.h"
 #include "session/shared_connection.h"
+#include "session/still_there.h"
 #include "session/trap.h"
 
 namespace {
@@ -211,7 +212,17 @@ void FrmXZ文件类型及名称设置::Command10_Click() {
         adding ? 0 : MSFlexGrid3->TextMatrix(MSFlexGrid3->Row(), kAttachmentIdCol).toLongLong();
     QVariantList values{title, type, gUserID, platform::now()};
     bool gone = false;
+    bool documentRemoved = false;
     const bool done = attachmentTrap([&] {
+        // Attachments are filed under the document: written only while the document shown
+        // still holds its number.
+        db::Transaction t(gConn);
+        documentRemoved = !session::StillThere(QStringLiteral("XZ文件名称"), QStringLiteral("ID"),
+                                               shownDocumentId_, QStringLiteral("文件编号"),
+                                               shownDocumentNumber_);
+        if (documentRemoved) {
+            return;
+        }
         if (adding) {
             // An empty file gives a row without content.
             values << valueOrNull(content.isEmpty() ? std::nullopt : std::optional(content))
@@ -233,7 +244,14 @@ void FrmXZ文件类型及名称设置::Command10_Click() {
                                                  "模板内容 = ? WHERE ID = ?"),
                                   values << content << id);
         }
+        if (!gone) {
+            t.commit();
+        }
     });
+    if (documentRemoved) {
+        documentGone();
+        return;
+    }
     if (gone) {
         attachmentGone();
         return;

@@ -15,6 +15,7 @@
 #include "platform/text.h"
 #include "platform/tree_view.h"
 #include "session/shared_connection.h"
+#include "session/still_there.h"
 #include "session/trap.h"
 
 namespace {
@@ -150,6 +151,21 @@ void UsingDeptDialog::Form_Activate() {
     trapped([this] { listRows(); });
 }
 
+void UsingDeptDialog::setOwner(std::optional<qint64> ownerId) {
+    ownerId_ = 0;
+    if (ownerId) {
+        ownerId_ = *ownerId;
+        return;
+    }
+    trapped([&] {
+        ownerId_ = gConn
+                       .scalar(QStringLiteral("SELECT ID FROM %1 WHERE %2 = ?")
+                                   .arg(usage_.ownerTable, usage_.ownerKeyColumn),
+                               {Label1Tag})
+                       .toLongLong();
+    });
+}
+
 // The stored rows of the owner whose department still exists, in the database's order.
 void UsingDeptDialog::listRows() {
     const db::Rows rows = gConn.query(
@@ -278,9 +294,12 @@ void UsingDeptDialog::Command2_Click() {
     const QString insert =
         QStringLiteral("Insert Into %1(%2, 部门) Values(?, ?)").arg(usage_.table, usage_.keyColumn);
     bool gone = false;
+    bool ownerRemoved = false;
     {
         db::Transaction transaction(gConn);
-        for (int r = 1; r < MSFlexGrid1->Rows() && !gone; ++r) {
+        ownerRemoved = !session::StillThere(usage_.ownerTable, QStringLiteral("ID"), ownerId_,
+                                            usage_.ownerKeyColumn, Label1Tag);
+        for (int r = 1; r < MSFlexGrid1->Rows() && !gone && !ownerRemoved; ++r) {
             const QString text = MSFlexGrid1->TextMatrix(r, kDeptCol);
             if (text.isEmpty()) {
                 continue;
@@ -293,9 +312,15 @@ void UsingDeptDialog::Command2_Click() {
                 gConn.exec(insert, {Label1Tag, code});
             }
         }
-        if (!gone) {
+        if (!gone && !ownerRemoved) {
             transaction.commit();
         }
+    }
+    if (ownerRemoved) {
+        ui::MsgBox(usage_.ownerGone);
+        Command3->setEnabled(false);
+        listRows();
+        return;
     }
     if (gone) {
         rowGone();
@@ -382,15 +407,24 @@ bool UsingDeptDialog::eventFilter(QObject* watched, QEvent* event) {
 frm文件类型的使用部门::frm文件类型的使用部门()
     : UsingDeptDialog({QStringLiteral("frm文件类型的使用部门"),
                        QStringLiteral("文件类型的使用部门"), QStringLiteral("文件使用部门设置"),
-                       QStringLiteral("文件编号")}) {}
+                       QStringLiteral("文件编号"), QStringLiteral("XZ文件名称"),
+                       QStringLiteral("文件编号"),
+                       QStringLiteral("该文件已不存在，列表将重新读取")}) {}
 
 void frm文件类型的使用部门::Open(const QString& ownerName, const QString& ownerKey) {
     openFor<frm文件类型的使用部门>(ownerName, ownerKey);
 }
 
+void frm文件类型的使用部门::Open(const QString& ownerName, const QString& ownerKey,
+                                 qint64 documentId) {
+    openFor<frm文件类型的使用部门>(ownerName, ownerKey, documentId);
+}
+
 frm合同类型使用部门::frm合同类型使用部门()
     : UsingDeptDialog({QStringLiteral("frm合同类型使用部门"), QStringLiteral("合同类型的使用部门"),
-                       QStringLiteral("合同使用部门设置"), QStringLiteral("合同类型编号")}) {}
+                       QStringLiteral("合同使用部门设置"), QStringLiteral("合同类型编号"),
+                       QStringLiteral("合同类型"), QStringLiteral("合同类型编号"),
+                       QStringLiteral("该合同类型已不存在，列表将重新读取")}) {}
 
 void frm合同类型使用部门::Open(const QString& ownerName, const QString& ownerKey) {
     openFor<frm合同类型使用部门>(ownerName, ownerKey);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "documents/document_dialog.h"
 
@@ -27,6 +28,10 @@ public:
         QString caption;
         QString table;
         QString keyColumn;
+        // The owner's table and its code column, and what is said when the owner is gone.
+        QString ownerTable;
+        QString ownerKeyColumn;
+        QString ownerGone;
     };
 
     explicit UsingDeptDialog(const Usage& usage);
@@ -45,13 +50,16 @@ public:
     std::array<QLabel*, 2> Label3;
 
 protected:
-    // Shows the dialog of class T, modal, for the owner.
+    // Shows the dialog of class T, modal, for the owner of that identity, as its opener shows
+    // it; without one, for the owner the key names now.
     template <class T>
-    static void openFor(const QString& ownerName, const QString& ownerKey) {
+    static void openFor(const QString& ownerName, const QString& ownerKey,
+                        std::optional<qint64> ownerId = std::nullopt) {
         auto& dialog = platform::forms::instance<T>();
         dialog.Load();
         dialog.Label1->setText(ownerName);
         dialog.Label1Tag = ownerKey;
+        dialog.setOwner(ownerId);
         dialog.ShowModal();
     }
 
@@ -60,6 +68,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void setOwner(std::optional<qint64> ownerId);
     void listRows();
     void appendRow(const QString& text, qint64 id);
     void Command1_Click();
@@ -74,6 +83,9 @@ private:
     void rowGone();
 
     Usage usage_;
+    // The owner's identity: the rows are filed under its key, and written only while the owner
+    // still holds it.
+    qint64 ownerId_ = 0;
     std::unique_ptr<DeptTree> deptTree_;
     // The drop-down button shows from the first "添加" on.
     bool dropDownOn_ = false;
@@ -84,6 +96,7 @@ class frm文件类型的使用部门 : public UsingDeptDialog {
 public:
     frm文件类型的使用部门();
     static void Open(const QString& ownerName, const QString& ownerKey);
+    static void Open(const QString& ownerName, const QString& ownerKey, qint64 documentId);
 };
 
 // The departments that may use a contract type.

@@ -15,6 +15,7 @@
 #include "platform/tree_view.h"
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
+#include "session/still_there.h"
 #include "session/trap.h"
 
 namespace {
@@ -221,10 +222,7 @@ void Frm非本部门制单人设置::Command3_Click() {
     }
     if (!gConn.execOne(QStringLiteral("Update 岗位信息new Set 非本部门制单=1 Where 岗位代号=?"),
                        {code})) {
-        ui::MsgBox(QStringLiteral("该岗位已不存在，列表将重新读取"));
-        deptTree_->RefreshDeptTree();
-        DataToCombo();
-        platform::Clear(List1);
+        postGone();
         return;
     }
     addItem(Combo1, departmentText + QLatin1Char('-') + post->Text(), code);
@@ -267,8 +265,21 @@ void Frm非本部门制单人设置::Command1_Click() {
         platform::setListIndex(List1, listed);
         return;
     }
-    gConn.exec(QStringLiteral("INSERT INTO [报销部门设置] ([岗位编号],[部门编号]) values(?,?)"),
-               {selectedPost(), code});
+    bool gone = false;
+    {
+        db::Transaction t(gConn);
+        gone = !preparerStillThere();
+        if (!gone) {
+            gConn.exec(
+                QStringLiteral("INSERT INTO [报销部门设置] ([岗位编号],[部门编号]) values(?,?)"),
+                {selectedPost(), code});
+            t.commit();
+        }
+    }
+    if (gone) {
+        postGone();
+        return;
+    }
     addItem(List1, department->Text(), code);
     platform::setListIndex(List1, platform::NewIndex(List1));
 }
@@ -282,7 +293,34 @@ void Frm非本部门制单人设置::Command2_Click() {
                    QStringLiteral("] 非本部门设置？"))) {
         return;
     }
-    gConn.exec(QStringLiteral("Delete From 报销部门设置 Where 岗位编号=? AND 部门编号 =?"),
-               {selectedPost(), platform::ItemValue<QString>(List1, index)});
+    bool gone = false;
+    {
+        db::Transaction t(gConn);
+        gone = !preparerStillThere();
+        if (!gone) {
+            gConn.exec(QStringLiteral("Delete From 报销部门设置 Where 岗位编号=? AND 部门编号 =?"),
+                       {selectedPost(), platform::ItemValue<QString>(List1, index)});
+            t.commit();
+        }
+    }
+    if (gone) {
+        postGone();
+        return;
+    }
     platform::RemoveItem(List1, index);
+}
+
+// The departments are filed under the post's code, the post's only key: they are written only
+// while the post listed is still a preparer, so that one removed, or removed and named again,
+// by another console gains nothing from this window.
+bool Frm非本部门制单人设置::preparerStillThere() const {
+    return session::StillThere(QStringLiteral("岗位信息new"), QStringLiteral("岗位代号"),
+                               selectedPost(), QStringLiteral("非本部门制单"), 1);
+}
+
+void Frm非本部门制单人设置::postGone() {
+    ui::MsgBox(QStringLiteral("该岗位已不存在，列表将重新读取"));
+    deptTree_->RefreshDeptTree();
+    DataToCombo();
+    platform::Clear(List1);
 }

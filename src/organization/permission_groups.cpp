@@ -30,6 +30,7 @@
 #include "session/db_utility.h"
 #include "session/session.h"
 #include "session/shared_connection.h"
+#include "session/still_there.h"
 #include "session/trap.h"
 
 namespace {
@@ -346,6 +347,15 @@ QString frmRole::selectedGroup() const {
     return index < 0 ? QString() : platform::ItemValue<QString>(List1, index);
 }
 
+// Rights and posts are filed under the group's code: they are written only while the group the
+// list shows still holds it, so that a group deleted and added again by another console starts
+// without them.
+bool frmRole::selectedGroupStillThere() const {
+    return session::StillThere(QStringLiteral("[Group]"), QStringLiteral("UniqueID"),
+                               platform::ItemData(List1, selectedIndex()),
+                               QStringLiteral("GroupID"), selectedGroup());
+}
+
 // A saved group is selected: in add mode the list still shows the group selected before.
 bool frmRole::savedGroupSelected() const {
     return selectedIndex() >= 0 && !mode_.is(Mode::Add);
@@ -549,6 +559,7 @@ void frmRole::forgetSelection() {
     Text4->clear();
     uncheckAll(TreeView1);
     uncheckAll(TreeView2);
+    platform::Clear(List3);
 }
 
 // ---- Modules and menu items ----
@@ -697,17 +708,40 @@ void frmRole::TreeView1_NodeCheck(TreeNode* node) {
         return;
     }
     const ModuleRecord r = record(node);
-    if (!Trap(textBox(), [&] { SavePrivilege(r.name, r.memo, node->Checked()); })) {
+    Saved saved = Saved::Written;
+    if (!Trap(textBox(),
+              [&] { saved = SavePrivilege(r.name, r.memo, moduleId(node), node->Checked()); })) {
         node->setChecked(!node->Checked());
+        return;
+    }
+    if (saved == Saved::GroupGone) {
+        groupGone();
+    } else if (saved == Saved::NodeGone) {
+        ui::MsgBox(kNodeGone);
+        // Not before the check has ended: the tree is rebuilt under the node being checked.
+        QTimer::singleShot(0, this, [this] {
+            LoadModuleTree();
+            权限();
+        });
     }
 }
 
 // A right is its group, module and menu item: the suite's table has no key column to name it
-// by.
-void frmRole::SavePrivilege(const QString& formName, const QString& moduleName, bool right) {
+// by. It is filed under the group's code and the item's name, and written only while both are
+// still there as the window shows them.
+frmRole::Saved frmRole::SavePrivilege(const QString& formName, const QString& moduleName,
+                                      qint64 nodeId, bool right) {
     const QString group = selectedGroup();
     const AuditStamp stamp = CurrentAuditStamp();
     const int popedom = right ? 1 : 0;
+    db::Transaction t(gConn);
+    if (!selectedGroupStillThere()) {
+        return Saved::GroupGone;
+    }
+    if (!session::StillThere(QStringLiteral("ApplicationModule"), QStringLiteral("UniqueID"),
+                             nodeId, QStringLiteral("Name"), formName)) {
+        return Saved::NodeGone;
+    }
     if (gConn.exec(QStringLiteral("UPDATE GroupPrivilege SET Popedom=?, czydh=?, updatedate=? "
                                   "WHERE GroupID = ? AND Memo=? AND FormName=?"),
                    {popedom, stamp.operatorId, stamp.time, group, moduleName, formName}) == 0) {
@@ -715,6 +749,8 @@ void frmRole::SavePrivilege(const QString& formName, const QString& moduleName, 
                                   "czydh, updatedate) VALUES (?, ?, ?, ?, ?, ?)"),
                    {group, formName, moduleName, popedom, stamp.operatorId, stamp.time});
     }
+    t.commit();
+    return Saved::Written;
 }
 
 void frmRole::TreeView1_MouseUp(int button) {
@@ -766,10 +802,26 @@ void frmRole::addMenuItem(TreeNode* parent) {
         return;
     }
     const QString superior = parent->Text();
-    const qint64 id =
-        gConn.insert(QStringLiteral("INSERT INTO ApplicationModule (ApplicationModuleID, Name, "
-                                    "Memo, SuperiorModuleID) VALUES (?, ?, ?, ?)"),
-                     {name, name, memo, superior});
+    // The item is filed under its superior's name: added only while that node is still there.
+    qint64 id = 0;
+    {
+        db::Transaction t(gConn);
+        if (session::StillThere(QStringLiteral("ApplicationModule"), QStringLiteral("UniqueID"),
+                                moduleId(parent), QStringLiteral("ApplicationModuleID"),
+                                superior)) {
+            id = gConn.insert(
+                QStringLiteral("INSERT INTO ApplicationModule (ApplicationModuleID, Name, Memo, "
+                               "SuperiorModuleID) VALUES (?, ?, ?, ?)"),
+                {name, name, memo, superior});
+            t.commit();
+        }
+    }
+    if (id == 0) {
+        ui::MsgBox(kNodeGone);
+        LoadModuleTree();
+        权限();
+        return;
+    }
     addModuleNode(parent, id, {name, name, memo, superior, false});
 }
 
@@ -954,9 +1006,14 @@ void frmRole::保存() {
     if (!groupToWrite()) {
         return;
     }
-    Trap(textBox(), [this] {
+    bool gone = false;
+    Trap(textBox(), [this, &gone] {
         const QString group = selectedGroup();
         db::Transaction t(gConn);
+        gone = !selectedGroupStillThere();
+        if (gone) {
+            return;
+        }
         gConn.exec(QStringLiteral("Delete FROM 岗位权限设置 WHERE 组代号=?"), {group});
         for (int i = 0; i < List3->count(); ++i) {
             gConn.exec(QStringLiteral(
@@ -965,6 +1022,9 @@ void frmRole::保存() {
         }
         t.commit();
     });
+    if (gone) {
+        groupGone();
+    }
 }
 
 void frmRole::定位() {

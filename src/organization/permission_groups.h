@@ -77,6 +77,8 @@ private:
 
     int selectedIndex() const;
     bool savedGroupSelected() const;
+    // Inside the write's transaction: the selected group is still stored under its code.
+    bool selectedGroupStillThere() const;
     QString selectedGroup() const;
     void addGroupItem(qint64 id, const QString& code, const QString& name);
     void LoadGroups();
@@ -98,7 +100,10 @@ private:
     void uncheckAll(platform::TreeView* tree);
     void 权限();
     void TreeView1_NodeCheck(platform::TreeNode* node);
-    void SavePrivilege(const QString& formName, const QString& moduleName, bool right);
+    // What a right's write found; nothing is written when its group or its node is gone.
+    enum class Saved { Written, GroupGone, NodeGone };
+    Saved SavePrivilege(const QString& formName, const QString& moduleName, qint64 nodeId,
+                        bool right);
     void TreeView1_MouseUp(int button);
     void addModule();
     void addMenuItem(platform::TreeNode* parent);

@@ -28,6 +28,11 @@ qint64 addOption(const QString& number, const QString& option) {
                         {number, option});
 }
 
+void addDocument(const QString& number) {
+    gConn.exec(QStringLiteral("INSERT INTO XZ文件名称 (文件编号, 文件名称) VALUES (?, '文件')"),
+               {number});
+}
+
 // The options of a document as stored, in the order they were added.
 QStringList options(const QString& number) {
     return table(QStringLiteral("SELECT 选项 FROM XZ文件辅助选项 WHERE 文件编号 = ? ORDER BY ID"),
@@ -67,7 +72,13 @@ class TestAuxiliaryOptions : public QObject {
     std::unique_ptr<FixtureDb> db_;
 
 private slots:
-    void init() { db_ = std::make_unique<FixtureDb>(); }
+    void init() {
+        db_ = std::make_unique<FixtureDb>();
+        // The documents the options are filed under.
+        for (const char* number : {"XZ01", "XZ02", "X'1' OR '1'='1", "X'1"}) {
+            addDocument(QString::fromUtf8(number));
+        }
+    }
 
     void cleanup() { testsupport::endWindowTest(db_); }
 
@@ -155,8 +166,6 @@ private slots:
                                               << "" << QStringList{"' OR '1'='1"};
         QTest::newRow("quoted duplicate") << "X'1" << QStringList{"O'Brien"} << "O'Brien"
                                           << "O'Brien 已经存在" << QStringList{"O'Brien"};
-        QTest::newRow("empty number") << "" << QStringList{"空编号选项"} << "第二项"
-                                      << "" << QStringList{"空编号选项", "第二项"};
     }
 
     void adding() {
@@ -232,6 +241,50 @@ private slots:
             QCOMPARE(items(w.List1), (QStringList{"加急"}));
         });
         QCOMPARE(options(QStringLiteral("XZ01")), (QStringList{"加急"}));
+    }
+
+    // Options are filed under the document's number: an option added or changed after another
+    // console deleted the document, or deleted it and added another under its number, is not
+    // written; nor is one for a number no document holds.
+    void nothingIsWrittenForADocumentGone_data() {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QStringList>("meanwhile");
+        QTest::addColumn<bool>("adding");
+        const QStringList removed = {
+            QStringLiteral("DELETE FROM XZ文件名称 WHERE 文件编号 = 'XZ01'")};
+        const QStringList addedAgain =
+            removed + QStringList{QStringLiteral("INSERT INTO XZ文件名称 (文件编号, 文件名称) "
+                                                 "VALUES ('XZ01', '另一文件')")};
+        for (const bool adding : {true, false}) {
+            const char* act = adding ? "新增" : "修改";
+            QTest::addRow("%s, removed", act) << "XZ01" << removed << adding;
+            QTest::addRow("%s, removed and added again", act) << "XZ01" << addedAgain << adding;
+        }
+        QTest::newRow("新增, no document") << "" << QStringList{} << true;
+    }
+    void nothingIsWrittenForADocumentGone() {
+        QFETCH(QString, number);
+        QFETCH(QStringList, meanwhile);
+        QFETCH(bool, adding);
+        addOption(number, QStringLiteral("加急"));
+        const QString all = QStringLiteral("SELECT ID, 文件编号, 选项 FROM XZ文件辅助选项");
+        InteractionScript script;
+        script.expectMessage(QStringLiteral("该文件已不存在，列表将重新读取"));
+        QStringList before;
+        open(number, [&](Dialog& w) {
+            for (const QString& sql : meanwhile) {
+                gConn.exec(sql);
+            }
+            before = table(all);
+            if (adding) {
+                w.Command1->click();
+            }
+            type(w, QStringLiteral("抄送"));
+            w.Command2->click();
+            QCOMPARE(items(w.List1), QStringList{"加急"});
+        });
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(table(all), before);
     }
 
     // Each activation lists the options once.

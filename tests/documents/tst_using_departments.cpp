@@ -150,6 +150,15 @@ private slots:
             QStringLiteral("INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES "
                            "('010201', '0102', '2020-01-01'), ('0103', '01', '2020-01-01'), "
                            "('0''9', '01', '2020-01-01')"));
+        // The owners the rows are filed under: a row is written only while its owner is there.
+        for (const QString& owner : {kOwner, QStringLiteral("K' OR '1'='1")}) {
+            db_->exec(
+                QStringLiteral("INSERT INTO XZ文件名称 (文件编号, 文件名称) VALUES (?, '文件')"),
+                {owner});
+            db_->exec(
+                QStringLiteral("INSERT INTO 合同类型 (合同类型编号, 合同类型) VALUES (?, '合同')"),
+                {owner});
+        }
     }
 
     void cleanup() { testsupport::endWindowTest(db_); }

@@ -953,12 +953,14 @@ private slots:
     // Another console removed the row behind the node: nothing is written, the tree is read
     // again.
     void aVanishedNodeIsReadAgain_data() {
-        QTest::addColumn<bool>("rename");
-        QTest::newRow("delete") << false;
-        QTest::newRow("rename") << true;
+        QTest::addColumn<QString>("act");
+        QTest::newRow("delete") << "delete";
+        QTest::newRow("rename") << "rename";
+        QTest::newRow("add an item under it") << "add";
     }
     void aVanishedNodeIsReadAgain() {
-        QFETCH(bool, rename);
+        QFETCH(QString, act);
+        const bool rename = act == QLatin1String("rename");
         addMenuFixture();
         InteractionScript script;
         frmRole* w = open();
@@ -979,6 +981,10 @@ private slots:
             editor->selectAll();
             editor->insert(QStringLiteral("新"));
             QTest::keyClick(editor, Qt::Key_Return);
+        } else if (act == QLatin1String("add")) {
+            queue(script, {"?是否要添加模块或菜单项？|Yes", "?是否要添加模块？|No", ">Z",
+                           "!该菜单项已不存在"});
+            emit w->TreeView1->MouseUp(Qt::RightButton, QPoint());
         } else {
             script.expectMessage("是否要添加模块或菜单项？", ui::Answer::No)
                 .expectMessage("是否要删除“Y”项？", ui::Answer::Yes)

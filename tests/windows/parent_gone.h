@@ -28,6 +28,8 @@ struct ParentGone {
     QString message;
     // Whether the window read its list again (no parent shown as before); empty: not checked.
     std::function<bool(QWidget*)> readAgain = {};
+    // Questions the write asks before it finds the record gone, each answered 是.
+    QStringList questions = {};
 };
 
 // The rows of the organization and document windows, and those of the flows and budgets.

@@ -1,9 +1,572 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
 #include "parent_gone.h"
+
+#include "accounts/account_editor.h"
+#include "accounts/account_picker.h"
+#include "accounts/expense_categories.h"
+#include "charges/invoicing_items.h"
+#include "charges/management_projects.h"
+#include "document_fixtures.h"
+#include "documents/default_route.h"
+#include "documents/document_catalogue.h"
+#include "documents/using_departments.h"
+#include "editor_tables.h"
+#include "modal.h"
+#include "organization/permission_groups.h"
+#include "platform/flex_grid.h"
+#include "platform/list_helpers.h"
+#include "platform/tree_view.h"
+#include "window_test.h"
 
 namespace testsupport {
 
+namespace {
+
+// ---- 会计科目类别设置: the accounts of a category, filed under its name ----
+
+// Picks the account in the account picker the window opened, as the user does.
+void pickAccount(const QString& code) {
+    auto* picker = platform::forms::existing<frm会计科目浏览>();
+    QVERIFY(picker != nullptr);
+    platform::TreeNode* node = picker->TreeView1->Node(QLatin1Char('$') + code);
+    QVERIFY(node != nullptr);
+    node->EnsureVisible();
+    QTest::mouseClick(picker->TreeView1->viewport(), Qt::LeftButton, {},
+                      picker->TreeView1->visualItemRect(node).center());
+    picker->Command1->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+ParentGone categoryAccounts() {
+    using W = frm会计科目类别设置;
+    return {
+        QStringLiteral("会计科目类别设置 对应科目"),
+        [](FixtureDb& db) {
+            for (const char* code : {"2202", "6602"}) {
+                db.exec(
+                    QStringLiteral("INSERT INTO 财务科目 (科目代号, 科目名称, 预算, 非预算, "
+                                   "其他, 支出项, 备注) VALUES (?, ?, 1, 0, 0, 0, '')"),
+                    {QString::fromUtf8(code), QStringLiteral("科目") + QString::fromUtf8(code)});
+            }
+            db.exec(QStringLiteral("INSERT INTO 科目类别 (类别, 终止) VALUES ('差旅费用', 0)"));
+            db.exec(
+                QStringLiteral("INSERT INTO 科目类别对应科目 (类别, 科目代号, 科目名称) "
+                               "VALUES ('差旅费用', '6602', '科目6602')"));
+        },
+        [] {
+            auto* w = openFromMenu<W>(QStringLiteral("会计科目类别设置"));
+            clickCell(w->MSFlexGrid1, 1, 3);
+            return w->Picture1->isVisible() ? w : nullptr;
+        },
+        {QStringLiteral("UPDATE 科目类别 SET 类别 = '差旅费用2' WHERE 类别 = '差旅费用'")},
+        {QStringLiteral("INSERT INTO 科目类别 (类别, 终止) VALUES ('差旅费用', 0)")},
+        [](QWidget* w) {
+            W* window = as<W>(w);
+            QTest::mouseClick(window->Command1, Qt::LeftButton);
+            pickAccount(QStringLiteral("2202"));
+            clickCell(window->MSFlexGrid2, window->MSFlexGrid2->Rows() - 1, 3);
+        },
+        QStringLiteral("SELECT ID, 类别, 科目代号, 科目名称 FROM 科目类别对应科目"),
+        QStringLiteral("该类别已不存在，列表将重新读取"),
+        [](QWidget* w) {
+            W* window = as<W>(w);
+            QStringList names;
+            for (int r = 1; r < window->MSFlexGrid1->Rows() - 1; ++r) {
+                names << window->MSFlexGrid1->TextMatrix(r, 1);
+            }
+            return !window->Picture1->isVisible() &&
+                   names == table(QStringLiteral("SELECT 类别 FROM 科目类别 ORDER BY 类别"));
+        },
+    };
+}
+
+// ---- 会计科目设置: a child account, filed under its parent's code ----
+
+ParentGone childAccount() {
+    using W = frm会计科目设置;
+    return {
+        QStringLiteral("会计科目设置 下级科目"),
+        [](FixtureDb& db) {
+            for (const auto& [code, parent] : {std::pair{"1002", ""}, {"100201", "1002"}}) {
+                db.exec(
+                    QStringLiteral("INSERT INTO 财务科目 (科目代号, 科目名称, 上级科目代号, "
+                                   "预算, 非预算, 其他, 支出项, 备注) VALUES (?, '科目', ?, "
+                                   "1, 0, 0, 0, '')"),
+                    {QString::fromUtf8(code), *parent ? QVariant(QString::fromUtf8(parent))
+                                                      : QVariant(QMetaType::fromType<QString>())});
+            }
+        },
+        [] {
+            auto* w = openFromMenu<W>(QStringLiteral("会计科目设置"));
+            platform::TreeNode* node = w->TreeView1->Node(QStringLiteral("$1002"));
+            node->EnsureVisible();
+            QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, {},
+                              w->TreeView1->visualItemRect(node).center());
+            w->Check1->click();
+            return w->Text1[2]->text() == QStringLiteral("1002") ? w : nullptr;
+        },
+        {QStringLiteral("DELETE FROM 财务科目 WHERE 科目代号 = '1002'")},
+        {QStringLiteral(
+            "INSERT INTO 财务科目 (科目代号, 科目名称, 预算, 非预算, 其他, 支出项, 备注) "
+            "VALUES ('1002', '另一科目', 1, 0, 0, 0, '')")},
+        [](QWidget* w) {
+            W* window = as<W>(w);
+            window->Text1[0]->setText(QStringLiteral("100202"));
+            window->Text1[1]->setText(QStringLiteral("农业银行"));
+            click(window->comSave);
+        },
+        QStringLiteral("SELECT ID, 科目代号, 上级科目代号 FROM 财务科目"),
+        QStringLiteral("该科目已不存在，科目列表将重新读取"),
+        [](QWidget* w) {
+            W* window = as<W>(w);
+            return !window->Check1->isChecked() && window->Text1[0]->text().isEmpty();
+        },
+    };
+}
+
+// ---- 组策略: a group's rights and the posts that hold them, filed under its code ----
+
+void groupFixture(FixtureDb& db) {
+    db.addOrganization();
+    db.exec(
+        QStringLiteral("INSERT INTO ApplicationModule (ApplicationModuleID, Name, Memo) "
+                       "VALUES ('系统设置', '系统设置', '系统设置')"));
+    db.exec(
+        QStringLiteral("INSERT INTO ApplicationModule (ApplicationModuleID, Name, Memo, "
+                       "SuperiorModuleID) VALUES ('系统权限设置', '系统权限设置', '系统设置', "
+                       "'系统设置')"));
+    for (const auto& [code, name] : {std::pair{"01", "管理组"}, {"02", "财务组"}}) {
+        db.exec(QStringLiteral("INSERT INTO [Group] (GroupID, GroupName, FileLevel) VALUES (?, ?, "
+                               "1)"),
+                {QString::fromUtf8(code), QString::fromUtf8(name)});
+        db.exec(QStringLiteral("INSERT INTO 岗位权限设置 (组代号, 岗位代号, 授权) VALUES (?, "
+                               "'P01', 1)"),
+                {QString::fromUtf8(code)});
+    }
+}
+
+QWidget* openGroup() {
+    auto* w = openFromMenu<frmRole>(QStringLiteral("组策略"));
+    QListWidgetItem* item = w->List1->item(1);
+    QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {},
+                      w->List1->visualItemRect(item).center());
+    return w->Text1->text() == QStringLiteral("02") ? w : nullptr;
+}
+
+const QStringList kGroupRemoved = {
+    QStringLiteral("DELETE FROM [Group] WHERE GroupID = '02'"),
+    QStringLiteral("DELETE FROM GroupPrivilege WHERE GroupID = '02'"),
+    QStringLiteral("DELETE FROM 岗位权限设置 WHERE 组代号 = '02'"),
+};
+const QStringList kGroupAddedAgain = {QStringLiteral(
+    "INSERT INTO [Group] (GroupID, GroupName, FileLevel) VALUES ('02', '审计组', 1)")};
+
+// The list read again, nothing selected and the editor empty.
+bool groupsReadAgain(QWidget* w) {
+    auto* window = as<frmRole>(w);
+    return platform::ListIndex(window->List1) < 0 && window->Text1->text().isEmpty() &&
+           window->List3->count() == 0 &&
+           window->List1->count() == table(QStringLiteral("SELECT UniqueID FROM [Group]")).size();
+}
+
+ParentGone groupRights() {
+    return {
+        QStringLiteral("组策略 权限"),
+        groupFixture,
+        openGroup,
+        kGroupRemoved,
+        kGroupAddedAgain,
+        [](QWidget* w) {
+            platform::TreeView* tree = as<frmRole>(w)->TreeView1;
+            for (int i = 1; i <= tree->Count(); ++i) {
+                if (tree->NodeAt(i)->Text() == QStringLiteral("系统权限设置")) {
+                    tree->NodeAt(i)->setCheckState(0, Qt::Checked);
+                    return;
+                }
+            }
+            QFAIL("no node 系统权限设置");
+        },
+        QStringLiteral("SELECT ID, GroupID, FormName, Memo, Popedom FROM GroupPrivilege"),
+        QStringLiteral("该组策略已不存在，列表将重新读取"),
+        groupsReadAgain,
+    };
+}
+
+// The menu item another console deletes, with the rights given on it, while the group stays.
+ParentGone groupRightsOfAGoneItem() {
+    ParentGone c = groupRights();
+    c.name = QStringLiteral("组策略 权限 菜单项");
+    c.remove = {QStringLiteral("DELETE FROM ApplicationModule WHERE Name = '系统权限设置'"),
+                QStringLiteral("DELETE FROM GroupPrivilege WHERE FormName = '系统权限设置'")};
+    c.addAgain = {
+        QStringLiteral("INSERT INTO ApplicationModule (ApplicationModuleID, Name, Memo, "
+                       "SuperiorModuleID) VALUES ('系统权限设置', '系统权限设置', "
+                       "'系统设置', '系统设置')")};
+    c.message = QStringLiteral("该菜单项已不存在，菜单将重新读取");
+    c.readAgain = [](QWidget* w) {
+        QCoreApplication::processEvents();
+        auto* window = as<frmRole>(w);
+        return window->Text1->text() == QStringLiteral("02") &&
+               window->TreeView1->Count() ==
+                   table(QStringLiteral("SELECT UniqueID FROM ApplicationModule")).size();
+    };
+    return c;
+}
+
+ParentGone groupPosts() {
+    return {
+        QStringLiteral("组策略 对应部门岗位设置"),
+        groupFixture,
+        openGroup,
+        kGroupRemoved,
+        kGroupAddedAgain,
+        [](QWidget* w) {
+            auto* window = as<frmRole>(w);
+            platform::TreeView* tree = window->TreeView2;
+            platform::TreeNode* dept = tree->Node(QStringLiteral("$0101"));
+            QVERIFY(dept != nullptr);
+            dept->EnsureVisible();
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                              tree->visualItemRect(dept).center());
+            tree->setSelectedItem(tree->Node(QStringLiteral("GP03")));
+            click(window->Command5);
+            click(window->Command7);
+        },
+        QStringLiteral("SELECT ID, 组代号, 岗位代号, 授权 FROM 岗位权限设置"),
+        QStringLiteral("该组策略已不存在，列表将重新读取"),
+        groupsReadAgain,
+    };
+}
+
+// ---- 文件默认流转路径设置: the steps of a document's route, filed under its number ----
+
+using Route = frmXZ文件默认流转路径设置;
+
+void routeFixture(FixtureDb& db) {
+    documentRouteFixture(db);
+    db.exec(
+        QStringLiteral("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, "
+                       "岗位类别代号, 工号) VALUES ('P06', '保洁', '0102', 'B', '1002')"));
+}
+
+QWidget* openSingleLevelRoute() {
+    showMainWindow();
+    Route::Open(QStringLiteral("D1"), QStringLiteral("文件D1"), false);
+    return platform::forms::existing<Route>();
+}
+
+// Clicks the department in the window's tree, which reads its posts.
+void clickRouteDepartment(Route* w, const QString& dept) {
+    platform::TreeNode* node = w->TreeView1->Node(QLatin1Char('$') + dept);
+    QVERIFY(node != nullptr);
+    node->EnsureVisible();
+    QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, {},
+                      w->TreeView1->visualItemRect(node).center());
+}
+
+// Picks the post through the drop-down, as the user does.
+void pickRoutePost(Route* w, const QString& dept, const QString& post) {
+    openDropDown(w->Command10);
+    clickRouteDepartment(w, dept);
+    platform::TreeNode* node = w->TreeView1->Node(QLatin1Char('G') + post);
+    QVERIFY(node != nullptr);
+    node->EnsureVisible();
+    clickOnScreen(w->TreeView1->viewport(), w->TreeView1->visualItemRect(node).center());
+}
+
+ParentGone routeCase(const QString& name, std::function<QWidget*()> open,
+                     std::function<void(Route*)> write) {
+    return {
+        QStringLiteral("文件默认流转路径设置 ") + name,
+        routeFixture,
+        std::move(open),
+        {QStringLiteral("DELETE FROM XZ文件名称 WHERE 文件编号 = 'D1'")},
+        {QStringLiteral("INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, 是否公告, "
+                        "是否通知, 审批文件, 公用, 修改路径, 部门主管审批, 印章名称) VALUES "
+                        "('D1', '另一文件', '01', '多级', 0, 0, 1, 1, 0, 0, '')")},
+        [write](QWidget* w) { write(as<Route>(w)); },
+        QStringLiteral("SELECT ID, 文件编号, 部门编号, 岗位编号, 环节序号, 单级流转, 需要回复 "
+                       "FROM XZ文件默认流转路径设置"),
+        QStringLiteral("该文件已不存在，列表将重新读取"),
+        [](QWidget* w) {
+            auto* window = as<Route>(w);
+            return window->Text13->text().isEmpty() && window->Text1->text().isEmpty() &&
+                   !window->Command8->isEnabled() &&
+                   window->MSFlexGrid2->Rows() - 1 ==
+                       table(QStringLiteral("SELECT ID FROM XZ文件默认流转路径设置 WHERE "
+                                            "文件编号 = 'D1'"))
+                           .size();
+        },
+    };
+}
+
+QList<ParentGone> routeSteps() {
+    return {
+        routeCase(QStringLiteral("新增"), openDocumentRoute,
+                  [](Route* w) {
+                      click(w->Command6);
+                      pickRoutePost(w, QStringLiteral("0102"), QStringLiteral("P06"));
+                      click(w->Command9);
+                  }),
+        routeCase(QStringLiteral("保存"), openDocumentRoute,
+                  [](Route* w) {
+                      clickRow(w->MSFlexGrid2, 2);
+                      pickRoutePost(w, QStringLiteral("0102"), QStringLiteral("P06"));
+                      click(w->Command9);
+                  }),
+        routeCase(QStringLiteral("删除"), openDocumentRoute,
+                  [](Route* w) {
+                      clickRow(w->MSFlexGrid2, 2);
+                      click(w->Command8);
+                  }),
+        routeCase(QStringLiteral("上移"), openDocumentRoute,
+                  [](Route* w) {
+                      clickRow(w->MSFlexGrid2, 2);
+                      click(w->Command32[0]);
+                  }),
+        routeCase(QStringLiteral("单级流转 选择"), openSingleLevelRoute,
+                  [](Route* w) {
+                      click(w->Command6);
+                      clickRouteDepartment(w, QStringLiteral("0102"));
+                      w->TreeView1->Node(QStringLiteral("GP06"))->setCheckState(0, Qt::Checked);
+                      click(w->Command6);
+                  }),
+    };
+}
+
+// ---- 文件类型的使用部门: the departments of a document, filed under its number ----
+
+ParentGone documentUsers() {
+    using W = FrmXZ文件类型及名称设置;
+    return {
+        QStringLiteral("文件类型的使用部门 保存"),
+        [](FixtureDb& db) {
+            documentCatalogueFixture(db);
+            db.exec(QStringLiteral("UPDATE XZ文件名称 SET 公用 = 0 WHERE 文件编号 = 'A2'"));
+            db.exec(
+                QStringLiteral("INSERT INTO 文件使用部门设置 (文件编号, 部门) VALUES ('A2', "
+                               "'0101')"));
+        },
+        [] {
+            auto* w = openFromMenu<W>(QStringLiteral("文件类型及名称设置"));
+            clickRow(w->MSFlexGrid1, 1);
+            clickRow(w->MSFlexGrid2, 2);
+            return w->Text3->text() == QStringLiteral("A2") ? w : nullptr;
+        },
+        {QStringLiteral("DELETE FROM XZ文件名称 WHERE 文件编号 = 'A2'")},
+        {QStringLiteral("INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, 公用) "
+                        "VALUES ('A2', '另一文件', '01', '多级', 0)")},
+        [](QWidget* w) {
+            QVERIFY(whileModal<UsingDeptDialog>(
+                [w] { click(as<W>(w)->Command15); },
+                [](UsingDeptDialog& dialog) {
+                    click(dialog.Command1);
+                    click(dialog.Command5);
+                    dialog.TreeView1->setSelectedItem(
+                        dialog.TreeView1->Node(QStringLiteral("$0102")));
+                    QTest::mouseClick(dialog.Label3[0], Qt::LeftButton);
+                    click(dialog.Command2);
+                    // The rows the table holds under the number, and nothing not saved.
+                    QCOMPARE(dialog.MSFlexGrid1->Rows() - 1,
+                             table(QStringLiteral("SELECT ID FROM 文件使用部门设置")).size());
+                }));
+        },
+        QStringLiteral("SELECT ID, 文件编号, 部门 FROM 文件使用部门设置"),
+        QStringLiteral("该文件已不存在，列表将重新读取"),
+    };
+}
+
+// ---- 文件类型及名称设置: a document's attachments, filed under its number ----
+
+ParentGone documentAttachment() {
+    using W = FrmXZ文件类型及名称设置;
+    return {
+        QStringLiteral("文件类型及名称设置 附件"),
+        documentCatalogueFixture,
+        [] {
+            auto* w = openFromMenu<W>(QStringLiteral("文件类型及名称设置"));
+            clickRow(w->MSFlexGrid1, 1);
+            clickRow(w->MSFlexGrid2, 2);
+            return w->Text3->text() == QStringLiteral("A2") ? w : nullptr;
+        },
+        {QStringLiteral("DELETE FROM XZ文件名称 WHERE 文件编号 = 'A2'")},
+        {QStringLiteral("INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, 公用) "
+                        "VALUES ('A2', '另一文件', '01', '多级', 1)")},
+        [](QWidget* w) {
+            W* window = as<W>(w);
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("附件.txt"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("附件");
+            file.close();
+            click(window->Command11);
+            window->Text6->setText(QStringLiteral("请示附件"));
+            window->Combo1->setEditText(QStringLiteral("txt"));
+            window->Text5->setText(path);
+            click(window->Command10);
+        },
+        QStringLiteral("SELECT ID, 模板标题, 行政文件ID, 文件编号 FROM XZ文件附件模板"),
+        QStringLiteral("该文件已不存在，列表将重新读取"),
+        [](QWidget* w) { return as<W>(w)->Text3->text().isEmpty(); },
+    };
+}
+
+// ---- 文件类型及名称设置: a new document, filed under its type's code ----
+
+ParentGone documentOfAType() {
+    using W = FrmXZ文件类型及名称设置;
+    return {
+        QStringLiteral("文件类型及名称设置 新增文件"),
+        documentCatalogueFixture,
+        [] {
+            auto* w = openFromMenu<W>(QStringLiteral("文件类型及名称设置"));
+            clickRow(w->MSFlexGrid1, 1);
+            return w->Text1->text() == QStringLiteral("01") ? w : nullptr;
+        },
+        {QStringLiteral("DELETE FROM XZ文件类型 WHERE 类型编号 = '01'")},
+        {QStringLiteral("INSERT INTO XZ文件类型 (类型编号, 类型名称) VALUES ('01', '另一类型')")},
+        [](QWidget* w) {
+            W* window = as<W>(w);
+            click(window->Command6);
+            window->Text3->setText(QStringLiteral("A9"));
+            window->Text4->setText(QStringLiteral("文件A9"));
+            click(window->Command5);
+        },
+        QStringLiteral("SELECT ID, 文件编号, 文件类型 FROM XZ文件名称"),
+        QStringLiteral("该文件类型已不存在，列表将重新读取"),
+        [](QWidget* w) {
+            W* window = as<W>(w);
+            return window->Text3->text().isEmpty() &&
+                   window->MSFlexGrid1->Rows() - 1 ==
+                       table(QStringLiteral("SELECT ID FROM XZ文件类型")).size();
+        },
+    };
+}
+
+// ---- 管理项目设置: a project's lock row, filed under its code ----
+
+ParentGone projectLock() {
+    using W = frm管理处设置;
+    return {
+        QStringLiteral("管理项目设置 产业信息锁定"),
+        [](FixtureDb& db) {
+            db.addOrganization();
+            for (const char* code : {"GL01", "GL02"}) {
+                db.exec(QStringLiteral("INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 开始日期) "
+                                       "VALUES (?, '项目', '2026-01-05')"),
+                        {QString::fromUtf8(code)});
+            }
+        },
+        [] {
+            auto* w = openFromMenu<W>(QStringLiteral("管理项目设置"));
+            clickRow(w->Grid6, 2);
+            return w->Text9(0) == QStringLiteral("GL02") ? w : nullptr;
+        },
+        {QStringLiteral("DELETE FROM 设置管理处 WHERE GYD_DH = 'GL02'")},
+        {QStringLiteral("INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 开始日期) VALUES ('GL02', "
+                        "'新项目', '2026-03-01')")},
+        [](QWidget* w) { as<W>(w)->Check1->click(); },
+        QStringLiteral("SELECT ID, 管理处, 锁定 FROM 房产信息编辑设定"),
+        QStringLiteral("该项目已不存在，列表将重新读取"),
+        [](QWidget* w) {
+            W* window = as<W>(w);
+            return window->Text9(0).isEmpty() && !window->Check1->isEnabled() &&
+                   window->Grid6->Rows() - 1 ==
+                       table(QStringLiteral("SELECT GYD_ID FROM 设置管理处")).size();
+        },
+    };
+}
+
+// ---- 开票项目设置: a project's tax settings, filed under its code ----
+
+using Invoicing = frm开票项目设置;
+
+void invoicingFixture(FixtureDb& db) {
+    const QString item =
+        QStringLiteral("INSERT INTO SetupSFXM (DH, XM, 显示名称) VALUES (?, ?, ?)");
+    db.exec(item, {QStringLiteral("1"), QStringLiteral("物业管理费"), QStringLiteral("物业费")});
+    db.exec(item, {QStringLiteral("2"), QStringLiteral("停车费"), QStringLiteral("停车费")});
+    for (const char* code : {"P1", "P2"}) {
+        db.exec(QStringLiteral("INSERT INTO 设置管理处 (GYD_DH, GYD_Name) VALUES (?, '项目')"),
+                {QString::fromUtf8(code)});
+    }
+    db.exec(
+        QStringLiteral("INSERT INTO 税控盘收费项目设置 (管理处, DH, SKDH, SKXM, 税率) VALUES "
+                       "('P1', '1', '101', '物业服务', 6)"));
+}
+
+QWidget* openInvoicing() {
+    auto* w = openFromMenu<Invoicing>(QStringLiteral("增票开票项目设置"));
+    const int p1 = w->Combo1->findText(QStringLiteral("P1 项目"));
+    w->Combo1->setCurrentIndex(p1);
+    emit w->Combo1->activated(p1);
+    return w;
+}
+
+ParentGone invoicingCase(const QString& name, const QString& project,
+                         std::function<void(Invoicing*)> write, QStringList questions) {
+    return {
+        QStringLiteral("开票项目设置 ") + name,
+        invoicingFixture,
+        openInvoicing,
+        {QStringLiteral("DELETE FROM 设置管理处 WHERE GYD_DH = '%1'").arg(project)},
+        {QStringLiteral("INSERT INTO 设置管理处 (GYD_DH, GYD_Name) VALUES ('%1', '新项目')")
+             .arg(project)},
+        [write](QWidget* w) { write(as<Invoicing>(w)); },
+        QStringLiteral("SELECT ID, 管理处, DH, 应税科目, SKDH, SKXM, 税率 FROM 税控盘收费项目设置"),
+        QStringLiteral("该项目已不存在，列表将重新读取"),
+        [](QWidget* w) {
+            auto* window = as<Invoicing>(w);
+            return window->Combo1->currentIndex() < 0 && !window->Command1->isEnabled() &&
+                   window->List1->count() == 0 &&
+                   window->Combo1->count() ==
+                       table(QStringLiteral("SELECT GYD_ID FROM 设置管理处")).size();
+        },
+        std::move(questions),
+    };
+}
+
+QList<ParentGone> invoicingRows() {
+    return {
+        invoicingCase(
+            QStringLiteral("保存"), QStringLiteral("P1"),
+            [](Invoicing* w) {
+                w->MSFlexGrid1->setTextMatrix(2, Invoicing::kDiskCode, QStringLiteral("102"));
+                w->MSFlexGrid1->setTextMatrix(2, Invoicing::kDiskName, QStringLiteral("停车服务"));
+                w->MSFlexGrid1->setTextMatrix(2, Invoicing::kRate, QStringLiteral("3"));
+                click(w->Command1);
+            },
+            {}),
+        invoicingCase(QStringLiteral("应用到其他项目"), QStringLiteral("P2"),
+                      [](Invoicing* w) {
+                          QTest::mouseClick(w->Label2, Qt::LeftButton);
+                          w->List1->item(0)->setCheckState(Qt::Checked);
+                          click(w->Command4);
+                      },
+                      {QStringLiteral("一旦应用到所选项目")}),
+    };
+}
+
+}  // namespace
+
 QList<ParentGone> parentGoneOrganization() {
-    return {};
+    QList<ParentGone> all = {categoryAccounts(),       childAccount(),       groupRights(),
+                             groupRightsOfAGoneItem(), groupPosts(),         projectLock(),
+                             documentUsers(),          documentAttachment(), documentOfAType()};
+    return all + routeSteps() + invoicingRows();
 }
 
 }  // namespace testsupport

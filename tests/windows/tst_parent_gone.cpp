@@ -62,6 +62,9 @@ private slots:
             }
         }
         const QStringList before = testsupport::table(*db_, c.rows);
+        for (const QString& question : c.questions) {
+            script.expectMessage(question, ui::Answer::Yes);
+        }
         script.expectMessage(c.message);
         c.write(w);
         QCOMPARE(script.pending(), 0);
