@@ -281,7 +281,6 @@ void Frm预算计划体系设置::Command5_Click() {
             MSFlexGrid1->setRows(1);
         }
     }
-    MSFlexGrid1->setColSel(MSFlexGrid1->Col());
     emptySystemEditor();
     Text1[10]->clear();
     SelectedSystemID = 0;

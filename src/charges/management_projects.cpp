@@ -707,6 +707,8 @@ void frm管理处设置::Command3D22_Click() {
         }
     }
     showNoProject();
+    // No project is marked while none is shown.
+    platform::awaitPick(Grid6, {Command3D20, Command3D22});
 }
 
 void frm管理处设置::Command3D8_Click() {

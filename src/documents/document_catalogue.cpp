@@ -618,6 +618,12 @@ void FrmXZ文件类型及名称设置::showNoDocument() {
     Text3->clear();
     Text4->clear();
     Text3->setReadOnly(true);
+    // Nothing of the deleted document stays: its number's parts and its approval flag.
+    Text7->clear();
+    Text8->clear();
+    for (QCheckBox* box : {Check1, Check2, Check3, Check4}) {
+        box->setChecked(false);
+    }
     // The next document waits for the user's pick.
     platform::awaitPick(MSFlexGrid2, {Command4, Command5});
     setDocumentButtons(false);
