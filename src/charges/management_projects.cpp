@@ -450,6 +450,7 @@ void frm管理处设置::projectGone() {
                ui::Icon::Information, platform::exeName());
     showNoProject();
     BMSZCL();
+    platform::awaitPick(Grid6, {Command3D20, Command3D22});
 }
 
 void frm管理处设置::Grid6_Click() {
@@ -707,7 +708,6 @@ void frm管理处设置::Command3D22_Click() {
         }
     }
     showNoProject();
-    // No project is marked while none is shown.
     platform::awaitPick(Grid6, {Command3D20, Command3D22});
 }
 
