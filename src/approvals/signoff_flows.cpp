@@ -517,6 +517,7 @@ void frm签报流程设置::Command8_Click() {
     enterListed();
     Combo2->setCurrentIndex(-1);
     setDate_->showDate(platform::today());
+    platform::awaitPick(MSFlexGrid1, {Command6, Command8, Command9});
 }
 
 void frm签报流程设置::Command9_Click() {
@@ -558,6 +559,7 @@ void frm签报流程设置::Command9_Click() {
     enterListed();
     Combo2->setCurrentIndex(-1);
     setDate_->showDate(platform::today());
+    platform::awaitPick(MSFlexGrid1, {Command6, Command8, Command9});
 }
 
 void frm签报流程设置::flowGone() {
