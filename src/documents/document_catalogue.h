@@ -162,6 +162,8 @@ private:
     void writeAttachmentRow(int row, qint64 id, const QString& title, const QString& type);
     void clearAttachmentBoxes();
     void attachmentGone();
+    // The attachments listed again, none shown until the user picks one.
+    void showNoAttachment();
     bool attachmentTrap(const std::function<void()>& body);
 
     // Browse: a type is shown; Add: a new type is being entered.

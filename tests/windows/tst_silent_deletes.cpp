@@ -228,6 +228,32 @@ SilentDelete catalogueNames() {
     };
 }
 
+// The attachments of the first document of the first type.
+SilentDelete catalogueAttachments() {
+    return {
+        QStringLiteral("文件类型及名称设置 附件"),
+        [](FixtureDb& db) {
+            testsupport::documentCatalogueFixture(db);
+            for (const char* title : {"附件一", "附件二", "附件三"}) {
+                db.exec(QStringLiteral("INSERT INTO XZ文件附件模板 (文件编号, 模板标题, "
+                                       "模板文件类型) VALUES ('A1', ?, 'doc')"),
+                        {QString::fromUtf8(title)});
+            }
+        },
+        [] {
+            auto* w = testsupport::openFromMenu<Catalogue>(QStringLiteral("文件类型及名称设置"));
+            testsupport::clickRow(w->MSFlexGrid1, 1);
+            testsupport::clickRow(w->MSFlexGrid2, 1);
+            return static_cast<QWidget*>(w);
+        },
+        [](QWidget* w) { return as<Catalogue>(w)->MSFlexGrid3; },
+        [](QWidget* w) { testsupport::clickRow(as<Catalogue>(w)->MSFlexGrid3, 2); },
+        [](QWidget* w) { return as<Catalogue>(w)->Command9; },
+        [](QWidget* w) { return as<Catalogue>(w)->Text6->text(); },
+        QStringLiteral("SELECT 模板标题, 模板文件类型 FROM XZ文件附件模板"),
+    };
+}
+
 const QList<SilentDelete>& silentDeletes() {
     static const QList<SilentDelete> all{
         contractRoute(),
@@ -238,6 +264,7 @@ const QList<SilentDelete>& silentDeletes() {
         documentRoute(),
         catalogueTypes(),
         catalogueNames(),
+        catalogueAttachments(),
     };
     return all;
 }
