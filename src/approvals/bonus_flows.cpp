@@ -486,6 +486,7 @@ void frm奖金类审批流程设置::Command5_Click() {
     }
     if (done) {
         刷新审批流程();
+        platform::awaitPick(MSFlexGrid1, {Command5, Command6, Command7});
     }
 }
 

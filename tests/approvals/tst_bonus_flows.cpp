@@ -747,6 +747,9 @@ private slots:
         QVERIFY(!w->Command5->isEnabled());
         QVERIFY(!w->Command7->isEnabled());
         QVERIFY(!w->Command6->isEnabled());
+        // No flow is marked while none is shown; the next one waits for the user's pick.
+        QVERIFY(!testsupport::marksAnItem(w->MSFlexGrid1));
+        QCOMPARE(QApplication::focusWidget(), w->MSFlexGrid1);
         QVERIFY(script.unexpected().isEmpty());
     }
 
