@@ -308,6 +308,7 @@ void Frm预算计划体系设置::systemGone() {
     mode_.set(Mode::Browse);
     clearSystemTabs();
     ListSystems(Check1->isChecked());
+    platform::awaitPick(MSFlexGrid1, {Command2, Command4, Command5});
 }
 
 void Frm预算计划体系设置::ShowSystemRow() {

@@ -368,6 +368,42 @@ private slots:
         QCOMPARE(table(d.records), before);
         QVERIFY(script.messages().isEmpty());
     }
+
+    // Another console has removed the record shown: the delete says so and lists the records
+    // again. The editor then shows the row the list marks, or nothing with nothing marked, so
+    // that Enter there picks nothing.
+    void aRecordGoneMeanwhileLeavesNoRowUnshown_data() {
+        QTest::addColumn<int>("window");
+        const QList<SilentDelete>& all = silentDeletes();
+        for (int i = 0; i < all.size(); ++i) {
+            QTest::addRow("%s", qPrintable(all[i].name)) << i;
+        }
+    }
+    void aRecordGoneMeanwhileLeavesNoRowUnshown() {
+        QFETCH(int, window);
+        const SilentDelete& d = silentDeletes()[window];
+        d.fixture(*db_);
+        InteractionScript script;
+        QWidget* w = d.open();
+        QVERIFY(w != nullptr);
+        d.pickSecond(w);
+        const QString picked = d.shown(w);
+        // The record's key is the first column the records name, in the table they come from.
+        const QString key = d.records.section(QLatin1Char(' '), 1, 1).remove(QLatin1Char(','));
+        const QString from = d.records.section(QStringLiteral(" FROM "), 1);
+        db_->exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(from, key), {picked});
+        script.setFailOnUnexpected(false);
+        testsupport::clickOnScreen(d.remove(w));
+        QVERIFY(!script.messages().isEmpty());
+        QWidget* list = d.list(w);
+        if (!d.shown(w).isEmpty()) {
+            QVERIFY(marksAnItem(list));
+            return;
+        }
+        QVERIFY(!marksAnItem(list));
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(d.shown(w), QString());
+    }
 };
 
 QELMORA_TEST_SUITE(TestSilentDeletes)
