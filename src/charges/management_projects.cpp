@@ -534,9 +534,9 @@ void frm管理处设置::Command1_Click() {
     }
     mode_.set(Mode::Browse);
     line(kCodeBox)->setReadOnly(true);
-    // The project of the current row comes back into the editor.
+    // The project of the marked row comes back into the editor; none while none is marked.
     const int row = Grid6->Row();
-    if (row >= Grid6->FixedRows() && row < Grid6->Rows() && gridId(row) != 0) {
+    if (Grid6->marksRow() && row >= Grid6->FixedRows() && row < Grid6->Rows() && gridId(row) != 0) {
         showProject(row);
     } else {
         showNoProject();

@@ -421,6 +421,12 @@ private slots:
         QVERIFY(!w->Check1->isEnabled() && !w->Check2->isEnabled());
         QVERIFY(!w->Command3D20->isEnabled() && !w->Command3D22->isEnabled());
         QCOMPARE(testsupport::table(*db_, kLocks).size(), 1);
+        // No project is marked, so an add given up brings none back.
+        QVERIFY(!testsupport::marksAnItem(w->Grid6));
+        click(w->Command1);
+        click(w->Command1);
+        QCOMPARE(w->Text9(0), QString());
+        QVERIFY(!w->Command3D22->isEnabled());
 
         // A new project with the code finds the old lock.
         click(w->Command1);
