@@ -490,6 +490,7 @@ void frm奖金类审批流程设置::Command5_Click() {
     }
     if (done) {
         刷新审批流程();
+        platform::awaitPick(MSFlexGrid1, {Command5, Command6, Command7});
     }
 }
 
@@ -866,12 +867,11 @@ void frm奖金类审批流程设置::Command3_Click() {
         return;
     }
     刷新审批环节(selectedFlow_);
-    Command2->setEnabled(false);
-    Command3->setEnabled(false);
     clearDepartmentAndPost();
     Text1[2]->clear();
     // Until a step is selected again: they would move the last step, which nobody chose.
     setOrderButtons(false);
+    platform::awaitPick(MSFlexGrid2, {Command2, Command3});
 }
 
 void frm奖金类审批流程设置::Command8_Click(int index) {

@@ -518,6 +518,7 @@ void frm签报流程设置::Command8_Click() {
     enterListed();
     Combo2->setCurrentIndex(-1);
     setDate_->showDate(platform::today());
+    platform::awaitPick(MSFlexGrid1, {Command6, Command8, Command9});
 }
 
 void frm签报流程设置::Command9_Click() {
@@ -559,6 +560,7 @@ void frm签报流程设置::Command9_Click() {
     enterListed();
     Combo2->setCurrentIndex(-1);
     setDate_->showDate(platform::today());
+    platform::awaitPick(MSFlexGrid1, {Command6, Command8, Command9});
 }
 
 session::ShownRecord frm签报流程设置::flowRecord(const QString& code) const {

@@ -480,6 +480,7 @@ void Frm预算计划体系设置::subjectsGone() {
     subjectMode_.set(Mode::Browse);
     ListSubjects(listedSystemId_);
     UpdateKeypadState();
+    platform::awaitPick(MSFlexGrid2, {Command11, Command9, Command8});
 }
 
 void Frm预算计划体系设置::endPreparedRow() {

@@ -281,7 +281,6 @@ void Frm预算计划体系设置::Command5_Click() {
             MSFlexGrid1->setRows(1);
         }
     }
-    MSFlexGrid1->setColSel(MSFlexGrid1->Col());
     emptySystemEditor();
     Text1[10]->clear();
     SelectedSystemID = 0;
@@ -309,6 +308,7 @@ void Frm预算计划体系设置::systemGone() {
     mode_.set(Mode::Browse);
     clearSystemTabs();
     ListSystems(Check1->isChecked());
+    platform::awaitPick(MSFlexGrid1, {Command2, Command4, Command5});
 }
 
 void Frm预算计划体系设置::ShowSystemRow() {

@@ -451,6 +451,7 @@ void frm管理处设置::projectGone() {
                ui::Icon::Information, platform::exeName());
     showNoProject();
     BMSZCL();
+    platform::awaitPick(Grid6, {Command3D20, Command3D22});
 }
 
 void frm管理处设置::Grid6_Click() {
@@ -534,9 +535,9 @@ void frm管理处设置::Command1_Click() {
     }
     mode_.set(Mode::Browse);
     line(kCodeBox)->setReadOnly(true);
-    // The project of the current row comes back into the editor.
+    // The project of the marked row comes back into the editor; none while none is marked.
     const int row = Grid6->Row();
-    if (row >= Grid6->FixedRows() && row < Grid6->Rows() && gridId(row) != 0) {
+    if (Grid6->marksRow() && row >= Grid6->FixedRows() && row < Grid6->Rows() && gridId(row) != 0) {
         showProject(row);
     } else {
         showNoProject();
@@ -708,6 +709,7 @@ void frm管理处设置::Command3D22_Click() {
         }
     }
     showNoProject();
+    platform::awaitPick(Grid6, {Command3D20, Command3D22});
 }
 
 void frm管理处设置::Command3D8_Click() {

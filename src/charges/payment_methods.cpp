@@ -253,7 +253,8 @@ void frm收费方式设置::LoadPayMethods() {
         MSFlexGrid2->setTextMatrix(row, 5, r.text(QStringLiteral("备注")));
         MSFlexGrid2->setTextMatrix(row, kIdColumn, r.text(QStringLiteral("ID")));
     }
-    unhighlight();
+    // No method is marked until one is shown.
+    MSFlexGrid2->markNoRow();
     MSFlexGrid2->show();
 }
 
@@ -289,18 +290,13 @@ void frm收费方式设置::Command1_Click() {
         Command3->setEnabled(false);
         Command2->setEnabled(true);
         Check1->setChecked(false);
-        unhighlight();
+        MSFlexGrid2->markNoRow();
         Text1[0]->setFocus();
         return;
     }
     mode_.set(Mode::Browse);
     Command3->setEnabled(false);
     Command2->setEnabled(false);
-}
-
-void frm收费方式设置::unhighlight() {
-    // A lone current cell shows no highlight.
-    MSFlexGrid2->setCol(1);
 }
 
 void frm收费方式设置::Check1_Click() {
@@ -448,5 +444,6 @@ void frm收费方式设置::SFFS_Del() {
     }
     forgetSelection(true);
     LoadPayMethods();
+    platform::awaitPick(MSFlexGrid2, {Command2, Command3});
     ui::MsgBox(QStringLiteral("删除成功!"), ui::Buttons::Ok, ui::Icon::Information, kTitle);
 }

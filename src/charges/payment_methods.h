@@ -72,8 +72,6 @@ private:
     void forgetSelection(bool emptyBoxes);
     // The selected method's row was deleted meanwhile: say so and list the table again.
     void rowGone();
-    // Only the selected method's row is highlighted.
-    void unhighlight();
 
     platform::WindowMode mode_;
     // The identity and name of the method that "确定" and "删除" act on.

@@ -415,7 +415,6 @@ void frm合同类型设置::Command8_Click() {
         // The delete asks nothing: the next step waits for the user's pick.
         if (stepMode_.is(Mode::Browse)) {
             clearStepEditor();
-            MSFlexGrid2->setColSel(MSFlexGrid2->Col());
             platform::awaitPick(MSFlexGrid2, {Command9, Command8, Command32[0], Command32[1]});
         }
     });

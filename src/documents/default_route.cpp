@@ -279,13 +279,13 @@ void frmXZ文件默认流转路径设置::enableButtons() {
         {Command32[1], moving},
     };
     for (const auto& [button, on] : buttons) {
-        // A button that goes out with the focus leaves it in the list, where the user picks
-        // the next step: a held Enter or a second click then acts on nothing.
-        if (!on && button->hasFocus()) {
-            MSFlexGrid2->setFocus(Qt::OtherFocusReason);
-        }
         button->setEnabled(on);
     }
+}
+
+void frmXZ文件默认流转路径设置::showNoStep() {
+    clearEditor();
+    platform::awaitPick(MSFlexGrid2, {Command9, Command8, Command10, Command32[0], Command32[1]});
 }
 
 void frmXZ文件默认流转路径设置::clearEditor() {
@@ -349,7 +349,7 @@ void frmXZ文件默认流转路径设置::ListRouteSteps() {
         if (const int row = rowOf(shownStepId_); row > 0) {
             markRow(row);
         } else {
-            clearEditor();
+            showNoStep();
         }
     }
     MSFlexGrid2->show();
@@ -530,6 +530,7 @@ void frmXZ文件默认流转路径设置::Command9_Click() {
     if (selectionOpen_) {
         setSelectionOpen(false);
         setAddState(AddState::Idle);
+        showNoStep();
         return;
     }
     if (Text13->text().trimmed().isEmpty()) {
@@ -658,8 +659,7 @@ void frmXZ文件默认流转路径设置::Command8_Click() {
     ListRouteSteps();
     // Nothing was asked: the editor stays empty until the user picks a step, so that a second
     // click or Enter on "删除" deletes no other.
-    clearEditor();
-    platform::awaitPick(MSFlexGrid2, {Command8});
+    showNoStep();
 }
 
 void frmXZ文件默认流转路径设置::Command32_Click(int index) {
@@ -746,5 +746,5 @@ void frmXZ文件默认流转路径设置::listChanged() {
                ui::Icon::Information, platform::exeName());
     ListRouteSteps();
     // The user picks the step to act on again.
-    clearEditor();
+    showNoStep();
 }

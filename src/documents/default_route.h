@@ -100,6 +100,8 @@ private:
     void appendStepRow(const QString& dept, const QString& post, qint64 number, bool reply,
                        qint64 id);
     void clearEditor();
+    // The editor emptied, the list waits for the user's pick.
+    void showNoStep();
     // The step is gone or the list changed meanwhile: say so and list the steps again.
     void listChanged();
     // Inside a write's transaction: the document the window shows still holds its number.

@@ -351,8 +351,7 @@ void FrmXZ文件类型及名称设置::resetNames() {
     setDocumentButtons(false);
     Command5->setEnabled(false);
     Command6->setEnabled(false);
-    Text3->clear();
-    Text4->clear();
+    clearDocumentBoxes();
     shownDocumentId_ = 0;
     shownDocumentNumber_.clear();
     clearAttachments();
@@ -616,8 +615,7 @@ void FrmXZ文件类型及名称设置::showNoDocument() {
     nameMode_.set(Mode::Browse);
     shownDocumentId_ = 0;
     shownDocumentNumber_.clear();
-    Text3->clear();
-    Text4->clear();
+    clearDocumentBoxes();
     Text3->setReadOnly(true);
     // The next document waits for the user's pick.
     platform::awaitPick(MSFlexGrid2, {Command4, Command5});
@@ -625,6 +623,16 @@ void FrmXZ文件类型及名称设置::showNoDocument() {
     Frame2->setEnabled(false);
     clearAttachments();
     setAttachmentsActive(false);
+}
+
+void FrmXZ文件类型及名称设置::clearDocumentBoxes() {
+    Text3->clear();
+    Text4->clear();
+    Text7->clear();
+    Text8->clear();
+    for (QCheckBox* box : {Check1, Check2, Check3, Check4}) {
+        box->setChecked(false);
+    }
 }
 
 void FrmXZ文件类型及名称设置::setDocumentButtons(bool enabled) {

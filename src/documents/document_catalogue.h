@@ -129,6 +129,9 @@ private:
     // After a delete that asks nothing: no document shown, and nothing to write or delete
     // until the user picks one.
     void showNoDocument();
+    // Nothing of a document stays shown: its number and name, its number's parts and its
+    // approval flag.
+    void clearDocumentBoxes();
     void Command6_Click();
     void Command5_Click();
     void Command4_Click();
@@ -159,6 +162,8 @@ private:
     void writeAttachmentRow(int row, qint64 id, const QString& title, const QString& type);
     void clearAttachmentBoxes();
     void attachmentGone();
+    // The attachments listed again, none shown until the user picks one.
+    void showNoAttachment();
     bool attachmentTrap(const std::function<void()>& body);
 
     // Browse: a type is shown; Add: a new type is being entered.

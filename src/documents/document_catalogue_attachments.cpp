@@ -281,14 +281,19 @@ void FrmXZ文件类型及名称设置::Command9_Click() {
         attachmentGone();
         return;
     }
-    ListAttachments();
-    clearAttachmentBoxes();
+    // The delete asks nothing: the next attachment waits for the user's pick.
+    showNoAttachment();
 }
 
 void FrmXZ文件类型及名称设置::attachmentGone() {
     ui::Refuse(QStringLiteral("该附件已不存在，列表将重新读取"));
+    showNoAttachment();
+}
+
+void FrmXZ文件类型及名称设置::showNoAttachment() {
     ListAttachments();
     clearAttachmentBoxes();
+    platform::awaitPick(MSFlexGrid3, {Command9, Command14});
 }
 
 void FrmXZ文件类型及名称设置::Command14_Click() {

@@ -1,8 +1,10 @@
 #include "platform/controls.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -12,6 +14,7 @@
 #include <algorithm>
 
 #include "platform/clock.h"
+#include "platform/flex_grid.h"
 #include "platform/placement.h"
 
 namespace platform {
@@ -139,6 +142,12 @@ void showClock(QStatusBar* bar, int number, ClockPanel kind) {
 }
 
 void awaitPick(QWidget* list, std::initializer_list<QWidget*> buttons) {
+    if (auto* grid = qobject_cast<FlexGrid*>(list)) {
+        grid->markNoRow();
+    } else if (auto* view = qobject_cast<QAbstractItemView*>(list);
+               view != nullptr && view->selectionModel() != nullptr) {
+        view->selectionModel()->clear();
+    }
     list->setFocus(Qt::MouseFocusReason);
     for (QWidget* b : buttons) {
         b->setEnabled(false);

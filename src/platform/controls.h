@@ -65,11 +65,13 @@ enum class ClockPanel { Date, Time };
 // the minute turns, and at least once a minute.
 void showClock(QStatusBar* bar, int number, ClockPanel kind);
 
-// After a delete that asks nothing, nothing is shown until the user picks the next record from
-// `list`: the buttons that act on a shown record are disabled (the window enables them when it
-// shows one), so a double click or a held Enter on 删除 deletes no second record. The list takes
-// the focus first, lest it pass on to the control after 删除; it takes it as from the mouse, so
-// that a list view does not make an item current on its own.
+// After a delete that leaves the editor empty (every delete that asks nothing), nothing is
+// shown until the user picks the next record from `list`: the list marks no item, so Enter or
+// Space there picks nothing, and only a click or a key that moves onto an item picks one; the
+// buttons that act on a shown record are disabled (the window enables them when it shows one),
+// so a double click or a held Enter on 删除 deletes no second record. The list takes the focus
+// first, lest it pass on to the control after 删除; it takes it as from the mouse, so that a
+// list view does not make an item current on its own.
 void awaitPick(QWidget* list, std::initializer_list<QWidget*> buttons);
 
 }  // namespace platform

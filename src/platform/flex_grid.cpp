@@ -135,6 +135,10 @@ void FlexGrid::rowsChanged(int oldRows) {
     if (count <= fixedRows_) {
         picked_ = false;
     }
+    // Rows listed into an empty grid are marked as ever.
+    if (count <= fixedRows_ || oldRows <= fixedRows_) {
+        noRow_ = false;
+    }
     int row = std::min(row_, count - 1);
     int rowSel = std::min(rowSel_, count - 1);
     if (oldRows <= fixedRows_ && count > fixedRows_ && row < fixedRows_) {
@@ -321,7 +325,7 @@ void FlexGrid::setCurrentCell(int row, int col, int rowSel, int colSel) {
 
 void FlexGrid::showSelection() {
     QItemSelectionModel* selection = selectionModel();
-    const QModelIndex current = model_->index(row_, col_);
+    const QModelIndex current = noRow_ ? QModelIndex() : model_->index(row_, col_);
     // The view frames its current index: a cell nobody picked would read as a choice.
     selection->setCurrentIndex(picked_ ? current : QModelIndex(), QItemSelectionModel::NoUpdate);
     const bool visible =
@@ -353,7 +357,13 @@ void FlexGrid::setRow(int row) {
     if (row < 0 || row >= Rows()) {
         throw std::out_of_range("Invalid Row value");
     }
+    noRow_ = false;
     setCurrentCell(row, col_, row, col_);
+}
+
+void FlexGrid::markNoRow() {
+    noRow_ = true;
+    showSelection();
 }
 
 void FlexGrid::setCol(int col) {
@@ -764,6 +774,7 @@ void FlexGrid::mousePressEvent(QMouseEvent* event) {
     const int lastCol = Cols() - 1;
     if (!fixedRow && !fixedCol) {
         picked_ = true;
+        noRow_ = false;
         selecting_ = true;
         if (event->modifiers() & Qt::ShiftModifier) {
             setCurrentCell(row_, col_, hit.row, hit.col);
@@ -773,6 +784,7 @@ void FlexGrid::mousePressEvent(QMouseEvent* event) {
         scrollTo(model_->index(hit.row, hit.col));
     } else if (allowBigSelection_ && lastRow >= fixedRows_ && lastCol >= fixedCols_) {
         picked_ = true;
+        noRow_ = false;
         if (fixedRow && fixedCol) {
             setCurrentCell(fixedRows_, fixedCols_, lastRow, lastCol);
         } else if (fixedRow) {
@@ -872,7 +884,8 @@ void FlexGrid::keyPressEvent(QKeyEvent* event) {
     const int firstCol = fixedCols_;
     const int lastRow = Rows() - 1;
     const int lastCol = Cols() - 1;
-    const bool extend = event->modifiers() & Qt::ShiftModifier;
+    const bool fromNoRow = noRow_;
+    const bool extend = event->modifiers() & Qt::ShiftModifier && !fromNoRow;
     const bool control = event->modifiers() & Qt::ControlModifier;
     int r = std::max(extend ? rowSel_ : row_, firstRow);
     int c = std::max(extend ? colSel_ : col_, firstCol);
@@ -908,6 +921,12 @@ void FlexGrid::keyPressEvent(QKeyEvent* event) {
             r = control ? nextVisibleRow(lastRow + 1, -1) : r;
             break;
         default:
+            // Without a marked row, Enter and Space have nothing to pick.
+            if (fromNoRow && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                              event->key() == Qt::Key_Space)) {
+                event->accept();
+                return;
+            }
             if (!event->text().isEmpty()) {
                 emit keyPressed(event->text().at(0).unicode());
             }
@@ -915,9 +934,16 @@ void FlexGrid::keyPressEvent(QKeyEvent* event) {
             event->ignore();
             return;
     }
+    // From no row, a key moves onto the first row, or the last when it moves upwards.
+    if (fromNoRow) {
+        const bool upwards =
+            key == Qt::Key_Up || key == Qt::Key_PageUp || (key == Qt::Key_End && control);
+        r = upwards ? nextVisibleRow(lastRow + 1, -1) : nextVisibleRow(firstRow - 1, 1);
+    }
     r = std::clamp(r, firstRow, lastRow);
     c = std::clamp(c, firstCol, lastCol);
     picked_ = true;
+    noRow_ = false;
     const int oldRow = row_;
     if (extend) {
         setCurrentCell(row_, col_, r, c);
@@ -926,7 +952,7 @@ void FlexGrid::keyPressEvent(QKeyEvent* event) {
     }
     scrollTo(model_->index(r, c));
     event->accept();
-    if (row_ != oldRow && clickOnRowKeys_) {
+    if ((row_ != oldRow || fromNoRow) && clickOnRowKeys_) {
         const bool focused = hasFocus();
         emit Click();
         // The keys go on through the rows: an editor the click focused does not take them.

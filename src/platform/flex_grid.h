@@ -101,6 +101,10 @@ public:
     // or Col collapses the selection onto the current cell.
     int Row() const { return row_; }
     void setRow(int row);
+    // The grid marks no row: no highlight, no focus frame, and Enter or Space picks nothing.
+    // A row set by code, a click on a row or a key that moves onto one marks a row again.
+    void markNoRow();
+    bool marksRow() const { return !noRow_; }
     int Col() const { return col_; }
     void setCol(int col);
     int RowSel() const { return rowSel_; }
@@ -235,6 +239,7 @@ private:
     // The user has put the current cell somewhere since the grid last had no scrolling rows;
     // until then the current cell shows no focus frame.
     bool picked_ = false;
+    bool noRow_ = false;
     int mergeCells_ = flexMergeNever;
     bool mergesPending_ = false;
     int rowHeightMin_ = 0;

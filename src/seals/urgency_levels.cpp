@@ -541,8 +541,8 @@ void frm文件紧急程度及处理时限设置::Command5_Click() {
     Text1->hide();
     Command7->hide();
     Picture2->hide();
-    Command4->setEnabled(false);
     setLevelButtons(false);
+    platform::awaitPick(MSFlexGrid1, {Command4});
 }
 
 void frm文件紧急程度及处理时限设置::Command8_Click(int index) {

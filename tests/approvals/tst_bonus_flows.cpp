@@ -542,9 +542,11 @@ private slots:
         QVERIFY(w->Text1[2]->text().isEmpty());
         QVERIFY(!w->Command2->isEnabled());
         QVERIFY(!w->Command3->isEnabled());
-        // The order buttons wait for a step to be chosen.
+        // The order buttons wait for a step to be chosen, in the list, which marks none.
         QVERIFY(!w->Command8[0]->isEnabled());
         QVERIFY(!w->Command8[1]->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), w->MSFlexGrid2);
+        QVERIFY(!testsupport::marksAnItem(w->MSFlexGrid2));
         clickStep(w, 3);
         QVERIFY(w->Command8[1]->isEnabled());
         QVERIFY(script.unexpected().isEmpty());
@@ -741,6 +743,9 @@ private slots:
         QVERIFY(!w->Command5->isEnabled());
         QVERIFY(!w->Command7->isEnabled());
         QVERIFY(!w->Command6->isEnabled());
+        // No flow is marked while none is shown; the next one waits for the user's pick.
+        QVERIFY(!testsupport::marksAnItem(w->MSFlexGrid1));
+        QCOMPARE(QApplication::focusWidget(), w->MSFlexGrid1);
         QVERIFY(script.unexpected().isEmpty());
     }
 

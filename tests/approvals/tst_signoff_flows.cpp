@@ -318,6 +318,7 @@ private slots:
         QCOMPARE(headerButtons(w), QStringLiteral("新增 1000"));
         QVERIFY(!w->Frame3->isEnabled());
         QVERIFY(w->List2->count() == 0);
+        QCOMPARE(QApplication::focusWidget(), w->MSFlexGrid1);
         QCOMPARE(nodeOrders(*db_, QStringLiteral("A B")), QStringLiteral("21:1"));
 
         clickRow(w, 2);
@@ -579,6 +580,9 @@ private slots:
         QVERIFY(!w->Frame2->isEnabled());
         QVERIFY(w->Text1->text().isEmpty());
         QCOMPARE(w->Combo2->currentIndex(), -1);
+        // No flow is marked while none is shown.
+        QCOMPARE(QApplication::focusWidget(), w->MSFlexGrid1);
+        QVERIFY(!testsupport::marksAnItem(w->MSFlexGrid1));
         QVERIFY(script.unexpected().isEmpty());
     }
 

@@ -12,6 +12,7 @@
 #include "suite.h"
 
 #include "charges/management_projects.h"
+#include "controls.h"
 #include "fixture_db.h"
 #include "interaction_script.h"
 #include "open_windows.h"
@@ -166,8 +167,14 @@ private slots:
         QCOMPARE(int(w->Check1->checkState()), lock);
         QVERIFY(w->Check1->isEnabled() && w->Check2->isEnabled());
         QVERIFY(static_cast<QLineEdit*>(w->Text9Box(0))->isReadOnly());
-        // Showing projects one after another writes nothing.
+        // Showing projects one after another writes nothing, and what was typed in a box no
+        // read fills (开发商) goes with the project it was typed for.
+        auto* developer = static_cast<QLineEdit*>(w->Text9Box(17));
+        developer->setFocus();
+        testsupport::typeText(developer, QStringLiteral("某开发商"));
+        QCOMPARE(w->Text9(17), QStringLiteral("某开发商"));
         testsupport::clickRow(w->Grid6, row == 1 ? 2 : 1);
+        QCOMPARE(w->Text9(17), QString());
         testsupport::clickRow(w->Grid6, row);
         QCOMPARE(testsupport::table(*db_, kProjects) + testsupport::table(*db_, kLocks), before);
         QVERIFY(script.messages().isEmpty());
@@ -414,6 +421,12 @@ private slots:
         QVERIFY(!w->Check1->isEnabled() && !w->Check2->isEnabled());
         QVERIFY(!w->Command3D20->isEnabled() && !w->Command3D22->isEnabled());
         QCOMPARE(testsupport::table(*db_, kLocks).size(), 1);
+        // No project is marked, so an add given up brings none back.
+        QVERIFY(!testsupport::marksAnItem(w->Grid6));
+        click(w->Command1);
+        click(w->Command1);
+        QCOMPARE(w->Text9(0), QString());
+        QVERIFY(!w->Command3D22->isEnabled());
 
         // A new project with the code finds the old lock.
         click(w->Command1);

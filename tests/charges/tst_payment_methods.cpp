@@ -468,6 +468,11 @@ private slots:
         expectNothingSelected(w);
         QCOMPARE(boxes(w), (QStringList{"", "", "", ""}));
         QVERIFY(!w->Check1->isChecked());
+        // The list marks nothing: Enter there picks no method.
+        QVERIFY(!testsupport::marksAnItem(w->MSFlexGrid2));
+        QTest::keyClick(w->MSFlexGrid2, Qt::Key_Return);
+        QCOMPARE(boxes(w), (QStringList{"", "", "", ""}));
+        QVERIFY(!w->Command3->isEnabled());
         QCOMPARE(script.messages().size(), 3);
     }
 
@@ -602,7 +607,10 @@ private slots:
         InteractionScript script;
         W* w = openMethods();
         w->MSFlexGrid2->setFocus();
-        // An arrow selects the row it moves to, as a click does; Enter too.
+        // An arrow selects the row it moves to, as a click does; Enter too. Nothing is marked
+        // on opening: the first arrow moves onto the first row.
+        pressKey(w->MSFlexGrid2, Qt::Key_Down);
+        expectSelected(w, QStringLiteral("现金"));
         pressKey(w->MSFlexGrid2, Qt::Key_Down);
         expectSelected(w, QStringLiteral("POS机"));
         pressKey(w->MSFlexGrid2, Qt::Key_Return);

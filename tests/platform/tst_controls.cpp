@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -152,6 +153,30 @@ private slots:
         box->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         QTest::keyClick(box, Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), forward ? after : before);
+    }
+
+    // After a delete the list marks no item: Enter and Space there select none, and the
+    // buttons that act on a shown record are out until the user moves onto an item.
+    void aListAwaitingAPickMarksNothing() {
+        QWidget window;
+        auto* list = new QListWidget(&window);
+        list->addItems({QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")});
+        QPushButton* remove = platform::newButton(&window, QStringLiteral("Command2"),
+                                                  QStringLiteral("删除"), 0, 2000, 735, 435);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        list->setCurrentRow(2);
+        remove->setFocus();
+        platform::awaitPick(list, {remove});
+        QCOMPARE(QApplication::focusWidget(), list);
+        QVERIFY(!remove->isEnabled());
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+            QTest::keyClick(list, key);
+            QCOMPARE(list->currentItem(), nullptr);
+            QVERIFY(list->selectedItems().isEmpty());
+        }
+        QTest::keyClick(list, Qt::Key_Down);
+        QVERIFY(list->currentItem() != nullptr);
     }
 };
 

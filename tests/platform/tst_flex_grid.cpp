@@ -659,6 +659,54 @@ private slots:
         QCOMPARE(clicked.count(), clicks);
     }
 
+    // A grid that marks no row shows none; Enter and Space there pick nothing, while the
+    // user's click, a key that moves onto a row or a row set by code marks one again.
+    void aGridMarkingNoRowWaitsForAPick_data() {
+        QTest::addColumn<GridAction>("action");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<int>("typed");
+        const auto key = [](Qt::Key k) {
+            return GridAction([k](FlexGrid& g) { QTest::keyClick(&g, k); });
+        };
+        QTest::newRow("enter") << key(Qt::Key_Return) << -1 << 0 << 0;
+        QTest::newRow("keypad enter") << key(Qt::Key_Enter) << -1 << 0 << 0;
+        QTest::newRow("space") << key(Qt::Key_Space) << -1 << 0 << 0;
+        QTest::newRow("a letter still reaches KeyPress") << key(Qt::Key_A) << -1 << 0 << 1;
+        QTest::newRow("down onto the first row") << key(Qt::Key_Down) << 1 << 1 << 0;
+        QTest::newRow("up onto the last row") << key(Qt::Key_Up) << 29 << 1 << 0;
+        QTest::newRow("a click") << GridAction([](FlexGrid& g) { click(g, 4, 1); }) << 4 << 1 << 0;
+        QTest::newRow("a row set by code")
+            << GridAction([](FlexGrid& g) { g.setRow(5); }) << 5 << 0 << 0;
+    }
+    void aGridMarkingNoRowWaitsForAPick() {
+        QFETCH(GridAction, action);
+        QFETCH(int, row);
+        QFETCH(int, clicks);
+        QFETCH(int, typed);
+        FlexGrid grid;
+        QVERIFY(showGrid(grid));
+        fill(grid, 30, 4);
+        grid.setSelectionMode(FlexGrid::flexSelectionByRow);
+        // The row the grid keeps is the first: a move onto it still picks it.
+        click(grid, 1, 1);
+        grid.markNoRow();
+        QVERIFY(!grid.marksRow());
+        QVERIFY(!grid.currentIndex().isValid());
+        QVERIFY(grid.selectionModel()->selectedIndexes().isEmpty());
+        grid.setFocus();
+        QSignalSpy typedKeys(&grid, &FlexGrid::keyPressed);
+        QSignalSpy clicked(&grid, &FlexGrid::Click);
+        action(grid);
+        QCOMPARE(clicked.count(), clicks);
+        QCOMPARE(typedKeys.count(), typed);
+        QCOMPARE(grid.marksRow(), row > 0);
+        QCOMPARE(grid.selectionModel()->selectedIndexes().isEmpty(), row < 0);
+        if (row > 0) {
+            QCOMPARE(grid.Row(), row);
+        }
+    }
+
     // A click that puts the focus in an editor does not take it from the keys.
     void rowKeysKeepTheFocus() {
         QWidget window;

@@ -350,6 +350,9 @@ private slots:
         QCOMPARE(gridRows(w), (QStringList{"1|特急|4|||1", "2|普通|72|||3"}));
         QCOMPARE(editor(w), QStringLiteral("hidden"));
         QCOMPARE(buttons(w), QStringLiteral("0000"));
+        // No level is marked while none is shown.
+        QCOMPARE(QApplication::focusWidget(), w->MSFlexGrid1);
+        QVERIFY(!testsupport::marksAnItem(w->MSFlexGrid1));
 
         click(w->Command3);
         w->Text1->setText(QStringLiteral("存档"));

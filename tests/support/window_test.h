@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QItemSelectionModel>
 #include <QScreen>
 #include <QSize>
 #include <QString>
@@ -177,6 +179,14 @@ inline void clickCell(platform::FlexGrid* grid, int row, int col) {
 // Clicks a data row of the grid as the user does, on its first column.
 inline void clickRow(platform::FlexGrid* grid, int row) {
     clickCell(grid, row, 1);
+}
+
+// Whether a grid, list or tree marks an item: one highlighted, or one current, which Enter
+// or Space would act on.
+inline bool marksAnItem(const QWidget* list) {
+    const auto* view = qobject_cast<const QAbstractItemView*>(list);
+    return view != nullptr &&
+           (view->currentIndex().isValid() || !view->selectionModel()->selectedIndexes().isEmpty());
 }
 
 }  // namespace testsupport

@@ -47,6 +47,9 @@ inline void documentCatalogueFixture(FixtureDb& db) {
                                "是否公告, 是否通知, 审批文件, 公用, 修改路径, 部门主管审批, "
                                "印章名称) VALUES (?, ?, '01', '多级', 0, 0, 1, 1, 0, 0, '')"),
                 {QString::fromUtf8(number), QStringLiteral("文件") + QString::fromUtf8(number)});
+        db.exec(QStringLiteral("INSERT INTO 编码规则 (文头, 流水号位数, 是否含年, 是否含月, "
+                               "是否部门简称, 名称, 编号) VALUES ('嘉物请', 3, 1, 1, 1, ?, ?)"),
+                {QStringLiteral("文件") + QString::fromUtf8(number), QString::fromUtf8(number)});
     }
 }
 

@@ -329,6 +329,17 @@ DeletingEditor catalogueNames() {
           }}},
         // Listed without one shown, as after choosing a type, "确定" asks for a number.
         [](QWidget* w) { return QList<QWidget*>{as<W>(w)->Command4}; },
+        // The document's number parts and its approval flag go with it.
+        [](QWidget* w) {
+            W* c = as<W>(w);
+            QStringList left = shownOrOffered({c->Text3, c->Text4, c->Text7, c->Text8});
+            for (const QCheckBox* box : {c->Check1, c->Check2, c->Check3, c->Check4}) {
+                if (box->isChecked()) {
+                    left << box->text();
+                }
+            }
+            return left;
+        },
     };
 }
 
@@ -457,6 +468,8 @@ void writeActsOnTheRecordShown(const DeletingEditor& e, QWidget* w, InteractionS
     if (!shown.isEmpty()) {
         QCOMPARE(shown, e.marked(grid, grid->Row()));
     } else {
+        // Nothing is marked while nothing is shown.
+        QVERIFY(!testsupport::marksAnItem(grid));
         if (e.writeButtons) {
             for (const QWidget* b : e.writeButtons(w)) {
                 QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));

@@ -24,10 +24,11 @@
 
 using platform::FirstWord;
 using testsupport::as;
-using testsupport::changedKeys;
 using testsupport::FixtureDb;
 using testsupport::InteractionScript;
+using testsupport::marksAnItem;
 using testsupport::table;
+using testsupport::touchedKeys;
 
 // Windows whose delete asks nothing: afterwards nothing is shown and the delete waits for the
 // user's pick, so a double click on it, or a click and then Enter, deletes one record only.
@@ -37,6 +38,8 @@ struct SilentDelete {
     QString name;
     std::function<void(FixtureDb&)> fixture;
     std::function<QWidget*()> open;
+    // The list the records are picked from.
+    std::function<QWidget*(QWidget*)> list;
     // The user picks the record in the list's second row.
     std::function<void(QWidget*)> pickSecond;
     std::function<QAbstractButton*(QWidget*)> remove;
@@ -67,6 +70,7 @@ SilentDelete contractRoute() {
             }
         },
         [] { return testsupport::openFromMenu<W>(QStringLiteral("合同类型设置")); },
+        [](QWidget* w) { return as<W>(w)->MSFlexGrid2; },
         [](QWidget* w) { testsupport::clickRow(as<W>(w)->MSFlexGrid2, 2); },
         [](QWidget* w) { return as<W>(w)->Command8; },
         [](QWidget* w) { return FirstWord(as<W>(w)->Combo5->currentText()); },
@@ -101,6 +105,7 @@ SilentDelete signoffNodes() {
             testsupport::clickRow(w->MSFlexGrid1, 1);
             return w;
         },
+        [](QWidget* w) { return as<W>(w)->List2; },
         [](QWidget* w) {
             QListWidget* list = as<W>(w)->List2;
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
@@ -145,6 +150,7 @@ SilentDelete budgetSystems() {
         QStringLiteral("预算计划体系设置 删除体系"),
         addBudget,
         openBudget,
+        [](QWidget* w) { return as<Budget>(w)->MSFlexGrid1; },
         [](QWidget* w) { testsupport::clickRow(as<Budget>(w)->MSFlexGrid1, 2); },
         [](QWidget* w) { return as<Budget>(w)->Command5; },
         [](QWidget* w) { return as<Budget>(w)->Text1[0]->text(); },
@@ -163,6 +169,7 @@ SilentDelete budgetSubjects(const QString& name, std::function<QAbstractButton*(
             as<Budget>(w)->SSTab1->setCurrentIndex(1);
             return w;
         },
+        [](QWidget* w) { return as<Budget>(w)->MSFlexGrid2; },
         [](QWidget* w) { testsupport::clickRow(as<Budget>(w)->MSFlexGrid2, 2); },
         [button](QWidget* w) { return button(as<Budget>(w)); },
         [](QWidget* w) { return as<Budget>(w)->Text2[8]->text(); },
@@ -178,6 +185,7 @@ SilentDelete documentRoute() {
         QStringLiteral("文件默认流转路径设置"),
         testsupport::documentRouteFixture,
         testsupport::openDocumentRoute,
+        [](QWidget* w) { return as<W>(w)->MSFlexGrid2; },
         [](QWidget* w) { testsupport::clickRow(as<W>(w)->MSFlexGrid2, 2); },
         [](QWidget* w) { return as<W>(w)->Command8; },
         [](QWidget* w) { return FirstWord(as<W>(w)->Text1->text()); },
@@ -194,6 +202,7 @@ SilentDelete catalogueTypes() {
         QStringLiteral("文件类型及名称设置 类型"),
         testsupport::documentCatalogueFixture,
         [] { return testsupport::openFromMenu<Catalogue>(QStringLiteral("文件类型及名称设置")); },
+        [](QWidget* w) { return as<Catalogue>(w)->MSFlexGrid1; },
         [](QWidget* w) { testsupport::clickRow(as<Catalogue>(w)->MSFlexGrid1, 2); },
         [](QWidget* w) { return as<Catalogue>(w)->Command3; },
         [](QWidget* w) { return as<Catalogue>(w)->Text1->text(); },
@@ -211,10 +220,37 @@ SilentDelete catalogueNames() {
             testsupport::clickRow(w->MSFlexGrid1, 1);
             return static_cast<QWidget*>(w);
         },
+        [](QWidget* w) { return as<Catalogue>(w)->MSFlexGrid2; },
         [](QWidget* w) { testsupport::clickRow(as<Catalogue>(w)->MSFlexGrid2, 2); },
         [](QWidget* w) { return as<Catalogue>(w)->Command4; },
         [](QWidget* w) { return as<Catalogue>(w)->Text3->text(); },
         QStringLiteral("SELECT 文件编号, 文件名称 FROM XZ文件名称"),
+    };
+}
+
+// The attachments of the first document of the first type.
+SilentDelete catalogueAttachments() {
+    return {
+        QStringLiteral("文件类型及名称设置 附件"),
+        [](FixtureDb& db) {
+            testsupport::documentCatalogueFixture(db);
+            for (const char* title : {"附件一", "附件二", "附件三"}) {
+                db.exec(QStringLiteral("INSERT INTO XZ文件附件模板 (文件编号, 模板标题, "
+                                       "模板文件类型) VALUES ('A1', ?, 'doc')"),
+                        {QString::fromUtf8(title)});
+            }
+        },
+        [] {
+            auto* w = testsupport::openFromMenu<Catalogue>(QStringLiteral("文件类型及名称设置"));
+            testsupport::clickRow(w->MSFlexGrid1, 1);
+            testsupport::clickRow(w->MSFlexGrid2, 1);
+            return static_cast<QWidget*>(w);
+        },
+        [](QWidget* w) { return as<Catalogue>(w)->MSFlexGrid3; },
+        [](QWidget* w) { testsupport::clickRow(as<Catalogue>(w)->MSFlexGrid3, 2); },
+        [](QWidget* w) { return as<Catalogue>(w)->Command9; },
+        [](QWidget* w) { return as<Catalogue>(w)->Text6->text(); },
+        QStringLiteral("SELECT 模板标题, 模板文件类型 FROM XZ文件附件模板"),
     };
 }
 
@@ -228,6 +264,7 @@ const QList<SilentDelete>& silentDeletes() {
         documentRoute(),
         catalogueTypes(),
         catalogueNames(),
+        catalogueAttachments(),
     };
     return all;
 }
@@ -276,13 +313,12 @@ private slots:
         testsupport::clickOnScreen(remove, {}, doubleClick);
         QCOMPARE(d.shown(w), QString());
         QVERIFY(!remove->isEnabled());
+        // The focus waits in the list: never on a button after 删除, such as 关闭 or 上移.
+        QCOMPARE(QApplication::focusWidget(), d.list(w));
         if (!doubleClick) {
-            // Enter goes where the focus went: never to a button after 删除, such as 关闭.
-            QWidget* focused = QApplication::focusWidget();
-            QVERIFY(focused != nullptr);
-            QTest::keyClick(focused, Qt::Key_Return);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         }
-        QCOMPARE(changedKeys(before, table(d.records)), QStringList{picked});
+        QCOMPARE(touchedKeys(before, table(d.records)), QStringList{picked});
         QVERIFY(w->isVisible());
         QVERIFY(script.messages().isEmpty());
 
@@ -290,8 +326,83 @@ private slots:
         d.pickSecond(w);
         const QString next = d.shown(w);
         QVERIFY(!next.isEmpty());
-        QVERIFY(testsupport::touchedKeys({}, table(d.records)).contains(next));
+        QVERIFY(touchedKeys({}, table(d.records)).contains(next));
         QVERIFY(remove->isEnabled());
+    }
+
+    // After the delete the list marks nothing: Enter and Space there pick nothing and leave
+    // the delete unavailable; a key that moves onto a record picks it.
+    void theListWaitsForThePick_data() {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<int>("key");
+        const QList<SilentDelete>& all = silentDeletes();
+        for (int i = 0; i < all.size(); ++i) {
+            QTest::addRow("%s, Down", qPrintable(all[i].name)) << i << int(Qt::Key_Down);
+            QTest::addRow("%s, Up", qPrintable(all[i].name)) << i << int(Qt::Key_Up);
+        }
+    }
+    void theListWaitsForThePick() {
+        QFETCH(int, window);
+        QFETCH(int, key);
+        const SilentDelete& d = silentDeletes()[window];
+        d.fixture(*db_);
+        InteractionScript script;
+        QWidget* w = d.open();
+        QVERIFY(w != nullptr);
+        d.pickSecond(w);
+        QAbstractButton* remove = d.remove(w);
+        QWidget* list = d.list(w);
+        testsupport::clickOnScreen(remove);
+        const QStringList before = table(d.records);
+        QVERIFY(!marksAnItem(list));
+        for (const Qt::Key nothing : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+            QTest::keyClick(list, nothing);
+            QCOMPARE(d.shown(w), QString());
+            QVERIFY(!remove->isEnabled());
+            QVERIFY(!marksAnItem(list));
+        }
+        QTest::keyClick(list, Qt::Key(key));
+        QVERIFY(!d.shown(w).isEmpty());
+        QVERIFY(marksAnItem(list));
+        QVERIFY(remove->isEnabled());
+        QCOMPARE(table(d.records), before);
+        QVERIFY(script.messages().isEmpty());
+    }
+
+    // Another console has removed the record shown: the delete says so and lists the records
+    // again. The editor then shows the row the list marks, or nothing with nothing marked, so
+    // that Enter there picks nothing.
+    void aRecordGoneMeanwhileLeavesNoRowUnshown_data() {
+        QTest::addColumn<int>("window");
+        const QList<SilentDelete>& all = silentDeletes();
+        for (int i = 0; i < all.size(); ++i) {
+            QTest::addRow("%s", qPrintable(all[i].name)) << i;
+        }
+    }
+    void aRecordGoneMeanwhileLeavesNoRowUnshown() {
+        QFETCH(int, window);
+        const SilentDelete& d = silentDeletes()[window];
+        d.fixture(*db_);
+        InteractionScript script;
+        QWidget* w = d.open();
+        QVERIFY(w != nullptr);
+        d.pickSecond(w);
+        const QString picked = d.shown(w);
+        // The record's key is the first column the records name, in the table they come from.
+        const QString key = d.records.section(QLatin1Char(' '), 1, 1).remove(QLatin1Char(','));
+        const QString from = d.records.section(QStringLiteral(" FROM "), 1);
+        db_->exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(from, key), {picked});
+        script.setFailOnUnexpected(false);
+        testsupport::clickOnScreen(d.remove(w));
+        QVERIFY(!script.messages().isEmpty());
+        QWidget* list = d.list(w);
+        if (!d.shown(w).isEmpty()) {
+            QVERIFY(marksAnItem(list));
+            return;
+        }
+        QVERIFY(!marksAnItem(list));
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(d.shown(w), QString());
     }
 };
 
