@@ -56,16 +56,6 @@ int scrollFor(int at, int size, int room) {
     return std::max(0, at + size - room);
 }
 
-// The window of the area a control is in.
-QMdiSubWindow* windowOf(QWidget* w) {
-    for (; w != nullptr; w = w->parentWidget()) {
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(w)) {
-            return frame;
-        }
-    }
-    return nullptr;
-}
-
 // Keeps the focused control in sight: when Tab, Shift+Tab, a mnemonic or a window's code moves
 // the focus within a window onto a control out of sight, the area scrolls just far enough to
 // show it. Nothing else moves the area: a click, a window opening or coming to the front, a box
@@ -125,6 +115,15 @@ private:
 QPointer<FocusFollower> follower;
 
 }  // namespace
+
+QWidget* windowOf(const QWidget* w) {
+    for (QWidget* p = const_cast<QWidget*>(w); p != nullptr; p = p->parentWidget()) {
+        if (qobject_cast<QMdiSubWindow*>(p) != nullptr || p->isWindow()) {
+            return p;
+        }
+    }
+    return nullptr;
+}
 
 // A control that Tab stops at. Of a set of radio buttons Tab stops at the checked one only;
 // the arrow keys move within the set.

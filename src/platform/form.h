@@ -88,9 +88,13 @@ const QWidget* frameOf(const QWidget* w, const QWidget* window);
 // A control that Tab stops at. Of a set of radio buttons Tab stops at the checked one only;
 // the arrow keys move within the set.
 bool isTabStop(const QWidget* w);
-// The window's Tab stops in the order Tab takes them: the frames in the order of the focus
-// chain, the controls of each frame in reading order.
+// The window's Tab stops in the order Tab takes them: each frame walked whole, the frames in
+// the order the focus chain enters them, the controls of each frame in reading order.
 QList<QWidget*> tabStopsOf(QWidget* window);
+
+// The window a control belongs to: its child window in the main window's area, else its own
+// window (every control of a child reports the main window as its window()).
+QWidget* windowOf(const QWidget* w);
 
 // The main window's client area, which child windows join when shown.
 void setMdiHost(QMdiArea* area);

@@ -14,17 +14,6 @@ namespace platform {
 
 namespace {
 
-// The window a control belongs to: its child window in the main window's area, else its own
-// window. Every control of a child reports the main window as its window().
-QWidget* windowOf(const QWidget* w) {
-    for (QWidget* p = const_cast<QWidget*>(w); p != nullptr; p = p->parentWidget()) {
-        if (qobject_cast<QMdiSubWindow*>(p) != nullptr || p->isWindow()) {
-            return p;
-        }
-    }
-    return nullptr;
-}
-
 // A child window is the one the user works in while it is its area's current one; a window
 // of its own is, whenever a key or the focus reaches it.
 bool isActive(const QWidget* window) {
