@@ -185,7 +185,11 @@ SilentDelete budgetSubjects(const QString& name, std::function<QAbstractButton*(
         [button](QWidget* w) { return button(as<Budget>(w)); },
         [](QWidget* w) { return as<Budget>(w)->Text2[8]->text(); },
         QStringLiteral("SELECT 明细科目代号, 终止日期 FROM 预算体系明细表"),
-        pressTwice([](QWidget* w) { return as<Budget>(w)->Command12; }),
+        // "新增" given up, then "插入行" given up.
+        [](QWidget* w) {
+            pressTwice([](QWidget* b) { return as<Budget>(b)->Command12; })(w);
+            pressTwice([](QWidget* b) { return as<Budget>(b)->Command26; })(w);
+        },
     };
 }
 
