@@ -47,7 +47,8 @@ struct SilentDelete {
     std::function<QString(QWidget*)> shown;
     // Every record, its key first, without what a delete renumbers.
     QString records;
-    // The user starts a new record and gives it up; none where the window has no such path.
+    // The user starts a new record and gives it up; none where the window has no such path,
+    // or where giving up shows the last record, marked, as it does without a delete.
     std::function<void(QWidget*)> addThenCancel = {};
 };
 
@@ -185,7 +186,7 @@ SilentDelete budgetSubjects(const QString& name, std::function<QAbstractButton*(
         [button](QWidget* w) { return button(as<Budget>(w)); },
         [](QWidget* w) { return as<Budget>(w)->Text2[8]->text(); },
         QStringLiteral("SELECT 明细科目代号, 终止日期 FROM 预算体系明细表"),
-        // "新增" given up, then "插入行" given up.
+        // "新增" given up, then "插入一行" given up.
         [](QWidget* w) {
             pressTwice([](QWidget* b) { return as<Budget>(b)->Command12; })(w);
             pressTwice([](QWidget* b) { return as<Budget>(b)->Command26; })(w);
