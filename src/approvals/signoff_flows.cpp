@@ -306,6 +306,13 @@ void frm签报流程设置::enterListed() {
     Frame2->setEnabled(false);
 }
 
+void frm签报流程设置::showNoFlow() {
+    enterListed();
+    Combo2->setCurrentIndex(-1);
+    setDate_->showDate(platform::today());
+    platform::awaitPick(MSFlexGrid1, {Command6, Command8, Command9});
+}
+
 void frm签报流程设置::Combo1_Click() {
     setDate_->showDate(platform::today());
     DTPicker2->setDate(platform::today());
@@ -412,7 +419,12 @@ void frm签报流程设置::selectFlow(int row) {
 
 void frm签报流程设置::Command7_Click() {
     if (mode_.is(Mode::Add)) {
-        selectFlow(MSFlexGrid1->Row());
+        // The flow of the marked row comes back; none while none is marked.
+        if (MSFlexGrid1->marksRow()) {
+            selectFlow(MSFlexGrid1->Row());
+        } else {
+            showNoFlow();
+        }
         return;
     }
     enterAddMode(false);
@@ -515,10 +527,7 @@ void frm签报流程设置::Command8_Click() {
     const int row = shownRow();
     MSFlexGrid1->setTextMatrix(row, 4, stopText);
     WidenColumnsToRow(*MSFlexGrid1, row, 1, 4, *this);
-    enterListed();
-    Combo2->setCurrentIndex(-1);
-    setDate_->showDate(platform::today());
-    platform::awaitPick(MSFlexGrid1, {Command6, Command8, Command9});
+    showNoFlow();
 }
 
 void frm签报流程设置::Command9_Click() {
@@ -557,10 +566,7 @@ void frm签报流程设置::Command9_Click() {
     for (int r = row; r < MSFlexGrid1->Rows(); ++r) {
         MSFlexGrid1->setTextMatrix(r, 0, QString::number(r));
     }
-    enterListed();
-    Combo2->setCurrentIndex(-1);
-    setDate_->showDate(platform::today());
-    platform::awaitPick(MSFlexGrid1, {Command6, Command8, Command9});
+    showNoFlow();
 }
 
 session::ShownRecord frm签报流程设置::flowRecord(const QString& code) const {

@@ -119,6 +119,9 @@ private:
     void setFlowButtons(bool save, bool stopAndDelete);
     void enterAddMode(bool keepCategory);
     void enterListed();
+    // After a stop or delete: no flow shown, and nothing to save, stop or delete until the
+    // user picks one.
+    void showNoFlow();
     void clearNodeLists();
     // The flow shown is no longer in the table: say so and list the flows again.
     void flowGone();

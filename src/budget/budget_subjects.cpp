@@ -451,12 +451,16 @@ void Frm预算计划体系设置::removeSubject(bool stop) {
             emptySubjectLists();
         }
     }
+    // Neither asks anything: the next subject waits for the user's pick.
+    showNoSubject();
+}
+
+void Frm预算计划体系设置::showNoSubject() {
     emptySubjectEditor();
     Text2[8]->clear();
     Text2[9]->clear();
     SelectedSubjectID = 0;
     UpdateKeypadState();
-    // Neither asks anything: the next subject waits for the user's pick.
     platform::awaitPick(MSFlexGrid2, {Command11, Command9, Command8});
 }
 
@@ -473,14 +477,9 @@ bool Frm预算计划体系设置::writeUnderListedSystem(const std::function<boo
 
 void Frm预算计划体系设置::subjectsGone() {
     budget::tell(QStringLiteral("该预算科目已不存在，列表将重新读取"));
-    SelectedSubjectID = 0;
-    emptySubjectEditor();
-    Text2[8]->clear();
-    Text2[9]->clear();
     subjectMode_.set(Mode::Browse);
     ListSubjects(listedSystemId_);
-    UpdateKeypadState();
-    platform::awaitPick(MSFlexGrid2, {Command11, Command9, Command8});
+    showNoSubject();
 }
 
 void Frm预算计划体系设置::endPreparedRow() {
@@ -505,6 +504,7 @@ void Frm预算计划体系设置::Command26_Click() {
     }
     if (preparedRow_ == 0) {
         const int row = MSFlexGrid2->Row();
+        preparedAtPick_ = MSFlexGrid2->marksRow();
         Command26->setText(kCancelInsert);
         for (QPushButton* b : {Command27[0], Command27[1], Command28}) {
             b->setEnabled(false);
@@ -523,8 +523,15 @@ void Frm预算计划体系设置::Command26_Click() {
     }
     const int prepared = preparedRow_;
     int current = MSFlexGrid2->Row();
+    // A subject picked meanwhile, or the one the row was prepared above, comes back; none when
+    // the row was prepared while none was marked.
+    const bool picked = current != prepared || preparedAtPick_;
     endPreparedRow();
     MSFlexGrid2->RemoveItem(prepared);
+    if (!picked) {
+        showNoSubject();
+        return;
+    }
     if (current > prepared) {
         --current;
     }

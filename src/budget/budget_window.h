@@ -150,6 +150,8 @@ private:
     QList<qint64> listedSubjectIds() const;
     // The selected subject or the order is no longer as listed: say so and read it again.
     void subjectsGone();
+    // No subject shown, and nothing to save, stop or delete until the user picks one.
+    void showNoSubject();
     // Runs a change of the listed subjects in one transaction while their system is still
     // there; otherwise, or when they are no longer as listed, says so and reads again.
     bool writeUnderListedSystem(const std::function<bool()>& write);
@@ -159,6 +161,8 @@ private:
     platform::WindowMode subjectMode_;
     // The row "插入一行" prepared for the next new subject; 0 while there is none.
     int preparedRow_ = 0;
+    // Whether the grid marked a row when that row was prepared above it.
+    bool preparedAtPick_ = false;
     // The system whose subjects the subject and formula lists show; 0 while they show none.
     // The systems editor's "新增" leaves them listed with no system selected: what acts on
     // the listed order acts on this system.

@@ -385,7 +385,12 @@ void FrmXZ文件类型及名称设置::showType() {
 
 void FrmXZ文件类型及名称设置::Command1_Click() {
     if (typeMode_.is(Mode::Add)) {
-        showType();
+        // The type of the marked row comes back; none while none is marked.
+        if (MSFlexGrid1->marksRow()) {
+            showType();
+        } else {
+            showNoType();
+        }
         return;
     }
     typeMode_.set(Mode::Add);
@@ -633,6 +638,11 @@ void FrmXZ文件类型及名称设置::clearDocumentBoxes() {
     for (QCheckBox* box : {Check1, Check2, Check3, Check4}) {
         box->setChecked(false);
     }
+    // The kind, level and sharing go back to the designed start, quietly: no level check, no
+    // write and no "使用部门" for a document nobody shows. The next one shown sets them all.
+    Option2[2]->setChecked(true);
+    setLevelQuietly(0);
+    setCheck6Quietly(true);
 }
 
 void FrmXZ文件类型及名称设置::setDocumentButtons(bool enabled) {
@@ -647,7 +657,12 @@ qint64 FrmXZ文件类型及名称设置::currentDocumentId() const {
 
 void FrmXZ文件类型及名称设置::Command6_Click() {
     if (nameMode_.is(Mode::Add)) {
-        showDocument();
+        // The document of the marked row comes back; none while none is marked.
+        if (MSFlexGrid2->marksRow()) {
+            showDocument();
+        } else {
+            showNoDocument();
+        }
         return;
     }
     nameMode_.set(Mode::Add);

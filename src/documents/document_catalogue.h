@@ -129,8 +129,8 @@ private:
     // After a delete that asks nothing: no document shown, and nothing to write or delete
     // until the user picks one.
     void showNoDocument();
-    // Nothing of a document stays shown: its number and name, its number's parts and its
-    // approval flag.
+    // Nothing of a document stays shown: its number and name, its number's parts, its
+    // approval flag; its kind, level and sharing show the designed start.
     void clearDocumentBoxes();
     void Command6_Click();
     void Command5_Click();

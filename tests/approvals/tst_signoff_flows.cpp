@@ -586,6 +586,38 @@ private slots:
         QVERIFY(script.unexpected().isEmpty());
     }
 
+    // A new flow started after a stop or delete and given up brings back no flow nobody
+    // picked: nothing is shown or marked, and Enter on the list picks nothing.
+    void anAddGivenUpAfterwardsShowsNoFlow_data() {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("stop") << true;
+        QTest::newRow("delete") << false;
+    }
+    void anAddGivenUpAfterwardsShowsNoFlow() {
+        QFETCH(bool, stop);
+        addFlow(*db_, 1, QStringLiteral("A1"));
+        addFlow(*db_, 2, QStringLiteral("A2"));
+        addFlow(*db_, 3, QStringLiteral("A3"));
+        InteractionScript script;
+        frm签报流程设置* w = openFlows();
+        chooseType(w, kRelief);
+        clickRow(w, 2);
+        script.expectMessage(QStringLiteral("确认要"), ui::Answer::Yes);
+        click(stop ? w->Command8 : w->Command9);
+        click(w->Command7);
+        click(w->Command7);
+        QCOMPARE(headerButtons(w), QStringLiteral("新增 1000"));
+        QVERIFY(w->Text1->text().isEmpty());
+        QVERIFY(!w->Frame2->isEnabled());
+        QVERIFY(!testsupport::marksAnItem(w->MSFlexGrid1));
+        QTest::keyClick(w->MSFlexGrid1, Qt::Key_Return);
+        QVERIFY(w->Text1->text().isEmpty());
+        QCOMPARE(headerButtons(w), QStringLiteral("新增 1000"));
+        clickRow(w, 1);
+        QCOMPARE(w->Text1->text(), QStringLiteral("A1"));
+        QVERIFY(script.unexpected().isEmpty());
+    }
+
     // With the connection gone the listing and a flow click show the window's box, and the
     // node area stays closed.
     void failuresShowTheWindowsBox() {

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <functional>
 
@@ -307,7 +308,12 @@ DeletingEditor catalogueNames() {
     using W = FrmXZ文件类型及名称设置;
     return {
         QStringLiteral("文件类型及名称设置 名称"),
-        testsupport::documentCatalogueFixture,
+        // Notices, single-level and not shared: unlike what the window shows without one.
+        [](FixtureDb& db) {
+            testsupport::documentCatalogueFixture(db);
+            db.exec(
+                QStringLiteral("UPDATE XZ文件名称 SET 是否通知 = 1, 流程类型 = '单级', 公用 = 0"));
+        },
         [] {
             auto* w = testsupport::openFromMenu<W>(QStringLiteral("文件类型及名称设置"));
             testsupport::clickRow(w->MSFlexGrid1, 1);
@@ -329,14 +335,21 @@ DeletingEditor catalogueNames() {
           }}},
         // Listed without one shown, as after choosing a type, "确定" asks for a number.
         [](QWidget* w) { return QList<QWidget*>{as<W>(w)->Command4}; },
-        // The document's number parts and its approval flag go with it.
+        // The document's number parts, approval flag, kind, level and sharing go with it: the
+        // options show the designed start, and "使用部门" is not offered.
         [](QWidget* w) {
             W* c = as<W>(w);
-            QStringList left = shownOrOffered({c->Text3, c->Text4, c->Text7, c->Text8});
-            for (const QCheckBox* box : {c->Check1, c->Check2, c->Check3, c->Check4}) {
+            QStringList left =
+                shownOrOffered({c->Text3, c->Text4, c->Text7, c->Text8, c->Command15});
+            for (const QAbstractButton* box :
+                 QList<QAbstractButton*>{c->Check1, c->Check2, c->Check3, c->Check4, c->Option2[0],
+                                         c->Option2[1], c->Option1[1]}) {
                 if (box->isChecked()) {
                     left << box->text();
                 }
+            }
+            if (!c->Check6->isChecked()) {
+                left << c->Check6->text();
             }
             return left;
         },

@@ -47,7 +47,18 @@ struct SilentDelete {
     std::function<QString(QWidget*)> shown;
     // Every record, its key first, without what a delete renumbers.
     QString records;
+    // The user starts a new record and gives it up; none where the window has no such path,
+    // or where giving up shows the last record, marked, as it does without a delete.
+    std::function<void(QWidget*)> addThenCancel = {};
 };
+
+// The button that starts a new record, pressed again to give it up.
+std::function<void(QWidget*)> pressTwice(std::function<QAbstractButton*(QWidget*)> button) {
+    return [button](QWidget* w) {
+        testsupport::clickOnScreen(button(w));
+        testsupport::clickOnScreen(button(w));
+    };
+}
 
 // ---- 合同类型设置, its route ----
 
@@ -155,6 +166,7 @@ SilentDelete budgetSystems() {
         [](QWidget* w) { return as<Budget>(w)->Command5; },
         [](QWidget* w) { return as<Budget>(w)->Text1[0]->text(); },
         QStringLiteral("SELECT 体系编号 FROM 预算体系索引"),
+        pressTwice([](QWidget* w) { return as<Budget>(w)->Command1; }),
     };
 }
 
@@ -174,6 +186,11 @@ SilentDelete budgetSubjects(const QString& name, std::function<QAbstractButton*(
         [button](QWidget* w) { return button(as<Budget>(w)); },
         [](QWidget* w) { return as<Budget>(w)->Text2[8]->text(); },
         QStringLiteral("SELECT 明细科目代号, 终止日期 FROM 预算体系明细表"),
+        // "新增" given up, then "插入一行" given up.
+        [](QWidget* w) {
+            pressTwice([](QWidget* b) { return as<Budget>(b)->Command12; })(w);
+            pressTwice([](QWidget* b) { return as<Budget>(b)->Command26; })(w);
+        },
     };
 }
 
@@ -207,6 +224,7 @@ SilentDelete catalogueTypes() {
         [](QWidget* w) { return as<Catalogue>(w)->Command3; },
         [](QWidget* w) { return as<Catalogue>(w)->Text1->text(); },
         QStringLiteral("SELECT 类型编号, 类型名称 FROM XZ文件类型"),
+        pressTwice([](QWidget* w) { return as<Catalogue>(w)->Command1; }),
     };
 }
 
@@ -225,6 +243,7 @@ SilentDelete catalogueNames() {
         [](QWidget* w) { return as<Catalogue>(w)->Command4; },
         [](QWidget* w) { return as<Catalogue>(w)->Text3->text(); },
         QStringLiteral("SELECT 文件编号, 文件名称 FROM XZ文件名称"),
+        pressTwice([](QWidget* w) { return as<Catalogue>(w)->Command6; }),
     };
 }
 
@@ -251,6 +270,7 @@ SilentDelete catalogueAttachments() {
         [](QWidget* w) { return as<Catalogue>(w)->Command9; },
         [](QWidget* w) { return as<Catalogue>(w)->Text6->text(); },
         QStringLiteral("SELECT 模板标题, 模板文件类型 FROM XZ文件附件模板"),
+        pressTwice([](QWidget* w) { return as<Catalogue>(w)->Command11; }),
     };
 }
 
@@ -367,6 +387,45 @@ private slots:
         QVERIFY(remove->isEnabled());
         QCOMPARE(table(d.records), before);
         QVERIFY(script.messages().isEmpty());
+    }
+
+    // A new record started after the delete and given up brings back no record: nothing is
+    // shown or marked, and the delete still waits for the user's pick.
+    void anAddGivenUpShowsNothing_data() {
+        QTest::addColumn<int>("window");
+        const QList<SilentDelete>& all = silentDeletes();
+        for (int i = 0; i < all.size(); ++i) {
+            if (all[i].addThenCancel) {
+                QTest::addRow("%s", qPrintable(all[i].name)) << i;
+            }
+        }
+    }
+    void anAddGivenUpShowsNothing() {
+        QFETCH(int, window);
+        const SilentDelete& d = silentDeletes()[window];
+        d.fixture(*db_);
+        InteractionScript script;
+        QWidget* w = d.open();
+        QVERIFY(w != nullptr);
+        d.pickSecond(w);
+        QAbstractButton* remove = d.remove(w);
+        QWidget* list = d.list(w);
+        testsupport::clickOnScreen(remove);
+        const QStringList before = table(d.records);
+
+        d.addThenCancel(w);
+        QCOMPARE(d.shown(w), QString());
+        QVERIFY(!marksAnItem(list));
+        QVERIFY(!remove->isEnabled());
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(d.shown(w), QString());
+        QVERIFY(!remove->isEnabled());
+        QCOMPARE(table(d.records), before);
+        QVERIFY(script.messages().isEmpty());
+
+        d.pickSecond(w);
+        QVERIFY(!d.shown(w).isEmpty());
+        QVERIFY(remove->isEnabled());
     }
 
     // Another console has removed the record shown: the delete says so and lists the records
