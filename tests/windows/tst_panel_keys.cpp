@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,7 +20,10 @@
 #include "charges/housing_natures.h"
 #include "charges/invoicing_items.h"
 #include "contracts/contract_types.h"
+#include "document_fixtures.h"
+#include "documents/body_template.h"
 #include "documents/default_route.h"
+#include "documents/document_catalogue.h"
 #include "documents/using_departments.h"
 #include "fixture_db.h"
 #include "interaction_script.h"
@@ -336,6 +340,33 @@ QList<PanelCase> cases() {
          [](QWidget& w) { return !as<frm文件紧急程度及处理时限设置>(w).Picture1->isVisible(); },
          {},
          QStringLiteral("SELECT * FROM XZ紧急程度")},
+
+        {QStringLiteral("文件模板设置 网页源代码"),
+         testsupport::documentCatalogueFixture,
+         [](const Check& check) {
+             auto* catalogue =
+                 openFromMenu<FrmXZ文件类型及名称设置>(QStringLiteral("文件类型及名称设置"));
+             testsupport::clickRow(catalogue->MSFlexGrid1, 1);
+             testsupport::clickRow(catalogue->MSFlexGrid2, 1);
+             QVERIFY(
+                 testsupport::whileModal<frmXZ文件模板设置>([&] { click(catalogue->Command13); },
+                                                            [&](frmXZ文件模板设置& d) {
+                                                                click(d.Check1);
+                                                                click(d.Command5);
+                                                                check(d);
+                                                                d.Unload();
+                                                            }));
+         },
+         QStringLiteral("Picture3"),
+         {},
+         [](QWidget& w) {
+             auto& d = as<frmXZ文件模板设置>(w);
+             return d.isVisible() && !d.Picture3->isVisible() && d.Picture2->isVisible();
+         },
+         QStringLiteral("Command5"),
+         QStringLiteral("SELECT * FROM XZ文件模板"),
+         {},
+         true},
     };
 }
 
