@@ -567,7 +567,11 @@ private slots:
             {"the panel's window closed", Elsewhere::PanelWindowClosed},
         };
         for (int i = 0; i < all.size(); ++i) {
+            // Nothing else of the program takes a key while a modal window is up: the user can
+            // only go to another program and come back.
             if (all[i].modal) {
+                QTest::addRow("%s, back to the panel", qPrintable(all[i].name))
+                    << i << Elsewhere::BackToThePanel;
                 continue;
             }
             for (const auto& [name, act] : acts) {
@@ -593,6 +597,28 @@ private slots:
             QWidget* panel = named(window, c.panel);
             QVERIFY(panel != nullptr && panel->isVisible());
             const auto owned = [&](const QWidget* w) { return ownedBy(w, *panel, window, c.own); };
+            // Back in the panel's window, the panel still has the focus and its keys.
+            const auto backInThePanel = [&] {
+                QVERIFY2(owned(QApplication::focusWidget()),
+                         qPrintable(nameOf(QApplication::focusWidget())));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QVERIFY2(owned(QApplication::focusWidget()),
+                         qPrintable(nameOf(QApplication::focusWidget())));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                QVERIFY2(c.closed(window), "Esc leaves the panel open");
+                if (!c.opener.isEmpty()) {
+                    QCOMPARE(nameOf(QApplication::focusWidget()), c.opener);
+                }
+            };
+            if (c.modal) {
+                // Another program's window in front, then this one again.
+                QApplication::setActiveWindow(window.window());
+                QApplication::setActiveWindow(nullptr);
+                QCOMPARE(QApplication::focusWidget(), nullptr);
+                QApplication::setActiveWindow(window.window());
+                backInThePanel();
+                return;
+            }
 
             // Another window, moved over the panel's place on the screen, where the user clicks
             // the first box.
@@ -640,17 +666,7 @@ private slots:
                 case Elsewhere::BackToThePanel:
                     platform::mdiHost()->setActiveSubWindow(first.subWindow());
                     QCOMPARE(current(), first.subWindow());
-                    QVERIFY2(owned(QApplication::focusWidget()),
-                             qPrintable(nameOf(QApplication::focusWidget())));
-                    // The panel still has its keys.
-                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                    QVERIFY2(owned(QApplication::focusWidget()),
-                             qPrintable(nameOf(QApplication::focusWidget())));
-                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-                    QVERIFY2(c.closed(window), "Esc leaves the panel open");
-                    if (!c.opener.isEmpty()) {
-                        QCOMPARE(nameOf(QApplication::focusWidget()), c.opener);
-                    }
+                    backInThePanel();
                     return;
                 case Elsewhere::PanelWindowClosed:
                     QVERIFY(first.Unload());
