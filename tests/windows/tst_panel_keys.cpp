@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,7 +20,10 @@
 #include "charges/housing_natures.h"
 #include "charges/invoicing_items.h"
 #include "contracts/contract_types.h"
+#include "document_fixtures.h"
+#include "documents/body_template.h"
 #include "documents/default_route.h"
+#include "documents/document_catalogue.h"
 #include "documents/using_departments.h"
 #include "fixture_db.h"
 #include "interaction_script.h"
@@ -336,6 +340,33 @@ QList<PanelCase> cases() {
          [](QWidget& w) { return !as<frm文件紧急程度及处理时限设置>(w).Picture1->isVisible(); },
          {},
          QStringLiteral("SELECT * FROM XZ紧急程度")},
+
+        {QStringLiteral("文件模板设置 网页源代码"),
+         testsupport::documentCatalogueFixture,
+         [](const Check& check) {
+             auto* catalogue =
+                 openFromMenu<FrmXZ文件类型及名称设置>(QStringLiteral("文件类型及名称设置"));
+             testsupport::clickRow(catalogue->MSFlexGrid1, 1);
+             testsupport::clickRow(catalogue->MSFlexGrid2, 1);
+             QVERIFY(
+                 testsupport::whileModal<frmXZ文件模板设置>([&] { click(catalogue->Command13); },
+                                                            [&](frmXZ文件模板设置& d) {
+                                                                click(d.Check1);
+                                                                click(d.Command5);
+                                                                check(d);
+                                                                d.Unload();
+                                                            }));
+         },
+         QStringLiteral("Picture3"),
+         {},
+         [](QWidget& w) {
+             auto& d = as<frmXZ文件模板设置>(w);
+             return d.isVisible() && !d.Picture3->isVisible() && d.Picture2->isVisible();
+         },
+         QStringLiteral("Command5"),
+         QStringLiteral("SELECT * FROM XZ文件模板"),
+         {},
+         true},
     };
 }
 
@@ -536,7 +567,11 @@ private slots:
             {"the panel's window closed", Elsewhere::PanelWindowClosed},
         };
         for (int i = 0; i < all.size(); ++i) {
+            // Nothing else of the program takes a key while a modal window is up: the user can
+            // only go to another program and come back.
             if (all[i].modal) {
+                QTest::addRow("%s, back to the panel", qPrintable(all[i].name))
+                    << i << Elsewhere::BackToThePanel;
                 continue;
             }
             for (const auto& [name, act] : acts) {
@@ -562,6 +597,28 @@ private slots:
             QWidget* panel = named(window, c.panel);
             QVERIFY(panel != nullptr && panel->isVisible());
             const auto owned = [&](const QWidget* w) { return ownedBy(w, *panel, window, c.own); };
+            // Back in the panel's window, the panel still has the focus and its keys.
+            const auto backInThePanel = [&] {
+                QVERIFY2(owned(QApplication::focusWidget()),
+                         qPrintable(nameOf(QApplication::focusWidget())));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QVERIFY2(owned(QApplication::focusWidget()),
+                         qPrintable(nameOf(QApplication::focusWidget())));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                QVERIFY2(c.closed(window), "Esc leaves the panel open");
+                if (!c.opener.isEmpty()) {
+                    QCOMPARE(nameOf(QApplication::focusWidget()), c.opener);
+                }
+            };
+            if (c.modal) {
+                // Another program's window in front, then this one again.
+                QApplication::setActiveWindow(window.window());
+                QApplication::setActiveWindow(nullptr);
+                QCOMPARE(QApplication::focusWidget(), nullptr);
+                QApplication::setActiveWindow(window.window());
+                backInThePanel();
+                return;
+            }
 
             // Another window, moved over the panel's place on the screen, where the user clicks
             // the first box.
@@ -609,17 +666,7 @@ private slots:
                 case Elsewhere::BackToThePanel:
                     platform::mdiHost()->setActiveSubWindow(first.subWindow());
                     QCOMPARE(current(), first.subWindow());
-                    QVERIFY2(owned(QApplication::focusWidget()),
-                             qPrintable(nameOf(QApplication::focusWidget())));
-                    // The panel still has its keys.
-                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                    QVERIFY2(owned(QApplication::focusWidget()),
-                             qPrintable(nameOf(QApplication::focusWidget())));
-                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-                    QVERIFY2(c.closed(window), "Esc leaves the panel open");
-                    if (!c.opener.isEmpty()) {
-                        QCOMPARE(nameOf(QApplication::focusWidget()), c.opener);
-                    }
+                    backInThePanel();
                     return;
                 case Elsewhere::PanelWindowClosed:
                     QVERIFY(first.Unload());
