@@ -351,7 +351,9 @@ void FrmXZ文件类型及名称设置::resetNames() {
     setDocumentButtons(false);
     Command5->setEnabled(false);
     Command6->setEnabled(false);
-    clearDocumentBoxes();
+    // The flags and the number rule stay: a new document starts with those of the one shown.
+    Text3->clear();
+    Text4->clear();
     shownDocumentId_ = 0;
     shownDocumentNumber_.clear();
     clearAttachments();
@@ -407,6 +409,7 @@ void FrmXZ文件类型及名称设置::showNoType() {
         return;
     }
     resetNames();
+    clearDocumentBoxes();
     MSFlexGrid2->setRows(1);
     Frame1[1]->setEnabled(false);
     Text1->clear();
@@ -672,6 +675,10 @@ void FrmXZ文件类型及名称设置::Command6_Click() {
     Command5->setEnabled(true);
     Text3->clear();
     Text4->clear();
+    // After a delete the rule is emptied: a new document then starts from the designed one.
+    if (Text8->text().isEmpty()) {
+        Text8->setText(QStringLiteral("000000"));
+    }
     Text3->setReadOnly(false);
     Frame2->setEnabled(true);
     Frame3->setEnabled(true);
@@ -794,6 +801,8 @@ void FrmXZ文件类型及名称设置::documentGone() {
     ui::MsgBox(QStringLiteral("该文件已不存在，列表将重新读取"), ui::Buttons::Ok,
                ui::Icon::Information);
     showType();
+    // The gone document's boxes go with it.
+    clearDocumentBoxes();
 }
 
 void FrmXZ文件类型及名称设置::Check6_Click() {

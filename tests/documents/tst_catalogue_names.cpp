@@ -277,6 +277,60 @@ private slots:
         QVERIFY(w->Command5->isEnabled());
     }
 
+    // A new document takes the flags and number rule the window shows: those of the document
+    // shown before, kept when a type without documents is shown; after a delete, whose boxes are
+    // emptied, the designed start.
+    void newDocumentStartsFromWhatIsShown_data() {
+        QTest::addColumn<bool>("deleted");
+        QTest::addColumn<QString>("flags");
+        QTest::addColumn<QString>("rule");
+        QTest::newRow("after a delete") << true << "0 0 多级 0 1"
+                                        << " 6 0 0 0";
+        QTest::newRow("in a type without documents") << false << "0 1 单级 1 0"
+                                                     << "嘉发 4 1 0 1";
+    }
+    void newDocumentStartsFromWhatIsShown() {
+        QFETCH(bool, deleted);
+        QFETCH(QString, flags);
+        QFETCH(QString, rule);
+        Document d{QStringLiteral("A1"), QStringLiteral("发文")};
+        d.notice = 1;
+        d.level = QStringLiteral("单级");
+        d.common = 0;
+        addDocument(db(), d);
+        addDocument(db(), {QStringLiteral("A2"), QStringLiteral("请示")});
+        addRule(db(), QStringLiteral("A1"), QStringLiteral("发文"), QStringLiteral("嘉发"), 4, true,
+                false, true);
+        InteractionScript script;
+        Window* w = showDocument(openOnFirstType(), QStringLiteral("A1"));
+        if (deleted) {
+            click(w->Command4);
+        } else {
+            clickRow(w->MSFlexGrid1, 2);
+        }
+        if (w->Command6->text() == QStringLiteral("新增")) {
+            click(w->Command6);
+        }
+        w->Text3->setText(QStringLiteral("A3"));
+        w->Text4->setText(QStringLiteral("新文"));
+        click(w->Command5);
+        QCOMPARE(script.pending(), 0);
+        const auto joined = [this](const char* sql) {
+            const db::Rows rows = db().conn().query(QString::fromUtf8(sql));
+            QStringList values;
+            for (int c = 0; !rows.empty() && c < rows.front().columnCount(); ++c) {
+                values << rows.front().text(c);
+            }
+            return values.join(QLatin1Char(' '));
+        };
+        QCOMPARE(joined("SELECT 是否公告, 是否通知, 流程类型, 审批文件, 公用 FROM XZ文件名称 "
+                        "WHERE 文件编号 = 'A3'"),
+                 flags);
+        QCOMPARE(joined("SELECT 文头, 流水号位数, 是否含年, 是否含月, 是否部门简称 FROM 编码规则 "
+                        "WHERE 编号 = 'A3'"),
+                 rule);
+    }
+
     void documentGoneMeanwhile_data() {
         QTest::addColumn<QString>("action");
         QTest::newRow("确定") << "Command5";
