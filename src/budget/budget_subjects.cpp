@@ -503,6 +503,10 @@ void Frm预算计划体系设置::Command26_Click() {
         return;
     }
     if (preparedRow_ == 0) {
+        // Nothing to insert above while the list waits for a pick.
+        if (!MSFlexGrid2->marksRow()) {
+            return;
+        }
         const int row = MSFlexGrid2->Row();
         preparedAtPick_ = MSFlexGrid2->marksRow();
         Command26->setText(kCancelInsert);
@@ -540,6 +544,10 @@ void Frm预算计划体系设置::Command26_Click() {
 }
 
 void Frm预算计划体系设置::Command27_Click(int index) {
+    // Nothing to move while the list waits for a pick.
+    if (!MSFlexGrid2->marksRow()) {
+        return;
+    }
     const int row = MSFlexGrid2->Row();
     const bool up = index == 0;
     const int other = up ? row - 1 : row + 1;

@@ -415,8 +415,8 @@ void frm文件紧急程度及处理时限设置::Command3_Click() {
         grid.setRows(grid.Rows() - 1);
         Picture2->hide();
         Text1->hide();
-        Command4->setEnabled(false);
-        Command5->setEnabled(false);
+        // Nothing is shown: the list marks no level until the user picks one.
+        platform::awaitPick(MSFlexGrid1, {Command4, Command5});
         return;
     }
     mode_.set(Mode::Add);

@@ -436,6 +436,35 @@ private slots:
         QVERIFY(script.messages().isEmpty());
     }
 
+    // After a delete nothing is shown: the order buttons move or insert above no row the user
+    // never picked.
+    void orderButtonsWaitForAPickAfterADelete_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("插入一行") << "Command26";
+        QTest::newRow("上移") << "Command27(0)";
+        QTest::newRow("下移") << "Command27(1)";
+    }
+    void orderButtonsWaitForAPickAfterADelete() {
+        QFETCH(QString, button);
+        const qint64 s1 = addSystem(*db_, {"S1", "一号体系"});
+        addSubject(*db_, s1, {"6001", "主营业务收入", 1});
+        addSubject(*db_, s1, {"600101", "物业管理费收入", 2});
+        addSubject(*db_, s1, {"600102", "停车费收入", 3});
+        InteractionScript script;
+        W* w = openBudget();
+        clickSystem(w, "S1");
+        clickSubject(w, "600101");
+        click(w->Command8);
+        const QStringList listed = subjectList(w);
+        click(w->findChild<QPushButton*>(button));
+        QCOMPARE(subjectList(w), listed);
+        QCOMPARE(w->SelectedSubjectID, 0);
+        QVERIFY(w->Text2[8]->text().isEmpty());
+        QVERIFY(!w->MSFlexGrid2->marksRow());
+        QCOMPARE(w->Command26->text(), QStringLiteral("插入一行"));
+        QVERIFY(script.messages().isEmpty());
+    }
+
     void twoAccountsWithOneNameKeepTheRowsCode() {
         const qint64 s1 = addSystem(*db_, {"S1", "一号体系"});
         const qint64 c = addSubject(*db_, s1, {"660201", "其他费用", 1});

@@ -294,6 +294,10 @@ private slots:
         QVERIFY(!w->Picture2->isVisible());
         QVERIFY(!w->Command4->isEnabled() && !w->Command5->isEnabled());
         QCOMPARE(stored().size(), 2);
+        // No level is marked while none is shown, and Enter picks none.
+        QVERIFY(!w->MSFlexGrid1->marksRow());
+        QTest::keyClick(w->MSFlexGrid1, Qt::Key_Return);
+        QCOMPARE(editor(w), QStringLiteral("hidden"));
         QVERIFY(script.messages().isEmpty());
     }
 
