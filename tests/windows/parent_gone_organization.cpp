@@ -346,6 +346,14 @@ QList<ParentGone> routeSteps() {
     };
 }
 
+// The catalogue showing document A2 of the first type.
+QWidget* openDocumentA2() {
+    auto* w = openFromMenu<FrmXZ文件类型及名称设置>(QStringLiteral("文件类型及名称设置"));
+    clickRow(w->MSFlexGrid1, 1);
+    clickRow(w->MSFlexGrid2, 2);
+    return w->Text3->text() == QStringLiteral("A2") ? w : nullptr;
+}
+
 // ---- 文件类型的使用部门: the departments of a document, filed under its number ----
 
 ParentGone documentUsers() {
@@ -359,12 +367,7 @@ ParentGone documentUsers() {
                 QStringLiteral("INSERT INTO 文件使用部门设置 (文件编号, 部门) VALUES ('A2', "
                                "'0101')"));
         },
-        [] {
-            auto* w = openFromMenu<W>(QStringLiteral("文件类型及名称设置"));
-            clickRow(w->MSFlexGrid1, 1);
-            clickRow(w->MSFlexGrid2, 2);
-            return w->Text3->text() == QStringLiteral("A2") ? w : nullptr;
-        },
+        openDocumentA2,
         {QStringLiteral("DELETE FROM XZ文件名称 WHERE 文件编号 = 'A2'")},
         {QStringLiteral("INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, 公用) "
                         "VALUES ('A2', '另一文件', '01', '多级', 0)")},
@@ -395,12 +398,7 @@ ParentGone documentAttachment() {
     return {
         QStringLiteral("文件类型及名称设置 附件"),
         documentCatalogueFixture,
-        [] {
-            auto* w = openFromMenu<W>(QStringLiteral("文件类型及名称设置"));
-            clickRow(w->MSFlexGrid1, 1);
-            clickRow(w->MSFlexGrid2, 2);
-            return w->Text3->text() == QStringLiteral("A2") ? w : nullptr;
-        },
+        openDocumentA2,
         {QStringLiteral("DELETE FROM XZ文件名称 WHERE 文件编号 = 'A2'")},
         {QStringLiteral("INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, 公用) "
                         "VALUES ('A2', '另一文件', '01', '多级', 1)")},

@@ -474,6 +474,17 @@ class TestPanelKeys : public QObject {
     Q_OBJECT
     std::unique_ptr<FixtureDb> db_;
 
+    // The case's rows and the box its window asks on the way; what it stores beforehand.
+    QStringList prepare(const PanelCase& c, InteractionScript& script) {
+        if (c.fixture) {
+            c.fixture(*db_);
+        }
+        if (!c.asked.isEmpty()) {
+            script.expectMessage(c.asked, ui::Answer::Yes);
+        }
+        return c.stored.isEmpty() ? QStringList() : testsupport::table(*db_, c.stored);
+    }
+
 private slots:
     void init() {
         db_ = std::make_unique<FixtureDb>();
@@ -492,15 +503,8 @@ private slots:
     void tabStaysInThePanelAndEscCancels() {
         QFETCH(int, index);
         const PanelCase c = cases()[index];
-        if (c.fixture) {
-            c.fixture(*db_);
-        }
-        const QStringList before =
-            c.stored.isEmpty() ? QStringList() : testsupport::table(*db_, c.stored);
         InteractionScript script;
-        if (!c.asked.isEmpty()) {
-            script.expectMessage(c.asked, ui::Answer::Yes);
-        }
+        const QStringList before = prepare(c, script);
         c.open([&](QWidget& window) {
             QApplication::setActiveWindow(window.window());
             QWidget* panel = named(window, c.panel);
@@ -583,15 +587,8 @@ private slots:
         QFETCH(int, index);
         QFETCH(Elsewhere, act);
         const PanelCase c = cases()[index];
-        if (c.fixture) {
-            c.fixture(*db_);
-        }
-        const QStringList before =
-            c.stored.isEmpty() ? QStringList() : testsupport::table(*db_, c.stored);
         InteractionScript script;
-        if (!c.asked.isEmpty()) {
-            script.expectMessage(c.asked, ui::Answer::Yes);
-        }
+        const QStringList before = prepare(c, script);
         c.open([&](QWidget& window) {
             auto& first = dynamic_cast<platform::Form&>(window);
             QWidget* panel = named(window, c.panel);

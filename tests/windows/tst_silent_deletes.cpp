@@ -289,6 +289,16 @@ const QList<SilentDelete>& silentDeletes() {
     return all;
 }
 
+// The window open on the record in its list's second row, as the user picked it.
+QWidget* openOnSecond(const SilentDelete& d, FixtureDb& db) {
+    d.fixture(db);
+    QWidget* w = d.open();
+    if (w != nullptr) {
+        d.pickSecond(w);
+    }
+    return w;
+}
+
 }  // namespace
 
 class TestSilentDeletes : public QObject {
@@ -319,11 +329,9 @@ private slots:
         QFETCH(int, window);
         QFETCH(bool, doubleClick);
         const SilentDelete& d = silentDeletes()[window];
-        d.fixture(*db_);
         InteractionScript script;
-        QWidget* w = d.open();
+        QWidget* w = openOnSecond(d, *db_);
         QVERIFY(w != nullptr);
-        d.pickSecond(w);
         const QString picked = d.shown(w);
         QVERIFY(!picked.isEmpty());
         QAbstractButton* remove = d.remove(w);
@@ -365,11 +373,9 @@ private slots:
         QFETCH(int, window);
         QFETCH(int, key);
         const SilentDelete& d = silentDeletes()[window];
-        d.fixture(*db_);
         InteractionScript script;
-        QWidget* w = d.open();
+        QWidget* w = openOnSecond(d, *db_);
         QVERIFY(w != nullptr);
-        d.pickSecond(w);
         QAbstractButton* remove = d.remove(w);
         QWidget* list = d.list(w);
         testsupport::clickOnScreen(remove);
@@ -403,11 +409,9 @@ private slots:
     void anAddGivenUpShowsNothing() {
         QFETCH(int, window);
         const SilentDelete& d = silentDeletes()[window];
-        d.fixture(*db_);
         InteractionScript script;
-        QWidget* w = d.open();
+        QWidget* w = openOnSecond(d, *db_);
         QVERIFY(w != nullptr);
-        d.pickSecond(w);
         QAbstractButton* remove = d.remove(w);
         QWidget* list = d.list(w);
         testsupport::clickOnScreen(remove);
@@ -441,11 +445,9 @@ private slots:
     void aRecordGoneMeanwhileLeavesNoRowUnshown() {
         QFETCH(int, window);
         const SilentDelete& d = silentDeletes()[window];
-        d.fixture(*db_);
         InteractionScript script;
-        QWidget* w = d.open();
+        QWidget* w = openOnSecond(d, *db_);
         QVERIFY(w != nullptr);
-        d.pickSecond(w);
         const QString picked = d.shown(w);
         // The record's key is the first column the records name, in the table they come from.
         const QString key = d.records.section(QLatin1Char(' '), 1, 1).remove(QLatin1Char(','));
