@@ -5,16 +5,68 @@
 
 namespace session {
 
-WriteUnder WriteUnderRecord(const ShownRecord& record, const std::function<bool()>& write) {
+ShownRecord CaptureByCode(const QString& table, const QString& idColumn, const QString& codeColumn,
+                          const QVariant& code) {
+    const QVariant id = gConn.scalar(
+        QStringLiteral("SELECT MIN(%1) FROM %2 WHERE %3 = ?").arg(idColumn, table, codeColumn),
+        {code});
+    return {table, idColumn, id.isNull() ? QVariant(qint64(0)) : id, codeColumn, code};
+}
+
+WriteUnder WriteUnderRecords(const QList<ShownRecord>& records, const std::function<Wrote()>& write,
+                             qsizetype* gone) {
     db::Transaction transaction(gConn);
-    if (!StillThere(record.table, record.idColumn, record.id, record.codeColumn, record.code)) {
-        return WriteUnder::RecordGone;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const ShownRecord& record = records[i];
+        if (!StillThere(record.table, record.idColumn, record.id, record.codeColumn, record.code)) {
+            if (gone != nullptr) {
+                *gone = i;
+            }
+            return WriteUnder::RecordGone;
+        }
     }
-    if (!write()) {
-        return WriteUnder::NotWritten;
+    switch (write()) {
+        case Wrote::Refused:
+            return WriteUnder::Refused;
+        case Wrote::RowGone:
+            return WriteUnder::RowGone;
+        case Wrote::Yes:
+            break;
     }
     transaction.commit();
     return WriteUnder::Written;
+}
+
+WriteUnder WriteUnderRecord(const ShownRecord& record, const std::function<Wrote()>& write) {
+    return WriteUnderRecords({record}, write);
+}
+
+WriteUnder WriteUnderRecord(const ShownRecord& record, const std::function<bool()>& write) {
+    const WriteUnder outcome =
+        WriteUnderRecord(record, [&] { return write() ? Wrote::Yes : Wrote::Refused; });
+    return outcome == WriteUnder::Refused ? WriteUnder::NotWritten : outcome;
+}
+
+bool WriteUnderRecord(const ShownRecord& record, const std::function<Wrote()>& write,
+                      const NotWritten& answers) {
+    switch (WriteUnderRecord(record, write)) {
+        case WriteUnder::Written:
+            return true;
+        case WriteUnder::RecordGone:
+            answers.recordGone();
+            break;
+        case WriteUnder::RowGone:
+            answers.rowGone();
+            break;
+        case WriteUnder::Refused:
+            if (answers.refused) {
+                answers.refused();
+            }
+            break;
+        case WriteUnder::NotWritten:
+            break;
+    }
+    return false;
 }
 
 }  // namespace session

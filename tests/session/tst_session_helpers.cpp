@@ -393,48 +393,83 @@ private slots:
 
     // A write of rows filed under a record's code runs only while the record the window read
     // is still stored under that code, and keeps nothing unless it says it wrote.
+    // Rows filed under records are kept only while every record is stored under its code as
+    // the window captured it, and only when the write says it wrote; its own refusal and a row
+    // found gone are two answers.
     void writeUnderRecordKeepsOnlyWhatItWroteUnderTheRecordShown_data() {
         QTest::addColumn<qint64>("id");
         QTest::addColumn<QString>("code");
-        QTest::addColumn<bool>("writes");
+        QTest::addColumn<qint64>("otherId");
+        QTest::addColumn<int>("wrote");
         QTest::addColumn<int>("outcome");
+        QTest::addColumn<int>("gone");
         QTest::addColumn<QStringList>("rows");
         using session::WriteUnder;
+        using session::Wrote;
         const QStringList before{"A|1"};
-        QTest::newRow("there") << qint64(1) << "A" << true << int(WriteUnder::Written)
-                               << QStringList{"A|1", "A|2"};
+        const QStringList written{"A|1", "A|2"};
+        QTest::newRow("there") << qint64(1) << "A" << qint64(0) << int(Wrote::Yes)
+                               << int(WriteUnder::Written) << -1 << written;
         QTest::newRow("code compared as the database does")
-            << qint64(1) << "a" << true << int(WriteUnder::Written) << QStringList{"A|1", "A|2"};
+            << qint64(1) << "a" << qint64(0) << int(Wrote::Yes) << int(WriteUnder::Written) << -1
+            << written;
         QTest::newRow("there, the write refused")
-            << qint64(1) << "A" << false << int(WriteUnder::NotWritten) << before;
-        QTest::newRow("removed") << qint64(7) << "A" << true << int(WriteUnder::RecordGone)
-                                 << before;
+            << qint64(1) << "A" << qint64(0) << int(Wrote::Refused) << int(WriteUnder::Refused)
+            << -1 << before;
+        QTest::newRow("there, the row written to gone")
+            << qint64(1) << "A" << qint64(0) << int(Wrote::RowGone) << int(WriteUnder::RowGone)
+            << -1 << before;
+        QTest::newRow("removed") << qint64(7) << "A" << qint64(0) << int(Wrote::Yes)
+                                 << int(WriteUnder::RecordGone) << 0 << before;
         QTest::newRow("its identity holds another code")
-            << qint64(2) << "A" << true << int(WriteUnder::RecordGone) << before;
-        QTest::newRow("no identity read")
-            << qint64(0) << "A" << true << int(WriteUnder::RecordGone) << before;
+            << qint64(2) << "A" << qint64(0) << int(Wrote::Yes) << int(WriteUnder::RecordGone) << 0
+            << before;
+        QTest::newRow("no identity read") << qint64(0) << "A" << qint64(0) << int(Wrote::Yes)
+                                          << int(WriteUnder::RecordGone) << 0 << before;
+        QTest::newRow("two records, both there")
+            << qint64(1) << "A" << qint64(10) << int(Wrote::Yes) << int(WriteUnder::Written) << -1
+            << written;
+        QTest::newRow("two records, the second gone")
+            << qint64(1) << "A" << qint64(11) << int(Wrote::Yes) << int(WriteUnder::RecordGone) << 1
+            << before;
+        QTest::newRow("two records, the first gone")
+            << qint64(2) << "A" << qint64(10) << int(Wrote::Yes) << int(WriteUnder::RecordGone) << 0
+            << before;
     }
     void writeUnderRecordKeepsOnlyWhatItWroteUnderTheRecordShown() {
         QFETCH(qint64, id);
         QFETCH(QString, code);
-        QFETCH(bool, writes);
+        QFETCH(qint64, otherId);
+        QFETCH(int, wrote);
         QFETCH(int, outcome);
+        QFETCH(int, gone);
         QFETCH(QStringList, rows);
         FixtureDb db;
         db.exec(
             QStringLiteral("CREATE TABLE 父表 (ID INTEGER PRIMARY KEY, 代号 TEXT COLLATE "
                            "NOCASE)"));
         db.exec(QStringLiteral("CREATE TABLE 子表 (代号 TEXT, 值 INT)"));
-        db.exec(QStringLiteral("INSERT INTO 父表 VALUES (1, 'A'), (2, 'B')"));
+        db.exec(QStringLiteral("INSERT INTO 父表 VALUES (1, 'A'), (2, 'B'), (10, 'X')"));
         db.exec(QStringLiteral("INSERT INTO 子表 VALUES ('A', 1)"));
+        using session::ShownRecord;
+        QList<ShownRecord> records{
+            {QStringLiteral("父表"), QStringLiteral("ID"), id, QStringLiteral("代号"), code}};
+        if (otherId != 0) {
+            records << ShownRecord{QStringLiteral("父表"), QStringLiteral("ID"), otherId,
+                                   QStringLiteral("代号"), QStringLiteral("X")};
+        }
         bool ran = false;
-        const session::WriteUnder result = session::WriteUnderRecord(
-            {QStringLiteral("父表"), QStringLiteral("ID"), id, QStringLiteral("代号"), code}, [&] {
+        qsizetype goneAt = -1;
+        const session::WriteUnder result = session::WriteUnderRecords(
+            records,
+            [&] {
                 ran = true;
                 gConn.exec(QStringLiteral("INSERT INTO 子表 VALUES ('A', 2)"));
-                return writes;
-            });
+                return session::Wrote(wrote);
+            },
+            &goneAt);
         QCOMPARE(int(result), outcome);
+        QCOMPARE(int(goneAt), gone);
         QCOMPARE(ran, outcome != int(session::WriteUnder::RecordGone));
         QVERIFY(!db::anyTransactionOpen());
         QStringList stored;
@@ -442,6 +477,57 @@ private slots:
             stored << r.text(0) + QLatin1Char('|') + r.text(1);
         }
         QCOMPARE(stored, rows);
+    }
+
+    // The window's answer runs after the transaction, one for each way a write does not land.
+    void writeUnderRecordAnswersAfterTheTransaction() {
+        FixtureDb db;
+        db.exec(QStringLiteral("CREATE TABLE 父表 (ID INTEGER PRIMARY KEY, 代号 TEXT)"));
+        db.exec(QStringLiteral("INSERT INTO 父表 VALUES (1, 'A')"));
+        using session::Wrote;
+        const struct {
+            qint64 id;
+            Wrote wrote;
+            const char* answer;
+        } cases[] = {{1, Wrote::Yes, ""},
+                     {1, Wrote::Refused, "refused"},
+                     {1, Wrote::RowGone, "row"},
+                     {2, Wrote::Yes, "record"}};
+        for (const auto& c : cases) {
+            QString answered;
+            const auto note = [&](const char* what) {
+                return [&answered, what] {
+                    QVERIFY(!db::anyTransactionOpen());
+                    answered = QString::fromUtf8(what);
+                };
+            };
+            const bool written = session::WriteUnderRecord(
+                {QStringLiteral("父表"), QStringLiteral("ID"), c.id, QStringLiteral("代号"),
+                 QStringLiteral("A")},
+                [&] { return c.wrote; }, {note("record"), note("row"), note("refused")});
+            QCOMPARE(written, c.wrote == Wrote::Yes && c.id == 1);
+            QCOMPARE(answered, QString::fromUtf8(c.answer));
+        }
+    }
+
+    // A window opened for a code captures the identity stored under it then, once: a record
+    // added again under that code later is another record.
+    void captureByCodeHoldsTheRecordShown() {
+        FixtureDb db;
+        db.exec(QStringLiteral("CREATE TABLE 父表 (ID INTEGER PRIMARY KEY, 代号 TEXT)"));
+        db.exec(QStringLiteral("INSERT INTO 父表 VALUES (5, 'A')"));
+        const session::ShownRecord shown =
+            session::CaptureByCode(QStringLiteral("父表"), QStringLiteral("ID"),
+                                   QStringLiteral("代号"), QStringLiteral("A"));
+        QCOMPARE(shown.id.toLongLong(), qint64(5));
+        QCOMPARE(session::CaptureByCode(QStringLiteral("父表"), QStringLiteral("ID"),
+                                        QStringLiteral("代号"), QStringLiteral("Z"))
+                     .id.toLongLong(),
+                 qint64(0));
+        db.exec(QStringLiteral("DELETE FROM 父表"));
+        db.exec(QStringLiteral("INSERT INTO 父表 VALUES (6, 'A')"));
+        QCOMPARE(session::WriteUnderRecord(shown, [] { return session::Wrote::Yes; }),
+                 session::WriteUnder::RecordGone);
     }
 
     void reopenConnectionKeepsWorking() {

@@ -30,10 +30,19 @@ struct ParentGone {
     std::function<bool(QWidget*)> readAgain = {};
     // Questions the write asks before it finds the record gone, each answered 是.
     QStringList questions = {};
+    // How many times the write is refused with the message (a second try after it).
+    int tries = 1;
 };
 
 // The rows of the organization and document windows, and those of the flows and budgets.
 QList<ParentGone> parentGoneOrganization();
 QList<ParentGone> parentGoneFlows();
+QList<ParentGone> parentGoneDocuments();
+QList<ParentGone> parentGoneContracts();
+QList<ParentGone> parentGoneCharges();
+QList<ParentGone> parentGoneApprovals();
+QList<ParentGone> parentGoneBudget();
+QList<ParentGone> parentGoneSuppliers();
+QList<ParentGone> parentGoneOrganizationMore();
 
 }  // namespace testsupport

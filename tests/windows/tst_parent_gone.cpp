@@ -15,7 +15,11 @@ namespace {
 
 const QList<ParentGone>& parentGoneCases() {
     static const QList<ParentGone> all =
-        testsupport::parentGoneOrganization() + testsupport::parentGoneFlows();
+        testsupport::parentGoneOrganization() + testsupport::parentGoneFlows() +
+        testsupport::parentGoneDocuments() + testsupport::parentGoneContracts() +
+        testsupport::parentGoneCharges() + testsupport::parentGoneApprovals() +
+        testsupport::parentGoneBudget() + testsupport::parentGoneSuppliers() +
+        testsupport::parentGoneOrganizationMore();
     return all;
 }
 
@@ -65,7 +69,9 @@ private slots:
         for (const QString& question : c.questions) {
             script.expectMessage(question, ui::Answer::Yes);
         }
-        script.expectMessage(c.message);
+        for (int i = 0; i < c.tries; ++i) {
+            script.expectMessage(c.message);
+        }
         c.write(w);
         QCOMPARE(script.pending(), 0);
         QCOMPARE(testsupport::table(*db_, c.rows), before);

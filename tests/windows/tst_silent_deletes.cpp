@@ -11,6 +11,7 @@
 
 #include "approvals/signoff_flows.h"
 #include "budget/budget_window.h"
+#include "code_chosen.h"
 #include "contracts/contract_types.h"
 #include "document_fixtures.h"
 #include "documents/default_route.h"
@@ -24,6 +25,7 @@
 
 using platform::FirstWord;
 using testsupport::as;
+using testsupport::CodeChosenRow;
 using testsupport::FixtureDb;
 using testsupport::InteractionScript;
 using testsupport::marksAnItem;
@@ -289,6 +291,14 @@ const QList<SilentDelete>& silentDeletes() {
     return all;
 }
 
+const QList<CodeChosenRow>& codeChosenRows() {
+    static const QList<CodeChosenRow> all =
+        testsupport::codeChosenDocuments() + testsupport::codeChosenContracts() +
+        testsupport::codeChosenApprovals() + testsupport::codeChosenBudget() +
+        testsupport::codeChosenOrganization() + testsupport::codeChosenCatalogue();
+    return all;
+}
+
 // The window open on the record in its list's second row, as the user picked it.
 QWidget* openOnSecond(const SilentDelete& d, FixtureDb& db) {
     d.fixture(db);
@@ -464,6 +474,47 @@ private slots:
         QVERIFY(!marksAnItem(list));
         QTest::keyClick(list, Qt::Key_Return);
         QCOMPARE(d.shown(w), QString());
+    }
+
+    // Wherever the window's code, not the user, would choose the row after a delete, an add
+    // given up or a record found gone, the list marks nothing: Enter and Space pick nothing,
+    // and the buttons that act without asking delete, move or remove nothing.
+    void codeChoosesNoRow_data() {
+        QTest::addColumn<int>("index");
+        const QList<CodeChosenRow>& all = codeChosenRows();
+        for (int i = 0; i < all.size(); ++i) {
+            QTest::addRow("%s", qPrintable(all[i].name)) << i;
+        }
+        QTest::addRow("TRANSITIONAL none yet") << -1;
+    }
+    void codeChoosesNoRow() {
+        QFETCH(int, index);
+        if (index < 0) {
+            QSKIP("TRANSITIONAL");
+        }
+        const CodeChosenRow& c = codeChosenRows()[index];
+        c.fixture(*db_);
+        InteractionScript script;
+        QWidget* w = c.open();
+        QVERIFY(w != nullptr);
+        for (const QString& message : c.messages) {
+            script.expectMessage(message, ui::Answer::Yes);
+        }
+        c.path(w, *db_);
+        QCOMPARE(script.pending(), 0);
+        const QStringList before = table(c.rows);
+        QWidget* list = c.list(w);
+        QVERIFY(!marksAnItem(list));
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+            QTest::keyClick(list, key);
+            QVERIFY(!marksAnItem(list));
+        }
+        for (QAbstractButton* button : c.buttons(w)) {
+            QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
+            testsupport::clickOnScreen(button);
+        }
+        QCOMPARE(table(c.rows), before);
+        QCOMPARE(script.messages().size(), c.messages.size());
     }
 };
 

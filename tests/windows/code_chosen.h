@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QList>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+#include "fixture_db.h"
+
+// A path where the window's code, not the user, would choose the row that a button acting
+// without a question (删除, ↑/↓, a post's 取消) acts on: a delete of a row or of the list's
+// record, an add given up, a list read again because a record was gone.
+namespace testsupport {
+
+struct CodeChosenRow {
+    QString name;
+    std::function<void(FixtureDb&)> fixture;
+    // Opens the window and shows a record as the user does.
+    std::function<QWidget*()> open;
+    // The code's path, after which nothing the user picked is shown. It may write through the
+    // other console (db) first, as when a record is found gone.
+    std::function<void(QWidget*, FixtureDb&)> path;
+    // The list the rows are picked from.
+    std::function<QWidget*(QWidget*)> list;
+    // The buttons that act on a row without asking.
+    std::function<QList<QAbstractButton*>(QWidget*)> buttons;
+    // Every row those buttons could delete, move or remove.
+    QString rows;
+    // What the path shows, in order, each answered 是 (an information box takes it as 确定).
+    QStringList messages = {};
+};
+
+// The rows, one function per area.
+QList<CodeChosenRow> codeChosenDocuments();
+QList<CodeChosenRow> codeChosenContracts();
+QList<CodeChosenRow> codeChosenApprovals();
+QList<CodeChosenRow> codeChosenBudget();
+QList<CodeChosenRow> codeChosenOrganization();
+QList<CodeChosenRow> codeChosenCatalogue();
+
+}  // namespace testsupport

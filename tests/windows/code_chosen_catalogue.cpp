@@ -1,0 +1,9 @@
+#include "code_chosen.h"
+
+namespace testsupport {
+
+QList<CodeChosenRow> codeChosenCatalogue() {
+    return {};
+}
+
+}  // namespace testsupport

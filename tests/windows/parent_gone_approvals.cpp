@@ -1,0 +1,9 @@
+#include "parent_gone.h"
+
+namespace testsupport {
+
+QList<ParentGone> parentGoneApprovals() {
+    return {};
+}
+
+}  // namespace testsupport
