@@ -69,7 +69,7 @@ std::optional<StepFields> readStepFields(const QLineEdit& departmentBox, const Q
 }
 
 // The steps of one path.
-session::StepList pathSteps(const QString& path) {
+session::StepList pathSteps(const QVariant& path) {
     return {QStringLiteral("预算调整审批路径"), QStringLiteral("ID"), QStringLiteral("审批序号"),
             QStringLiteral("审批路径编号"), path};
 }
@@ -161,7 +161,7 @@ qint64 Frm预算计划体系设置::nextStepNumber() {
     return gConn
                .scalar(QStringLiteral("SELECT MAX(审批序号) FROM 预算调整审批路径 WHERE "
                                       "审批路径编号 = ?"),
-                       {Text7[0]->text()})
+                       {shownPath_.code})
                .toLongLong() +
            1;
 }
@@ -177,7 +177,7 @@ void Frm预算计划体系设置::ListAdjustmentSteps() {
             "INNER JOIN 岗位信息new ON 预算调整审批路径.岗位编号 = 岗位信息new.岗位代号 "
             "WHERE 预算调整审批路径.审批路径编号 = ? "
             "ORDER BY 预算调整审批路径.审批序号, 预算调整审批路径.ID"),
-        {Text7[0]->text()}, [this](const db::CurrentRow& r) {
+        {shownPath_.code}, [this](const db::CurrentRow& r) {
             const int row = budget::appendNumberedRow(
                 MSFlexGrid5,
                 {r.text(QStringLiteral("职能部门名称")), r.text(QStringLiteral("岗位名称")),
@@ -294,16 +294,19 @@ void Frm预算计划体系设置::SaveAdd_LuJing() {
     if (!step) {
         return;
     }
-    const QString path = Text7[0]->text();
     qint64 number = 0;
     qint64 id = 0;
-    if (!writeUnderPath([&] {
-            number = nextStepNumber();
-            id = gConn.insert(QStringLiteral("INSERT INTO 预算调整审批路径 (审批路径编号, "
-                                             "审批序号, 部门编号, 岗位编号) VALUES (?, ?, ?, ?)"),
-                              {path, number, step->department, step->post});
-            return true;
-        })) {
+    if (!session::WriteUnderRecord(
+            shownPath_,
+            [&] {
+                number = nextStepNumber();
+                id = gConn.insert(
+                    QStringLiteral("INSERT INTO 预算调整审批路径 (审批路径编号, 审批序号, "
+                                   "部门编号, 岗位编号) VALUES (?, ?, ?, ?)"),
+                    {shownPath_.code, number, step->department, step->post});
+                return session::Wrote::Yes;
+            },
+            {.recordGone = [this] { pathGone(); }})) {
         return;
     }
     const int row = budget::appendNumberedRow(
@@ -326,12 +329,15 @@ void Frm预算计划体系设置::SaveEdit_LuJing() {
     if (!step) {
         return;
     }
-    if (!writeUnderPath([&] {
-            return gConn.execOne(
-                QStringLiteral(
-                    "UPDATE 预算调整审批路径 SET 部门编号 = ?, 岗位编号 = ? WHERE ID = ?"),
-                {step->department, step->post, *id});
-        })) {
+    if (!session::WriteUnderRecord(
+            shownPath_,
+            [&] {
+                return session::WroteRow(gConn.execOne(
+                    QStringLiteral(
+                        "UPDATE 预算调整审批路径 SET 部门编号 = ?, 岗位编号 = ? WHERE ID = ?"),
+                    {step->department, step->post, *id}));
+            },
+            {.recordGone = [this] { pathGone(); }, .rowGone = [this] { stepGone(); }})) {
         return;
     }
     MSFlexGrid5->setTextMatrix(row, kDeptNameCol, Text8[1]->text());
@@ -351,10 +357,13 @@ void Frm预算计划体系设置::Delete_LuJing() {
                    QStringLiteral("审批环节?"))) {
         return;
     }
-    if (!writeUnderPath([&] {
-            return session::RenumberFollowingSteps(gConn, pathSteps(Text7[0]->text()), *id,
-                                                   MSFlexGrid5->RowData(row));
-        })) {
+    if (!session::WriteUnderRecord(
+            shownPath_,
+            [&] {
+                return session::WroteRow(session::RenumberFollowingSteps(
+                    gConn, pathSteps(shownPath_.code), *id, MSFlexGrid5->RowData(row)));
+            },
+            {.recordGone = [this] { pathGone(); }, .rowGone = [this] { stepGone(); }})) {
         return;
     }
     // Listed afresh, so that every row shows its stored number; the row in the deleted
@@ -364,17 +373,6 @@ void Frm预算计划体系设置::Delete_LuJing() {
         MSFlexGrid5->setRow(std::min(row, MSFlexGrid5->Rows() - 1));
         MSFlexGrid5_Click();
     }
-}
-
-bool Frm预算计划体系设置::writeUnderPath(const std::function<bool()>& write) {
-    using session::WriteUnder;
-    const WriteUnder outcome = session::WriteUnderRecord(pathRecord(), write);
-    if (outcome == WriteUnder::RecordGone) {
-        pathGone();
-    } else if (outcome == WriteUnder::NotWritten) {
-        stepGone();
-    }
-    return outcome == WriteUnder::Written;
 }
 
 void Frm预算计划体系设置::stepGone() {

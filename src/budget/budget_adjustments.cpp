@@ -202,7 +202,7 @@ void Frm预算计划体系设置::FillGrid6() {
     MSFlexGrid6->setRows(1);
     gConn.forEach(
         QStringLiteral("SELECT * FROM 预算调整审批路径设置 WHERE 体系编号 = ? ORDER BY ID"),
-        {Text2[14]->text()}, [this](const db::CurrentRow& r) {
+        {shownSystem_.code}, [this](const db::CurrentRow& r) {
             budget::appendNumberedRow(
                 MSFlexGrid6,
                 {r.text(QStringLiteral("审批路径编号")), r.text(QStringLiteral("审批路径名称")),
@@ -222,6 +222,7 @@ void Frm预算计划体系设置::FillGrid6() {
 }
 
 void Frm预算计划体系设置::noPathListed() {
+    shownPath_ = {};
     MSFlexGrid6->setRows(1);
     pathMode_.set(Mode::Add);
     Command20[2]->setEnabled(false);
@@ -235,6 +236,9 @@ void Frm预算计划体系设置::MSFlexGrid6_Click() {
         return;
     }
     const int row = MSFlexGrid6->Row();
+    shownPath_ = {QStringLiteral("预算调整审批路径设置"), QStringLiteral("ID"),
+                  budget::cellNumber(MSFlexGrid6, row, kPathIdCol).value_or(0),
+                  QStringLiteral("审批路径编号"), MSFlexGrid6->TextMatrix(row, kPathNumberCol)};
     Text7[0]->setReadOnly(true);
     Text7[0]->setText(MSFlexGrid6->TextMatrix(row, kPathNumberCol));
     Text7[1]->setText(MSFlexGrid6->TextMatrix(row, kPathNameCol));
@@ -294,7 +298,7 @@ void Frm预算计划体系设置::Command20_Click(int index) {
 }
 
 void Frm预算计划体系设置::SaveAdd() {
-    const QString system = Text2[14]->text();
+    const QString system = shownSystem_.code.toString();
     if (platform::Trim(system).isEmpty()) {
         return;
     }
@@ -309,29 +313,31 @@ void Frm预算计划体系设置::SaveAdd() {
     }
     const QDate today = platform::today();
     qint64 id = 0;
-    using session::WriteUnder;
-    const WriteUnder outcome = session::WriteUnderRecord(systemRecord(listedSystemId_), [&] {
-        // The number is unique over every system, stopped paths included.
-        if (gConn
-                .scalar(QStringLiteral(
-                            "SELECT COUNT(*) FROM 预算调整审批路径设置 WHERE 审批路径编号 = ?"),
-                        {number})
-                .toLongLong() > 0) {
-            return false;
-        }
-        id = gConn.insert(QStringLiteral("INSERT INTO 预算调整审批路径设置 (审批路径编号, "
-                                         "审批路径名称, 上限, 下限, 说明, 设置日期, 体系编号, "
-                                         "科目类别) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                          {number, fields->name, fields->upper, fields->lower,
-                           textOrNull(fields->remark), today, system, fields->category});
-        return true;
-    });
-    if (outcome == WriteUnder::RecordGone) {
-        systemGone();
-        return;
-    }
-    if (outcome == WriteUnder::NotWritten) {
-        ui::Refuse(number + QStringLiteral(" 已经存在，请输入新的路径编号"), Text7[0], kRefusal);
+    if (!session::WriteUnderRecord(
+            shownSystem_,
+            [&] {
+                // The number is unique over every system, stopped paths included.
+                if (gConn
+                        .scalar(QStringLiteral("SELECT COUNT(*) FROM 预算调整审批路径设置 WHERE "
+                                               "审批路径编号 = ?"),
+                                {number})
+                        .toLongLong() > 0) {
+                    return session::Wrote::Refused;
+                }
+                id = gConn.insert(
+                    QStringLiteral("INSERT INTO 预算调整审批路径设置 (审批路径编号, "
+                                   "审批路径名称, 上限, 下限, 说明, 设置日期, 体系编号, "
+                                   "科目类别) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {number, fields->name, fields->upper, fields->lower, textOrNull(fields->remark),
+                     today, system, fields->category});
+                return session::Wrote::Yes;
+            },
+            {.recordGone = [this] { systemGone(); },
+             .refused =
+                 [&] {
+                     ui::Refuse(number + QStringLiteral(" 已经存在，请输入新的路径编号"), Text7[0],
+                                kRefusal);
+                 }})) {
         return;
     }
     const int row = budget::appendNumberedRow(
@@ -438,13 +444,6 @@ void Frm预算计划体系设置::DeleteSetup() {
     }
     MSFlexGrid6->setRow(std::min(row, MSFlexGrid6->Rows() - 1));
     MSFlexGrid6_Click();
-}
-
-session::ShownRecord Frm预算计划体系设置::pathRecord() const {
-    const std::optional<qint64> id =
-        budget::cellNumber(MSFlexGrid6, MSFlexGrid6->Row(), kPathIdCol);
-    return {QStringLiteral("预算调整审批路径设置"), QStringLiteral("ID"), id.value_or(0),
-            QStringLiteral("审批路径编号"), Text7[0]->text()};
 }
 
 void Frm预算计划体系设置::pathGone() {

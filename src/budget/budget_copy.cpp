@@ -26,6 +26,7 @@
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
 #include "session/trap.h"
+#include "session/write_under.h"
 
 namespace {
 
@@ -222,20 +223,21 @@ void Frm预算计划体系设置::Command17_Click() {
         const QString budgetType = platform::Trim(platform::ComboText(Combo2));
         const QString control = platform::Trim(platform::ComboText(Combo12));
         const QString remark = platform::Trim(Text1[3]->text());
-        std::optional<std::pair<qint64, qint64>> copied;
-        {
-            db::Transaction t(gConn);
-            const QVariant parallel =
-                gConn.scalar(QStringLiteral("SELECT 平行审批 FROM 预算体系索引 WHERE ID = ?"),
-                             {SelectedSystemID});
-            if (!parallel.isNull()) {
-                copied = copySystem(SelectedSystemID, s, budgetType, control, remark,
-                                    parallel.toLongLong());
-                t.commit();
-            }
-        }
-        if (!copied) {
-            systemGone();
+        std::pair<qint64, qint64> copied;
+        // The source is read only while it is still the system the tabs show.
+        if (!session::WriteUnderRecord(
+                shownSystem_,
+                [&] {
+                    const qint64 parallel =
+                        gConn
+                            .scalar(
+                                QStringLiteral("SELECT 平行审批 FROM 预算体系索引 WHERE ID = ?"),
+                                {shownSystemId()})
+                            .toLongLong();
+                    copied = copySystem(shownSystemId(), s, budgetType, control, remark, parallel);
+                    return session::Wrote::Yes;
+                },
+                {.recordGone = [this] { systemGone(); }})) {
             return;
         }
 
@@ -243,7 +245,7 @@ void Frm预算计划体系设置::Command17_Click() {
             MSFlexGrid1,
             {s.number, s.name, s.planWord, s.category, budgetType, control,
              budget::BudgetDateText(s.startDate), QString(), remark, QString(), QString(),
-             QString::number(copied->second), QString::number(copied->first)});
+             QString::number(copied.second), QString::number(copied.first)});
         WidenColumnsToRow(*MSFlexGrid1, row, 0, 8, *this);
     });
     QCoreApplication::processEvents();

@@ -304,22 +304,22 @@ void Frm预算计划体系设置::Command31_Click() {
         if (SelectedSubjectID <= 0) {
             return;
         }
-        const budget::SavedSubjects saved = budget::SavedSubjectsOf(listedSystemId_);
+        const budget::SavedSubjects saved = budget::SavedSubjectsOf(shownSystemId());
         if (const std::optional<QString> problem = budget::CheckSavedReferences(
                 trimmed, budget::SavedPosition(saved, SelectedSubjectID), saved)) {
             budget::tell(*problem);
             return;
         }
         // The formula is filed by the subject's identity: it goes in only while the subject is
-        // still the listed system's.
-        subjectGone = session::WriteUnderRecord(
-                          {QStringLiteral("预算体系明细表"), QStringLiteral("ID"),
-                           SelectedSubjectID, QStringLiteral("体系ID"), listedSystemId_},
-                          [&] {
-                              data().InsertFormula(SelectedSubjectID, trimmed);
-                              return true;
-                          }) == session::WriteUnder::RecordGone;
-        if (subjectGone) {
+        // still the shown system's.
+        if (!session::WriteUnderRecord(
+                {QStringLiteral("预算体系明细表"), QStringLiteral("ID"), SelectedSubjectID,
+                 QStringLiteral("体系ID"), shownSystemId()},
+                [&] {
+                    data().InsertFormula(SelectedSubjectID, trimmed);
+                    return session::Wrote::Yes;
+                },
+                {.recordGone = [&] { subjectGone = true; }})) {
             return;
         }
         budget::tell(QStringLiteral("数据已保存！"));
@@ -342,7 +342,7 @@ void Frm预算计划体系设置::MSFlexGrid3_Click() {
     const QList<qint64> listed = listedSubjectIds();
     const qint64 id = row <= listed.size() ? listed[row - 1] : 0;
     // References name the saved position, whatever moves the list shows unsaved.
-    const qsizetype position = budget::SavedPosition(budget::SavedSubjectsOf(listedSystemId_), id);
+    const qsizetype position = budget::SavedPosition(budget::SavedSubjectsOf(shownSystemId()), id);
     if (position == 0) {
         budget::tell(QStringLiteral("该科目已不在本体系的科目中，请重新选择体系。"));
         return;
@@ -381,7 +381,7 @@ void Frm预算计划体系设置::Command42_Click(int index) {
 }
 
 QString Frm预算计划体系设置::解析(const QString& formula) {
-    return budget::ExpandFormula(formula, budget::SavedSubjectsOf(listedSystemId_));
+    return budget::ExpandFormula(formula, budget::SavedSubjectsOf(shownSystemId()));
 }
 
 void Frm预算计划体系设置::Command43_Click(int index) {

@@ -182,7 +182,7 @@ void Frm预算计划体系设置::ListPlanSteps() {
             MSFlexGrid4->setCol(0);
             MSFlexGrid4->setColSel(MSFlexGrid4->Cols() - 1);
         } else {
-            resetPlanStepEditor({});
+            awaitPlanStepPick();
         }
     }
 }
@@ -282,9 +282,19 @@ void Frm预算计划体系设置::Command33_Click() {
     if (SelectedSystemID <= 0) {
         return;
     }
+    if (planStepMode_.is(Mode::Add)) {
+        planStepMode_.set(Mode::Browse);
+        awaitPlanStepPick();
+        return;
+    }
     resetPlanStepEditor(QString::number(nextPlanStepNumber()));
-    planStepMode_.set(planStepMode_.is(Mode::Add) ? Mode::Browse : Mode::Add);
+    planStepMode_.set(Mode::Add);
     Combo10->setFocus();
+}
+
+void Frm预算计划体系设置::awaitPlanStepPick() {
+    resetPlanStepEditor({});
+    platform::awaitPick(MSFlexGrid4, {Command34, Command32[0], Command32[1]});
 }
 
 void Frm预算计划体系设置::Command35_Click() {
@@ -307,17 +317,20 @@ void Frm预算计划体系设置::Command35_Click() {
     const QString remark = Text6->toPlainText();
     qint64 number = 0;
     qint64 id = 0;
-    if (!writeUnderSystem(SelectedSystemID, [&] {
-            // The number is taken afresh with the insert, so that no other step holds it.
-            number = nextPlanStepNumber();
-            id = gConn.insert(
-                QStringLiteral(
-                    "INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, 岗位编号, "
-                    "起始日期, 备注) VALUES (?, ?, ?, ?, ?, ?)"),
-                {SelectedSystemID, number, platform::FirstWord(deptItem),
-                 platform::FirstWord(postItem), platform::today(), textOrNull(remark)});
-            return true;
-        })) {
+    if (!session::WriteUnderRecord(
+            shownSystem_,
+            [&] {
+                // The number is taken afresh with the insert, so that no other step holds it.
+                number = nextPlanStepNumber();
+                id = gConn.insert(
+                    QStringLiteral(
+                        "INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, 岗位编号, "
+                        "起始日期, 备注) VALUES (?, ?, ?, ?, ?, ?)"),
+                    {SelectedSystemID, number, platform::FirstWord(deptItem),
+                     platform::FirstWord(postItem), platform::today(), textOrNull(remark)});
+                return session::Wrote::Yes;
+            },
+            {.recordGone = [this] { systemGone(); }})) {
         return;
     }
     const int row = budget::appendNumberedRow(
@@ -347,10 +360,13 @@ void Frm预算计划体系设置::Command34_Click() {
                    ui::Buttons::YesNo) != ui::Answer::Yes) {
         return;
     }
-    if (!writeUnderSystem(SelectedSystemID, [&] {
-            return session::RenumberFollowingSteps(gConn, planSteps(SelectedSystemID), *id,
-                                                   *number);
-        })) {
+    if (!session::WriteUnderRecord(
+            shownSystem_,
+            [&] {
+                return session::WroteRow(session::RenumberFollowingSteps(
+                    gConn, planSteps(SelectedSystemID), *id, *number));
+            },
+            {.recordGone = [this] { systemGone(); }, .rowGone = [this] { planStepsChanged(); }})) {
         return;
     }
     if (MSFlexGrid4->Rows() <= 2) {
@@ -365,17 +381,17 @@ void Frm预算计划体系设置::Command34_Click() {
             }
         }
     }
-    // The editor shows the step that takes the deleted one's place, or none.
-    resetPlanStepEditor({});
-    MSFlexGrid4_Click();
+    // Nothing asks which step a move or the next delete acts on: the user picks it.
+    awaitPlanStepPick();
 }
 
 void Frm预算计划体系设置::Command32_Click(int index) {
     ui::Hourglass wait;
-    if (SelectedSystemID <= 0 || Text5->text().isEmpty()) {
+    if (SelectedSystemID <= 0) {
         return;
     }
-    const int row = MSFlexGrid4->Row();
+    // The step the editor shows moves, never a row the list marks beside it.
+    const int row = planStepRow(shownPlanStepId_);
     const int neighbour = index == 0 ? row - 1 : row + 1;
     const int idCol = MSFlexGrid4->Cols() - 1;
     const std::optional<qint64> id = budget::cellNumber(MSFlexGrid4, row, idCol);
@@ -383,14 +399,18 @@ void Frm预算计划体系设置::Command32_Click(int index) {
     const std::optional<qint64> neighbourId = budget::cellNumber(MSFlexGrid4, neighbour, idCol);
     const std::optional<qint64> neighbourNumber =
         budget::cellNumber(MSFlexGrid4, neighbour, kNumberCol);
-    if (!id || !number || !neighbourId || !neighbourNumber) {
+    if (row == 0 || !id || !number || !neighbourId || !neighbourNumber) {
         return;
     }
     // The two steps exchange the numbers they hold as listed.
-    if (!writeUnderSystem(SelectedSystemID, [&] {
-            return session::SwapStepNumbers(gConn, planSteps(SelectedSystemID), *id, *number,
-                                            *neighbourId, *neighbourNumber);
-        })) {
+    if (!session::WriteUnderRecord(
+            shownSystem_,
+            [&] {
+                return session::WroteRow(
+                    session::SwapStepNumbers(gConn, planSteps(SelectedSystemID), *id, *number,
+                                             *neighbourId, *neighbourNumber));
+            },
+            {.recordGone = [this] { systemGone(); }, .rowGone = [this] { planStepsChanged(); }})) {
         return;
     }
     // Each row keeps its place and number and takes the other step.
@@ -403,26 +423,11 @@ void Frm预算计划体系设置::Command32_Click(int index) {
     MSFlexGrid4_Click();
 }
 
-bool Frm预算计划体系设置::writeUnderSystem(qint64 systemId, const std::function<bool()>& write) {
-    using session::WriteUnder;
-    const WriteUnder outcome = session::WriteUnderRecord(systemRecord(systemId), write);
-    if (outcome == WriteUnder::RecordGone) {
-        systemGone();
-    } else if (outcome == WriteUnder::NotWritten) {
-        planStepsChanged();
-    }
-    return outcome == WriteUnder::Written;
-}
-
 void Frm预算计划体系设置::planStepsChanged() {
     budget::tell(kStepsChanged);
-    resetPlanStepEditor(planStepMode_.is(Mode::Add) ? QString::number(nextPlanStepNumber())
-                                                    : QString());
     ListPlanSteps();
-    // Outside add mode the editor shows the step the list marks, which "删除" acts on.
-    if (planStepMode_.is(Mode::Browse)) {
-        MSFlexGrid4_Click();
-    }
+    // Read again, the list shows no step the user picked.
+    awaitPlanStepPick();
 }
 
 void Frm预算计划体系设置::Check2_Click() {

@@ -186,7 +186,6 @@ QWidget* Frm预算计划体系设置::buildSubjectsTab() {
 void Frm预算计划体系设置::ListSubjects(qint64 systemID) {
     ui::Hourglass wait;
     emptySubjectLists();
-    listedSystemId_ = systemID;
     // Subjects never numbered come first, in the order they were added.
     const db::Rows rows = gConn.query(
         QStringLiteral(
@@ -317,7 +316,12 @@ void Frm预算计划体系设置::Command12_Click() {
     }
     SelectedSubjectID = 0;
     emptySubjectEditor();
-    subjectMode_.set(subjectMode_.is(Mode::Add) ? Mode::Browse : Mode::Add);
+    if (subjectMode_.is(Mode::Add)) {
+        subjectMode_.set(Mode::Browse);
+        showNoSubject();
+        return;
+    }
+    subjectMode_.set(Mode::Add);
     Combo3->setFocus();
 }
 
@@ -372,11 +376,15 @@ void Frm预算计划体系设置::Command10_Click() {
     QList<qint64> order = listedSubjectIds();
     const int at = preparedRow_ > 0 ? preparedRow_ - 1 : static_cast<int>(order.size());
     qint64 id = 0;
-    if (!writeUnderListedSystem([&] {
-            id = data().InsertYSJHTXInfo(listedSystemId_, f);
-            order.insert(at, id);
-            return session::RewriteStepOrder(gConn, subjectOrder(listedSystemId_), order);
-        })) {
+    if (!session::WriteUnderRecord(
+            shownSystem_,
+            [&] {
+                id = data().InsertYSJHTXInfo(shownSystemId(), f);
+                order.insert(at, id);
+                return session::WroteRow(
+                    session::RewriteStepOrder(gConn, subjectOrder(shownSystemId()), order));
+            },
+            {.recordGone = [this] { systemGone(); }, .rowGone = [this] { subjectsGone(); }})) {
         return;
     }
 
@@ -459,26 +467,16 @@ void Frm预算计划体系设置::showNoSubject() {
     emptySubjectEditor();
     Text2[8]->clear();
     Text2[9]->clear();
+    Text4->clear();
     SelectedSubjectID = 0;
     UpdateKeypadState();
     platform::awaitPick(MSFlexGrid2, {Command11, Command9, Command8});
 }
 
-bool Frm预算计划体系设置::writeUnderListedSystem(const std::function<bool()>& write) {
-    using session::WriteUnder;
-    const WriteUnder outcome = session::WriteUnderRecord(systemRecord(listedSystemId_), write);
-    if (outcome == WriteUnder::RecordGone) {
-        systemGone();
-    } else if (outcome == WriteUnder::NotWritten) {
-        subjectsGone();
-    }
-    return outcome == WriteUnder::Written;
-}
-
 void Frm预算计划体系设置::subjectsGone() {
     budget::tell(QStringLiteral("该预算科目已不存在，列表将重新读取"));
     subjectMode_.set(Mode::Browse);
-    ListSubjects(listedSystemId_);
+    ListSubjects(shownSystemId());
     showNoSubject();
 }
 
@@ -508,7 +506,6 @@ void Frm预算计划体系设置::Command26_Click() {
             return;
         }
         const int row = MSFlexGrid2->Row();
-        preparedAtPick_ = MSFlexGrid2->marksRow();
         Command26->setText(kCancelInsert);
         for (QPushButton* b : {Command27[0], Command27[1], Command28}) {
             b->setEnabled(false);
@@ -527,15 +524,9 @@ void Frm预算计划体系设置::Command26_Click() {
     }
     const int prepared = preparedRow_;
     int current = MSFlexGrid2->Row();
-    // A subject picked meanwhile, or the one the row was prepared above, comes back; none when
-    // the row was prepared while none was marked.
-    const bool picked = current != prepared || preparedAtPick_;
+    // A subject picked meanwhile, or the one the row was prepared above, comes back.
     endPreparedRow();
     MSFlexGrid2->RemoveItem(prepared);
-    if (!picked) {
-        showNoSubject();
-        return;
-    }
     if (current > prepared) {
         --current;
     }
@@ -573,13 +564,16 @@ void Frm预算计划体系设置::Command27_Click(int index) {
 
 void Frm预算计划体系设置::Command28_Click() {
     // With no system listed there is no order to save.
-    if (listedSystemId_ == 0) {
+    if (shownSystemId() == 0) {
         return;
     }
-    if (!writeUnderListedSystem([&] {
-            return session::RewriteStepOrder(gConn, subjectOrder(listedSystemId_),
-                                             listedSubjectIds());
-        })) {
+    if (!session::WriteUnderRecord(
+            shownSystem_,
+            [&] {
+                return session::WroteRow(session::RewriteStepOrder(
+                    gConn, subjectOrder(shownSystemId()), listedSubjectIds()));
+            },
+            {.recordGone = [this] { systemGone(); }, .rowGone = [this] { subjectsGone(); }})) {
         return;
     }
     for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {

@@ -191,6 +191,8 @@ void Frm预算计划体系设置::MSFlexGrid1_Click() {
         return;
     }
     SelectedSystemID = *id;
+    shownSystem_ = {QStringLiteral("预算体系索引"), QStringLiteral("ID"), *id,
+                    QStringLiteral("体系编号"), MSFlexGrid1->TextMatrix(row, 1)};
     for (QPushButton* b : {Command2, Command4, Command5}) {
         b->setEnabled(true);
     }
@@ -215,7 +217,7 @@ void Frm预算计划体系设置::MSFlexGrid1_Click() {
         budget::noChoice(c);
     }
     SelectedSubjectID = 0;
-    ListSubjects(SelectedSystemID);
+    ListSubjects(shownSystemId());
     Text4->clear();
     UpdateKeypadState();
     FitFormulaSubjectGrid();
@@ -224,11 +226,6 @@ void Frm预算计划体系设置::MSFlexGrid1_Click() {
     mode_.set(Mode::Browse);
     showHeaders(Text2[0]->text(), Text2[1]->text(), Text2[2]->text(), Text2[3]->text());
     FillGrid6();
-}
-
-session::ShownRecord Frm预算计划体系设置::systemRecord(qint64 systemId) const {
-    return {QStringLiteral("预算体系索引"), QStringLiteral("ID"), systemId,
-            QStringLiteral("体系编号"), Text2[0]->text()};
 }
 
 void Frm预算计划体系设置::showHeaders(const QString& number, const QString& name,
@@ -247,7 +244,8 @@ void Frm预算计划体系设置::showHeaders(const QString& number, const QStri
 void Frm预算计划体系设置::clearSystemTabs() {
     showHeaders({}, {}, {}, {});
     emptySubjectLists();
-    listedSystemId_ = 0;
+    shownSystem_ = {};
+    shownPath_ = {};
     for (platform::FlexGrid* grid : {MSFlexGrid4, MSFlexGrid5, MSFlexGrid6}) {
         grid->setRows(1);
     }

@@ -2,12 +2,12 @@
 
 #include <QString>
 #include <array>
-#include <functional>
 #include <memory>
 
 #include "budget/budget_data.h"
 #include "platform/form.h"
 #include "platform/window_mode.h"
+#include "session/write_under.h"
 
 class DeptTree;
 class QCheckBox;
@@ -20,10 +20,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
 class QTabWidget;
-
-namespace session {
-struct ShownRecord;
-}
 
 namespace platform {
 class DropDown;
@@ -150,23 +146,15 @@ private:
     QList<qint64> listedSubjectIds() const;
     // The selected subject or the order is no longer as listed: say so and read it again.
     void subjectsGone();
-    // No subject shown, and nothing to save, stop or delete until the user picks one.
+    // No subject shown, its formula neither, and nothing to save, stop, delete or move until
+    // the user picks one.
     void showNoSubject();
-    // Runs a change of the listed subjects in one transaction while their system is still
-    // there; otherwise, or when they are no longer as listed, says so and reads again.
-    bool writeUnderListedSystem(const std::function<bool()>& write);
     void endPreparedRow();
     // Both subject lists emptied, and with them the prepared row and the subject being added.
     void emptySubjectLists();
     platform::WindowMode subjectMode_;
     // The row "插入一行" prepared for the next new subject; 0 while there is none.
     int preparedRow_ = 0;
-    // Whether the grid marked a row when that row was prepared above it.
-    bool preparedAtPick_ = false;
-    // The system whose subjects the subject and formula lists show; 0 while they show none.
-    // The systems editor's "新增" leaves them listed with no system selected: what acts on
-    // the listed order acts on this system.
-    qint64 listedSystemId_ = 0;
 
 public:
     // Tab 2 "编辑公式".
@@ -227,9 +215,8 @@ private:
     qint64 nextPlanStepNumber();
     // The steps changed behind the list: say so and read them again.
     void planStepsChanged();
-    // Runs a change of the system's steps in one transaction while the system is still there;
-    // otherwise, or when the steps changed behind the list, says so and reads again.
-    bool writeUnderSystem(qint64 systemId, const std::function<bool()>& write);
+    // Nothing shown in the step editor; 删除, ↑ and ↓ wait for the user's pick.
+    void awaitPlanStepPick();
     // Browsing or adding a step.
     platform::WindowMode planStepMode_;
     // The step the editor shows, which "删除" deletes; 0 while it shows none.
@@ -251,13 +238,13 @@ public:
     std::array<QPushButton*, 3> Command25{};
     QPushButton* Command24;
 
-    // The adjustment paths of the system whose number stands in Text2(14).
+    // The adjustment paths of the shown system.
     void FillGrid6();
     void SaveAdd();
     void SaveEdit();
     void OverSteup();
     void DeleteSetup();
-    // The steps of the path whose number stands in Text7(0).
+    // The steps of the shown path.
     void SaveAdd_LuJing();
     void SaveEdit_LuJing();
     void Delete_LuJing();
@@ -281,11 +268,9 @@ private:
     qint64 nextStepNumber();
     void pathGone();
     void stepGone();
-    // The path the editor shows, under its number: its steps are filed by it.
-    session::ShownRecord pathRecord() const;
-    // Runs a change of the shown path's steps in one transaction while the path is still there;
-    // otherwise, or when the step is gone, says so and reads again.
-    bool writeUnderPath(const std::function<bool()>& write);
+    // The path the editor shows, captured when a click shows it: its steps are filed under its
+    // number. Empty while none is shown.
+    session::ShownRecord shownPath_;
 
     platform::WindowMode pathMode_{platform::Mode::Browse};
     platform::WindowMode stepMode_{platform::Mode::Browse};
@@ -334,12 +319,15 @@ private:
     void clearSystemTabs();
     // The selected system's row is gone: say so and read the list again.
     void systemGone();
-    // The system with this identity under the number the tabs show: what they file under it is
-    // written only while it is stored so.
-    session::ShownRecord systemRecord(qint64 systemId) const;
+    qint64 shownSystemId() const { return shownSystem_.id.toLongLong(); }
     void showHeaders(const QString& number, const QString& name, const QString& category,
                      const QString& type);
 
+    // The system tabs 1 to 4 show, captured when a click selects it; empty while they show
+    // none. What they file under it is written only while it is stored so. The systems
+    // editor's "新增" leaves it shown with no system selected: what acts on the listed
+    // subjects or paths acts on this system.
+    session::ShownRecord shownSystem_;
     std::unique_ptr<cmdlYSTX> ystx_;
     std::unique_ptr<DeptTree> deptTree_;
     // TreeView1 drops down from the department box.

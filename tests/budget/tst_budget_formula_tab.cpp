@@ -418,6 +418,26 @@ private slots:
         QCOMPARE(storedFormula(ids_[2]), QStringLiteral("R1E*2"));
     }
 
+    // The subject chosen for the formula is gone: its formula goes with it, and no key writes
+    // into the box until another subject is chosen.
+    void aSubjectGoneMeanwhileTakesItsFormulaAlong() {
+        InteractionScript script;
+        W* w = open();
+        choose(w, 3);
+        QCOMPARE(w->Text4->toPlainText(), QStringLiteral("R1E*2"));
+        db_->exec(QStringLiteral("DELETE FROM 预算体系明细表 WHERE ID = ?"), {ids_[2]});
+        setFormula(w, QStringLiteral("R1E*5"), 0);
+        script.expectMessage(QStringLiteral("该预算科目已不存在，列表将重新读取"));
+        click(w->Command31);
+        QCOMPARE(script.messages().size(), 1);
+        QCOMPARE(storedFormula(ids_[2]), QStringLiteral("R1E*2"));
+        QCOMPARE(column(w->MSFlexGrid3, 1),
+                 (QStringList{"6001", "600101", "600103", "600104", "9999"}));
+        QVERIFY(w->Text2[8]->text().isEmpty());
+        QVERIFY(w->Text4->toPlainText().isEmpty());
+        QVERIFY(!w->Command31->isEnabled() && !w->Command13[0]->isEnabled());
+    }
+
     void aSaveWithoutASubjectOnlyChecks() {
         InteractionScript script;
         W* w = open();

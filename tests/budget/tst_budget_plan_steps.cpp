@@ -405,26 +405,23 @@ private slots:
         QCOMPARE(table(*db_, "SELECT count(*) FROM 预算审核路径设置"), QStringList{"1"});
     }
 
-    // "新增" twice ends add mode with the proposal left in the box, so that the moves act on the
-    // current row; a row click also ends add mode and gives the moves back.
+    // "新增" given up shows no step: the moves wait for a pick, whatever row the list marked
+    // before. A row click also ends add mode and gives the moves back.
     void leavingAddMode() {
-        const QList<qint64> ids = addFive(*db_, s1_);
+        addFive(*db_, s1_);
         InteractionScript script;
         W* w = openBudget();
         selectSystem(w, "S1");
+        clickRow(w->MSFlexGrid4, 5);
+        const QString stored = stepNumbers(*db_, s1_);
         click(w->Command33);
         click(w->Command33);
         QCOMPARE(w->Command33->text(), QStringLiteral("新增"));
-        QVERIFY(movesEnabled(w));
-        QCOMPARE(w->Text5->text(), QStringLiteral("6"));
-        click(w->Command32[0]);
-        QCOMPARE(stepNumbers(*db_, s1_), QStringLiteral("%1:1 %2:2 %3:3 %4:5 %5:4")
-                                             .arg(ids[0])
-                                             .arg(ids[1])
-                                             .arg(ids[2])
-                                             .arg(ids[3])
-                                             .arg(ids[4]));
-        QCOMPARE(w->MSFlexGrid4->Row(), 4);
+        QCOMPARE(editor(w), (QStringList{"", "", "", ""}));
+        QVERIFY(!w->MSFlexGrid4->marksRow());
+        QVERIFY(!movesEnabled(w));
+        w->Command32[0]->click();
+        QCOMPARE(stepNumbers(*db_, s1_), stored);
 
         click(w->Command33);
         QVERIFY(!movesEnabled(w));
@@ -524,8 +521,10 @@ private slots:
         QCOMPARE(shown(script).title, QStringLiteral("系统提示"));
         QCOMPARE(stepNumbers(*db_, s1_), stored);
         QCOMPARE(column(w->MSFlexGrid4, 1), (QStringList{"1", "3", "4", "5", "9"}));
-        // The editor shows the step the list marks, which "删除" acts on.
-        QCOMPARE(editor(w), currentRow(w));
+        // Read again, the list shows no step until the user picks one.
+        QCOMPARE(editor(w), (QStringList{"", "", "", ""}));
+        QVERIFY(!w->MSFlexGrid4->marksRow());
+        QVERIFY(!movesEnabled(w) && !w->Command34->isEnabled());
     }
 
     // A failure of the second statement, or a dropped connection, leaves numbers and list.
@@ -581,10 +580,14 @@ private slots:
         QCOMPARE(column(w->MSFlexGrid4, 8),
                  (QStringList{QString::number(ids[0]), QString::number(ids[2]),
                               QString::number(ids[3])}));
-        // The editor shows the step that took the deleted one's place.
-        QCOMPARE(w->MSFlexGrid4->Row(), 2);
+        // No step is shown until the user picks the next one.
+        QCOMPARE(editor(w), (QStringList{"", "", "", ""}));
+        QVERIFY(!w->MSFlexGrid4->marksRow());
+        QVERIFY(!movesEnabled(w) && !w->Command34->isEnabled());
+        clickRow(w->MSFlexGrid4, 2);
         QCOMPARE(editor(w), currentRow(w));
         QCOMPARE(editor(w).front(), QStringLiteral("2"));
+        QVERIFY(movesEnabled(w) && w->Command34->isEnabled());
         QCOMPARE(script.messages().size(), 1);
     }
 

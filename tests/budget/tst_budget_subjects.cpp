@@ -436,15 +436,19 @@ private slots:
         QVERIFY(script.messages().isEmpty());
     }
 
-    // After a delete nothing is shown: the order buttons move or insert above no row the user
-    // never picked.
+    // After a delete, and after a new subject given up, nothing is shown: the order buttons
+    // move or insert above no row the user never picked.
     void orderButtonsWaitForAPickAfterADelete_data() {
+        QTest::addColumn<bool>("giveUp");
         QTest::addColumn<QString>("button");
-        QTest::newRow("插入一行") << "Command26";
-        QTest::newRow("上移") << "Command27(0)";
-        QTest::newRow("下移") << "Command27(1)";
+        for (const auto& [path, giveUp] : {std::pair{"删除项目", false}, {"取消新增", true}}) {
+            QTest::addRow("%s, 插入一行", path) << giveUp << "Command26";
+            QTest::addRow("%s, 上移", path) << giveUp << "Command27(0)";
+            QTest::addRow("%s, 下移", path) << giveUp << "Command27(1)";
+        }
     }
     void orderButtonsWaitForAPickAfterADelete() {
+        QFETCH(bool, giveUp);
         QFETCH(QString, button);
         const qint64 s1 = addSystem(*db_, {"S1", "一号体系"});
         addSubject(*db_, s1, {"6001", "主营业务收入", 1});
@@ -454,7 +458,13 @@ private slots:
         W* w = openBudget();
         clickSystem(w, "S1");
         clickSubject(w, "600101");
-        click(w->Command8);
+        if (giveUp) {
+            click(w->Command12);
+            click(w->Command12);
+            QCOMPARE(w->Command12->text(), QStringLiteral("新增"));
+        } else {
+            click(w->Command8);
+        }
         const QStringList listed = subjectList(w);
         click(w->findChild<QPushButton*>(button));
         QCOMPARE(subjectList(w), listed);
@@ -722,6 +732,7 @@ private slots:
         QCOMPARE(w->Command12->text(), QStringLiteral("新增"));
         QCOMPARE(w->SelectedSubjectID, subjectIdOf(*db_, "600101").toLongLong());
         QCOMPARE(w->Combo3->currentText(), QStringLiteral("600101"));
+        QVERIFY(w->MSFlexGrid2->marksRow());
         QVERIFY(w->Command8->isEnabled());
 
         // Another subject clicked meanwhile stays selected, and "确定" waits for the cancel.
