@@ -1,9 +1,113 @@
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "budget/budget_window.h"
 #include "code_chosen.h"
+#include "editor_tables.h"
+#include "platform/flex_grid.h"
+#include "window_test.h"
 
 namespace testsupport {
 
+namespace {
+
+using Budget = Frm预算计划体系设置;
+
+// System S1 with three subjects and three plan steps, numbered 1..3.
+void budgetFixture(FixtureDb& db) {
+    db.addOrganization();
+    db.exec(
+        QStringLiteral("INSERT INTO 预算体系索引 (ID, 体系编号, 体系名称, 预算计划字, "
+                       "部门类别代号, 预算类型, 预算控制, 起始日期) VALUES (1, 'S1', "
+                       "'一号体系', '字', '01', '预算主表', '月度控制', '2026-01-01')"));
+    db.exec(
+        QStringLiteral("INSERT INTO 预算体系明细表 (ID, 体系ID, 序, 明细科目代号, 科目名称) "
+                       "VALUES (1, 1, 1, '6001', '收入'), (2, 1, 2, '600101', '物业费'), "
+                       "(3, 1, 3, '600102', '停车费')"));
+    db.exec(
+        QStringLiteral("INSERT INTO 预算审核路径设置 (ID, 体系ID, 环节序号, 部门编号, 岗位编号) "
+                       "VALUES (1, 1, 1, '01', 'P01'), (2, 1, 2, '0101', 'P02'), "
+                       "(3, 1, 3, '0101', 'P03')"));
+}
+
+const QString kPlanSteps =
+    QStringLiteral("SELECT ID, 环节序号, 部门编号, 岗位编号 FROM 预算审核路径设置 ORDER BY ID");
+
+std::function<QWidget*()> openOnTab(int tab) {
+    return [tab] {
+        auto* w = openFromMenu<Budget>(QStringLiteral("预算计划体系设置"));
+        clickRow(w->MSFlexGrid1, 1);
+        w->SSTab1->setCurrentIndex(tab);
+        return w;
+    };
+}
+
+// A path on the plan steps, whose 删除, ↑ and ↓ act on the step the user picked.
+CodeChosenRow planSteps(const QString& name, std::function<void(Budget*, FixtureDb&)> path,
+                        const QStringList& messages = {}) {
+    return {
+        QStringLiteral("预算计划体系设置 审核环节 ") + name,
+        budgetFixture,
+        openOnTab(3),
+        [path = std::move(path)](QWidget* w, FixtureDb& db) { path(as<Budget>(w), db); },
+        [](QWidget* w) -> QWidget* { return as<Budget>(w)->MSFlexGrid4; },
+        [](QWidget* w) -> QList<QAbstractButton*> {
+            auto* b = as<Budget>(w);
+            return {b->Command34, b->Command32[0], b->Command32[1]};
+        },
+        kPlanSteps,
+        messages,
+    };
+}
+
+}  // namespace
+
 QList<CodeChosenRow> codeChosenBudget() {
-    return {};
+    return {
+        planSteps(QStringLiteral("删除"),
+                  [](Budget* b, FixtureDb&) {
+                      clickRow(b->MSFlexGrid4, 2);
+                      click(b->Command34);
+                  },
+                  {QStringLiteral("是否要删除 2 财务部的设置？")}),
+        planSteps(QStringLiteral("新增后取消"),
+                  [](Budget* b, FixtureDb&) {
+                      clickRow(b->MSFlexGrid4, 2);
+                      click(b->Command33);
+                      click(b->Command33);
+                  }),
+        planSteps(QStringLiteral("上移时已被改动"),
+                  [](Budget* b, FixtureDb& db) {
+                      clickRow(b->MSFlexGrid4, 3);
+                      db.exec(
+                          QStringLiteral("UPDATE 预算审核路径设置 SET 环节序号 = 9 WHERE ID = 2"));
+                      click(b->Command32[0]);
+                  },
+                  {QStringLiteral("审批环节已被删除或修改，列表将重新读取")}),
+        planSteps(QStringLiteral("刷新时已被删除"),
+                  [](Budget* b, FixtureDb& db) {
+                      clickRow(b->MSFlexGrid4, 2);
+                      db.exec(QStringLiteral("DELETE FROM 预算审核路径设置 WHERE ID = 2"));
+                      click(b->Command36);
+                  }),
+        {
+            QStringLiteral("预算计划体系设置 科目 新增后取消"),
+            budgetFixture,
+            openOnTab(1),
+            [](QWidget* w, FixtureDb&) {
+                auto* b = as<Budget>(w);
+                clickRow(b->MSFlexGrid2, 2);
+                click(b->Command12);
+                click(b->Command12);
+            },
+            [](QWidget* w) -> QWidget* { return as<Budget>(w)->MSFlexGrid2; },
+            [](QWidget* w) -> QList<QAbstractButton*> {
+                auto* b = as<Budget>(w);
+                return {b->Command11, b->Command9, b->Command8};
+            },
+            QStringLiteral("SELECT ID, 序, 明细科目代号, 终止日期 FROM 预算体系明细表 ORDER BY ID"),
+        },
+    };
 }
 
 }  // namespace testsupport

@@ -1,9 +1,197 @@
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "budget/budget_window.h"
+#include "editor_tables.h"
 #include "parent_gone.h"
+#include "platform/flex_grid.h"
+#include "platform/list_helpers.h"
+#include "window_test.h"
 
 namespace testsupport {
 
+namespace {
+
+// 预算计划体系设置: subjects and plan steps filed by the system's identity, adjustment paths by
+// its 体系编号, their steps by the path's 审批路径编号, formulas by the subject.
+
+using Budget = Frm预算计划体系设置;
+
+void budgetFixture(FixtureDb& db) {
+    db.addOrganization();
+    db.exec(
+        QStringLiteral("INSERT INTO 预算体系索引 (ID, 体系编号, 体系名称, 预算计划字, "
+                       "部门类别代号, 预算类型, 预算控制, 起始日期) VALUES (1, 'S1', "
+                       "'一号体系', '字', '01', '预算主表', '月度控制', '2026-01-01')"));
+    db.exec(
+        QStringLiteral("INSERT INTO 预算体系明细表 (ID, 体系ID, 序, 明细科目代号, 科目名称, "
+                       "是否有公式) VALUES (1, 1, 1, '6001', '科目', 1), (3, 1, 2, '6003', "
+                       "'科目三', 0)"));
+    db.exec(QStringLiteral("INSERT INTO 公式表 (体系明细ID, 公式) VALUES (1, '50')"));
+    int number = 0;
+    for (const char* post : {"P02", "P03"}) {
+        db.exec(
+            QStringLiteral("INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, 岗位编号) "
+                           "VALUES (1, ?, '0101', ?)"),
+            {++number, QString::fromUtf8(post)});
+    }
+    db.exec(
+        QStringLiteral("INSERT INTO 预算调整审批路径设置 (ID, 审批路径编号, 审批路径名称, "
+                       "上限, 下限, 设置日期, 体系编号, 科目类别) VALUES (1, 'A1', '路径', "
+                       "100, 0, '2026-01-01', 'S1', '全部科目')"));
+    db.exec(
+        QStringLiteral("INSERT INTO 预算调整审批路径 (审批路径编号, 审批序号, 部门编号, "
+                       "岗位编号) VALUES ('A1', 1, '0101', 'P02')"));
+}
+
+// Every row filed under a system, a path or a subject.
+const QString kBudgetRows = QStringLiteral(
+    "SELECT '科目', 体系ID, 明细科目代号 || ':' || ifnull(序, '') FROM 预算体系明细表 "
+    "UNION ALL SELECT '审核', 体系ID, 岗位编号 || ':' || 环节序号 FROM 预算审核路径设置 "
+    "UNION ALL SELECT '路径', 体系编号, 审批路径编号 FROM 预算调整审批路径设置 "
+    "UNION ALL SELECT '环节', 审批路径编号, 岗位编号 FROM 预算调整审批路径 "
+    "UNION ALL SELECT '公式', 体系明细ID, 公式 FROM 公式表");
+
+std::function<QWidget*()> openBudgetTab(int tab) {
+    return [tab] {
+        auto* w = openFromMenu<Budget>(QStringLiteral("预算计划体系设置"));
+        clickRow(w->MSFlexGrid1, 1);
+        w->SSTab1->setCurrentIndex(tab);
+        return w;
+    };
+}
+
+// The system's delete takes its adjustment paths with it and leaves its subjects and steps.
+ParentGone budgetSystem(const QString& write, int tab, std::function<void(QWidget*)> act,
+                        const QStringList& questions = {}) {
+    return {
+        QStringLiteral("预算计划体系设置 ") + write,
+        budgetFixture,
+        openBudgetTab(tab),
+        {QStringLiteral("DELETE FROM 预算体系索引 WHERE ID = 1"),
+         QStringLiteral("DELETE FROM 预算调整审批路径 WHERE 审批路径编号 = 'A1'"),
+         QStringLiteral("DELETE FROM 预算调整审批路径设置 WHERE 体系编号 = 'S1'")},
+        {QStringLiteral("INSERT INTO 预算体系索引 (ID, 体系编号, 体系名称, 预算计划字, "
+                        "部门类别代号, 预算类型, 预算控制, 起始日期) VALUES (2, 'S1', '新体系', "
+                        "'字', '01', '预算主表', '月度控制', '2026-02-01')")},
+        std::move(act),
+        kBudgetRows,
+        QStringLiteral("该预算体系已不存在，列表将重新读取"),
+        [](QWidget* w) { return as<Budget>(w)->SelectedSystemID == 0; },
+        questions,
+    };
+}
+
+ParentGone budgetPathSteps() {
+    return {
+        QStringLiteral("预算计划体系设置 调整审批环节"),
+        budgetFixture,
+        openBudgetTab(4),
+        {QStringLiteral("DELETE FROM 预算调整审批路径设置 WHERE ID = 1"),
+         QStringLiteral("DELETE FROM 预算调整审批路径 WHERE 审批路径编号 = 'A1'")},
+        {QStringLiteral("INSERT INTO 预算调整审批路径设置 (ID, 审批路径编号, 审批路径名称, 上限, "
+                        "下限, 设置日期, 体系编号, 科目类别) VALUES (2, 'A1', '新路径', 100, 0, "
+                        "'2026-02-01', 'S1', '全部科目')")},
+        [](QWidget* w) {
+            auto* b = as<Budget>(w);
+            click(b->Command25[0]);
+            b->Text8[1]->setText(QStringLiteral("0101 财务部"));
+            b->Text8[1]->setProperty("Tag", QStringLiteral("0101"));
+            b->Combo16->setCurrentIndex(platform::FindItemValue(b->Combo16, QStringLiteral("P03")));
+            click(b->Command25[1]);
+        },
+        kBudgetRows,
+        QStringLiteral("该审批路径已不存在，列表将重新读取"),
+        [](QWidget* w) {
+            const platform::FlexGrid* paths = as<Budget>(w)->MSFlexGrid6;
+            return paths->TextMatrix(paths->Row(), paths->Cols() - 1) != QStringLiteral("1");
+        },
+    };
+}
+
+// A subject another console deleted leaves its formula rows; one added again under its code
+// is another subject.
+ParentGone budgetFormula() {
+    return {
+        QStringLiteral("预算计划体系设置 公式"),
+        budgetFixture,
+        openBudgetTab(2),
+        {QStringLiteral("DELETE FROM 预算体系明细表 WHERE ID = 1")},
+        {QStringLiteral("INSERT INTO 预算体系明细表 (ID, 体系ID, 序, 明细科目代号, 科目名称, "
+                        "是否有公式) VALUES (2, 1, 1, '6001', '科目', 1)")},
+        [](QWidget* w) {
+            auto* b = as<Budget>(w);
+            b->Text9->setText(QStringLiteral("1"));
+            QTest::keyClick(b->Text9, Qt::Key_Return);
+            b->Text4->setPlainText(QStringLiteral("100"));
+            click(b->Command31);
+        },
+        kBudgetRows,
+        QStringLiteral("该预算科目已不存在，列表将重新读取"),
+        [](QWidget* w) {
+            auto* b = as<Budget>(w);
+            return b->SelectedSubjectID == 0 && b->Text4->toPlainText().isEmpty();
+        },
+    };
+}
+
+}  // namespace
+
 QList<ParentGone> parentGoneBudget() {
-    return {};
+    return {
+        budgetSystem(QStringLiteral("新增科目"), 1,
+                     [](QWidget* w) {
+                         auto* b = as<Budget>(w);
+                         click(b->Command12);
+                         b->Combo3->setEditText(QStringLiteral("6002"));
+                         b->Combo4->setEditText(QStringLiteral("科目二"));
+                         click(b->Command10);
+                     }),
+        budgetSystem(
+            QStringLiteral("新增审核环节"), 3,
+            [](QWidget* w) {
+                auto* b = as<Budget>(w);
+                click(b->Command33);
+                b->Combo10->setCurrentIndex(b->Combo10->findText(QStringLiteral("0101 财务部")));
+                b->Combo11->setCurrentIndex(b->Combo11->findText(QStringLiteral("P03 出纳")));
+                click(b->Command35);
+            }),
+        budgetSystem(QStringLiteral("审核环节下移"), 3,
+                     [](QWidget* w) {
+                         auto* b = as<Budget>(w);
+                         clickRow(b->MSFlexGrid4, 1);
+                         click(b->Command32[1]);
+                     }),
+        budgetSystem(QStringLiteral("新增调整审批路径"), 4,
+                     [](QWidget* w) {
+                         auto* b = as<Budget>(w);
+                         click(b->Command20[0]);
+                         b->Text7[0]->setText(QStringLiteral("A9"));
+                         b->Text7[1]->setText(QStringLiteral("新路径"));
+                         b->Combo15->setCurrentIndex(0);
+                         click(b->Command20[1]);
+                     }),
+        budgetPathSteps(),
+        budgetFormula(),
+        budgetSystem(QStringLiteral("保存科目顺序"), 1,
+                     [](QWidget* w) {
+                         auto* b = as<Budget>(w);
+                         clickRow(b->MSFlexGrid2, 1);
+                         click(b->Command27[1]);
+                         click(b->Command28);
+                     }),
+        budgetSystem(QStringLiteral("删除审核环节"), 3,
+                     [](QWidget* w) {
+                         auto* b = as<Budget>(w);
+                         clickRow(b->MSFlexGrid4, 1);
+                         click(b->Command34);
+                     },
+                     {QStringLiteral("是否要删除 1 财务部的设置？")}),
+    };
 }
 
 }  // namespace testsupport
