@@ -326,7 +326,7 @@ void Frm预算计划体系设置::Command35_Click() {
                     QStringLiteral(
                         "INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, 岗位编号, "
                         "起始日期, 备注) VALUES (?, ?, ?, ?, ?, ?)"),
-                    {SelectedSystemID, number, platform::FirstWord(deptItem),
+                    {shownSystemId(), number, platform::FirstWord(deptItem),
                      platform::FirstWord(postItem), platform::today(), textOrNull(remark)});
                 return session::Wrote::Yes;
             },
@@ -364,7 +364,7 @@ void Frm预算计划体系设置::Command34_Click() {
             shownSystem_,
             [&] {
                 return session::WroteRow(session::RenumberFollowingSteps(
-                    gConn, planSteps(SelectedSystemID), *id, *number));
+                    gConn, planSteps(shownSystemId()), *id, *number));
             },
             {.recordGone = [this] { systemGone(); }, .rowGone = [this] { planStepsChanged(); }})) {
         return;
@@ -406,9 +406,9 @@ void Frm预算计划体系设置::Command32_Click(int index) {
     if (!session::WriteUnderRecord(
             shownSystem_,
             [&] {
-                return session::WroteRow(
-                    session::SwapStepNumbers(gConn, planSteps(SelectedSystemID), *id, *number,
-                                             *neighbourId, *neighbourNumber));
+                return session::WroteRow(session::SwapStepNumbers(gConn, planSteps(shownSystemId()),
+                                                                  *id, *number, *neighbourId,
+                                                                  *neighbourNumber));
             },
             {.recordGone = [this] { systemGone(); }, .rowGone = [this] { planStepsChanged(); }})) {
         return;

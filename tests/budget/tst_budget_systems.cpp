@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include "suite.h"
@@ -285,6 +286,16 @@ private slots:
             QCOMPARE(w->Text2[category]->text(), QStringLiteral("业务部门"));
             QCOMPARE(w->Text2[type]->text(), QStringLiteral("预算附表"));
         }
+        // A path added afterwards is filed under the new number.
+        w->SSTab1->setCurrentIndex(4);
+        click(w->Command20[0]);
+        w->Text7[0]->setText("P2");
+        w->Text7[1]->setText("新路径");
+        w->Combo15->setCurrentIndex(0);
+        click(w->Command20[1]);
+        QVERIFY(script.messages().isEmpty());
+        QCOMPARE(table(*db_, "SELECT 审批路径编号, 体系编号 FROM 预算调整审批路径设置 ORDER BY ID"),
+                 (QStringList{"P1|S1N", "P2|S1N"}));
     }
 
     void theEndDateStopsAndReactivates_data() {
