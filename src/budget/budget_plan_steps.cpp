@@ -381,7 +381,7 @@ void Frm预算计划体系设置::Command34_Click() {
             }
         }
     }
-    // Nothing asks which step a move or the next delete acts on: the user picks it.
+    // ↑ and ↓ ask nothing: they act only on a step the user picks next.
     awaitPlanStepPick();
 }
 
