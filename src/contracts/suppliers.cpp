@@ -69,6 +69,11 @@ const QString kListStatement = QStringLiteral(
     "供方类别.供方类别编号 FROM 供方信息"
     " LEFT JOIN 供方类别 ON 供方信息.类别 = 供方类别.供方类别编号");
 
+session::ShownRecord supplierRecord(qint64 id, const QString& code) {
+    return {QStringLiteral("供方信息"), QStringLiteral("ID"), id, QStringLiteral("供应商编号"),
+            code};
+}
+
 }  // namespace
 
 ErrorBox frm供应商设置::windowBox() {
@@ -113,11 +118,9 @@ frm供应商设置::frm供应商设置() : Form(Kind::MdiChild) {
 
     mode_.captions(Command1, {{Mode::Browse, QStringLiteral("新增")},
                               {Mode::Add, QStringLiteral("取消新增")}});
-    // 终止 acts on the service the editor shows: a new one being entered is none.
-    serviceMode_
-        .captions(Command10,
-                  {{Mode::Browse, QStringLiteral("新增")}, {Mode::Add, QStringLiteral("取消新增")}})
-        .enabledIn(Command8, {Mode::Browse});
+    serviceMode_.captions(Command10, {{Mode::Browse, QStringLiteral("新增")},
+                                      {Mode::Add, QStringLiteral("取消新增")}});
+    enableServiceButtons();
 
     deptTree_ = std::make_unique<DeptTree>(
         *TreeView1, DeptTree::Options{DeptTree::Order::Code, 1, DeptTree::Posts::None,
@@ -141,6 +144,10 @@ frm供应商设置::frm供应商设置() : Form(Kind::MdiChild) {
 }
 
 frm供应商设置::~frm供应商设置() = default;
+
+std::optional<qint64> frm供应商设置::shownSupplier() const {
+    return shown_ ? std::optional<qint64>(shown_->id.toLongLong()) : std::nullopt;
+}
 
 QWidget* frm供应商设置::buildRegisterTab() {
     auto* page = new QWidget;
@@ -295,7 +302,7 @@ void frm供应商设置::Check1_Click() {
 
 void frm供应商设置::MSFlexGrid1_Click() {
     ClearFields();
-    shownId_.reset();
+    shown_.reset();
     const int row = MSFlexGrid1->Row();
     if (MSFlexGrid1->Rows() <= 1 || row < 1) {
         return;
@@ -304,7 +311,7 @@ void frm供应商设置::MSFlexGrid1_Click() {
     if (!id) {
         return;
     }
-    shownId_ = id;
+    shown_ = supplierRecord(*id, platform::Trim(MSFlexGrid1->TextMatrix(row, kCodeCol)));
     Text1->setText(MSFlexGrid1->TextMatrix(row, kCodeCol));
     Text2->setText(MSFlexGrid1->TextMatrix(row, kNameCol));
     Text3->setText(MSFlexGrid1->TextMatrix(row, kStartCol));
@@ -323,9 +330,8 @@ void frm供应商设置::Command1_Click() {
     ClearFields();
     if (mode_.is(Mode::Browse)) {
         mode_.set(Mode::Add);
-        shownId_.reset();
-        // A new supplier has no services yet.
-        MSFlexGrid2->setRows(1);
+        shown_.reset();
+        showNoServices();
         Text1->setEnabled(true);
         Text1->setFocus();
         return;
@@ -338,7 +344,7 @@ void frm供应商设置::Command1_Click() {
 
 void frm供应商设置::Command3_Click() {
     const bool adding = mode_.is(Mode::Add);
-    if (!adding && !shownId_) {
+    if (!adding && !shown_) {
         return;
     }
     const QString code = platform::Trim(Text1->text());
@@ -382,7 +388,7 @@ void frm供应商设置::Command3_Click() {
             return;
         }
         updateSupplier(name, period->start, period->end, remark);
-        if (!shownId_) {
+        if (!shown_) {
             return;
         }
     }
@@ -414,10 +420,9 @@ void frm供应商设置::appendSupplierRow(qint64 id, const QString& code, const
     grid.setRow(row);
     grid.setCol(0);
     grid.setColSel(grid.Cols() - 1);
-    shownId_ = id;
+    shown_ = supplierRecord(id, code);
     Text1->setEnabled(false);
-    // The new supplier has no services yet.
-    MSFlexGrid2->setRows(1);
+    showNoServices();
 }
 
 void frm供应商设置::updateSupplier(const QString& name, const QString& start, const QString& end,
@@ -426,11 +431,11 @@ void frm供应商设置::updateSupplier(const QString& name, const QString& star
     if (!gConn.execOne(QStringLiteral("UPDATE 供方信息 SET 供应商名称 = ?, 类别 = ?, 开始日期 = ?, "
                                       "结束日期 = ?, 备注 = ? WHERE ID = ?"),
                        {name, category ? QVariant(*category) : textOrNull({}), start,
-                        textOrNull(end), textOrNull(remark), *shownId_})) {
+                        textOrNull(end), textOrNull(remark), shown_->id})) {
         supplierGone();
         return;
     }
-    const int row = rowOfSupplier(*shownId_);
+    const int row = rowOfSupplier(shown_->id.toLongLong());
     if (row > 0) {
         showInRow(row, name, start, end, remark);
     }
@@ -462,7 +467,7 @@ void frm供应商设置::showInRow(int row, const QString& name, const QString& 
 
 bool frm供应商设置::shownSupplierOpen() {
     const db::Rows stored =
-        gConn.query(QStringLiteral("SELECT 结束日期 FROM 供方信息 WHERE ID = ?"), {*shownId_});
+        gConn.query(QStringLiteral("SELECT 结束日期 FROM 供方信息 WHERE ID = ?"), {shown_->id});
     if (stored.empty()) {
         supplierGone();
         return false;
@@ -475,7 +480,7 @@ bool frm供应商设置::shownSupplierOpen() {
 }
 
 void frm供应商设置::Command4_Click() {
-    if (!shownId_) {
+    if (!shown_) {
         return;
     }
     if (!shownSupplierOpen()) {
@@ -483,11 +488,11 @@ void frm供应商设置::Command4_Click() {
     }
     const QString today = platform::TodayText();
     if (!gConn.execOne(QStringLiteral("UPDATE 供方信息 SET 结束日期 = ? WHERE ID = ?"),
-                       {today, *shownId_})) {
+                       {today, shown_->id})) {
         supplierGone();
         return;
     }
-    const int row = rowOfSupplier(*shownId_);
+    const int row = rowOfSupplier(shown_->id.toLongLong());
     if (row > 0) {
         MSFlexGrid1->setTextMatrix(row, kEndCol, today);
     }
@@ -538,8 +543,10 @@ void frm供应商设置::selectCategory(const std::optional<QString>& code) {
 
 void frm供应商设置::supplierGone() {
     ui::Refuse(QStringLiteral("该供应商已不存在，列表将重新读取"));
-    shownId_.reset();
+    shown_.reset();
     ClearFields();
+    serviceMode_.set(Mode::Browse);
+    showNoServices();
     Text1->setEnabled(true);
     ReadSuppliers();
 }

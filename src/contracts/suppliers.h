@@ -2,12 +2,12 @@
 
 #include <QString>
 #include <QVariant>
-#include <functional>
 #include <memory>
 #include <optional>
 
 #include "platform/form.h"
 #include "platform/window_mode.h"
+#include "session/write_under.h"
 
 class DeptTree;
 class ErrorBox;
@@ -34,7 +34,7 @@ class TreeView;
 // The window "供应商设置": the supplier register on its first tab, and for the supplier it
 // shows, the company profile, the services and the served departments on the other three.
 // The register's editor acts on the supplier it shows (kept by identity from the selection or
-// the add), never on whichever list row happens to be current.
+// the add), never on whichever list row happens to be current; so does the service editor.
 class frm供应商设置 : public platform::Form {
 public:
     frm供应商设置();
@@ -55,7 +55,7 @@ public:
     void CheckDescendants(platform::TreeNode* node);
 
     // The identity of the supplier the register's editor shows, if any.
-    std::optional<qint64> shownSupplier() const { return shownId_; }
+    std::optional<qint64> shownSupplier() const;
 
     QTabWidget* SSTab1;
 
@@ -183,15 +183,24 @@ private:
     void markDepartments(const QString& code);
     // The 注册资金 box as the column takes it: a number, NULL, or nothing for no number.
     std::optional<QVariant> capitalValue() const;
+    // The list row of a service; -1 when the list does not show it.
+    int rowOfService(qint64 id) const;
+    // The service the editor shows was deleted meanwhile: say so and read the list again.
     void serviceGone();
-    // Runs a write of the tabs' rows, filed by the supplier's code, in one transaction while the
-    // supplier shown is still stored under that code; otherwise, or when the service written is
-    // gone, says so and reads again.
-    bool writeUnderShownSupplier(const QString& code, const std::function<bool()>& write);
+    // The editor shows no service until the user picks one from the list.
+    void awaitServicePick();
+    // The supplier shown has no services listed (none shown, or a new one).
+    void showNoServices();
+    // 确定 saves a new service, or the one the editor shows; 终止 stops the one shown.
+    void enableServiceButtons();
 
     platform::WindowMode mode_;
     platform::WindowMode serviceMode_;
-    std::optional<qint64> shownId_;
+    // The supplier shown, captured when it is selected or added: the tabs' rows are filed under
+    // its code.
+    std::optional<session::ShownRecord> shown_;
+    // The service the editor shows, kept from the pick or the add.
+    std::optional<qint64> shownService_;
     // The picker over the stored 注册日期.
     platform::StoredDatePicker* registered_ = nullptr;
     std::unique_ptr<DeptTree> deptTree_;

@@ -333,6 +333,8 @@ void frm供应商设置::FillServiceGrid(const db::Rows& rows) {
         grid.setTextMatrix(r, kIdCol, row.text(0));
         WidenColumnsToRow(grid, r, kCodeCol, kRemarkCol, *this, kPadding);
     }
+    // The last row is current, but no service is shown until the user picks one.
+    awaitServicePick();
 }
 
 void frm供应商设置::markDepartments(const QString& code) {
@@ -372,10 +374,11 @@ std::optional<QVariant> frm供应商设置::capitalValue() const {
 }
 
 void frm供应商设置::Command5_Click() {
-    const QString code = platform::Trim(Text6->text());
-    if (code.isEmpty()) {
+    if (!shown_) {
         return;
     }
+    const session::ShownRecord supplier = *shown_;
+    const QString code = supplier.code.toString();
     const std::optional<QVariant> capital = capitalValue();
     if (!capital) {
         ui::Refuse(QStringLiteral("请输入数字"), Text12);
@@ -398,10 +401,12 @@ void frm供应商设置::Command5_Click() {
                         boxValue(Text19->text()),
                         boxValue(Text20->text()),
                         boxValue(Text21->toPlainText())};
-    writeUnderShownSupplier(code, [&] {
-        writeProfile(code, values);
-        return true;
-    });
+    session::WriteUnderRecord(supplier,
+                              [&] {
+                                  writeProfile(code, values);
+                                  return session::Wrote::Yes;
+                              },
+                              {.recordGone = [this] { supplierGone(); }});
 }
 
 void frm供应商设置::writeProfile(const QString& code, QVariantList values) {
@@ -435,8 +440,10 @@ void frm供应商设置::MSFlexGrid2_Click() {
         Text27->setPlainText(MSFlexGrid2->TextMatrix(row, kRemarkCol));
         MSFlexGrid2->setCol(0);
         MSFlexGrid2->setColSel(MSFlexGrid2->Cols() - 1);
+        shownService_ = platform::IntegerOf(MSFlexGrid2->TextMatrix(row, kIdCol));
     }
     serviceMode_.set(Mode::Browse);
+    enableServiceButtons();
 }
 
 void frm供应商设置::Command10_Click() {
@@ -446,20 +453,29 @@ void frm供应商设置::Command10_Click() {
     Text27->clear();
     if (serviceMode_.is(Mode::Add)) {
         serviceMode_.set(Mode::Browse);
-        if (MSFlexGrid2->Rows() > 1) {
+        // The service the user picked is shown again; with none picked, none is.
+        if (MSFlexGrid2->Rows() > 1 && MSFlexGrid2->marksRow()) {
             Trap(windowBox(), [this] { MSFlexGrid2_Click(); });
+        } else {
+            awaitServicePick();
         }
         return;
     }
     serviceMode_.set(Mode::Add);
+    shownService_.reset();
+    enableServiceButtons();
     Text24->setFocus();
 }
 
 void frm供应商设置::Command9_Click() {
-    const QString code = platform::Trim(Text22->text());
-    if (code.isEmpty()) {
+    if (!shown_) {
         return;
     }
+    const bool adding = serviceMode_.is(Mode::Add);
+    if (!adding && !shownService_) {
+        return;
+    }
+    const session::ShownRecord supplier = *shown_;
     const QString service = platform::Trim(Text24->text());
     const QString remark = platform::Trim(Text27->toPlainText());
     if (service.isEmpty()) {
@@ -474,17 +490,22 @@ void frm供应商设置::Command9_Click() {
     const QString start = platform::Trim(Text25->text());
     const QString end = platform::Trim(Text26->text());
     const QVariant endValue = textOrNull(period->end);
+    const session::NotWritten answers{.recordGone = [this] { supplierGone(); },
+                                      .rowGone = [this] { serviceGone(); }};
     platform::FlexGrid& grid = *MSFlexGrid2;
-    int row = grid.Row();
-    if (serviceMode_.is(Mode::Add)) {
+    int row = 0;
+    if (adding) {
         qint64 id = 0;
-        if (!writeUnderShownSupplier(code, [&] {
-                id = gConn.insert(
-                    QStringLiteral("INSERT INTO 供方服务内容信息 (供应商编号, 服务内容, 开始日期, "
-                                   "结束日期, 备注) VALUES (?, ?, ?, ?, ?)"),
-                    {code, service, period->start, endValue, textOrNull(remark)});
-                return true;
-            })) {
+        if (!session::WriteUnderRecord(
+                supplier,
+                [&] {
+                    id = gConn.insert(
+                        QStringLiteral("INSERT INTO 供方服务内容信息 (供应商编号, 服务内容, "
+                                       "开始日期, 结束日期, 备注) VALUES (?, ?, ?, ?, ?)"),
+                        {supplier.code, service, period->start, endValue, textOrNull(remark)});
+                    return session::Wrote::Yes;
+                },
+                answers)) {
             return;
         }
         row = grid.Rows();
@@ -494,24 +515,26 @@ void frm供应商设置::Command9_Click() {
         grid.setTextMatrix(row, kCodeCol, Text22->text());
         grid.setTextMatrix(row, kNameCol, Text23->text());
         grid.setTextMatrix(row, kIdCol, QString::number(id));
+        shownService_ = id;
     } else {
-        if (grid.Rows() <= 1 || row < 1) {
-            return;
-        }
-        const std::optional<qint64> id = platform::IntegerOf(grid.TextMatrix(row, kIdCol));
-        if (!id) {
+        const qint64 id = *shownService_;
+        row = rowOfService(id);
+        if (row < 1) {
             return;
         }
         if (platform::EndReached(grid.TextMatrix(row, kEndCol))) {
             ui::Refuse(kServiceStopped);
             return;
         }
-        if (!writeUnderShownSupplier(code, [&] {
-                return gConn.execOne(
-                    QStringLiteral("UPDATE 供方服务内容信息 SET 服务内容 = ?, 开始日期 = ?, "
-                                   "结束日期 = ?, 备注 = ? WHERE ID = ?"),
-                    {service, period->start, endValue, textOrNull(remark), *id});
-            })) {
+        if (!session::WriteUnderRecord(
+                supplier,
+                [&] {
+                    return session::WroteRow(gConn.execOne(
+                        QStringLiteral("UPDATE 供方服务内容信息 SET 服务内容 = ?, 开始日期 = ?, "
+                                       "结束日期 = ?, 备注 = ? WHERE ID = ?"),
+                        {service, period->start, endValue, textOrNull(remark), id}));
+                },
+                answers)) {
             return;
         }
     }
@@ -521,71 +544,96 @@ void frm供应商设置::Command9_Click() {
     grid.setTextMatrix(row, kRemarkCol, remark);
     WidenColumnsToRow(grid, row, kCodeCol, kRemarkCol, *this, kPadding);
     serviceMode_.set(Mode::Browse);
+    enableServiceButtons();
 }
 
 void frm供应商设置::Command8_Click() {
-    platform::FlexGrid& grid = *MSFlexGrid2;
-    const int row = grid.Row();
-    if (grid.Rows() <= 1 || row < 1) {
+    if (!shown_ || !shownService_) {
         return;
     }
-    const std::optional<qint64> id = platform::IntegerOf(grid.TextMatrix(row, kIdCol));
-    if (!id) {
+    const session::ShownRecord supplier = *shown_;
+    const qint64 id = *shownService_;
+    const int row = rowOfService(id);
+    if (row < 1) {
         return;
     }
-    if (platform::EndReached(grid.TextMatrix(row, kEndCol))) {
+    if (platform::EndReached(MSFlexGrid2->TextMatrix(row, kEndCol))) {
         ui::Refuse(kServiceStopped);
         return;
     }
     const QString today = platform::TodayText();
-    if (!writeUnderShownSupplier(platform::Trim(Text22->text()), [&] {
-            return gConn.execOne(
-                QStringLiteral("UPDATE 供方服务内容信息 SET 结束日期 = ? WHERE ID = ?"),
-                {today, *id});
-        })) {
+    if (!session::WriteUnderRecord(
+            supplier,
+            [&] {
+                return session::WroteRow(gConn.execOne(
+                    QStringLiteral("UPDATE 供方服务内容信息 SET 结束日期 = ? WHERE ID = ?"),
+                    {today, id}));
+            },
+            {.recordGone = [this] { supplierGone(); }, .rowGone = [this] { serviceGone(); }})) {
         return;
     }
-    grid.setTextMatrix(row, kEndCol, today);
+    MSFlexGrid2->setTextMatrix(row, kEndCol, today);
+}
+
+int frm供应商设置::rowOfService(qint64 id) const {
+    const QString key = QString::number(id);
+    for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
+        if (MSFlexGrid2->TextMatrix(r, kIdCol) == key) {
+            return r;
+        }
+    }
+    return -1;
 }
 
 void frm供应商设置::serviceGone() {
     ui::Refuse(QStringLiteral("该服务已不存在，列表将重新读取"));
     serviceMode_.set(Mode::Browse);
-    readServices(platform::Trim(Text22->text()));
+    readServices(shown_->code.toString());
+}
+
+void frm供应商设置::awaitServicePick() {
+    shownService_.reset();
+    for (QLineEdit* box : {Text24, Text25, Text26}) {
+        box->clear();
+    }
+    Text27->clear();
+    platform::awaitPick(MSFlexGrid2, {Command9, Command8});
+    // A new service being entered is saved all the same.
+    enableServiceButtons();
+}
+
+void frm供应商设置::showNoServices() {
+    MSFlexGrid2->setRows(1);
+    shownService_.reset();
+    enableServiceButtons();
+}
+
+void frm供应商设置::enableServiceButtons() {
+    Command9->setEnabled(serviceMode_.is(Mode::Add) || shownService_.has_value());
+    Command8->setEnabled(serviceMode_.is(Mode::Browse) && shownService_.has_value());
 }
 
 void frm供应商设置::Command12_Click() {
-    const QString code = platform::Trim(Text28->text());
-    if (code.isEmpty()) {
+    if (!shown_) {
         return;
     }
+    const session::ShownRecord supplier = *shown_;
+    const QString code = supplier.code.toString();
     // The supplier's rows are replaced whole: a department the tree does not show goes.
-    writeUnderShownSupplier(code, [&] {
-        gConn.exec(QStringLiteral("DELETE FROM 供方对应部门 WHERE 供应商编号 = ?"), {code});
-        for (int i = 1; i <= TreeView1->Count(); ++i) {
-            const platform::TreeNode* node = TreeView1->NodeAt(i);
-            if (node->Checked()) {
-                gConn.insert(
-                    QStringLiteral(
-                        "INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) VALUES (?, ?)"),
-                    {code, node->Key().mid(1)});
+    session::WriteUnderRecord(
+        supplier,
+        [&] {
+            gConn.exec(QStringLiteral("DELETE FROM 供方对应部门 WHERE 供应商编号 = ?"), {code});
+            for (int i = 1; i <= TreeView1->Count(); ++i) {
+                const platform::TreeNode* node = TreeView1->NodeAt(i);
+                if (node->Checked()) {
+                    gConn.insert(
+                        QStringLiteral(
+                            "INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) VALUES (?, ?)"),
+                        {code, node->Key().mid(1)});
+                }
             }
-        }
-        return true;
-    });
-}
-
-bool frm供应商设置::writeUnderShownSupplier(const QString& code,
-                                            const std::function<bool()>& write) {
-    using session::WriteUnder;
-    const WriteUnder outcome =
-        session::WriteUnderRecord({QStringLiteral("供方信息"), QStringLiteral("ID"),
-                                   shownId_.value_or(0), QStringLiteral("供应商编号"), code},
-                                  write);
-    if (outcome == WriteUnder::RecordGone) {
-        supplierGone();
-    } else if (outcome == WriteUnder::NotWritten) {
-        serviceGone();
-    }
-    return outcome == WriteUnder::Written;
+            return session::Wrote::Yes;
+        },
+        {.recordGone = [this] { supplierGone(); }});
 }

@@ -985,6 +985,123 @@ private slots:
         QCOMPARE(w->MSFlexGrid2->Rows(), 1);
     }
 
+    // Paths where the window's code, not the user, would choose the service: S2's list filled,
+    // read again after 确定 or 终止 found the service gone (another console deleted 绿化 and
+    // added 绿化二), and an add given up. Nothing is shown then: typing into the editor, 确定,
+    // 终止, Enter and Space write no service; a pick shows one, and the writes act on it.
+    void nothingPickedWritesNoService_data() {
+        QTest::addColumn<int>("path");
+        QTest::addColumn<QStringList>("listed");
+        // S2's services after the pick's writes.
+        QTest::addColumn<QStringList>("written");
+        const QStringList first{"绿化", "安保"};
+        const QStringList again{"安保", "绿化二"};
+        const QStringList firstWritten{"绿化|NULL|NULL", "安保|2026-03-09|改了"};
+        const QStringList againWritten{"安保|2026-03-09|改了", "绿化二|NULL|NULL"};
+        QTest::newRow("listed") << 0 << first << firstWritten;
+        QTest::newRow("read again after 确定") << 1 << again << againWritten;
+        QTest::newRow("read again after 终止") << 2 << again << againWritten;
+        QTest::newRow("add given up") << 3 << first << firstWritten;
+    }
+    void nothingPickedWritesNoService() {
+        QFETCH(int, path);
+        QFETCH(QStringList, listed);
+        QFETCH(QStringList, written);
+        addService(*db_, QStringLiteral("S2"), QStringLiteral("安保"), kTomorrow);
+        InteractionScript script;
+        W* w = openSuppliers();
+        clickSupplier(w, QStringLiteral("S2"));
+        w->SSTab1->setCurrentIndex(2);
+        if (path == 1 || path == 2) {
+            clickRow(w->MSFlexGrid2, rowOf(w->MSFlexGrid2, 3, QStringLiteral("绿化")));
+            db_->exec(QStringLiteral("DELETE FROM 供方服务内容信息 WHERE 服务内容 = '绿化'"));
+            addService(*db_, QStringLiteral("S2"), QStringLiteral("绿化二"));
+            w->Text24->setText(QStringLiteral("ASVC"));
+            script.expectMessage(QStringLiteral("该服务已不存在，列表将重新读取"));
+            click(path == 1 ? w->Command9 : w->Command8);
+        } else if (path == 3) {
+            click(w->Command10);
+            w->Text24->setText(QStringLiteral("新服务"));
+            click(w->Command10);
+        }
+        QCOMPARE(column(w->MSFlexGrid2, 3), listed);
+        const QStringList before = table(kServices);
+
+        w->Text24->setText(QStringLiteral("ASVC"));
+        w->Text25->setText(QStringLiteral("2026-01-01"));
+        click(w->Command9);
+        click(w->Command8);
+        w->MSFlexGrid2->setFocus();
+        QTest::keyClick(w->MSFlexGrid2, Qt::Key_Return);
+        QTest::keyClick(w->MSFlexGrid2, Qt::Key_Space);
+        click(w->Command9);
+        QCOMPARE(table(kServices), before);
+        QCOMPARE(script.messages().size(), path == 1 || path == 2 ? 1 : 0);
+        QVERIFY(!testsupport::marksAnItem(w->MSFlexGrid2));
+        QVERIFY(!w->Command9->isEnabled());
+        QVERIFY(!w->Command8->isEnabled());
+        QCOMPARE(w->Command10->text(), QStringLiteral("新增"));
+
+        // A pick shows the service; 新增 given up shows it again; the writes act on it.
+        const int row = rowOf(w->MSFlexGrid2, 3, QStringLiteral("安保"));
+        clickRow(w->MSFlexGrid2, row);
+        QCOMPARE(w->Text24->text(), QStringLiteral("安保"));
+        click(w->Command10);
+        QVERIFY(w->Text24->text().isEmpty());
+        click(w->Command10);
+        QCOMPARE(w->Text24->text(), QStringLiteral("安保"));
+        QCOMPARE(w->MSFlexGrid2->Row(), row);
+        QVERIFY(w->MSFlexGrid2->marksRow());
+        w->Text27->setPlainText(QStringLiteral("改了"));
+        click(w->Command9);
+        click(w->Command8);
+        QCOMPARE(table(QStringLiteral("SELECT 服务内容, 结束日期, 备注 FROM 供方服务内容信息 "
+                                      "WHERE 供应商编号 = 'S2' ORDER BY ID")),
+                 written);
+        QCOMPARE(script.messages().size(), path == 1 || path == 2 ? 1 : 0);
+    }
+
+    // The supplier found gone by any tab's write: the services tab lists nothing and acts on
+    // no service, like the other tabs, and a new service being entered is dropped.
+    void aSupplierGoneEmptiesTheServices_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<bool>("adding");
+        QTest::newRow("供应商编辑 确定") << 0 << false;
+        QTest::newRow("单位基本信息 确定") << 1 << false;
+        QTest::newRow("服务 终止") << 2 << false;
+        QTest::newRow("服务 新增") << 2 << true;
+        QTest::newRow("对应部门 确定") << 3 << false;
+    }
+    void aSupplierGoneEmptiesTheServices() {
+        QFETCH(int, tab);
+        QFETCH(bool, adding);
+        InteractionScript script;
+        W* w = openSuppliers();
+        clickSupplier(w, QStringLiteral("S1"));
+        w->SSTab1->setCurrentIndex(2);
+        clickRow(w->MSFlexGrid2, rowOf(w->MSFlexGrid2, 3, QStringLiteral("维修")));
+        if (adding) {
+            click(w->Command10);
+            w->Text24->setText(QStringLiteral("绿化"));
+            w->Text25->setText(QStringLiteral("2026-01-01"));
+        }
+        db_->exec(QStringLiteral("DELETE FROM 供方信息 WHERE 供应商编号 = 'S1'"));
+        const QStringList before = table(kServices);
+        w->SSTab1->setCurrentIndex(tab);
+        script.expectMessage(QStringLiteral("该供应商已不存在，列表将重新读取"));
+        QPushButton* const writes[] = {w->Command3, w->Command5, adding ? w->Command9 : w->Command8,
+                                       w->Command12};
+        click(writes[tab]);
+        QCOMPARE(script.messages().size(), 1);
+        QCOMPARE(w->MSFlexGrid2->Rows(), 1);
+        QVERIFY(w->Text22->text().isEmpty());
+        QVERIFY(w->Text24->text().isEmpty());
+        QCOMPARE(w->Command10->text(), QStringLiteral("新增"));
+        QVERIFY(!w->Command9->isEnabled());
+        QVERIFY(!w->Command8->isEnabled());
+        QCOMPARE(table(kServices), before);
+    }
+
     void registerAddEmptiesTheGrid() {
         W* w = openSuppliers();
         clickSupplier(w, QStringLiteral("S1"));
