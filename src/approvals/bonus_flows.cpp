@@ -232,8 +232,7 @@ QString frm奖金类审批流程设置::FlowNumber(qint64 serial) {
 }
 
 void frm奖金类审批流程设置::刷新审批流程() {
-    selectedFlow_.clear();
-    selectedFlowId_ = 0;
+    shownFlow_ = {};
     Command7->setEnabled(false);
     Command5->setEnabled(false);
     clearStepArea();
@@ -306,8 +305,8 @@ void frm奖金类审批流程设置::selectFlow(int row) {
     }
     g.setRow(row);
     g.show();
-    selectedFlow_ = number;
-    selectedFlowId_ = g.TextMatrix(row, kFlowIdCol).toLongLong();
+    shownFlow_ = {QStringLiteral("奖金类审批流程设置"), QStringLiteral("ID"),
+                  g.TextMatrix(row, kFlowIdCol).toLongLong(), QStringLiteral("编号"), number};
     Command7->setEnabled(true);
     Command5->setEnabled(true);
     Command6->setEnabled(true);
@@ -318,11 +317,12 @@ void frm奖金类审批流程设置::selectFlow(int row) {
 }
 
 int frm奖金类审批流程设置::selectedFlowRow() const {
-    if (selectedFlow_.isEmpty()) {
+    const QString flow = SelectedFlow();
+    if (flow.isEmpty()) {
         return 0;
     }
     for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
-        if (MSFlexGrid1->TextMatrix(r, 1) == selectedFlow_) {
+        if (MSFlexGrid1->TextMatrix(r, 1) == flow) {
             return r;
         }
     }
@@ -348,9 +348,9 @@ void frm奖金类审批流程设置::Command7_Click() {
     }
     Picture1->show();
     Picture1->raise();
-    picture1Tag_ = selectedFlow_;
+    picture1Tag_ = SelectedFlow();
     // Another console may delete the flow and add its number again as another flow.
-    picture1Id_ = MSFlexGrid1->TextMatrix(selectedFlowRow(), kFlowIdCol).toLongLong();
+    picture1Id_ = shownFlow_.id.toLongLong();
     // The flow's departments by code: a department renamed since is still the flow's.
     QSet<QString> codes;
     for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
@@ -492,11 +492,6 @@ void frm奖金类审批流程设置::Command5_Click() {
         刷新审批流程();
         platform::awaitPick(MSFlexGrid1, {Command5, Command6, Command7});
     }
-}
-
-session::ShownRecord frm奖金类审批流程设置::flowRecord() const {
-    return {QStringLiteral("奖金类审批流程设置"), QStringLiteral("ID"), selectedFlowId_,
-            QStringLiteral("编号"), selectedFlow_};
 }
 
 void frm奖金类审批流程设置::flowGone() {
@@ -654,13 +649,11 @@ void frm奖金类审批流程设置::setOrderButtons(bool enabled) {
 }
 
 void frm奖金类审批流程设置::Command6_Click() {
-    clearDepartmentAndPost();
     if (stepMode_.is(Mode::Add)) {
-        stepMode_.set(Mode::Browse);
-        Command2->setEnabled(false);
-        Command3->setEnabled(false);
+        awaitStepPick();
         return;
     }
+    clearDepartmentAndPost();
     Command2->setEnabled(true);
     Command3->setEnabled(false);
     setOrderButtons(false);
@@ -671,7 +664,7 @@ void frm奖金类审批流程设置::Command6_Click() {
 
 qint64 frm奖金类审批流程设置::nextStepNumber() {
     const QVariant highest = gConn.scalar(
-        QStringLiteral("SELECT Max(序) FROM 奖金类审批流程详细 WHERE 编号 = ?"), {selectedFlow_});
+        QStringLiteral("SELECT Max(序) FROM 奖金类审批流程详细 WHERE 编号 = ?"), {shownFlow_.code});
     return std::max<qint64>(MSFlexGrid2->Rows(), highest.isNull() ? 1 : highest.toLongLong() + 1);
 }
 
@@ -728,92 +721,98 @@ void frm奖金类审批流程设置::Command2_Click() {
     }
     const bool adding = stepMode_.is(Mode::Add);
     const int row = MSFlexGrid2->Row();
-    if (selectedFlow_.isEmpty() || (!adding && (MSFlexGrid2->Rows() <= 1 || row < 1))) {
+    const QString flow = SelectedFlow();
+    if (flow.isEmpty() || (!adding && (MSFlexGrid2->Rows() <= 1 || row < 1))) {
         return;
     }
     const QString department = codeOf(Text1[0]->text());
     const QString post = codeOf(Text1[1]->text());
     QString refusal;
     QLineEdit* refused = nullptr;
-    using session::WriteUnder;
-    WriteUnder outcome = WriteUnder::NotWritten;
     qint64 id = adding ? 0 : MSFlexGrid2->TextMatrix(row, kStepIdCol).toLongLong();
+    bool written = false;
     const bool done = trap([&] {
-        outcome = session::WriteUnderRecord(flowRecord(), [&] {
-            if (gConn
-                    .scalar(
-                        QStringLiteral("SELECT COUNT(*) FROM 职能部门new WHERE 职能部门编号 = ? "
-                                       "AND 终止日期 IS NULL"),
-                        {department})
-                    .toLongLong() == 0) {
-                refusal = QStringLiteral("部门代号 %1 不存在或已停用!").arg(department);
-                refused = Text1[0];
-                return false;
-            }
-            if (gConn
-                    .scalar(
-                        QStringLiteral("SELECT COUNT(*) FROM 岗位信息new WHERE 岗位代号 = ? AND "
-                                       "终止日期 IS NULL"),
-                        {post})
-                    .toLongLong() == 0) {
-                refusal = QStringLiteral("岗位代号 %1 不存在或已停用!").arg(post);
-                refused = Text1[1];
-                return false;
-            }
-            // A post of another department would name an approver outside the step's department.
-            if (gConn
-                    .scalar(
-                        QStringLiteral("SELECT COUNT(*) FROM 岗位信息new WHERE 岗位代号 = ? AND "
-                                       "终止日期 IS NULL AND 职能部门代号 = ?"),
-                        {post, department})
-                    .toLongLong() == 0) {
-                refusal = QStringLiteral("岗位代号 %1 不属于部门 %2!").arg(post, department);
-                refused = Text1[1];
-                return false;
-            }
-            if (adding) {
-                id = gConn.insert(
-                    QStringLiteral("INSERT INTO 奖金类审批流程详细 (编号, 序, 部门, 岗位) "
-                                   "VALUES (?, ?, ?, ?)"),
-                    {selectedFlow_, nextStepNumber(), department, post});
-                return true;
-            }
-            return gConn.execOne(QStringLiteral("UPDATE 奖金类审批流程详细 SET 部门 = ?, 岗位 = ? "
-                                                "WHERE ID = ? AND 编号 = ?"),
-                                 {department, post, id, selectedFlow_});
-        });
+        written = session::WriteUnderRecord(
+            shownFlow_,
+            [&] {
+                const auto refuseWith = [&](const QString& text, QLineEdit* box) {
+                    refusal = text;
+                    refused = box;
+                    return session::Wrote::Refused;
+                };
+                if (gConn
+                        .scalar(QStringLiteral("SELECT COUNT(*) FROM 职能部门new WHERE "
+                                               "职能部门编号 = ? AND 终止日期 IS NULL"),
+                                {department})
+                        .toLongLong() == 0) {
+                    return refuseWith(QStringLiteral("部门代号 %1 不存在或已停用!").arg(department),
+                                      Text1[0]);
+                }
+                if (gConn
+                        .scalar(
+                            QStringLiteral("SELECT COUNT(*) FROM 岗位信息new WHERE 岗位代号 = ? "
+                                           "AND 终止日期 IS NULL"),
+                            {post})
+                        .toLongLong() == 0) {
+                    return refuseWith(QStringLiteral("岗位代号 %1 不存在或已停用!").arg(post),
+                                      Text1[1]);
+                }
+                // A post of another department would name an approver outside the step's
+                // department.
+                if (gConn
+                        .scalar(
+                            QStringLiteral("SELECT COUNT(*) FROM 岗位信息new WHERE 岗位代号 = ? "
+                                           "AND 终止日期 IS NULL AND 职能部门代号 = ?"),
+                            {post, department})
+                        .toLongLong() == 0) {
+                    return refuseWith(
+                        QStringLiteral("岗位代号 %1 不属于部门 %2!").arg(post, department),
+                        Text1[1]);
+                }
+                if (adding) {
+                    id = gConn.insert(
+                        QStringLiteral("INSERT INTO 奖金类审批流程详细 (编号, 序, 部门, 岗位) "
+                                       "VALUES (?, ?, ?, ?)"),
+                        {flow, nextStepNumber(), department, post});
+                    return session::Wrote::Yes;
+                }
+                return session::WroteRow(
+                    gConn.execOne(QStringLiteral("UPDATE 奖金类审批流程详细 SET 部门 = ?, 岗位 = ? "
+                                                 "WHERE ID = ? AND 编号 = ?"),
+                                  {department, post, id, flow}));
+            },
+            {.recordGone = [this] { flowGone(); },
+             .rowGone = [this] { stepGone(); },
+             .refused = [&] { refuse(refusal, refused); }});
     });
-    if (outcome == WriteUnder::RecordGone) {
-        flowGone();
-    } else if (!refusal.isEmpty()) {
-        refuse(refusal, refused);
-    } else if (done && outcome == WriteUnder::NotWritten) {
-        stepGone();
-    } else if (done) {
+    if (done && written) {
         reloadSteps(id);
     }
 }
 
 void frm奖金类审批流程设置::reloadSteps(qint64 selectId) {
-    刷新审批环节(selectedFlow_);
+    刷新审批环节(SelectedFlow());
     for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
         if (MSFlexGrid2->TextMatrix(r, kStepIdCol).toLongLong() == selectId) {
             selectStep(r);
             return;
         }
     }
+    awaitStepPick();
 }
 
 void frm奖金类审批流程设置::stepGone() {
     ui::MsgBox(QStringLiteral("该审批环节已不存在，列表将重新读取"), ui::Buttons::Ok,
                ui::Icon::Information);
+    刷新审批环节(SelectedFlow());
+    awaitStepPick();
+}
+
+void frm奖金类审批流程设置::awaitStepPick() {
     stepMode_.set(Mode::Browse);
-    Command2->setEnabled(false);
-    Command3->setEnabled(false);
-    setOrderButtons(false);
     clearDepartmentAndPost();
     Text1[2]->clear();
-    刷新审批环节(selectedFlow_);
+    platform::awaitPick(MSFlexGrid2, {Command2, Command3, Command8[0], Command8[1]});
 }
 
 void frm奖金类审批流程设置::clearDepartmentAndPost() {
@@ -825,7 +824,8 @@ void frm奖金类审批流程设置::clearDepartmentAndPost() {
 
 void frm奖金类审批流程设置::Command3_Click() {
     const int row = MSFlexGrid2->Row();
-    if (selectedFlow_.isEmpty() || MSFlexGrid2->Rows() <= 1 || row < 1) {
+    const QString flow = SelectedFlow();
+    if (flow.isEmpty() || MSFlexGrid2->Rows() <= 1 || row < 1) {
         return;
     }
     if (ui::MsgBox(QStringLiteral("确认要删除第 ") + QString::number(row) +
@@ -834,51 +834,41 @@ void frm奖金类审批流程设置::Command3_Click() {
         return;
     }
     const qint64 id = MSFlexGrid2->TextMatrix(row, kStepIdCol).toLongLong();
-    using session::WriteUnder;
-    WriteUnder outcome = WriteUnder::NotWritten;
+    bool deleted = false;
     const bool done = trap([&] {
-        outcome = session::WriteUnderRecord(flowRecord(), [&] {
-            // The later steps are those numbered above the step as stored, whatever its
-            // position.
-            const db::Rows rows = gConn.query(
-                QStringLiteral("SELECT 序 FROM 奖金类审批流程详细 WHERE ID = ? AND 编号 = ?"),
-                {id, selectedFlow_});
-            if (rows.empty()) {
-                return false;
-            }
-            const QVariant number = rows.front().value(0);
-            if (number.isNull()) {
-                return gConn.execOne(QStringLiteral("DELETE FROM 奖金类审批流程详细 WHERE ID = ?"),
-                                     {id});
-            }
-            return session::RenumberFollowingSteps(gConn, flowSteps(selectedFlow_), id,
-                                                   number.toLongLong());
-        });
+        deleted = session::WriteUnderRecord(
+            shownFlow_,
+            [&] {
+                // The later steps are those numbered above the step as stored, whatever its
+                // position.
+                const db::Rows rows = gConn.query(
+                    QStringLiteral("SELECT 序 FROM 奖金类审批流程详细 WHERE ID = ? AND 编号 = ?"),
+                    {id, flow});
+                if (rows.empty()) {
+                    return session::Wrote::RowGone;
+                }
+                const QVariant number = rows.front().value(0);
+                if (number.isNull()) {
+                    return session::WroteRow(gConn.execOne(
+                        QStringLiteral("DELETE FROM 奖金类审批流程详细 WHERE ID = ?"), {id}));
+                }
+                return session::WroteRow(session::RenumberFollowingSteps(gConn, flowSteps(flow), id,
+                                                                         number.toLongLong()));
+            },
+            {.recordGone = [this] { flowGone(); }, .rowGone = [this] { stepGone(); }});
     });
-    if (outcome == WriteUnder::RecordGone) {
-        flowGone();
-        return;
+    if (done && deleted) {
+        刷新审批环节(flow);
+        awaitStepPick();
     }
-    if (!done) {
-        return;
-    }
-    if (outcome == WriteUnder::NotWritten) {
-        stepGone();
-        return;
-    }
-    刷新审批环节(selectedFlow_);
-    clearDepartmentAndPost();
-    Text1[2]->clear();
-    // Until a step is selected again: they would move the last step, which nobody chose.
-    setOrderButtons(false);
-    platform::awaitPick(MSFlexGrid2, {Command2, Command3});
 }
 
 void frm奖金类审批流程设置::Command8_Click(int index) {
     platform::FlexGrid& g = *MSFlexGrid2;
     const int row = g.Row();
     const int last = g.Rows() - 1;
-    if (last < 1 || row < 1 || selectedFlow_.isEmpty()) {
+    const QString flow = SelectedFlow();
+    if (last < 1 || row < 1 || flow.isEmpty()) {
         return;
     }
     const int partner = index == 0 ? row + 1 : row - 1;
@@ -899,22 +889,26 @@ void frm奖金类审批流程设置::Command8_Click(int index) {
     for (int r = 1; r <= last; ++r) {
         order << g.TextMatrix(r, kStepIdCol).toLongLong();
     }
-    using session::WriteUnder;
-    // A failure keeps this: the list is read again below.
-    WriteUnder outcome = WriteUnder::Written;
+    bool flowThere = true;
     trap([&] {
-        outcome = session::WriteUnderRecord(flowRecord(), [&] {
-            return session::RewriteStepOrder(gConn, flowSteps(selectedFlow_), order);
-        });
+        session::WriteUnderRecord(
+            shownFlow_,
+            [&] {
+                return session::WroteRow(session::RewriteStepOrder(gConn, flowSteps(flow), order));
+            },
+            {.recordGone =
+                 [&] {
+                     flowThere = false;
+                     flowGone();
+                 },
+             .rowGone =
+                 [] {
+                     ui::MsgBox(QStringLiteral("审批环节已被修改，列表将重新读取"), ui::Buttons::Ok,
+                                ui::Icon::Information);
+                 }});
     });
-    if (outcome == WriteUnder::RecordGone) {
-        flowGone();
-        return;
-    }
-    if (outcome == WriteUnder::NotWritten) {
-        ui::MsgBox(QStringLiteral("审批环节已被修改，列表将重新读取"), ui::Buttons::Ok,
-                   ui::Icon::Information);
-    }
     // Also after a failure: the list then shows the order the table still holds.
-    reloadSteps(g.TextMatrix(partner, kStepIdCol).toLongLong());
+    if (flowThere) {
+        reloadSteps(g.TextMatrix(partner, kStepIdCol).toLongLong());
+    }
 }

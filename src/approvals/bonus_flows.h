@@ -7,6 +7,7 @@
 
 #include "platform/form.h"
 #include "platform/window_mode.h"
+#include "session/write_under.h"
 
 class DeptTree;
 class QFrame;
@@ -22,10 +23,6 @@ class FlexGrid;
 class TreeNode;
 class TreeView;
 }  // namespace platform
-
-namespace session {
-struct ShownRecord;
-}
 
 // The window "奖金类审批流程设置": the approval flows of bonus documents, each numbered "JL-"
 // and six digits, with the departments that submit through it and its numbered steps.
@@ -49,7 +46,7 @@ public:
     // departments are being edited.
     const QString& Picture1Tag() const { return picture1Tag_; }
     // The flow whose steps are listed, empty when no flow is selected.
-    const QString& SelectedFlow() const { return selectedFlow_; }
+    QString SelectedFlow() const { return shownFlow_.code.toString(); }
 
     QLabel* Label1[9];
     platform::FlexGrid* MSFlexGrid1;
@@ -102,8 +99,6 @@ private:
     void Command5_Click();
     // The flow is gone: say so and list the flows again.
     void flowGone();
-    // The selected flow as the grid showed it: its steps are filed by its number.
-    session::ShownRecord flowRecord() const;
     void clearStepArea();
 
     // Steps.
@@ -120,8 +115,11 @@ private:
     void stepGone();
     // Empties the department and post boxes and the post list with them.
     void clearDepartmentAndPost();
-    // Lists the selected flow's steps and selects the step with this identity, when listed.
+    // Lists the selected flow's steps and selects the step with this identity; when it is not
+    // listed, none is shown until the user picks one.
     void reloadSteps(qint64 selectId);
+    // The step editor emptied and the step list marking none, until the user picks a step.
+    void awaitStepPick();
     void setOrderButtons(bool enabled);
 
     std::unique_ptr<DeptTree> pickerTree_;
@@ -133,8 +131,9 @@ private:
     QString picture1Tag_;
     // The identity of the flow whose departments the panel edits.
     qint64 picture1Id_ = 0;
-    QString selectedFlow_;
-    qint64 selectedFlowId_ = 0;
+    // The selected flow, captured when it is selected: its steps are filed by its number and
+    // written only while it is still there.
+    session::ShownRecord shownFlow_;
     // Browse: "保存" changes the selected step; Add: it inserts a new one.
     platform::WindowMode stepMode_;
 };

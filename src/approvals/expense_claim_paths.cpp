@@ -32,6 +32,7 @@
 #include "session/shared_connection.h"
 #include "session/step_list.h"
 #include "session/trap.h"
+#include "session/write_under.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ const QString kErrorTitle = QStringLiteral("提示");
 const QString kNothingToEdit = QStringLiteral("没有可以编辑的信息,请重新查询!");
 const QString kNothingToDelete = QStringLiteral("没有可以删除的信息,请添加新项!");
 const QString kRefundCategory = QStringLiteral("结账退款");
+const QString kPathTable = QStringLiteral("报销审批路径设置");
 const QColor kBandColour(249, 249, 249);
 constexpr int kIdCol = 10;
 constexpr int kStepIdCol = 5;
@@ -324,7 +326,7 @@ void frm报销审批路径设置::Form_Load() {
     trap([this] { deptTree_->LoadDeptTree(); });
     LoadApprovalPaths();
     if (MSFlexGrid1->Rows() > 1) {
-        selectPath(1);
+        selectPath(1, true);
     } else {
         Frame2->setEnabled(false);
         txtLinkNumber->setReadOnly(true);
@@ -452,10 +454,10 @@ int frm报销审批路径设置::pathRow(qint64 id) const {
 }
 
 void frm报销审批路径设置::MSFlexGrid1_Click() {
-    selectPath(MSFlexGrid1->Row());
+    selectPath(MSFlexGrid1->Row(), true);
 }
 
-void frm报销审批路径设置::selectPath(int row) {
+void frm报销审批路径设置::selectPath(int row, bool showFirstStep) {
     Text2->clear();
     MSFlexGrid1->setRow(row);
     MSFlexGrid1->setCol(0);
@@ -466,6 +468,7 @@ void frm报销审批路径设置::selectPath(int row) {
     }
     const qint64 id = pathIdOf(row);
     bool gone = false;
+    QVariant code;
     const bool read = trap([&] {
         const db::Rows rows = gConn.query(
             QStringLiteral("SELECT %1 FROM 报销审批路径设置 a INNER JOIN 职能部门类别 b ON "
@@ -477,6 +480,7 @@ void frm报销审批路径设置::selectPath(int row) {
             return;
         }
         const auto& r = rows.front();
+        code = r.value(1);
         Text1[0]->setText(r.value(1).toString());
         Text1[1]->setText(r.value(2).toString());
         SelectComboItem(*cobLB, r.value(3).toString() + " " + r.value(4).toString());
@@ -490,7 +494,7 @@ void frm报销审批路径设置::selectPath(int row) {
     if (!read) {
         // The editor is left as it was: the list marks again the path last shown, on which
         // "保存" and "删除" act, or none.
-        MSFlexGrid1->setRow(pathRow(laSP_ID->text().toLongLong()));
+        MSFlexGrid1->setRow(pathRow(shownPath_.id.toLongLong()));
         MSFlexGrid1->setCol(0);
         MSFlexGrid1->setColSel(MSFlexGrid1->Cols() - 1);
         return;
@@ -507,8 +511,15 @@ void frm报销审批路径设置::selectPath(int row) {
     Frame2->setEnabled(true);
     txtLinkNumber->setReadOnly(false);
     cobGW->setEnabled(false);
+    shownPath_ = {kPathTable, QStringLiteral("ID"), id, QStringLiteral("审批路径代号"), code};
     laSP_ID->setText(QString::number(id));
     LoadPathSteps();
+    if (showFirstStep) {
+        setStepButtons(true);
+        selectStep(1);
+    } else {
+        awaitStepPick();
+    }
 }
 
 void frm报销审批路径设置::pathGone() {
@@ -522,15 +533,16 @@ void frm报销审批路径设置::pathGone() {
 }
 
 // After the list is read again the editor shows the path the list marks, so that "保存" and
-// "删除" act on the path shown; an empty list leaves the editor empty.
+// "删除" act on the path shown; an empty list leaves the editor empty. No step of it is
+// shown: the user picks one.
 void frm报销审批路径设置::showMarkedPath() {
     if (pathListed(MSFlexGrid1->Row())) {
-        selectPath(MSFlexGrid1->Row());
+        selectPath(MSFlexGrid1->Row(), false);
     }
 }
 
 void frm报销审批路径设置::LoadPathSteps() {
-    const qint64 pathId = pathIdOf(MSFlexGrid1->Row());
+    const QVariant pathId = shownPath_.id;
     MSFlexGrid2->hide();
     const bool done = trap([&] {
         const db::Rows rows = gConn.query(
@@ -562,9 +574,6 @@ void frm报销审批路径设置::LoadPathSteps() {
     }
     MSFlexGrid2->show();
     MSFlexGrid2->setColWidth(kStepIdCol, 0);
-    if (MSFlexGrid2->Rows() > 1) {
-        selectStep(1);
-    }
 }
 
 void frm报销审批路径设置::LoadPostCombo(const QString& deptCode) {
@@ -605,7 +614,7 @@ void frm报销审批路径设置::selectStep(int row) {
     // A post no longer offered shows no post, so that saving asks for one.
     cobGW->setCurrentIndex(cobGW->findText(MSFlexGrid2->TextMatrix(row, 4)));
     stepMode_.set(Mode::Browse);
-    setMoveButtons(true);
+    setStepButtons(true);
 }
 
 void frm报销审批路径设置::setMoveButtons(bool enabled) {
@@ -613,16 +622,27 @@ void frm报销审批路径设置::setMoveButtons(bool enabled) {
     txtDown->setEnabled(enabled);
 }
 
+void frm报销审批路径设置::setStepButtons(bool enabled) {
+    comSSave->setEnabled(enabled);
+    comSDel->setEnabled(enabled);
+    setMoveButtons(enabled);
+}
+
+void frm报销审批路径设置::awaitStepPick() {
+    stepMode_.set(Mode::Browse);
+    txtLinkNumber->clear();
+    Text3->clear();
+    Text2->clear();
+    cobGW->clear();
+    cobGW->setEnabled(false);
+    platform::awaitPick(MSFlexGrid2, {comSSave, comSDel, txtUp, txtDown});
+}
+
 void frm报销审批路径设置::comSAdd_Click() {
     if (stepMode_.is(Mode::Add)) {
-        // The current step is shown again, so that 确定 cannot give it the proposed number.
-        stepMode_.set(Mode::Browse);
-        if (MSFlexGrid2->Rows() > 1) {
-            selectStep(MSFlexGrid2->Row());
-        } else {
-            txtLinkNumber->clear();
-            setMoveButtons(true);
-        }
+        // No step is shown until the user picks one, so that 确定 cannot give the proposed
+        // number to a step nobody chose.
+        awaitStepPick();
         return;
     }
     stepMode_.set(Mode::Add);
@@ -632,11 +652,12 @@ void frm报销审批路径设置::comSAdd_Click() {
     cobGW->clear();
     cobGW->setEnabled(false);
     setMoveButtons(false);
+    comSSave->setEnabled(true);
     trap([this] {
         const QVariant highest = gConn.scalar(
             QStringLiteral("SELECT MAX(审批环节序号) FROM 报销审批路径 WHERE 报销审批ID = ? AND "
                            "终止日期 IS NULL"),
-            {laSP_ID->text().toLongLong()});
+            {shownPath_.id});
         txtLinkNumber->setText(QString::number(highest.isNull() ? 1 : highest.toLongLong() + 1));
     });
 }
@@ -658,9 +679,9 @@ void frm报销审批路径设置::comSSave_Click() {
         ui::MsgBox(kNothingToEdit, ui::Buttons::Ok, ui::Icon::Information);
         return;
     }
-    bool gone = false;
-    bool pathDeleted = false;
+    const qint64 stepId = adding ? 0 : MSFlexGrid2->TextMatrix(row, kStepIdCol).toLongLong();
     qint64 newId = 0;
+    bool written = false;
     const bool done = trap([&] {
         const std::optional<qint64> number = platform::IntegerOf(txtLinkNumber->text());
         if (!number) {
@@ -671,43 +692,30 @@ void frm报销审批路径设置::comSSave_Click() {
         const QVariant level = textOrNull(Text3->text());
         const QString dept = codeOf(Text2->text());
         const QString post = codeOf(cobGW->currentText());
-        if (adding) {
-            const qint64 pathId = laSP_ID->text().toLongLong();
-            // A path deleted meanwhile takes no step: the test and the insert are one unit.
-            db::Transaction t(gConn);
-            if (gConn
-                    .scalar(QStringLiteral("SELECT COUNT(*) FROM 报销审批路径设置 WHERE ID = ?"),
-                            {pathId})
-                    .toLongLong() == 0) {
-                pathDeleted = true;
-                return;
-            }
-            newId = gConn.insert(
-                QStringLiteral(
-                    "INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, 层次, 部门代号, "
-                    "岗位代号, 起始日期, 备注, CzyDH, updatedate) "
-                    "VALUES (?, ?, ?, ?, ?, ?, '', ?, ?)"),
-                {pathId, *number, level, dept, post, platform::today(), stamp.operatorId,
-                 stamp.time});
-            t.commit();
-            return;
-        }
-        gone = !gConn.execOne(
-            QStringLiteral("UPDATE 报销审批路径 SET 审批环节序号 = ?, 层次 = ?, 部门代号 = ?, "
-                           "岗位代号 = ?, 起始日期 = ?, 备注 = '', CzyDH = ?, updatedate = ? "
-                           "WHERE ID = ? AND 终止日期 IS NULL"),
-            {*number, level, dept, post, platform::today(), stamp.operatorId, stamp.time,
-             MSFlexGrid2->TextMatrix(row, kStepIdCol).toLongLong()});
+        written = session::WriteUnderRecord(
+            shownPath_,
+            [&] {
+                if (adding) {
+                    newId = gConn.insert(
+                        QStringLiteral(
+                            "INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, 层次, 部门代号, "
+                            "岗位代号, 起始日期, 备注, CzyDH, updatedate) "
+                            "VALUES (?, ?, ?, ?, ?, ?, '', ?, ?)"),
+                        {shownPath_.id, *number, level, dept, post, platform::today(),
+                         stamp.operatorId, stamp.time});
+                    return session::Wrote::Yes;
+                }
+                return session::WroteRow(gConn.execOne(
+                    QStringLiteral(
+                        "UPDATE 报销审批路径 SET 审批环节序号 = ?, 层次 = ?, 部门代号 = ?, "
+                        "岗位代号 = ?, 起始日期 = ?, 备注 = '', CzyDH = ?, updatedate = ? "
+                        "WHERE ID = ? AND 报销审批ID = ? AND 终止日期 IS NULL"),
+                    {*number, level, dept, post, platform::today(), stamp.operatorId, stamp.time,
+                     stepId, shownPath_.id}));
+            },
+            {.recordGone = [this] { pathGone(); }, .rowGone = [this] { stepGone(); }});
     });
-    if (!done) {
-        return;
-    }
-    if (pathDeleted) {
-        pathGone();
-        return;
-    }
-    if (gone) {
-        stepGone();
+    if (!done || !written) {
         return;
     }
     int target = row;
@@ -724,13 +732,14 @@ void frm报销审批路径设置::comSSave_Click() {
     MSFlexGrid2->setTextMatrix(target, 4, cobGW->currentText());
     MSFlexGrid2->setRow(target);
     stepMode_.set(Mode::Browse);
-    setMoveButtons(true);
+    setStepButtons(true);
 }
 
 void frm报销审批路径设置::stepGone() {
     ui::MsgBox(QStringLiteral("该审批环节已不存在或已停用，列表将重新读取"), ui::Buttons::Ok,
                ui::Icon::Information);
     LoadPathSteps();
+    awaitStepPick();
 }
 
 void frm报销审批路径设置::comSDel_Click() {
@@ -745,25 +754,23 @@ void frm报销审批路径设置::comSDel_Click() {
                    ui::Buttons::YesNo, ui::Icon::Information) != ui::Answer::Yes) {
         return;
     }
-    bool gone = false;
+    const qint64 stepId = MSFlexGrid2->TextMatrix(row, kStepIdCol).toLongLong();
+    const qint64 number = MSFlexGrid2->TextMatrix(row, 1).toLongLong();
+    bool deleted = false;
     if (!trap([&] {
-            const session::StepList list = pathSteps(pathIdOf(MSFlexGrid1->Row()));
-            gone = !session::RenumberFollowingSteps(
-                gConn, list, MSFlexGrid2->TextMatrix(row, kStepIdCol).toLongLong(),
-                MSFlexGrid2->TextMatrix(row, 1).toLongLong());
-        })) {
+            deleted = session::WriteUnderRecord(
+                shownPath_,
+                [&] {
+                    return session::WroteRow(session::RenumberFollowingSteps(
+                        gConn, pathSteps(shownPath_.id.toLongLong()), stepId, number));
+                },
+                {.recordGone = [this] { pathGone(); }, .rowGone = [this] { stepGone(); }});
+        }) ||
+        !deleted) {
         return;
     }
-    if (gone) {
-        stepGone();
-        return;
-    }
-    txtLinkNumber->clear();
-    Text2->clear();
-    cobGW->clear();
-    cobGW->setEnabled(false);
-    stepMode_.set(Mode::Browse);
     LoadPathSteps();
+    awaitStepPick();
 }
 
 void frm报销审批路径设置::MoveStep(int direction) {
@@ -778,10 +785,11 @@ void frm报销审批路径设置::MoveStep(int direction) {
         selectStep(row);
         return;
     }
-    UpdateHJXH(MSFlexGrid2->TextMatrix(row, 1).toLongLong(),
-               MSFlexGrid2->TextMatrix(row, kStepIdCol).toLongLong(),
-               MSFlexGrid2->TextMatrix(neighbour, kStepIdCol).toLongLong());
     const qint64 moved = MSFlexGrid2->TextMatrix(row, kStepIdCol).toLongLong();
+    if (!UpdateHJXH(MSFlexGrid2->TextMatrix(row, 1).toLongLong(), moved,
+                    MSFlexGrid2->TextMatrix(neighbour, kStepIdCol).toLongLong())) {
+        return;
+    }
     LoadPathSteps();
     if (MSFlexGrid2->isHidden()) {
         return;
@@ -789,12 +797,14 @@ void frm报销审批路径设置::MoveStep(int direction) {
     for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
         if (MSFlexGrid2->TextMatrix(r, kStepIdCol).toLongLong() == moved) {
             selectStep(r);
-            break;
+            return;
         }
     }
+    // The step moved is gone meanwhile.
+    awaitStepPick();
 }
 
-void frm报销审批路径设置::UpdateHJXH(qint64 stepNumber, qint64 stepId, qint64 neighbourId) {
+bool frm报销审批路径设置::UpdateHJXH(qint64 stepNumber, qint64 stepId, qint64 neighbourId) {
     // The numbers the two rows hold in the list, not the number box's text.
     qint64 neighbourNumber = 0;
     for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
@@ -802,16 +812,27 @@ void frm报销审批路径设置::UpdateHJXH(qint64 stepNumber, qint64 stepId, q
             neighbourNumber = MSFlexGrid2->TextMatrix(r, 1).toLongLong();
         }
     }
-    bool stale = false;
+    bool pathThere = true;
     Trap(ErrorBox::Text(QStringLiteral("系统提示")), [&] {
-        const session::StepList list = pathSteps(laSP_ID->text().toLongLong());
-        stale = !session::SwapStepNumbers(gConn, list, stepId, stepNumber, neighbourId,
-                                          neighbourNumber);
+        session::WriteUnderRecord(
+            shownPath_,
+            [&] {
+                return session::WroteRow(
+                    session::SwapStepNumbers(gConn, pathSteps(shownPath_.id.toLongLong()), stepId,
+                                             stepNumber, neighbourId, neighbourNumber));
+            },
+            {.recordGone =
+                 [&] {
+                     pathThere = false;
+                     pathGone();
+                 },
+             .rowGone =
+                 [] {
+                     ui::MsgBox(QStringLiteral("审批环节已被修改，列表将重新读取"), ui::Buttons::Ok,
+                                ui::Icon::Information, QStringLiteral("系统提示"));
+                 }});
     });
-    if (stale) {
-        ui::MsgBox(QStringLiteral("审批环节已被修改，列表将重新读取"), ui::Buttons::Ok,
-                   ui::Icon::Information, QStringLiteral("系统提示"));
-    }
+    return pathThere;
 }
 
 void frm报销审批路径设置::clearEditor() {
@@ -825,6 +846,7 @@ void frm报销审批路径设置::clearEditor() {
 }
 
 void frm报销审批路径设置::clearSteps() {
+    shownPath_ = {};
     txtLinkNumber->clear();
     Text2->clear();
     cobGW->setCurrentIndex(-1);
@@ -842,7 +864,8 @@ void frm报销审批路径设置::comAdd_Click() {
     }
     mode_.set(Mode::Browse);
     Text1[0]->setReadOnly(false);
-    selectPath(MSFlexGrid1->Row());
+    // The marked path comes back; the user picks its step.
+    selectPath(MSFlexGrid1->Row(), false);
 }
 
 QVariantList frm报销审批路径设置::editorValues() const {
@@ -915,7 +938,7 @@ void frm报销审批路径设置::comSave_Click() {
         MSFlexGrid1->setRows(row + 1);
         trap([&] { showStoredPath(row, newId); });
         // The new path is selected as a click selects it, so that a second 确定 updates it.
-        selectPath(row);
+        selectPath(row, true);
         return;
     }
     const int row = MSFlexGrid1->Row();
@@ -945,13 +968,12 @@ void frm报销审批路径设置::comSave_Click() {
 }
 
 void frm报销审批路径设置::comDel_Click() {
-    const int row = MSFlexGrid1->Row();
     // A path being entered is none the list holds.
-    if (mode_.is(Mode::Add) || !pathListed(row)) {
+    if (mode_.is(Mode::Add) || shownPath_.id.toLongLong() == 0) {
         ui::MsgBox(kNothingToDelete, ui::Buttons::Ok, ui::Icon::Information);
         return;
     }
-    const qint64 id = pathIdOf(row);
+    const QVariant id = shownPath_.id;
     const auto liveSteps = [id] {
         return gConn
                    .scalar(QStringLiteral("SELECT COUNT(*) FROM 报销审批路径 WHERE 报销审批ID = ? "
@@ -972,34 +994,28 @@ void frm报销审批路径设置::comDel_Click() {
         refuseLinked();
         return;
     }
-    if (ui::MsgBox(QStringLiteral("是否要删除  路径代号=") + MSFlexGrid1->TextMatrix(row, 1) +
+    if (ui::MsgBox(QStringLiteral("是否要删除  路径代号=") + shownPath_.code.toString() +
                        QStringLiteral("的信息？"),
                    ui::Buttons::YesNo, ui::Icon::Information) != ui::Answer::Yes) {
         return;
     }
-    bool gone = false;
-    // A step added meanwhile still blocks the delete: the test and the delete are one unit.
-    const bool done = trap([&] {
-        db::Transaction t(gConn);
-        if (liveSteps()) {
-            linked = true;
-            return;
-        }
-        if (!gConn.execOne(QStringLiteral("DELETE FROM 报销审批路径设置 WHERE ID = ?"), {id})) {
-            gone = true;
-            return;
-        }
-        t.commit();
-    });
-    if (linked) {
-        refuseLinked();
-        return;
-    }
-    if (gone) {
-        pathGone();
-        return;
-    }
-    if (!done) {
+    bool deleted = false;
+    if (!trap([&] {
+            deleted = session::WriteUnderRecord(
+                shownPath_,
+                [&] {
+                    // A step added meanwhile still blocks the delete.
+                    if (liveSteps()) {
+                        return session::Wrote::Refused;
+                    }
+                    return session::WroteRow(gConn.execOne(
+                        QStringLiteral("DELETE FROM 报销审批路径设置 WHERE ID = ?"), {id}));
+                },
+                {.recordGone = [this] { pathGone(); },
+                 .rowGone = [this] { pathGone(); },
+                 .refused = refuseLinked});
+        }) ||
+        !deleted) {
         return;
     }
     clearEditor();

@@ -6,6 +6,7 @@
 
 #include "platform/form.h"
 #include "platform/window_mode.h"
+#include "session/write_under.h"
 
 class DeptTree;
 class QCheckBox;
@@ -33,11 +34,12 @@ public:
 
     // The list of live paths, banded by department category.
     void LoadApprovalPaths();
-    // The live steps of the path in the path list's current row.
+    // Lists the live steps of the path shown, marking none.
     void LoadPathSteps();
     // Exchanges the numbers of the step and of its neighbour in the list, as the list shows them;
     // when the table no longer holds those numbers nothing is written and the user is told.
-    void UpdateHJXH(qint64 stepNumber, qint64 stepId, qint64 neighbourId);
+    // False when the path is gone: the user has been told and the paths are listed again.
+    bool UpdateHJXH(qint64 stepNumber, qint64 stepId, qint64 neighbourId);
 
     QGroupBox* Frame1;
     platform::FlexGrid* MSFlexGrid1;
@@ -89,7 +91,9 @@ private:
     void LoadDeptCategories();
     void LoadReimbursementTypes();
     void MSFlexGrid1_Click();
-    void selectPath(int row);
+    // Shows the path of the row with its steps: the first step shown when the user picked the
+    // path, none when the window's code did.
+    void selectPath(int row, bool showFirstStep);
     void comAdd_Click();
     void comSave_Click();
     void comDel_Click();
@@ -119,8 +123,15 @@ private:
     // The step is gone or stopped: say so and list the steps again.
     void stepGone();
     void setMoveButtons(bool enabled);
+    // 确定, 删除, ↑ and ↓, which act on the step shown.
+    void setStepButtons(bool enabled);
+    // The step editor emptied and the step list marking none, until the user picks a step.
+    void awaitStepPick();
     void Option1_Click(int index);
 
+    // The path the editor and the step list show, captured when it is shown; its steps are
+    // written only while it is still there. No identity while none is shown.
+    session::ShownRecord shownPath_;
     std::unique_ptr<DeptTree> deptTree_;
     // TreeView1 drops down with the departments for the department box.
     platform::DropDown* deptDrop_ = nullptr;

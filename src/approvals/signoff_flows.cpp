@@ -276,7 +276,7 @@ void frm签报流程设置::setFlowButtons(bool save, bool stopAndDelete) {
 }
 
 void frm签报流程设置::enterAddMode(bool keepCategory) {
-    shownId_ = 0;
+    shownFlow_ = {};
     mode_.set(Mode::Add);
     Command7->setEnabled(true);
     setFlowButtons(true, false);
@@ -295,7 +295,7 @@ void frm签报流程设置::enterAddMode(bool keepCategory) {
 }
 
 void frm签报流程设置::enterListed() {
-    shownId_ = 0;
+    shownFlow_ = {};
     mode_.set(Mode::Browse);
     Command7->setEnabled(true);
     setFlowButtons(false, false);
@@ -373,17 +373,13 @@ qint64 frm签报流程设置::flowIdOf(int row) const {
 }
 
 int frm签报流程设置::shownRow() const {
-    for (int r = 1; shownId_ != 0 && r < MSFlexGrid1->Rows(); ++r) {
-        if (flowIdOf(r) == shownId_) {
+    const qint64 id = shownFlow_.id.toLongLong();
+    for (int r = 1; id != 0 && r < MSFlexGrid1->Rows(); ++r) {
+        if (flowIdOf(r) == id) {
             return r;
         }
     }
     return -1;
-}
-
-QString frm签报流程设置::shownCode() const {
-    const int row = shownRow();
-    return row < 0 ? QString() : MSFlexGrid1->RowValue(row).toString();
 }
 
 void frm签报流程设置::MSFlexGrid1_Click() {
@@ -410,8 +406,8 @@ void frm签报流程设置::selectFlow(int row) {
     if (category >= 0) {
         Combo2->setCurrentIndex(category);
     }
-    shownId_ = flowIdOf(row);
-    setDate_->showStored(storedSetDates_.value(shownId_));
+    shownFlow_ = flowRecord(flowIdOf(row), code);
+    setDate_->showStored(storedSetDates_.value(flowIdOf(row)));
     if (reloadNodes()) {
         Frame2->setEnabled(true);
     }
@@ -449,11 +445,11 @@ void frm签报流程设置::Command6_Click() {
             db::Transaction t(gConn);
             if (!gConn.execOne(
                     QStringLiteral("UPDATE 签报流程 SET 流程名称 = ?, 设置日期 = ? WHERE ID = ?"),
-                    {Text2->text(), setDate_->value(), shownId_})) {
+                    {Text2->text(), setDate_->value(), shownFlow_.id})) {
                 gone = true;
                 return;
             }
-            stored = readStoredFlow(shownId_);
+            stored = readStoredFlow(shownFlow_.id.toLongLong());
             t.commit();
         });
         if (gone) {
@@ -497,7 +493,7 @@ void frm签报流程设置::Command6_Click() {
     MSFlexGrid1->setTextMatrix(row, 2, Combo2->currentText());
     showStoredFlow(row, stored);
     MSFlexGrid1->setRow(row);
-    shownId_ = stored.id;
+    shownFlow_ = flowRecord(stored.id, stored.code);
     Frame2->setEnabled(false);
     Combo2->setEnabled(false);
     Text1->setReadOnly(true);
@@ -516,7 +512,7 @@ void frm签报流程设置::Command8_Click() {
     bool gone = false;
     if (!trap([&] {
             gone = !gConn.execOne(QStringLiteral("UPDATE 签报流程 SET 终止日期 = ? WHERE ID = ?"),
-                                  {stopDate, shownId_});
+                                  {stopDate, shownFlow_.id});
         })) {
         return;
     }
@@ -535,25 +531,21 @@ void frm签报流程设置::Command9_Click() {
                    Text2->text() + QStringLiteral("” 的审批路径？"))) {
         return;
     }
-    bool gone = false;
+    bool deleted = false;
     if (!trap([&] {
             // The header and its nodes go together, the nodes by the code the table holds.
-            db::Transaction t(gConn);
-            const db::Rows rows = gConn.query(
-                QStringLiteral("SELECT 流程代号 FROM 签报流程 WHERE ID = ?"), {shownId_});
-            if (rows.empty()) {
-                gone = true;
-                return;
-            }
-            gConn.exec(QStringLiteral("DELETE FROM 签报流程 WHERE ID = ?"), {shownId_});
-            gConn.exec(QStringLiteral("DELETE FROM 签报流程设置 WHERE 流程代号 = ?"),
-                       {rows.front().value(0)});
-            t.commit();
-        })) {
-        return;
-    }
-    if (gone) {
-        flowGone();
+            deleted = session::WriteUnderRecord(
+                shownFlow_,
+                [this] {
+                    gConn.exec(QStringLiteral("DELETE FROM 签报流程 WHERE ID = ?"),
+                               {shownFlow_.id});
+                    gConn.exec(QStringLiteral("DELETE FROM 签报流程设置 WHERE 流程代号 = ?"),
+                               {shownFlow_.code});
+                    return session::Wrote::Yes;
+                },
+                {.recordGone = [this] { flowGone(); }});
+        }) ||
+        !deleted) {
         return;
     }
     const int row = shownRow();
@@ -569,9 +561,8 @@ void frm签报流程设置::Command9_Click() {
     showNoFlow();
 }
 
-session::ShownRecord frm签报流程设置::flowRecord(const QString& code) const {
-    return {QStringLiteral("签报流程"), QStringLiteral("ID"), shownId_, QStringLiteral("流程代号"),
-            code};
+session::ShownRecord frm签报流程设置::flowRecord(qint64 id, const QString& code) {
+    return {QStringLiteral("签报流程"), QStringLiteral("ID"), id, QStringLiteral("流程代号"), code};
 }
 
 void frm签报流程设置::flowGone() {
@@ -625,7 +616,7 @@ void frm签报流程设置::LoadFlowNodes() {
             "INNER JOIN 岗位信息new ON 签报流程设置.岗位编号 = 岗位信息new.岗位代号 "
             "LEFT OUTER JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号 "
             "WHERE 签报流程设置.流程代号 = ? ORDER BY 签报流程设置.顺序"),
-        {shownCode()});
+        {shownFlow_.code});
     for (const auto& r : rows) {
         const FlowNodeEntry node{r.value(1).toString(), r.value(4).toString(),
                                  r.value(2).toString(), r.value(5).toString(),
@@ -653,31 +644,29 @@ void frm签报流程设置::Command1_Click() {
     if (post < 0) {
         return;
     }
-    bool gone = false;
+    const FlowNodeEntry entry = platform::ItemValue<FlowNodeEntry>(List1, post);
+    qint64 id = 0;
+    bool written = false;
     trap([&] {
-        const FlowNodeEntry entry = platform::ItemValue<FlowNodeEntry>(List1, post);
-        const QString code = shownCode();
-        qint64 id = 0;
-        gone = session::WriteUnderRecord(flowRecord(code), [&] {
-                   // The number follows the flow's highest one, nodes not listed included.
-                   const QVariant highest = gConn.scalar(
-                       QStringLiteral("SELECT MAX(顺序) FROM 签报流程设置 WHERE 流程代号 = ?"),
-                       {code});
-                   id = gConn.insert(
-                       QStringLiteral("INSERT INTO 签报流程设置 (流程代号, 部门编号, 岗位编号, "
-                                      "顺序, 签报类型名称) VALUES (?, ?, ?, ?, ?)"),
-                       {code, entry.deptCode, entry.postCode,
-                        highest.isNull() ? 1 : highest.toLongLong() + 1, Combo1->currentText()});
-                   return true;
-               }) == session::WriteUnder::RecordGone;
-        if (gone) {
-            return;
-        }
+        written = session::WriteUnderRecord(
+            shownFlow_,
+            [&] {
+                // The number follows the flow's highest one, nodes not listed included.
+                const QVariant highest = gConn.scalar(
+                    QStringLiteral("SELECT MAX(顺序) FROM 签报流程设置 WHERE 流程代号 = ?"),
+                    {shownFlow_.code});
+                id = gConn.insert(
+                    QStringLiteral("INSERT INTO 签报流程设置 (流程代号, 部门编号, 岗位编号, 顺序, "
+                                   "签报类型名称) VALUES (?, ?, ?, ?, ?)"),
+                    {shownFlow_.code, entry.deptCode, entry.postCode,
+                     highest.isNull() ? 1 : highest.toLongLong() + 1, Combo1->currentText()});
+                return session::Wrote::Yes;
+            },
+            {.recordGone = [this] { flowGone(); }});
+    });
+    if (written) {
         platform::AddItem(List2, platform::ListText(List1, post), id);
         platform::setItemValue(List2, platform::NewIndex(List2), entry);
-    });
-    if (gone) {
-        flowGone();
     }
 }
 
@@ -686,26 +675,26 @@ void frm签报流程设置::Command2_Click() {
     if (index < 0) {
         return;
     }
-    using session::WriteUnder;
-    WriteUnder outcome = WriteUnder::NotWritten;
-    const bool done = trap([&] {
-        const qint64 id = platform::ItemData(List2, index);
-        const QString code = shownCode();
-        outcome = session::WriteUnderRecord(flowRecord(code), [&] {
-            // k is the number the table holds for the node, whatever moves are pending.
-            const db::Rows rows = gConn.query(
-                QStringLiteral("SELECT 顺序 FROM 签报流程设置 WHERE ID = ? AND 流程代号 = ?"),
-                {id, code});
-            return !rows.empty() &&
-                   session::RenumberFollowingSteps(gConn, flowNodes(code), id,
-                                                   rows.front().value(0).toLongLong());
-        });
+    const qint64 id = platform::ItemData(List2, index);
+    bool removed = false;
+    trap([&] {
+        removed = session::WriteUnderRecord(
+            shownFlow_,
+            [&] {
+                // k is the number the table holds for the node, whatever moves are pending.
+                const db::Rows rows = gConn.query(
+                    QStringLiteral("SELECT 顺序 FROM 签报流程设置 WHERE ID = ? AND 流程代号 = ?"),
+                    {id, shownFlow_.code});
+                if (rows.empty()) {
+                    return session::Wrote::RowGone;
+                }
+                return session::WroteRow(
+                    session::RenumberFollowingSteps(gConn, flowNodes(shownFlow_.code.toString()),
+                                                    id, rows.front().value(0).toLongLong()));
+            },
+            {.recordGone = [this] { flowGone(); }, .rowGone = [this] { nodesChanged(); }});
     });
-    if (outcome == WriteUnder::RecordGone) {
-        flowGone();
-    } else if (done && outcome == WriteUnder::NotWritten) {
-        nodesChanged();
-    } else if (done) {
+    if (removed) {
         reloadNodes();
         platform::awaitPick(List2, {Command2});
     }
@@ -738,23 +727,19 @@ void frm签报流程设置::Command10_Click() {
     for (int i = 0; i < platform::ListCount(List2); ++i) {
         ids << platform::ItemData(List2, i);
     }
-    using session::WriteUnder;
-    WriteUnder outcome = WriteUnder::Written;
-    if (!ids.isEmpty() && !trap([&] {
-            const QString code = shownCode();
-            outcome = session::WriteUnderRecord(flowRecord(code), [&] {
-                return session::RewriteStepOrder(gConn, flowNodes(code), ids);
-            });
-        })) {
-        return;
+    bool written = ids.isEmpty();
+    if (!written) {
+        trap([&] {
+            written = session::WriteUnderRecord(
+                shownFlow_,
+                [&] {
+                    return session::WroteRow(session::RewriteStepOrder(
+                        gConn, flowNodes(shownFlow_.code.toString()), ids));
+                },
+                {.recordGone = [this] { flowGone(); }, .rowGone = [this] { nodesChanged(); }});
+        });
     }
-    if (outcome == WriteUnder::RecordGone) {
-        flowGone();
-        return;
+    if (written) {
+        Command10->setEnabled(false);
     }
-    if (outcome == WriteUnder::NotWritten) {
-        nodesChanged();
-        return;
-    }
-    Command10->setEnabled(false);
 }

@@ -8,6 +8,7 @@
 
 #include "platform/form.h"
 #include "platform/window_mode.h"
+#include "session/write_under.h"
 
 class DeptTree;
 class QComboBox;
@@ -25,10 +26,6 @@ class StoredDatePicker;
 class TreeView;
 class TreeNode;
 }  // namespace platform
-
-namespace session {
-struct ShownRecord;
-}
 
 // The window "签报流程设置": the sign-off report flows of each report type, each for a
 // department category, with the ordered nodes (a department and a post) of the flow shown.
@@ -112,10 +109,8 @@ private:
     };
     static StoredFlow readStoredFlow(qint64 id);
     void showStoredFlow(int row, const StoredFlow& flow);
-    // The stored code of the flow shown, which keys its nodes.
-    QString shownCode() const;
-    // The flow shown, read with its stored code, which keys its nodes.
-    session::ShownRecord flowRecord(const QString& code) const;
+    // A flow as the window shows it: its identity and its stored code, which keys its nodes.
+    static session::ShownRecord flowRecord(qint64 id, const QString& code);
     void setFlowButtons(bool save, bool stopAndDelete);
     void enterAddMode(bool keepCategory);
     void enterListed();
@@ -139,9 +134,11 @@ private:
     std::unique_ptr<DeptTree> deptTree_;
     // Browse: the listing, or a stored flow shown; Add: a new flow is being entered.
     platform::WindowMode mode_;
-    // The identity of the flow in the header boxes, 0 when none is shown. Stop, delete, save
-    // and the nodes act on this flow, wherever the grid's cursor has moved since.
-    qint64 shownId_ = 0;
+    // The flow in the header boxes, captured when it is shown: its identity (none while no flow
+    // is shown) and its stored code, which keys its nodes. Stop, delete, save and the nodes act
+    // on this flow, wherever the grid's cursor has moved since; nodes are written only while
+    // it is still there.
+    session::ShownRecord shownFlow_;
     // The picker over the shown flow's stored 设置日期.
     platform::StoredDatePicker* setDate_ = nullptr;
     // The 设置日期 of each listed flow as stored, by identity.

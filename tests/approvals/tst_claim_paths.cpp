@@ -365,7 +365,8 @@ private slots:
         QVERIFY(!w->cobGW->isEnabled());
     }
 
-    // 取消 shows the current step again: 确定 then leaves its number alone.
+    // 取消 shows no step until the user picks one: 确定 cannot give the proposed number to a
+    // step nobody chose; a pick shows the step and its buttons again.
     void cancelThenSaveKeepsTheStep() {
         addPath(*db_, 1, "A1", "01");
         addStep(*db_, 1, 1, {}, 11);
@@ -375,12 +376,19 @@ private slots:
         QCOMPARE(w->MSFlexGrid2->Rows(), 3);
         QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 4), QStringLiteral("P02 会计[李四]"));
         click(w->comSAdd);
+        QCOMPARE(w->txtLinkNumber->text(), QStringLiteral("3"));
         click(w->comSAdd);
-        QCOMPARE(w->txtLinkNumber->text(), QStringLiteral("1"));
-        QVERIFY(w->txtUp->isEnabled());
-        click(w->comSSave);
+        QCOMPARE(w->comSAdd->text(), QStringLiteral("新增"));
+        QCOMPARE(w->txtLinkNumber->text(), QString());
+        QVERIFY(!w->comSSave->isEnabled());
+        QVERIFY(!w->txtUp->isEnabled());
+        testsupport::clickOnScreen(w->comSSave);
         QCOMPARE(stepNumbers(*db_, 1), QStringLiteral("11:1 12:2"));
-        QVERIFY(script.unexpected().isEmpty());
+        testsupport::clickRow(w->MSFlexGrid2, 2);
+        QCOMPARE(w->txtLinkNumber->text(), QStringLiteral("2"));
+        QVERIFY(w->comSSave->isEnabled());
+        QVERIFY(w->txtUp->isEnabled());
+        QVERIFY(script.messages().isEmpty());
     }
 
     void stepWithAStoppedPostAsksForAPost() {

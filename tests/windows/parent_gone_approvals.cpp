@@ -1,9 +1,189 @@
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "approvals/bonus_flows.h"
+#include "approvals/expense_claim_paths.h"
+#include "approvals/signoff_flows.h"
+#include "editor_tables.h"
 #include "parent_gone.h"
+#include "platform/flex_grid.h"
+#include "platform/tree_view.h"
+#include "window_test.h"
 
 namespace testsupport {
 
+namespace {
+
+// ---- 报销审批路径设置: steps filed by the path's identity ----
+
+using ClaimPaths = frm报销审批路径设置;
+
+constexpr int kPathIdCol = 10;
+
+// The steps stay where they are: another program removes the path alone.
+ParentGone claimSteps(const QString& write, std::function<void(QWidget*)> act,
+                      QStringList questions = {}) {
+    ParentGone c{
+        QStringLiteral("报销审批路径设置 ") + write,
+        [](FixtureDb& db) {
+            db.addOrganization();
+            db.exec(QStringLiteral(
+                "INSERT INTO 报销审批路径设置 (ID, 审批路径代号, 审批路径名称, 报销部门类别代号, "
+                "报销类别, 金额下限, 金额上限, 本部门主管审批) VALUES (1, 'A1', '路径一', '01', "
+                "'办公费用', 0, 5000, 0)"));
+            for (int n = 1; n <= 2; ++n) {
+                db.exec(QStringLiteral("INSERT INTO 报销审批路径 (ID, 报销审批ID, 审批环节序号, "
+                                       "部门代号, 岗位代号) VALUES (?, 1, ?, '0101', 'P02')"),
+                        {10 + n, n});
+            }
+        },
+        [] { return openFromMenu<ClaimPaths>(QStringLiteral("报销审批路径设置")); },
+        {QStringLiteral("DELETE FROM 报销审批路径设置 WHERE ID = 1")},
+        {QStringLiteral("INSERT INTO 报销审批路径设置 (ID, 审批路径代号, 审批路径名称, "
+                        "报销部门类别代号, 报销类别, 金额下限, 金额上限, 本部门主管审批) VALUES "
+                        "(2, 'A1', '路径二', '01', '办公费用', 0, 5000, 0)")},
+        std::move(act),
+        QStringLiteral("SELECT ID, 报销审批ID, 审批环节序号, 层次 FROM 报销审批路径 ORDER BY ID"),
+        QStringLiteral("该审批路径已不存在，列表将重新读取"),
+        [](QWidget* w) {
+            return !column(as<ClaimPaths>(w)->MSFlexGrid1, kPathIdCol)
+                        .contains(QStringLiteral("1"));
+        },
+    };
+    c.questions = std::move(questions);
+    return c;
+}
+
+// ---- 奖金类审批流程设置: steps filed by the flow's 编号 ----
+
+using Bonus = frm奖金类审批流程设置;
+
+// The steps stay where they are: another program removes the flow alone.
+ParentGone bonusStepDelete() {
+    ParentGone c{
+        QStringLiteral("奖金类审批流程设置 删除环节"),
+        [](FixtureDb& db) {
+            db.addOrganization();
+            db.exec(
+                QStringLiteral("INSERT INTO 奖金类审批流程设置 (ID, 编号, 提交部门, 流水号) "
+                               "VALUES (1, 'JL-000001', '|0101 财务部', 1)"));
+            for (int n = 1; n <= 2; ++n) {
+                db.exec(QStringLiteral("INSERT INTO 奖金类审批流程详细 (编号, 序, 部门, 岗位) "
+                                       "VALUES ('JL-000001', ?, '0101', 'P02')"),
+                        {n});
+            }
+        },
+        [] {
+            auto* w = openFromMenu<Bonus>(QStringLiteral("奖金类审批流程设置"), {1400, 1000});
+            clickRow(w->MSFlexGrid1, 1);
+            return w;
+        },
+        {QStringLiteral("DELETE FROM 奖金类审批流程设置 WHERE ID = 1")},
+        {QStringLiteral("INSERT INTO 奖金类审批流程设置 (ID, 编号, 提交部门, 流水号) VALUES "
+                        "(2, 'JL-000001', NULL, 1)")},
+        [](QWidget* w) {
+            auto* b = as<Bonus>(w);
+            clickRow(b->MSFlexGrid2, 1);
+            click(b->Command3);
+        },
+        QStringLiteral("SELECT ID, 编号, 序 FROM 奖金类审批流程详细 ORDER BY ID"),
+        QStringLiteral("该审批流程已不存在，列表将重新读取"),
+        [](QWidget* w) { return as<Bonus>(w)->SelectedFlow().isEmpty(); },
+    };
+    c.questions = {QStringLiteral("确认要删除第 1 个审批环节？ ")};
+    return c;
+}
+
+// ---- 签报流程设置: nodes filed by the flow's 流程代号 ----
+
+using Signoff = frm签报流程设置;
+
+// The nodes stay where they are: another program removes the flow alone.
+ParentGone signoffNodes(const QString& write, std::function<void(QWidget*)> act) {
+    return {
+        QStringLiteral("签报流程设置 ") + write,
+        [](FixtureDb& db) {
+            db.addOrganization();
+            db.exec(
+                QStringLiteral("INSERT INTO 签报流程 (ID, 流程代号, 流程名称, 签报类别, "
+                               "部门类别, 设置日期) VALUES (1, 'F', '流程F', '减免签报', "
+                               "'01', '2026-01-05')"));
+            int number = 0;
+            for (const char* post : {"P02", "P03"}) {
+                db.exec(QStringLiteral("INSERT INTO 签报流程设置 (流程代号, 部门编号, 岗位编号, "
+                                       "顺序) VALUES ('F', '0101', ?, ?)"),
+                        {QString::fromUtf8(post), ++number});
+            }
+        },
+        [] {
+            auto* w = openFromMenu<Signoff>(QStringLiteral("签报流程设置"));
+            const int type = w->Combo1->findText(QStringLiteral("减免签报"));
+            w->Combo1->setCurrentIndex(type);
+            emit w->Combo1->activated(type);
+            clickRow(w->MSFlexGrid1, 1);
+            return w;
+        },
+        {QStringLiteral("DELETE FROM 签报流程 WHERE ID = 1")},
+        {QStringLiteral("INSERT INTO 签报流程 (ID, 流程代号, 流程名称, 签报类别, 部门类别, "
+                        "设置日期) VALUES (2, 'F', '流程F', '减免签报', '01', '2026-02-01')")},
+        std::move(act),
+        QStringLiteral("SELECT ID, 流程代号, 岗位编号, 顺序 FROM 签报流程设置 ORDER BY ID"),
+        QStringLiteral("该签报流程已不存在，列表将重新读取"),
+        [](QWidget* w) { return as<Signoff>(w)->List2->count() == 0; },
+    };
+}
+
+void clickItem(QListWidget* list, int row) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(row)).center());
+}
+
+}  // namespace
+
 QList<ParentGone> parentGoneApprovals() {
-    return {};
+    return {
+        claimSteps(QStringLiteral("删除环节"),
+                   [](QWidget* w) {
+                       auto* c = as<ClaimPaths>(w);
+                       clickRow(c->MSFlexGrid2, 1);
+                       click(c->comSDel);
+                   },
+                   {QStringLiteral("是否要删除  环节=1的信息？")}),
+        claimSteps(QStringLiteral("环节下移"),
+                   [](QWidget* w) {
+                       auto* c = as<ClaimPaths>(w);
+                       clickRow(c->MSFlexGrid2, 1);
+                       click(c->txtDown);
+                   }),
+        claimSteps(QStringLiteral("保存环节"),
+                   [](QWidget* w) {
+                       auto* c = as<ClaimPaths>(w);
+                       clickRow(c->MSFlexGrid2, 1);
+                       c->Text3->setText(QStringLiteral("新层次"));
+                       click(c->comSSave);
+                   }),
+        bonusStepDelete(),
+        signoffNodes(QStringLiteral("添加节点"),
+                     [](QWidget* w) {
+                         auto* s = as<Signoff>(w);
+                         platform::TreeNode* finance = s->TreeView1->Node(QStringLiteral("$0101"));
+                         finance->EnsureVisible();
+                         clickOnScreen(s->TreeView1->viewport(),
+                                       s->TreeView1->visualItemRect(finance).center());
+                         clickItem(s->List1, 0);
+                         click(s->Command1);
+                     }),
+        signoffNodes(QStringLiteral("节点顺序 OK"),
+                     [](QWidget* w) {
+                         auto* s = as<Signoff>(w);
+                         clickItem(s->List2, 0);
+                         click(s->Command4);
+                         click(s->Command10);
+                     }),
+    };
 }
 
 }  // namespace testsupport
