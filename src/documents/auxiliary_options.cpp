@@ -12,7 +12,6 @@
 #include "platform/placement.h"
 #include "session/error_boxes.h"
 #include "session/shared_connection.h"
-#include "session/still_there.h"
 
 namespace {
 
@@ -93,18 +92,20 @@ void frmXZ文件辅助选项设置::trapped(const std::function<void()>& body) {
 }
 
 void frmXZ文件辅助选项设置::Form_Activate() {
-    trapped([this] { listOptions(); });
+    trapped([this] {
+        if (!document_) {
+            document_ = session::CaptureByCode(QStringLiteral("XZ文件名称"), QStringLiteral("ID"),
+                                               QStringLiteral("文件编号"), Text1[0]->text());
+        }
+        listOptions();
+    });
 }
 
-// The options of the document in Text1(0), in the database's order; the list is emptied first,
-// so that another activation does not list them twice.
+// The options of the document, in the database's order; the list is emptied first, so that
+// another activation does not list them twice.
 void frmXZ文件辅助选项设置::listOptions() {
-    documentId_ = gConn
-                      .scalar(QStringLiteral("SELECT ID FROM XZ文件名称 WHERE 文件编号 = ?"),
-                              {Text1[0]->text()})
-                      .toLongLong();
     const db::Rows rows = gConn.query(
-        QStringLiteral("SELECT * FROM XZ文件辅助选项 WHERE 文件编号 = ?"), {Text1[0]->text()});
+        QStringLiteral("SELECT * FROM XZ文件辅助选项 WHERE 文件编号 = ?"), {document_->code});
     platform::Clear(List1);
     for (const db::Row& row : rows) {
         platform::AddItem(List1, row.text(QStringLiteral("选项")), row.toInt(QStringLiteral("ID")));
@@ -147,6 +148,10 @@ void frmXZ文件辅助选项设置::Command1_Click() {
 }
 
 void frmXZ文件辅助选项设置::Command2_Click() {
+    // A first showing that failed to read the document leaves nothing to write under.
+    if (!document_) {
+        return;
+    }
     if (Text2->text().isEmpty()) {
         ui::MsgBox(QStringLiteral("请输入选项内容"));
         Text2->setFocus();
@@ -165,71 +170,52 @@ void frmXZ文件辅助选项设置::changeOption() {
         return;
     }
     const QString option = Text2->text();
-    bool documentRemoved = false;
-    bool gone = false;
-    {
-        db::Transaction t(gConn);
-        documentRemoved = !documentStillThere(Text1[0]->text());
-        gone = !documentRemoved &&
-               !gConn.execOne(QStringLiteral("UPDATE XZ文件辅助选项 SET 选项 = ? WHERE ID = ?"),
-                              {option, platform::ItemData(List1, index)});
-        if (!documentRemoved && !gone) {
-            t.commit();
-        }
+    const bool written = session::WriteUnderRecord(
+        *document_,
+        [&] {
+            return session::WroteRow(
+                gConn.execOne(QStringLiteral("UPDATE XZ文件辅助选项 SET 选项 = ? WHERE ID = ?"),
+                              {option, platform::ItemData(List1, index)}));
+        },
+        {[this] { documentGone(); },
+         [this] {
+             ui::MsgBox(QStringLiteral("该选项已不存在，列表将重新读取"));
+             listOptions();
+         }});
+    if (written) {
+        platform::setListText(List1, index, option);
     }
-    if (documentRemoved) {
-        documentGone();
-        return;
-    }
-    if (gone) {
-        ui::MsgBox(QStringLiteral("该选项已不存在，列表将重新读取"));
-        listOptions();
-        return;
-    }
-    platform::setListText(List1, index, option);
 }
 
+// The option is filed under the number of the document listed, whatever the box says now.
 void frmXZ文件辅助选项设置::addOption() {
-    const QString number = Text1[0]->text();
+    const QVariant number = document_->code;
     const QString option = Text2->text();
-    bool documentRemoved = false;
-    bool duplicate = false;
     qint64 id = 0;
-    {
-        db::Transaction t(gConn);
-        documentRemoved = !documentStillThere(number);
-        duplicate =
-            !documentRemoved &&
-            !gConn
-                 .query(
-                     QStringLiteral("SELECT * FROM XZ文件辅助选项 WHERE 文件编号 = ? AND 选项=?"),
-                     {number, option})
-                 .empty();
-        if (!documentRemoved && !duplicate) {
+    const bool written = session::WriteUnderRecord(
+        *document_,
+        [&] {
+            if (!gConn
+                     .query(QStringLiteral(
+                                "SELECT * FROM XZ文件辅助选项 WHERE 文件编号 = ? AND 选项=?"),
+                            {number, option})
+                     .empty()) {
+                return session::Wrote::Refused;
+            }
             id = gConn.insert(
                 QStringLiteral("INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES (?, ?)"),
                 {number, option});
-            t.commit();
-        }
-    }
-    if (documentRemoved) {
-        documentGone();
-        return;
-    }
-    if (duplicate) {
-        ui::MsgBox(option + QStringLiteral(" 已经存在"));
+            return session::Wrote::Yes;
+        },
+        {[this] { documentGone(); },
+         {},
+         [&] { ui::MsgBox(option + QStringLiteral(" 已经存在")); }});
+    if (!written) {
         return;
     }
     platform::AddItem(List1, option, id);
     platform::setListIndex(List1, platform::NewIndex(List1));
     List1_Click();
-}
-
-// Options are filed under the document's number: written only while the document listed still
-// holds it, so that a document deleted, or deleted and added again, gains none from here.
-bool frmXZ文件辅助选项设置::documentStillThere(const QString& number) const {
-    return session::StillThere(QStringLiteral("XZ文件名称"), QStringLiteral("ID"), documentId_,
-                               QStringLiteral("文件编号"), number);
 }
 
 void frmXZ文件辅助选项设置::documentGone() {

@@ -3,9 +3,11 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "documents/document_dialog.h"
 #include "platform/window_mode.h"
+#include "session/write_under.h"
 
 class QLabel;
 class QLineEdit;
@@ -17,7 +19,8 @@ class ListBox;
 }
 
 // The dialog "文件辅助选项设置": free option texts of one document, the document's number in
-// Text1(0). Options are added and changed, never deleted ("删除" does nothing).
+// Text1(0) when the dialog first shows. Options are added and changed, never deleted ("删除"
+// does nothing).
 class frmXZ文件辅助选项设置 : public DocumentDialog {
 public:
     frmXZ文件辅助选项设置();
@@ -44,14 +47,13 @@ private:
     void Command2_Click();
     void addOption();
     void changeOption();
-    // Inside a write's transaction: the document listed still holds the number.
-    bool documentStillThere(const QString& number) const;
     // The document is gone: say so and list the options again.
     void documentGone();
 
     // Browse: the selected option, which "确定" changes; Add: a new option.
     platform::WindowMode mode_;
-    // The identity of the document whose options are listed; 0 when no document holds the
-    // number.
-    qint64 documentId_ = 0;
+    // The document whose options are listed and written, captured when the dialog first shows:
+    // the number box stays editable, and another console may add the number again as another
+    // document.
+    std::optional<session::ShownRecord> document_;
 };

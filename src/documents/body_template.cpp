@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <algorithm>
 
 #include "db/connection.h"
 #include "platform/controls.h"
@@ -27,6 +28,7 @@
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
 #include "session/trap.h"
+#include "session/write_under.h"
 
 namespace {
 
@@ -63,6 +65,12 @@ bool refuseName(const QString& name) {
     ui::MsgBox(QStringLiteral("文件名不合法：%1").arg(name), ui::Buttons::Ok, ui::Icon::Information,
                kErrorTitle);
     return false;
+}
+
+// Another console deleted the document: its template is neither stored nor deleted.
+void sayDocumentGone() {
+    ui::MsgBox(QStringLiteral("该文件已不存在，模板没有保存"), ui::Buttons::Ok,
+               ui::Icon::Information, kErrorTitle);
 }
 
 }  // namespace
@@ -236,16 +244,17 @@ void frmXZ文件模板设置::Form_Load() {
 }
 
 void frmXZ文件模板设置::Form_Activate() {
-    documentId_ = platform::IntegerOf(Tag).value_or(0);
-    if (documentId_ <= 0) {
+    const qint64 id = std::max<qint64>(platform::IntegerOf(Tag).value_or(0), 0);
+    // The template is filed under the document's identity, whatever its number becomes.
+    document_ = {QStringLiteral("XZ文件名称"), QStringLiteral("ID"), id, QStringLiteral("ID"), id};
+    if (id == 0) {
         // Without a document there is nothing to show or to store.
-        documentId_ = 0;
         Command1->setEnabled(false);
         return;
     }
     Command1->setEnabled(true);
     Trap(errorBox(), [this] {
-        folder_ = platform::templateFolderFor(documentId_);
+        folder_ = platform::templateFolderFor(documentId());
         const std::optional<db::Row> row = templateRow();
         if (!row) {
             WebBrowser1->showBlank();
@@ -260,7 +269,7 @@ std::optional<db::Row> frmXZ文件模板设置::templateRow() const {
     const db::Rows rows = gConn.query(
         QStringLiteral("SELECT ID, 行政文件ID, 文件编号, 模板标题, 模板文件类型, 模板内容, "
                        "czydh, updatedate FROM XZ文件模板 WHERE 行政文件ID = ? ORDER BY ID"),
-        {documentId_});
+        {documentId()});
     if (rows.empty()) {
         return std::nullopt;
     }
@@ -356,8 +365,16 @@ bool frmXZ文件模板设置::askBlankTemplate(const std::optional<db::Row>& row
         return false;
     }
     if (row) {
-        gConn.exec(QStringLiteral("DELETE FROM XZ文件模板 WHERE ID = ?"),
-                   {row->toInt(QStringLiteral("ID"))});
+        if (!session::WriteUnderRecord(
+                document_,
+                [&] {
+                    gConn.exec(QStringLiteral("DELETE FROM XZ文件模板 WHERE ID = ?"),
+                               {row->toInt(QStringLiteral("ID"))});
+                    return session::Wrote::Yes;
+                },
+                {sayDocumentGone})) {
+            return false;
+        }
         Text3->clear();
         dropped_ = false;
         WebBrowser1->showBlank();
@@ -368,10 +385,10 @@ bool frmXZ文件模板设置::askBlankTemplate(const std::optional<db::Row>& row
 }
 
 void frmXZ文件模板设置::saveTemplate() {
-    if (documentId_ == 0) {
+    if (documentId() == 0) {
         return;
     }
-    folder_ = platform::templateFolderFor(documentId_);
+    folder_ = platform::templateFolderFor(documentId());
     const std::optional<db::Row> row = templateRow();
     const bool page = Check1->isChecked();
     QString content;
@@ -420,15 +437,14 @@ void frmXZ文件模板设置::saveTemplate() {
     const QString pageName =
         pages::folderPart(pagePath_).isEmpty() ? QString() : pages::fileNamePart(pagePath_);
     const QVariant title = textOrNull(page ? pageName : QString());
-    // The box waits for the transaction's end: nothing stays locked while the user reads it.
+    // The boxes wait for the transaction's end: nothing stays locked while the user reads them.
     const auto write = [&] {
-        db::Transaction t(gConn);
         qint64 templateId = 0;
         if (!row) {
             templateId = gConn.insert(
                 QStringLiteral("INSERT INTO XZ文件模板 (行政文件ID, 模板标题, 模板文件类型, "
                                "模板内容) VALUES (?, ?, ?, ?)"),
-                {documentId_, title, kind, stored});
+                {documentId(), title, kind, stored});
         } else {
             templateId = row->toInt(QStringLiteral("ID"));
             const bool retitle =
@@ -441,7 +457,7 @@ void frmXZ文件模板设置::saveTemplate() {
                                                        "模板内容 = ? WHERE ID = ?"),
                                         {kind, stored, templateId});
             if (!written) {
-                return false;
+                return session::Wrote::RowGone;
             }
         }
         if (page) {
@@ -451,15 +467,14 @@ void frmXZ文件模板设置::saveTemplate() {
                 保存网页图片(name, image, templateId);
             }
         }
-        t.commit();
-        return true;
+        return session::Wrote::Yes;
     };
-    if (!write()) {
-        ui::MsgBox(QStringLiteral("该模板已被删除，请重新保存。"), ui::Buttons::Ok,
-                   ui::Icon::Information, kErrorTitle);
-        return;
-    }
-    if (!page) {
+    const bool written = session::WriteUnderRecord(
+        document_, write, {sayDocumentGone, [] {
+                               ui::MsgBox(QStringLiteral("该模板已被删除，请重新保存。"),
+                                          ui::Buttons::Ok, ui::Icon::Information, kErrorTitle);
+                           }});
+    if (written && !page) {
         dropped_ = false;
     }
 }
@@ -513,7 +528,7 @@ void frmXZ文件模板设置::Command6_Click() {
         return;
     }
     Trap(errorBox(), [&] {
-        folder_ = platform::templateFolderFor(documentId_);
+        folder_ = platform::templateFolderFor(documentId());
         const QString path = folder_ + QLatin1Char('/') + name;
         QString error;
         if (!pages::writePageFile(path, Text1->toPlainText(), &error)) {
@@ -550,7 +565,7 @@ void frmXZ文件模板设置::Command8_Click() {
         refuseName(name);
         return;
     }
-    folder_ = platform::templateFolderFor(documentId_);
+    folder_ = platform::templateFolderFor(documentId());
     const QString target = folder_ + QStringLiteral("/fileimg/") + name;
     if (QFileInfo::exists(target)) {
         ui::MsgBox(QStringLiteral("文件名重复，请输入新的文件名"));

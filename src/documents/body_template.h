@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/form.h"
+#include "session/write_under.h"
 
 class QCheckBox;
 class QFrame;
@@ -123,8 +124,11 @@ private:
     void Text3_SelChange();
     void setSwatch(const QColor& colour);
 
-    // The document's identity from the Tag; 0 when the Tag holds none.
-    qint64 documentId_ = 0;
+    qint64 documentId() const { return document_.id.toLongLong(); }
+
+    // The document the dialog shows, from the Tag when it is shown; identity 0 when the Tag
+    // holds none.
+    session::ShownRecord document_;
     QString folder_;
     QString pagePath_;
     QColor colour_ = Qt::black;

@@ -24,8 +24,8 @@
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
 #include "session/step_list.h"
-#include "session/still_there.h"
 #include "session/trap.h"
+#include "session/write_under.h"
 
 namespace {
 
@@ -199,6 +199,10 @@ void frmXZ文件默认流转路径设置::Open(const QString& trimmedNumber, con
         w.Text14->setText(QStringLiteral("1"));
     }
     w.Tag = trimmedNumber;
+    // Captured once: an activation or a message reads steps and flags again, never which
+    // document holds the number.
+    w.document_ = session::CaptureByCode(QStringLiteral("XZ文件名称"), QStringLiteral("ID"),
+                                         QStringLiteral("文件编号"), trimmedNumber);
     w.opening_ = true;
     w.Show();
     w.opening_ = false;
@@ -311,11 +315,12 @@ void frmXZ文件默认流转路径设置::Form_Activate() {
     });
 }
 
+// The flags of the document the window shows; none once it is gone.
 int frmXZ文件默认流转路径设置::允许修改() {
-    const db::Rows rows = gConn.query(
-        QStringLiteral("SELECT 修改路径, 部门主管审批, ID From XZ文件名称 Where 文件编号 = ?"),
-        {Tag});
-    documentId_ = rows.empty() ? 0 : rows.front().value(2).toLongLong();
+    const db::Rows rows =
+        gConn.query(QStringLiteral("SELECT 修改路径, 部门主管审批 From XZ文件名称 Where ID = ? "
+                                   "AND 文件编号 = ?"),
+                    {document_.id, document_.code});
     const bool head = !rows.empty() && isSet(rows.front().value(1));
     Check3->setChecked(head);
     return !rows.empty() && isSet(rows.front().value(0)) ? 1 : 0;
@@ -436,7 +441,7 @@ void frmXZ文件默认流转路径设置::Command6_Click() {
 }
 
 void frmXZ文件默认流转路径设置::addMultiLevel() {
-    // A new step, or after "取消" the last one, takes the editor.
+    // A new step takes the editor; after "取消" none does.
     setShownStep(0);
     Text13->clear();
     Text1->clear();
@@ -456,12 +461,12 @@ void frmXZ文件默认流转路径设置::addMultiLevel() {
         return;
     }
     setAddState(AddState::Idle);
-    const int last = MSFlexGrid2->Rows() - 1;
-    if (stepIdOf(last) == 0) {
+    if (stepIdOf(MSFlexGrid2->Rows() - 1) == 0) {
         Text14->setText(QStringLiteral("0"));
         return;
     }
-    showStep(last);
+    // No step is the user's pick: the one to act on is picked again.
+    showNoStep();
 }
 
 void frmXZ文件默认流转路径设置::selectSingleLevel() {
@@ -496,26 +501,23 @@ void frmXZ文件默认流转路径设置::commitSelection() {
             picked.push_back({node->Parent()->Text(), node->Text()});
         }
     }
-    bool documentRemoved = false;
-    const bool done = trap([&] {
-        db::Transaction transaction(gConn);
-        if (!documentStillThere()) {
-            documentRemoved = true;
-            return;
-        }
-        for (Picked& p : picked) {
-            p.id = gConn.insert(
-                QStringLiteral("INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, 岗位编号, "
-                               "环节序号, 单级流转, 需要回复) VALUES (?, ?, ?, 0, 1, 0)"),
-                {Tag, codeOf(p.dept), codeOf(p.post)});
-        }
-        transaction.commit();
-    });
-    if (documentRemoved) {
-        documentGone();
-        return;
-    }
-    if (!done) {
+    bool written = false;
+    if (!trap([&] {
+            written = session::WriteUnderRecord(
+                document_,
+                [&] {
+                    for (Picked& p : picked) {
+                        p.id = gConn.insert(
+                            QStringLiteral("INSERT INTO XZ文件默认流转路径设置 (文件编号, "
+                                           "部门编号, 岗位编号, 环节序号, 单级流转, 需要回复) "
+                                           "VALUES (?, ?, ?, 0, 1, 0)"),
+                            {Tag, codeOf(p.dept), codeOf(p.post)});
+                    }
+                    return session::Wrote::Yes;
+                },
+                {[this] { documentGone(); }});
+        }) ||
+        !written) {
         return;
     }
     for (const Picked& p : picked) {
@@ -561,48 +563,39 @@ void frmXZ文件默认流转路径设置::Command9_Click() {
     const int reply = Check2->isChecked() ? 1 : 0;
     qint64 id = adding ? 0 : shownStepId_;
     qint64 number = 0;
-    bool gone = false;
-    bool documentRemoved = false;
-    const bool done = trap([&] {
-        db::Transaction transaction(gConn);
-        if (!documentStillThere()) {
-            documentRemoved = true;
-            return;
-        }
-        if (adding) {
-            // A new step follows every stored one, hidden ones included.
-            const QVariant highest = gConn.scalar(
-                QStringLiteral(
-                    "SELECT MAX(环节序号) FROM XZ文件默认流转路径设置 WHERE 文件编号 = ?"),
-                {Tag});
-            number = highest.isNull() ? 1 : highest.toLongLong() + 1;
-            id = gConn.insert(
-                QStringLiteral("INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, 岗位编号, "
-                               "环节序号, 单级流转, 需要回复) VALUES (?, ?, ?, ?, ?, ?)"),
-                {Tag, dept, post, number, level, reply});
-            transaction.commit();
-            return;
-        }
-        // An edit keeps the step's place in the route.
-        if (!gConn.execOne(QStringLiteral("UPDATE XZ文件默认流转路径设置 SET 部门编号 = ?, "
-                                          "岗位编号 = ?, 单级流转 = ?, 需要回复 = ? "
-                                          "WHERE ID = ? AND 文件编号 = ?"),
-                           {dept, post, level, reply, id, Tag})) {
-            gone = true;
-            return;
-        }
-        number = storedNumber(id, Tag).toLongLong();
-        transaction.commit();
-    });
-    if (documentRemoved) {
-        documentGone();
-        return;
-    }
-    if (gone) {
-        listChanged();
-        return;
-    }
-    if (!done) {
+    bool written = false;
+    if (!trap([&] {
+            written = session::WriteUnderRecord(
+                document_,
+                [&] {
+                    if (adding) {
+                        // A new step follows every stored one, hidden ones included.
+                        const QVariant highest = gConn.scalar(
+                            QStringLiteral("SELECT MAX(环节序号) FROM XZ文件默认流转路径设置 "
+                                           "WHERE 文件编号 = ?"),
+                            {Tag});
+                        number = highest.isNull() ? 1 : highest.toLongLong() + 1;
+                        id = gConn.insert(
+                            QStringLiteral("INSERT INTO XZ文件默认流转路径设置 (文件编号, "
+                                           "部门编号, 岗位编号, 环节序号, 单级流转, 需要回复) "
+                                           "VALUES (?, ?, ?, ?, ?, ?)"),
+                            {Tag, dept, post, number, level, reply});
+                        return session::Wrote::Yes;
+                    }
+                    // An edit keeps the step's place in the route.
+                    if (!gConn.execOne(
+                            QStringLiteral("UPDATE XZ文件默认流转路径设置 SET 部门编号 = ?, "
+                                           "岗位编号 = ?, 单级流转 = ?, 需要回复 = ? "
+                                           "WHERE ID = ? AND 文件编号 = ?"),
+                            {dept, post, level, reply, id, Tag})) {
+                        return session::Wrote::RowGone;
+                    }
+                    number = storedNumber(id, Tag).toLongLong();
+                    return session::Wrote::Yes;
+                },
+                {[this] { documentGone(); }, [this] { listChanged(); }});
+        }) ||
+        !written) {
         return;
     }
     int row = current;
@@ -629,31 +622,20 @@ void frmXZ文件默认流转路径设置::Command8_Click() {
     if (id == 0) {
         return;
     }
-    bool gone = false;
-    bool documentRemoved = false;
-    const bool done = trap([&] {
-        db::Transaction transaction(gConn);
-        if (!documentStillThere()) {
-            documentRemoved = true;
-            return;
-        }
-        // The number the table holds, whatever the editor shows.
-        const QVariant number = storedNumber(id, Tag);
-        gone = number.isNull() ||
-               !session::RenumberFollowingSteps(gConn, routeSteps(Tag), id, number.toLongLong());
-        if (!gone) {
-            transaction.commit();
-        }
-    });
-    if (documentRemoved) {
-        documentGone();
-        return;
-    }
-    if (gone) {
-        listChanged();
-        return;
-    }
-    if (!done) {
+    bool written = false;
+    if (!trap([&] {
+            written = session::WriteUnderRecord(
+                document_,
+                [&] {
+                    // The number the table holds, whatever the editor shows.
+                    const QVariant number = storedNumber(id, Tag);
+                    return session::WroteRow(!number.isNull() &&
+                                             session::RenumberFollowingSteps(
+                                                 gConn, routeSteps(Tag), id, number.toLongLong()));
+                },
+                {[this] { documentGone(); }, [this] { listChanged(); }});
+        }) ||
+        !written) {
         return;
     }
     ListRouteSteps();
@@ -672,33 +654,23 @@ void frmXZ文件默认流转路径设置::Command32_Click(int index) {
     const int neighbour = index == 0 ? row - 1 : row + 1;
     const qint64 neighbourId = stepIdOf(neighbour);
     int target = 0;
-    bool stale = false;
-    bool documentRemoved = false;
     if (neighbourId != 0) {
-        const bool done = trap([&] {
-            db::Transaction transaction(gConn);
-            if (!documentStillThere()) {
-                documentRemoved = true;
-                return;
-            }
-            const QVariant number = storedNumber(id, Tag);
-            const QVariant neighbourNumber = storedNumber(neighbourId, Tag);
-            stale = number.isNull() || neighbourNumber.isNull() ||
-                    !session::SwapStepNumbers(gConn, routeSteps(Tag), id, number.toLongLong(),
-                                              neighbourId, neighbourNumber.toLongLong());
-            if (!stale) {
-                transaction.commit();
-            }
-        });
-        if (documentRemoved) {
-            documentGone();
-            return;
-        }
-        if (stale) {
-            listChanged();
-            return;
-        }
-        if (!done) {
+        bool written = false;
+        if (!trap([&] {
+                written = session::WriteUnderRecord(
+                    document_,
+                    [&] {
+                        const QVariant number = storedNumber(id, Tag);
+                        const QVariant neighbourNumber = storedNumber(neighbourId, Tag);
+                        return session::WroteRow(
+                            !number.isNull() && !neighbourNumber.isNull() &&
+                            session::SwapStepNumbers(gConn, routeSteps(Tag), id,
+                                                     number.toLongLong(), neighbourId,
+                                                     neighbourNumber.toLongLong()));
+                    },
+                    {[this] { documentGone(); }, [this] { listChanged(); }});
+            }) ||
+            !written) {
             return;
         }
         target = neighbour;
@@ -711,27 +683,19 @@ void frmXZ文件默认流转路径设置::Command32_Click(int index) {
 
 void frmXZ文件默认流转路径设置::flagClicked(QCheckBox* box, const QString& column) {
     const bool checked = box->isChecked();
-    bool gone = false;
     const bool done = trap([&] {
-        gone =
-            !gConn.execOne(QStringLiteral("Update XZ文件名称 Set %1 = ? Where ID = ?").arg(column),
-                           {checked ? 1 : 0, documentId_});
+        session::WriteUnderRecord(
+            document_,
+            [&] {
+                gConn.exec(QStringLiteral("Update XZ文件名称 Set %1 = ? Where ID = ?").arg(column),
+                           {checked ? 1 : 0, document_.id});
+                return session::Wrote::Yes;
+            },
+            {[this] { documentGone(); }});
     });
-    if (gone) {
-        documentGone();
-        return;
-    }
     if (!done) {
         box->setChecked(!checked);
     }
-}
-
-// Steps are filed under the document's number: they are written only while the document the
-// window shows still holds it, so that a document deleted, or deleted and added again, by
-// another console gains no step from this window.
-bool frmXZ文件默认流转路径设置::documentStillThere() const {
-    return session::StillThere(QStringLiteral("XZ文件名称"), QStringLiteral("ID"), documentId_,
-                               QStringLiteral("文件编号"), Tag);
 }
 
 void frmXZ文件默认流转路径设置::documentGone() {

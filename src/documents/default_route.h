@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/form.h"
+#include "session/write_under.h"
 
 class DeptTree;
 class QCheckBox;
@@ -104,8 +105,6 @@ private:
     void showNoStep();
     // The step is gone or the list changed meanwhile: say so and list the steps again.
     void listChanged();
-    // Inside a write's transaction: the document the window shows still holds its number.
-    bool documentStillThere() const;
     // The document is gone: say so, empty the editor and read tree, steps and flags again.
     void documentGone();
 
@@ -116,9 +115,9 @@ private:
     // The step the editor shows, which "保存", "删除" and the arrows act on; 0 while it shows
     // none (on opening, after a delete, while a step is added or posts are ticked).
     qint64 shownStepId_ = 0;
-    // The identity of the document whose flags the boxes show: another console may delete the
-    // number and add it again as another document.
-    qint64 documentId_ = 0;
+    // The document the window was opened for, captured then: another console may delete the
+    // number and add it again as another document, which gains nothing from this window.
+    session::ShownRecord document_;
     // A single-level selection is under way: "保存" cancels it and "删除" waits.
     bool selectionOpen_ = false;
     // Activation runs once the opener has set the document.

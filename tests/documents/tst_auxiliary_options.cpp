@@ -250,6 +250,8 @@ private slots:
         QTest::addColumn<QString>("number");
         QTest::addColumn<QStringList>("meanwhile");
         QTest::addColumn<bool>("adding");
+        // The dialog is hidden and shown again before the write.
+        QTest::addColumn<bool>("shownAgain");
         const QStringList removed = {
             QStringLiteral("DELETE FROM XZ文件名称 WHERE 文件编号 = 'XZ01'")};
         const QStringList addedAgain =
@@ -257,15 +259,19 @@ private slots:
                                                  "VALUES ('XZ01', '另一文件')")};
         for (const bool adding : {true, false}) {
             const char* act = adding ? "新增" : "修改";
-            QTest::addRow("%s, removed", act) << "XZ01" << removed << adding;
-            QTest::addRow("%s, removed and added again", act) << "XZ01" << addedAgain << adding;
+            QTest::addRow("%s, removed", act) << "XZ01" << removed << adding << false;
+            QTest::addRow("%s, removed and added again", act)
+                << "XZ01" << addedAgain << adding << false;
+            QTest::addRow("%s, removed and added again, shown again", act)
+                << "XZ01" << addedAgain << adding << true;
         }
-        QTest::newRow("新增, no document") << "" << QStringList{} << true;
+        QTest::newRow("新增, no document") << "" << QStringList{} << true << false;
     }
     void nothingIsWrittenForADocumentGone() {
         QFETCH(QString, number);
         QFETCH(QStringList, meanwhile);
         QFETCH(bool, adding);
+        QFETCH(bool, shownAgain);
         addOption(number, QStringLiteral("加急"));
         const QString all = QStringLiteral("SELECT ID, 文件编号, 选项 FROM XZ文件辅助选项");
         InteractionScript script;
@@ -276,6 +282,10 @@ private slots:
                 gConn.exec(sql);
             }
             before = table(all);
+            if (shownAgain) {
+                w.Hide();
+                w.Show();
+            }
             if (adding) {
                 w.Command1->click();
             }
@@ -285,6 +295,27 @@ private slots:
         });
         QCOMPARE(script.pending(), 0);
         QCOMPARE(table(all), before);
+    }
+
+    // The options listed are the ones written to: a number typed into the box after the
+    // dialog showed its document changes neither.
+    void theNumberBoxChangesNoDocument() {
+        addOption(QStringLiteral("XZ01"), QStringLiteral("加急"));
+        addOption(QStringLiteral("XZ02"), QStringLiteral("抄送"));
+        InteractionScript script;
+        open(QStringLiteral("XZ01"), [](Dialog& w) {
+            w.Text1[0]->setText(QStringLiteral("XZ02"));
+            w.Command1->click();
+            type(w, QStringLiteral("存档"));
+            w.Command2->click();
+            QCOMPARE(items(w.List1), (QStringList{"加急", "存档"}));
+            w.Hide();
+            w.Show();
+            QCOMPARE(items(w.List1), (QStringList{"加急", "存档"}));
+        });
+        QCOMPARE(options(QStringLiteral("XZ01")), (QStringList{"加急", "存档"}));
+        QCOMPARE(options(QStringLiteral("XZ02")), (QStringList{"抄送"}));
+        QVERIFY(script.messages().isEmpty());
     }
 
     // Each activation lists the options once.

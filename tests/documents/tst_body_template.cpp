@@ -137,6 +137,7 @@ private slots:
         db_ = std::make_unique<FixtureDb>();
         dir_ = std::make_unique<QTemporaryDir>();
         QDir(platform::templateFolder()).removeRecursively();
+        bodytemplate::addDocuments();
         red_ = testsupport::plainPicture({12, 9}, Qt::red);
         blue_ = testsupport::plainPicture({12, 9}, Qt::blue);
     }
@@ -372,6 +373,58 @@ private slots:
         QCOMPARE(pictureRows(id), QStringList{"fileimg/a.png|" + QString::number(red_.size())});
     }
 
+    // Another console deletes the document while its template is open, perhaps adding its
+    // number again as another document: 保存模板 stores nothing under it and says so, at every
+    // try; the editor keeps what the user wrote.
+    void aDocumentGoneMeanwhileGainsNoTemplate_data() {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<bool>("addedAgain");
+        // The editor emptied: 是 to "是否建立空白模板？" would delete the stored template.
+        QTest::addColumn<bool>("emptied");
+        QTest::newRow("a new template, document removed") << false << false << false;
+        QTest::newRow("the stored template, removed and added again") << true << true << false;
+        QTest::newRow("the stored template emptied, removed") << true << false << true;
+    }
+    void aDocumentGoneMeanwhileGainsNoTemplate() {
+        QFETCH(bool, stored);
+        QFETCH(bool, addedAgain);
+        QFETCH(bool, emptied);
+        if (stored) {
+            addTemplate(kDoc, QVariant(), QStringLiteral("RTF"),
+                        QStringLiteral("{\\rtf1\\ansi\\pard old\\par}"));
+        }
+        const QString all = QStringLiteral("SELECT * FROM XZ文件模板");
+        QStringList before;
+        InteractionScript script;
+        QVERIFY(openDialog([&](Dialog& d) {
+            gConn.exec(QStringLiteral("DELETE FROM XZ文件名称 WHERE ID = ?"), {kDoc});
+            if (addedAgain) {
+                gConn.exec(
+                    QStringLiteral("INSERT INTO XZ文件名称 (文件编号, 文件名称) VALUES "
+                                   "('XZ7', '发文通知')"));
+            }
+            before = table(all);
+            if (emptied) {
+                d.Command4->click();  // 清空模板
+            } else {
+                d.Text3->setPlainText(QStringLiteral("请示报告正文"));
+            }
+            for (int i = 0; i < 2; ++i) {
+                if (emptied) {
+                    script.expectMessage(QStringLiteral("是否建立空白模板？"), ui::Answer::Yes);
+                }
+                script.expectMessage(QStringLiteral("该文件已不存在，模板没有保存"));
+                d.Command1->click();
+                QCOMPARE(script.pending(), 0);
+                QCOMPARE(script.messages().last().icon, ui::Icon::Information);
+                QCOMPARE(script.messages().last().title, QStringLiteral("系统提示"));
+                QCOMPARE(d.Text3->toPlainText(),
+                         emptied ? QString() : QStringLiteral("请示报告正文"));
+            }
+        }));
+        QCOMPARE(table(all), before);
+    }
+
     void pageSaveStoresBodyAndOneRowPerPictureTag() {
         InteractionScript script;
         QVERIFY(openDialog([&](Dialog& d) {
@@ -457,9 +510,10 @@ private slots:
         other.open(db_->connectionString());
         QString otherWrite;
         InteractionScript script;
-        // The other user deletes the template just before the save writes it.
+        // The other user deletes the template as the save's transaction starts: the save's
+        // first statement, which sees that the document is still there.
         gConn.setStatementObserver([&](const QString& sql, const QVariantList&) {
-            if (sql.startsWith(QStringLiteral("UPDATE XZ文件模板 "))) {
+            if (sql.contains(QStringLiteral("FROM XZ文件名称"))) {
                 other.exec(QStringLiteral("DELETE FROM XZ文件模板 WHERE ID = ?"), {id});
             }
         });

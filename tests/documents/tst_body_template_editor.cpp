@@ -94,6 +94,7 @@ private slots:
         db_ = std::make_unique<FixtureDb>();
         dir_ = std::make_unique<QTemporaryDir>();
         QDir(platform::templateFolder()).removeRecursively();
+        bodytemplate::addDocuments();
     }
 
     void cleanup() {

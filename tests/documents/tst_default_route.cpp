@@ -292,9 +292,14 @@ private slots:
         QTest::newRow("取消 without steps") << empty << "add add" << none << ""
                                             << "0"
                                             << "新增";
-        QTest::newRow("取消 with steps shows the last, 保存 rewrites it")
+        // Given up, the add shows no step: the user picks the one to act on.
+        QTest::newRow("取消 with steps shows none, 保存 writes nothing")
             << QList<int>{1, 2} << "add add save" << none << "P01:1 P02:2"
-            << "2"
+            << ""
+            << "新增";
+        QTest::newRow("取消 with steps, 删除 deletes nothing")
+            << QList<int>{1, 2} << "row:1 add add del" << none << "P01:1 P02:2"
+            << ""
             << "新增";
         QTest::newRow("duplicate post refused on add")
             << QList<int>{1, 2} << "add pick:P02 save" << QStringList{"此岗位信息已存在！"}
@@ -688,14 +693,18 @@ private slots:
     void flagOfADocumentGoneMeanwhile_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<bool>("addedAgain");
-        QTest::newRow("修改路径") << "Check1" << false;
-        QTest::newRow("部门主管审批") << "Check3" << false;
-        QTest::newRow("修改路径, number added again") << "Check1" << true;
-        QTest::newRow("部门主管审批, number added again") << "Check3" << true;
+        // The user went to another window and came back before the click.
+        QTest::addColumn<bool>("cameBack");
+        QTest::newRow("修改路径") << "Check1" << false << false;
+        QTest::newRow("部门主管审批") << "Check3" << false << false;
+        QTest::newRow("修改路径, number added again") << "Check1" << true << false;
+        QTest::newRow("部门主管审批, number added again") << "Check3" << true << false;
+        QTest::newRow("修改路径, number added again, came back") << "Check1" << true << true;
     }
     void flagOfADocumentGoneMeanwhile() {
         QFETCH(QString, box);
         QFETCH(bool, addedAgain);
+        QFETCH(bool, cameBack);
         addDocument(*db_, QStringLiteral("D1"), QStringLiteral("多级"));
         addDocument(*db_, QStringLiteral("D2"), QStringLiteral("多级"));
         addStep(*db_, QStringLiteral("D1"), QStringLiteral("P01"), 1);
@@ -703,22 +712,33 @@ private slots:
         Route* w = open(QStringLiteral("D1"), true);
         db_->exec(QStringLiteral("DELETE FROM XZ文件名称 WHERE 文件编号 = 'D1'"));
         if (addedAgain) {
-            addDocument(*db_, QStringLiteral("D1"), QStringLiteral("多级"));
+            // The new document has both flags set.
+            addDocument(*db_, QStringLiteral("D1"), QStringLiteral("多级"), 1, 1);
         }
         addStep(*db_, QStringLiteral("D1"), QStringLiteral("P02"), 2);
+        if (cameBack) {
+            auto* other = new platform::Form();
+            other->setObjectName(QStringLiteral("other"));
+            other->Show();
+            w->Show();
+            // The window shows the document it was opened for, not the new one's flags.
+            QVERIFY(!w->Check1->isChecked());
+            QVERIFY(!w->Check3->isChecked());
+        }
+        const QString flags = QStringLiteral(
+            "SELECT ID, 文件编号, 修改路径, 部门主管审批 FROM "
+            "XZ文件名称 ORDER BY ID");
+        const QStringList before = testsupport::table(*db_, flags);
         script.expectMessage(QStringLiteral("该文件已不存在，列表将重新读取"));
         auto* check = w->findChild<QCheckBox*>(box);
         check->click();
         QCOMPARE(script.pending(), 0);
         QCOMPARE(script.messages().front().icon, ui::Icon::Information);
         QCOMPARE(script.messages().front().title, platform::exeName());
-        QVERIFY(!check->isChecked());
+        QVERIFY(!w->Check1->isChecked());
+        QVERIFY(!w->Check3->isChecked());
         QCOMPARE(column(w, 3), (QStringList{"1", "2"}));
-        QCOMPARE(db_->conn()
-                     .scalar(QStringLiteral("SELECT COUNT(*) FROM XZ文件名称 WHERE "
-                                            "修改路径 <> 0 OR 部门主管审批 <> 0"))
-                     .toInt(),
-                 0);
+        QCOMPARE(testsupport::table(*db_, flags), before);
     }
 
     // Opened while another window is maximised, it keeps its size and its place.

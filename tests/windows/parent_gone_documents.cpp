@@ -1,9 +1,193 @@
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRegion>
+#include <QStyle>
+#include <QTest>
+
 #include "parent_gone.h"
+
+#include "document_fixtures.h"
+#include "documents/auxiliary_options.h"
+#include "documents/body_template.h"
+#include "documents/default_route.h"
+#include "documents/document_catalogue.h"
+#include "editor_tables.h"
+#include "modal.h"
+#include "platform/list_box.h"
+#include "platform/list_helpers.h"
+#include "platform/rich_text_box.h"
+#include "platform/tree_view.h"
+#include "window_test.h"
 
 namespace testsupport {
 
+namespace {
+
+const QString kDocumentGone = QStringLiteral("该文件已不存在，列表将重新读取");
+
+// Another console removes document D1, or removes it and adds another D1.
+const QStringList kRemoveD1 = {QStringLiteral("DELETE FROM XZ文件名称 WHERE 文件编号 = 'D1'")};
+const QStringList kAddD1Again = {
+    QStringLiteral("INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, 是否公告, "
+                   "是否通知, 审批文件, 公用, 修改路径, 部门主管审批, 印章名称) VALUES "
+                   "('D1', '另一文件', '01', '多级', 0, 0, 1, 1, 0, 0, '')")};
+
+// ---- 文件默认流转路径设置: the steps of a document, filed under its number ----
+
+using Route = frmXZ文件默认流转路径设置;
+
+void routeFixture(FixtureDb& db) {
+    documentRouteFixture(db);
+    db.exec(
+        QStringLiteral("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, "
+                       "岗位类别代号, 工号) VALUES ('P06', '保洁', '0102', 'B', '1002')"));
+}
+
+// Starts a new step and picks the post through the drop-down, as the user does.
+void addStep(Route* w, const QString& dept, const QString& post) {
+    click(w->Command6);
+    openDropDown(w->Command10);
+    for (const QString& key : {QLatin1Char('$') + dept, QLatin1Char('G') + post}) {
+        platform::TreeNode* node = w->TreeView1->Node(key);
+        QVERIFY2(node != nullptr, qPrintable(key));
+        node->EnsureVisible();
+        clickOnScreen(w->TreeView1->viewport(), w->TreeView1->visualItemRect(node).center());
+    }
+    QCOMPARE(w->Text1->text().section(QLatin1Char(' '), 0, 0), post);
+}
+
+// The user turns to another window, then clicks the part of the window's title bar that it
+// leaves in sight: the window is the active one again.
+void leaveAndComeBack(QWidget* w) {
+    auto* other = new platform::Form();
+    other->setObjectName(QStringLiteral("other"));
+    other->Show();
+    QMdiSubWindow* frame = as<platform::Form>(w)->subWindow();
+    QVERIFY(frame->mdiArea()->activeSubWindow() != frame);
+    const int title = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame);
+    const QRegion inSight = frame->visibleRegion() & QRect(0, 0, frame->width(), title);
+    QVERIFY(!inSight.isEmpty());
+    clickOnScreen(frame, inSight.begin()->center());
+    QCOMPARE(frame->mdiArea()->activeSubWindow(), frame);
+}
+
+ParentGone routeCase(const QString& name, std::function<void(Route*)> write, int tries = 1) {
+    return {
+        QStringLiteral("文件默认流转路径设置 ") + name,
+        routeFixture,
+        openDocumentRoute,
+        kRemoveD1,
+        kAddD1Again,
+        [write](QWidget* w) { write(as<Route>(w)); },
+        QStringLiteral("SELECT ID, 文件编号, 部门编号, 岗位编号, 环节序号, 单级流转, 需要回复 "
+                       "FROM XZ文件默认流转路径设置"),
+        kDocumentGone,
+        [](QWidget* w) {
+            auto* window = as<Route>(w);
+            return window->Text1->text().isEmpty() && !window->Command9->isEnabled() &&
+                   !window->Command8->isEnabled();
+        },
+        {},
+        tries,
+    };
+}
+
+QList<ParentGone> routeSteps() {
+    return {
+        routeCase(QStringLiteral("新增, the user leaves the window and comes back"),
+                  [](Route* w) {
+                      addStep(w, QStringLiteral("0102"), QStringLiteral("P06"));
+                      leaveAndComeBack(w);
+                      click(w->Command9);
+                  }),
+        routeCase(
+            QStringLiteral("新增, a second try after the message"),
+            [](Route* w) {
+                for (int i = 0; i < 2; ++i) {
+                    addStep(w, QStringLiteral("0102"), QStringLiteral("P06"));
+                    click(w->Command9);
+                }
+            },
+            2),
+    };
+}
+
+// ---- 文件辅助选项设置: the options of a document, filed under its number ----
+
+using Options = frmXZ文件辅助选项设置;
+
+ParentGone auxiliaryOptions() {
+    return {
+        QStringLiteral("文件辅助选项设置 新增, the dialog shown again"),
+        [](FixtureDb& db) {
+            documentRouteFixture(db);
+            db.exec(QStringLiteral(
+                "INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES ('D1', '加急')"));
+        },
+        [] {
+            showMainWindow();
+            auto& w = platform::forms::instance<Options>();
+            w.Load();
+            w.Text1[0]->setText(QStringLiteral("D1"));
+            w.Text1[1]->setText(QStringLiteral("文件D1"));
+            w.Show();
+            return static_cast<QWidget*>(&w);
+        },
+        kRemoveD1,
+        kAddD1Again,
+        [](QWidget* w) {
+            auto* dialog = as<Options>(w);
+            dialog->Hide();
+            dialog->Show();
+            click(dialog->Command1);
+            dialog->Text2->setText(QStringLiteral("抄送"));
+            click(dialog->Command2);
+        },
+        QStringLiteral("SELECT ID, 文件编号, 选项 FROM XZ文件辅助选项"),
+        kDocumentGone,
+        [](QWidget* w) {
+            return platform::ListCount(as<Options>(w)->List1) ==
+                   table(QStringLiteral("SELECT ID FROM XZ文件辅助选项 WHERE 文件编号 = 'D1'"))
+                       .size();
+        },
+    };
+}
+
+// ---- 文件模板设置: the body template of a document, filed under its identity ----
+
+ParentGone bodyTemplate() {
+    using Catalogue = FrmXZ文件类型及名称设置;
+    return {
+        QStringLiteral("文件模板设置 保存模板"),
+        documentCatalogueFixture,
+        [] {
+            auto* w = openFromMenu<Catalogue>(QStringLiteral("文件类型及名称设置"));
+            clickRow(w->MSFlexGrid1, 1);
+            clickRow(w->MSFlexGrid2, 2);
+            return w->Text3->text() == QStringLiteral("A2") ? w : nullptr;
+        },
+        {QStringLiteral("DELETE FROM XZ文件名称 WHERE 文件编号 = 'A2'")},
+        {QStringLiteral("INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, 公用) "
+                        "VALUES ('A2', '另一文件', '01', '多级', 1)")},
+        [](QWidget* w) {
+            QVERIFY(whileModal<frmXZ文件模板设置>([w] { click(as<Catalogue>(w)->Command13); },
+                                                  [](frmXZ文件模板设置& dialog) {
+                                                      dialog.Text3->setPlainText(
+                                                          QStringLiteral("请示报告正文"));
+                                                      click(dialog.Command1);
+                                                  }));
+        },
+        QStringLiteral("SELECT ID, 行政文件ID, 模板文件类型, 模板内容 FROM XZ文件模板"),
+        QStringLiteral("该文件已不存在，模板没有保存"),
+    };
+}
+
+}  // namespace
+
 QList<ParentGone> parentGoneDocuments() {
-    return {};
+    return routeSteps() + QList<ParentGone>{auxiliaryOptions(), bodyTemplate()};
 }
 
 }  // namespace testsupport
