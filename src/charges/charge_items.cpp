@@ -30,6 +30,7 @@
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
 #include "session/trap.h"
+#include "session/write_under.h"
 
 using platform::Mode;
 
@@ -111,6 +112,12 @@ void checkMessage(const QString& text) {
 }
 
 }  // namespace
+
+session::ShownRecord ChargeItemRecord(const QString& code, const QString& name) {
+    // A name stored as NULL reads as an empty text.
+    return {QStringLiteral("SetupSFXM"), QStringLiteral("DH"), code,
+            QStringLiteral("COALESCE(XM, '')"), name};
+}
 
 frm收费项目设置::frm收费项目设置() : Form(Kind::MdiChild) {
     setObjectName(QStringLiteral("frm收费项目设置"));

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "accounts/account_tree.h"
+#include "charges/charge_items.h"
 #include "db/connection.h"
 #include "platform/controls.h"
 #include "platform/flex_grid.h"
@@ -28,13 +29,16 @@
 #include "platform/twips.h"
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
-#include "session/still_there.h"
 #include "session/trap.h"
 
 namespace {
 
 using platform::FlexGrid;
 using platform::place;
+using session::WriteUnder;
+using session::Wrote;
+
+const QString kProjects = QStringLiteral("设置管理处");
 
 constexpr int kMargin = 120;
 constexpr int kGridTop = 560;
@@ -63,6 +67,12 @@ QVariant accountOf(const QString& cell) {
 
 QVariant rateOf(const QString& cell) {
     return valueOrNull(platform::NumberOf(cell));
+}
+
+// The charge item of a grid row, as the grid read it.
+session::ShownRecord itemRecord(const FlexGrid* grid, int row) {
+    const QStringList item = itemOf(grid, row);
+    return ChargeItemRecord(item.value(kCode), item.value(kName));
 }
 
 // Files a grid row's tax settings under the project.
@@ -328,13 +338,11 @@ void frm开票项目设置::LoadItems() {
 }
 
 QString frm开票项目设置::projectCode() const {
-    const int i = platform::ListIndex(Combo1);
-    return i < 0 ? QString() : platform::ItemValue<QStringList>(Combo1, i).value(0);
+    return project_.code.toString();
 }
 
 qint64 frm开票项目设置::projectId() const {
-    const int i = platform::ListIndex(Combo1);
-    return i < 0 ? 0 : platform::ItemData(Combo1, i);
+    return project_.id.toLongLong();
 }
 
 QString frm开票项目设置::projectName() const {
@@ -343,6 +351,15 @@ QString frm开票项目设置::projectName() const {
 }
 
 void frm开票项目设置::Combo1_Click() {
+    const int i = platform::ListIndex(Combo1);
+    // The identity listed with the code: another console may delete the code and add it again
+    // as another project.
+    project_ = {kProjects, QStringLiteral("GYD_ID"), platform::ItemData(Combo1, i),
+                QStringLiteral("GYD_DH"), platform::ItemValue<QStringList>(Combo1, i).value(0)};
+    showChosenProject();
+}
+
+void frm开票项目设置::showChosenProject() {
     hideEditor();
     Picture5->hide();
     hideInterfacePanels();
@@ -365,24 +382,42 @@ void frm开票项目设置::Combo1_Click() {
     }
 }
 
-// A project's rows are filed under its code: written only while the project listed still holds
-// it, so that a project deleted, or deleted and added again, by another console gains none.
-bool frm开票项目设置::projectStillThere(qint64 id, const QString& code) {
-    return session::StillThere(QStringLiteral("设置管理处"), QStringLiteral("GYD_ID"), id,
-                               QStringLiteral("GYD_DH"), code);
-}
-
 void frm开票项目设置::projectGone() {
     ui::MsgBox(QStringLiteral("该项目已不存在，列表将重新读取"));
+    LoadProjects();
+    showNoProject();
+}
+
+void frm开票项目设置::showNoProject() {
+    project_ = {};
     hideEditor();
     Picture5->hide();
     hideInterfacePanels();
     closeCopyPanel();
     platform::Clear(List1);
-    LoadProjects();
     showProject();
     Command1->setEnabled(false);
     Label2->setEnabled(false);
+}
+
+void frm开票项目设置::readAgain() {
+    LoadProjects();
+    LoadItems();
+    for (int i = 0; i < platform::ListCount(Combo1); ++i) {
+        if (platform::ItemData(Combo1, i) == projectId()) {
+            Combo1->setCurrentIndex(i);
+            showChosenProject();
+            return;
+        }
+    }
+    // Deleted since the write was refused.
+    showNoProject();
+}
+
+void frm开票项目设置::chargeItemGone(const session::ShownRecord& item) {
+    ui::MsgBox(QStringLiteral("收费项目“") + item.id.toString() + QLatin1Char(' ') +
+               item.code.toString() + QStringLiteral("”已不存在，列表将重新读取"));
+    readAgain();
 }
 
 void frm开票项目设置::showProject() {
@@ -610,16 +645,19 @@ void frm开票项目设置::Command1_Click() {
     if (rows.empty()) {
         return;
     }
+    // Each row is filed under the project and its charge item: both must still be as shown.
+    QList<session::ShownRecord> records{project_};
+    for (const int row : rows) {
+        records.append(itemRecord(MSFlexGrid1, row));
+    }
     const QString project = projectCode();
-    const qint64 projectIdentity = projectId();
     Trap(errorBox(), [&] {
         ReopenConnection();
-        int gone = 0;
-        bool projectRemoved = false;
-        {
-            db::Transaction t(gConn);
-            projectRemoved = !projectStillThere(projectIdentity, project);
-            if (!projectRemoved) {
+        int goneRow = 0;
+        qsizetype gone = 0;
+        const WriteUnder outcome = session::WriteUnderRecords(
+            records,
+            [&] {
                 for (const int row : rows) {
                     const QString id = MSFlexGrid1->TextMatrix(row, kId);
                     if (id.isEmpty()) {
@@ -632,24 +670,26 @@ void frm开票项目设置::Command1_Click() {
                                     MSFlexGrid1->TextMatrix(row, kDiskName),
                                     rateOf(MSFlexGrid1->TextMatrix(row, kRate)),
                                     platform::IntegerOf(id).value_or(0)})) {
-                        gone = row;
-                        break;
+                        goneRow = row;
+                        return Wrote::RowGone;
                     }
                 }
+                return Wrote::Yes;
+            },
+            &gone);
+        if (outcome == WriteUnder::RecordGone) {
+            if (gone == 0) {
+                projectGone();
+            } else {
+                chargeItemGone(records[gone]);
             }
-            if (gone == 0 && !projectRemoved) {
-                t.commit();
-            }
-        }
-        if (projectRemoved) {
-            projectGone();
             return;
         }
-        if (gone > 0) {
-            ui::MsgBox(QStringLiteral("第") + QString::number(gone) +
+        if (outcome == WriteUnder::RowGone) {
+            ui::MsgBox(QStringLiteral("第") + QString::number(goneRow) +
                        QStringLiteral("行的开票设置已不存在，将重新读取"));
         }
-        Combo1_Click();
+        showChosenProject();
     });
 }
 
@@ -678,14 +718,13 @@ void frm开票项目设置::Check1_Click() {
 }
 
 void frm开票项目设置::Command4_Click() {
-    QList<std::pair<qint64, QString>> targets;
+    QList<int> ticked;
     for (int i = 0; i < List1->count(); ++i) {
         if (List1->item(i)->checkState() == Qt::Checked) {
-            targets.append({platform::ItemData(List1, i),
-                            platform::ItemValue<QStringList>(List1, i).value(0)});
+            ticked.append(i);
         }
     }
-    if (targets.isEmpty()) {
+    if (ticked.isEmpty()) {
         ui::MsgBox(QStringLiteral("您没有选择要应用的项目，请选择项目后再应用"));
         return;
     }
@@ -700,32 +739,45 @@ void frm开票项目设置::Command4_Click() {
             rows.push_back(row);
         }
     }
+    // The shown project is the copy's source, then come the targets (a copy is written only to
+    // the projects listed) and the charge items the copied rows are filed under.
+    QList<session::ShownRecord> records{project_};
+    for (const int i : ticked) {
+        records.append({kProjects, QStringLiteral("GYD_ID"), platform::ItemData(List1, i),
+                        QStringLiteral("GYD_DH"),
+                        platform::ItemValue<QStringList>(List1, i).value(0)});
+    }
+    for (const int row : rows) {
+        records.append(itemRecord(MSFlexGrid1, row));
+    }
     Trap(errorBox(), [&] {
-        if (!rows.empty()) {
-            bool gone = false;
-            {
-                db::Transaction t(gConn);
-                for (const auto& [id, target] : targets) {
-                    if (!projectStillThere(id, target)) {
-                        gone = true;
-                        break;
-                    }
+        qsizetype gone = 0;
+        const WriteUnder outcome = session::WriteUnderRecords(
+            records,
+            [&] {
+                // With nothing to copy, the targets keep their rows.
+                for (qsizetype t = 1; !rows.empty() && t <= ticked.size(); ++t) {
+                    const QString target = records[t].code.toString();
                     gConn.exec(QStringLiteral("Delete From 税控盘收费项目设置 Where 管理处 = ?"),
                                {target});
                     for (const int row : rows) {
                         insertDiskItem(MSFlexGrid1, row, target);
                     }
                 }
-                if (!gone) {
-                    t.commit();
-                }
-            }
-            if (gone) {
-                projectGone();
-                return;
-            }
+                return Wrote::Yes;
+            },
+            &gone);
+        if (outcome == WriteUnder::Written) {
+            ui::MsgBox(QStringLiteral("应用到其他项目完成！"));
+            closeCopyPanel();
+        } else if (gone == 0) {
+            projectGone();
+        } else if (gone <= ticked.size()) {
+            ui::MsgBox(QStringLiteral("项目“") + List1->item(ticked[gone - 1])->text() +
+                       QStringLiteral("”已不存在，列表将重新读取"));
+            readAgain();
+        } else {
+            chargeItemGone(records[gone]);
         }
-        ui::MsgBox(QStringLiteral("应用到其他项目完成！"));
-        closeCopyPanel();
     });
 }

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/form.h"
+#include "session/write_under.h"
 
 class QCheckBox;
 class QComboBox;
@@ -47,10 +48,10 @@ public:
     // Fills the numbering panel's boxes for the chosen project.
     void 获取编号();
 
-    // The chosen project's code and name; empty texts while none is chosen.
+    // The shown project's code and name; empty texts while none is shown.
     QString projectCode() const;
     QString projectName() const;
-    // The identity of the chosen project; 0 when none is chosen.
+    // The identity of the shown project; 0 when none is shown.
     qint64 projectId() const;
     // The directory file of the chosen project, in the per-user data folder; an empty text
     // when the project's name cannot name a file.
@@ -137,6 +138,8 @@ private:
     void LoadItems();
     void LoadProjects();
     void Combo1_Click();
+    // The shown project's rows, and the other projects to copy them to.
+    void showChosenProject();
     void MSFlexGrid1_Click();
     void Text1_Enter();
     void Command3_Click();
@@ -151,10 +154,14 @@ private:
 
     // The project's stored rows into columns 3 to 7.
     void showProject();
-    // Inside a write's transaction: the project of that identity still holds the code.
-    static bool projectStillThere(qint64 id, const QString& code);
-    // A project is gone: say so and read the projects again, none chosen.
+    // The shown project is gone: say so and read the projects again, none chosen.
     void projectGone();
+    // Another record a write is filed under is gone: the projects and items are read again,
+    // the shown project still shown.
+    void readAgain();
+    void chargeItemGone(const session::ShownRecord& item);
+    // No project chosen: nothing to write under.
+    void showNoProject();
     void hideEditor();
     void hideInterfacePanels();
     void closeCopyPanel();
@@ -177,4 +184,6 @@ private:
 
     // The folder that "新建文件夹" made last, until it is named.
     QString newFolder_;
+    // The project shown, captured when the user chose it.
+    session::ShownRecord project_;
 };

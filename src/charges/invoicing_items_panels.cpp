@@ -20,6 +20,7 @@
 #include "platform/placement.h"
 #include "session/shared_connection.h"
 #include "session/trap.h"
+#include "session/write_under.h"
 
 namespace {
 
@@ -338,17 +339,16 @@ void frm开票项目设置::Command10_Click() {
     const qint64 prefix = platform::IntegerOf(prefixText).value_or(0);
     const qint64 start = platform::IntegerOf(startText).value_or(0);
     const qint64 project = projectId();
-    // A refusal is told once the transaction is over: nothing stays locked while the user
-    // reads it.
-    const QString refusal = [&]() -> QString {
-        db::Transaction t(gConn);
+    QString refusal;
+    const auto write = [&] {
         if (!gConn
                  .query(QStringLiteral("Select 编号字, 起始编号 From 设置管理处 Where GYD_ID <> ? "
                                        "And 编号字 = ?"),
                         {project, prefix})
                  .empty()) {
-            return QStringLiteral("[") + prefixText +
-                   QStringLiteral("]已经被其他项目使用，请设置另外的编号字");
+            refusal = QStringLiteral("[") + prefixText +
+                      QStringLiteral("]已经被其他项目使用，请设置另外的编号字");
+            return session::Wrote::Refused;
         }
         const db::Rows own = gConn.query(
             QStringLiteral("Select 编号字, 起始编号 From 设置管理处 Where GYD_ID = ?"), {project});
@@ -359,19 +359,18 @@ void frm开票项目设置::Command10_Click() {
             const QString stored =
                 own.front().isNull(1) ? QStringLiteral("1") : own.front().text(1);
             if (start < platform::IntegerOf(stored).value_or(1)) {
-                return QStringLiteral("起始编号必须大于等于") + stored;
+                refusal = QStringLiteral("起始编号必须大于等于") + stored;
+                return session::Wrote::Refused;
             }
         }
-        if (!gConn.execOne(
-                QStringLiteral("Update 设置管理处 Set 编号字 = ?, 起始编号 = ? Where GYD_ID = ?"),
-                {prefix, start, project})) {
-            return QStringLiteral("该项目已不存在");
-        }
-        t.commit();
-        return {};
-    }();
-    if (!refusal.isEmpty()) {
-        tell(refusal);
+        return session::WroteRow(gConn.execOne(
+            QStringLiteral("Update 设置管理处 Set 编号字 = ?, 起始编号 = ? Where GYD_ID = ?"),
+            {prefix, start, project}));
+    };
+    const auto gone = [] { tell(QStringLiteral("该项目已不存在")); };
+    if (!session::WriteUnderRecord(
+            project_, write,
+            {.recordGone = gone, .rowGone = gone, .refused = [&] { tell(refusal); }})) {
         return;
     }
     Picture4->hide();

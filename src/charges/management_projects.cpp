@@ -33,7 +33,6 @@
 #include "session/grid_export.h"
 #include "session/session.h"
 #include "session/shared_connection.h"
-#include "session/still_there.h"
 #include "session/trap.h"
 
 namespace {
@@ -423,8 +422,7 @@ void frm管理处设置::ClearFields() {
 }
 
 void frm管理处设置::forgetShownProject() {
-    shownId_ = 0;
-    shownCode_.clear();
+    shown_ = {};
     Check1->setEnabled(false);
     Check2->setEnabled(false);
 }
@@ -514,8 +512,8 @@ bool frm管理处设置::showProject(int row) {
                           : lock == 0 ? Qt::Unchecked
                                       : Qt::PartiallyChecked);
     LockRowID = lockRow;
-    shownId_ = id;
-    shownCode_ = code;
+    shown_ = {QStringLiteral("设置管理处"), QStringLiteral("GYD_ID"), id, QStringLiteral("GYD_DH"),
+              code};
     enableSettings();
     return true;
 }
@@ -649,7 +647,7 @@ void frm管理处设置::addProject(const QVariant& balanceBase) {
 }
 
 void frm管理处设置::updateProject(const QVariant& balanceBase) {
-    if (shownId_ == 0) {
+    if (shownId() == 0) {
         ui::MsgBox(QStringLiteral("没有可以修改的信息,请重新选择!"), ui::Buttons::Ok,
                    ui::Icon::Information);
         return;
@@ -661,13 +659,13 @@ void frm管理处设置::updateProject(const QVariant& balanceBase) {
     }
     if (!gConn.execOne(QStringLiteral("UPDATE 设置管理处 SET ") + sets.join(QStringLiteral(", ")) +
                            QStringLiteral(", 终止日期=NULL WHERE GYD_ID=?"),
-                       editorValues(balanceBase) << shownId_)) {
+                       editorValues(balanceBase) << shownId())) {
         projectGone();
         return;
     }
-    const int row = gridRowOf(shownId_);
+    const int row = gridRowOf(shownId());
     const db::Rows stored =
-        gConn.query(QStringLiteral("Select * From 设置管理处 Where GYD_ID=?"), {shownId_});
+        gConn.query(QStringLiteral("Select * From 设置管理处 Where GYD_ID=?"), {shownId()});
     if (row > 0 && !stored.empty()) {
         const db::Row& r = stored.front();
         writeGridRow(row, r, GetDeptName(Trim(r.text(QStringLiteral("对应部门代号")))));
@@ -682,17 +680,17 @@ void frm管理处设置::Command3D22_Click() {
         ui::MsgBox(QStringLiteral("新增状态时不能删除!。"));
         return;
     }
-    if (shownId_ == 0) {
+    if (shownId() == 0) {
         return;
     }
-    const int row = gridRowOf(shownId_);
-    const QString code = row > 0 ? Grid6->TextMatrix(row, 1) : shownCode_;
+    const int row = gridRowOf(shownId());
+    const QString code = row > 0 ? Grid6->TextMatrix(row, 1) : shownCode();
     if (ui::MsgBox(QStringLiteral("确信要删除") + code + QStringLiteral("管理处?"),
                    ui::Buttons::YesNo, ui::Icon::None, platform::exeName()) != ui::Answer::Yes) {
         return;
     }
     // The project's lock row stays: a later project with the same code finds it again.
-    if (!gConn.execOne(QStringLiteral("delete From 设置管理处 Where GYD_ID=?"), {shownId_})) {
+    if (!gConn.execOne(QStringLiteral("delete From 设置管理处 Where GYD_ID=?"), {shownId()})) {
         projectGone();
         return;
     }
@@ -735,60 +733,53 @@ void frm管理处设置::Check1_Click() {
         LockRowID == 0 ? Qt::PartiallyChecked
                        : (Check1->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     const int locked = Check1->checkState() == Qt::Checked ? 1 : 0;
-    bool gone = false;
-    const bool written = Trap(windowBox(), [&] {
-        const QString stamp = AuditTimeText();
-        db::Transaction t(gConn);
-        // The lock row is filed under the project's code: written only while the project the
-        // window shows still holds it.
-        gone = !session::StillThere(QStringLiteral("设置管理处"), QStringLiteral("GYD_ID"),
-                                    shownId_, QStringLiteral("GYD_DH"), shownCode_);
-        if (gone) {
-            return;
-        }
-        qint64 id = 0;
-        if (锁定设置(shownCode_, id) == 2) {
-            id = gConn.insert(QStringLiteral("Insert Into 房产信息编辑设定(管理处, 锁定, 日期, "
-                                             "设置人, CzyDH, UpdateDate) Values(?, ?, ?, ?, ?, ?)"),
-                              {shownCode_, locked, stamp, gUserName, gUserID, stamp});
-        } else {
-            gConn.exec(QStringLiteral(" Update 房产信息编辑设定 Set 锁定 = ?, CzyDH = ?, "
-                                      "UpdateDate = ? Where ID = ?"),
-                       {locked, gUserID, stamp, id});
-        }
-        t.commit();
-        LockRowID = id;
+    // The lock row is filed under the project's code: written only while the project the window
+    // shows still holds it.
+    session::WriteUnder outcome = session::WriteUnder::Refused;
+    qint64 lockRow = 0;
+    const bool ran = Trap(windowBox(), [&] {
+        outcome = session::WriteUnderRecord(shown_, [&] {
+            const QString stamp = AuditTimeText();
+            if (锁定设置(shownCode(), lockRow) == 2) {
+                lockRow = gConn.insert(
+                    QStringLiteral("Insert Into 房产信息编辑设定(管理处, 锁定, 日期, 设置人, "
+                                   "CzyDH, UpdateDate) Values(?, ?, ?, ?, ?, ?)"),
+                    {shownCode(), locked, stamp, gUserName, gUserID, stamp});
+            } else {
+                gConn.exec(QStringLiteral(" Update 房产信息编辑设定 Set 锁定 = ?, CzyDH = ?, "
+                                          "UpdateDate = ? Where ID = ?"),
+                           {locked, gUserID, stamp, lockRow});
+            }
+            return session::Wrote::Yes;
+        });
     });
-    if (gone) {
+    if (outcome == session::WriteUnder::RecordGone) {
         projectGone();
-        return;
-    }
-    if (!written) {
+    } else if (outcome == session::WriteUnder::Written) {
+        LockRowID = lockRow;
+    } else if (!ran) {
         Check1->setCheckState(before);
     }
 }
 
 void frm管理处设置::Check2_Click() {
     const bool allowed = Check2->isChecked();
-    qint64 written = 0;
+    session::WriteUnder outcome = session::WriteUnder::Refused;
     try {
         // Every row of the code takes the flag, but only while the shown project itself is
         // there: a code deleted and added again by another console is another project.
-        db::Transaction t(gConn);
-        if (session::StillThere(QStringLiteral("设置管理处"), QStringLiteral("GYD_ID"), shownId_,
-                                QStringLiteral("GYD_DH"), shownCode_)) {
-            written =
-                gConn.exec(QStringLiteral("Update 设置管理处 Set 接口调用 = ? Where GYD_DH = ?"),
-                           {allowed ? 1 : 0, shownCode_});
-            t.commit();
-        }
+        outcome = session::WriteUnderRecord(shown_, [&] {
+            gConn.exec(QStringLiteral("Update 设置管理处 Set 接口调用 = ? Where GYD_DH = ?"),
+                       {allowed ? 1 : 0, shownCode()});
+            return session::Wrote::Yes;
+        });
     } catch (const std::exception& e) {
         Check2->setChecked(!allowed);
         const Failure f = FailureOf(e);
         ui::MsgBox(QString::number(f.number) + QLatin1Char(' ') + f.description);
         return;
     }
-    if (written == 0) {
+    if (outcome == session::WriteUnder::RecordGone) {
         Check2->setChecked(!allowed);
         projectGone();
     }

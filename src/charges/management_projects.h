@@ -7,6 +7,7 @@
 
 #include "platform/form.h"
 #include "platform/window_mode.h"
+#include "session/write_under.h"
 
 class DeptTree;
 class QCheckBox;
@@ -116,7 +117,9 @@ private:
     platform::DropDown* deptDrop_ = nullptr;
     // Browse: a project or nothing shown; Add: a new project in the editor.
     platform::WindowMode mode_;
-    // The project in the editor and its stored code; 0 when none is shown.
-    qint64 shownId_ = 0;
-    QString shownCode_;
+    // The project in the editor with its stored code, captured when shown; identity 0 when
+    // none is shown.
+    session::ShownRecord shown_;
+    qint64 shownId() const { return shown_.id.toLongLong(); }
+    QString shownCode() const { return shown_.code.toString(); }
 };

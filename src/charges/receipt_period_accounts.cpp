@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <optional>
 
+#include "charges/charge_items.h"
 #include "db/connection.h"
 #include "platform/controls.h"
 #include "platform/flex_grid.h"
@@ -21,10 +22,12 @@
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
 #include "session/trap.h"
+#include "session/write_under.h"
 
 namespace {
 
 using platform::Mode;
+using session::Wrote;
 
 constexpr int kItemCodeColumn = 5;
 constexpr int kIdColumn = 6;
@@ -282,29 +285,51 @@ void frm收款年月性质对应科目设置::Command2_Click() {
         return;
     }
     const QString code = platform::ItemValue<QString>(Combo1, index);
-    const QString name = Combo1->itemText(index).mid(code.size()).trimmed();
+    const QString listed = Combo1->itemText(index);
+    const QString name = listed.mid(code.size()).trimmed();
+    // A setting is filed under the item listed: its code, and its name as read after a blank.
+    const session::ShownRecord itemRecord = ChargeItemRecord(code, listed.mid(code.size() + 1));
+    const session::NotWritten answers{
+        .recordGone =
+            [&] {
+                ui::MsgBox(QStringLiteral("收费项目“") + listed +
+                           QStringLiteral("”已不存在，列表将重新读取"));
+                readAgain();
+            },
+        .rowGone =
+            [this] {
+                ui::MsgBox(QStringLiteral("该设置已不存在，列表将重新读取"));
+                readAgain();
+            },
+        .refused = [] { ui::MsgBox(kDuplicate); },
+    };
     if (mode_.is(Mode::Add)) {
-        addSetting(code, name, chosenNature(), Text1[0]->text());
+        addSetting(itemRecord, name, chosenNature(), Text1[0]->text(), answers);
     } else {
-        editSetting(code, name, chosenNature(), Text1[0]->text());
+        editSetting(itemRecord, name, chosenNature(), Text1[0]->text(), answers);
     }
 }
 
-void frm收款年月性质对应科目设置::addSetting(const QString& code, const QString& name,
-                                             const QString& nature, const QString& account) {
+void frm收款年月性质对应科目设置::readAgain() {
+    loadClass(Combo2->currentText());
+    setMode(Mode::Add);
+}
+
+void frm收款年月性质对应科目设置::addSetting(const session::ShownRecord& item, const QString& name,
+                                             const QString& nature, const QString& account,
+                                             const session::NotWritten& answers) {
+    const QString code = item.id.toString();
     qint64 id = 0;
-    {
-        db::Transaction t(gConn);
-        if (!pairTaken(code, nature, 0)) {
-            id = gConn.insert(
-                QStringLiteral("Insert Into 收款年月性质对应科目设置 (收费项目代号, "
-                               "收费项目名称, 性质, 对应科目代号) Values (?, ?, ?, ?)"),
-                {code, name, textOrNull(nature), account});
-            t.commit();
+    const auto insert = [&] {
+        if (pairTaken(code, nature, 0)) {
+            return Wrote::Refused;
         }
-    }
-    if (id == 0) {
-        ui::MsgBox(kDuplicate);
+        id = gConn.insert(QStringLiteral("Insert Into 收款年月性质对应科目设置 (收费项目代号, "
+                                         "收费项目名称, 性质, 对应科目代号) Values (?, ?, ?, ?)"),
+                          {code, name, textOrNull(nature), account});
+        return Wrote::Yes;
+    };
+    if (!session::WriteUnderRecord(item, insert, answers)) {
         return;
     }
     if (MSFlexGrid1->Rows() == 2 && MSFlexGrid1->TextMatrix(1, kIdColumn).isEmpty()) {
@@ -319,38 +344,28 @@ void frm收款年月性质对应科目设置::addSetting(const QString& code, co
     writeRow(row, name, textOrNull(nature), account, Text1[1]->text(), code);
 }
 
-void frm收款年月性质对应科目设置::editSetting(const QString& code, const QString& name,
-                                              const QString& nature, const QString& account) {
+void frm收款年月性质对应科目设置::editSetting(const session::ShownRecord& item, const QString& name,
+                                              const QString& nature, const QString& account,
+                                              const session::NotWritten& answers) {
     const int row = MSFlexGrid1->Row();
     const std::optional<qint64> id = platform::IntegerOf(MSFlexGrid1->TextMatrix(row, kIdColumn));
     if (!id) {
         return;
     }
-    bool taken = false;
-    bool written = false;
-    {
-        db::Transaction t(gConn);
-        taken = pairTaken(code, nature, *id);
-        if (!taken) {
-            written = gConn.execOne(
-                QStringLiteral("Update 收款年月性质对应科目设置 Set 收费项目代号=?, 性质=?, "
-                               "对应科目代号=?, 收费项目名称=?, 收历年=0, 收当年=0, 预收当年=0, "
-                               "预收明年=0 Where ID=?"),
-                {code, textOrNull(nature), account, name, *id});
-            t.commit();
+    const QString code = item.id.toString();
+    const auto update = [&] {
+        if (pairTaken(code, nature, *id)) {
+            return Wrote::Refused;
         }
+        return session::WroteRow(gConn.execOne(
+            QStringLiteral("Update 收款年月性质对应科目设置 Set 收费项目代号=?, 性质=?, "
+                           "对应科目代号=?, 收费项目名称=?, 收历年=0, 收当年=0, 预收当年=0, "
+                           "预收明年=0 Where ID=?"),
+            {code, textOrNull(nature), account, name, *id}));
+    };
+    if (session::WriteUnderRecord(item, update, answers)) {
+        writeRow(row, name, textOrNull(nature), account, Text1[1]->text(), code);
     }
-    if (taken) {
-        ui::MsgBox(kDuplicate);
-        return;
-    }
-    if (!written) {
-        ui::MsgBox(QStringLiteral("该设置已不存在，列表将重新读取"));
-        loadClass(Combo2->currentText());
-        setMode(Mode::Add);
-        return;
-    }
-    writeRow(row, name, textOrNull(nature), account, Text1[1]->text(), code);
 }
 
 void frm收款年月性质对应科目设置::Command5_Click() {

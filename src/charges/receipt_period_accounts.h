@@ -16,6 +16,11 @@ namespace platform {
 class FlexGrid;
 }  // namespace platform
 
+namespace session {
+struct NotWritten;
+struct ShownRecord;
+}  // namespace session
+
 // The window "收款年月性质对应科目设置": for each charge item and year-month nature of a
 // receipt, the account the receipt is posted to.
 class frm收款年月性质对应科目设置 : public platform::Form, public AccountReceiver {
@@ -55,10 +60,13 @@ private:
     // Writes a stored setting into grid row `row`, cells 1 to 5 (the name as shown).
     void writeRow(int row, const QString& itemName, const QVariant& nature, const QString& account,
                   const QString& accountName, const QString& itemCode);
-    void addSetting(const QString& code, const QString& name, const QString& nature,
-                    const QString& account);
-    void editSetting(const QString& code, const QString& name, const QString& nature,
-                     const QString& account);
+    // A setting filed under the charge item as listed, saved only while it is still there.
+    void addSetting(const session::ShownRecord& item, const QString& name, const QString& nature,
+                    const QString& account, const session::NotWritten& answers);
+    void editSetting(const session::ShownRecord& item, const QString& name, const QString& nature,
+                     const QString& account, const session::NotWritten& answers);
+    // The class's items and settings read again, in add mode.
+    void readAgain();
 
     platform::WindowMode mode_;
 };

@@ -613,6 +613,62 @@ private slots:
         QVERIFY(!script.messageTexts().contains(kDone));
     }
 
+    // Another console removes a target, or a charge item the copy carries, while the question
+    // is open: nothing is copied to any target, the message names the record gone, and P1
+    // stays shown with the projects and items as they are stored now.
+    void aCopyWithARecordGoneMeanwhile_data() {
+        QTest::addColumn<QStringList>("otherConsole");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("listed");
+        const QString p3Gone = QStringLiteral("项目“P3 城南”已不存在，列表将重新读取");
+        QTest::newRow("a target removed")
+            << QStringList{"DELETE FROM 设置管理处 WHERE GYD_DH = 'P3'"} << p3Gone
+            << QStringList{"P2 A C", "X'1 ' OR '1'='1"};
+        QTest::newRow("a target removed and added again")
+            << QStringList{"DELETE FROM 设置管理处 WHERE GYD_DH = 'P3'",
+                           "INSERT INTO 设置管理处 (GYD_DH, GYD_Name) VALUES ('P3', '城北')"}
+            << p3Gone << QStringList{"P2 A C", "X'1 ' OR '1'='1", "P3 城北"};
+        QTest::newRow("a charge item renamed")
+            << QStringList{"UPDATE SetupSFXM SET XM = '代收电费' WHERE DH = '10'"}
+            << QStringLiteral("收费项目“10 代收水费”已不存在，列表将重新读取")
+            << QStringList{"P2 A C", "P3 城南", "X'1 ' OR '1'='1"};
+    }
+    void aCopyWithARecordGoneMeanwhile() {
+        QFETCH(QStringList, otherConsole);
+        QFETCH(QString, message);
+        QFETCH(QStringList, listed);
+        const QStringList before = table(*db_, kStored);
+        InteractionScript script;
+        W* w = openItems();
+        choose(w, QStringLiteral("P1"));
+        openCopyPanel(w);
+        tick(w, {QStringLiteral("P2"), QStringLiteral("P3")});
+        script
+            .expectMessage(kCopyQuestion, ui::Answer::Yes,
+                           [&] {
+                               for (const QString& sql : otherConsole) {
+                                   db_->exec(sql);
+                               }
+                           })
+            .expectMessage(message);
+        click(w->Command4);
+        QCOMPARE(script.pending(), 0);
+        checkPlainBox(script, message);
+        QCOMPARE(table(*db_, kStored), before);
+        QCOMPARE(w->Combo1->currentText(), QStringLiteral("P1 A B"));
+        QCOMPARE(cells(w),
+                 (QStringList{"222102 进项税额|101|物业服务|6", "|||", "8888|103|代收 水费|0"}));
+        QCOMPARE(testsupport::column(w->MSFlexGrid1, W::kItem),
+                 table(*db_, QStringLiteral("SELECT DH || ' ' || XM FROM SetupSFXM WHERE "
+                                            "终止日期 IS NULL")));
+        QVERIFY(w->Command1->isEnabled());
+        QVERIFY(w->Label2->isEnabled());
+        QCOMPARE(testsupport::items(w->List1), listed);
+        for (int i = 0; i < w->List1->count(); ++i) {
+            QCOMPARE(w->List1->item(i)->checkState(), Qt::Unchecked);
+        }
+    }
+
     // The folder chooser opens beside the directory panel, within the window: the path boxes,
     // their buttons and 保存 stay in sight.
     void theFolderChooserCoversNoPathBox() {

@@ -16,7 +16,6 @@
 #include "accounts/account_editor.h"
 #include "accounts/account_picker.h"
 #include "accounts/expense_categories.h"
-#include "charges/invoicing_items.h"
 #include "charges/management_projects.h"
 #include "document_fixtures.h"
 #include "documents/default_route.h"
@@ -488,83 +487,13 @@ ParentGone projectLock() {
     };
 }
 
-// ---- 开票项目设置: a project's tax settings, filed under its code ----
-
-using Invoicing = frm开票项目设置;
-
-void invoicingFixture(FixtureDb& db) {
-    const QString item =
-        QStringLiteral("INSERT INTO SetupSFXM (DH, XM, 显示名称) VALUES (?, ?, ?)");
-    db.exec(item, {QStringLiteral("1"), QStringLiteral("物业管理费"), QStringLiteral("物业费")});
-    db.exec(item, {QStringLiteral("2"), QStringLiteral("停车费"), QStringLiteral("停车费")});
-    for (const char* code : {"P1", "P2"}) {
-        db.exec(QStringLiteral("INSERT INTO 设置管理处 (GYD_DH, GYD_Name) VALUES (?, '项目')"),
-                {QString::fromUtf8(code)});
-    }
-    db.exec(
-        QStringLiteral("INSERT INTO 税控盘收费项目设置 (管理处, DH, SKDH, SKXM, 税率) VALUES "
-                       "('P1', '1', '101', '物业服务', 6)"));
-}
-
-QWidget* openInvoicing() {
-    auto* w = openFromMenu<Invoicing>(QStringLiteral("增票开票项目设置"));
-    const int p1 = w->Combo1->findText(QStringLiteral("P1 项目"));
-    w->Combo1->setCurrentIndex(p1);
-    emit w->Combo1->activated(p1);
-    return w;
-}
-
-ParentGone invoicingCase(const QString& name, const QString& project,
-                         std::function<void(Invoicing*)> write, QStringList questions) {
-    return {
-        QStringLiteral("开票项目设置 ") + name,
-        invoicingFixture,
-        openInvoicing,
-        {QStringLiteral("DELETE FROM 设置管理处 WHERE GYD_DH = '%1'").arg(project)},
-        {QStringLiteral("INSERT INTO 设置管理处 (GYD_DH, GYD_Name) VALUES ('%1', '新项目')")
-             .arg(project)},
-        [write](QWidget* w) { write(as<Invoicing>(w)); },
-        QStringLiteral("SELECT ID, 管理处, DH, 应税科目, SKDH, SKXM, 税率 FROM 税控盘收费项目设置"),
-        QStringLiteral("该项目已不存在，列表将重新读取"),
-        [](QWidget* w) {
-            auto* window = as<Invoicing>(w);
-            return window->Combo1->currentIndex() < 0 && !window->Command1->isEnabled() &&
-                   window->List1->count() == 0 &&
-                   window->Combo1->count() ==
-                       table(QStringLiteral("SELECT GYD_ID FROM 设置管理处")).size();
-        },
-        std::move(questions),
-    };
-}
-
-QList<ParentGone> invoicingRows() {
-    return {
-        invoicingCase(
-            QStringLiteral("保存"), QStringLiteral("P1"),
-            [](Invoicing* w) {
-                w->MSFlexGrid1->setTextMatrix(2, Invoicing::kDiskCode, QStringLiteral("102"));
-                w->MSFlexGrid1->setTextMatrix(2, Invoicing::kDiskName, QStringLiteral("停车服务"));
-                w->MSFlexGrid1->setTextMatrix(2, Invoicing::kRate, QStringLiteral("3"));
-                click(w->Command1);
-            },
-            {}),
-        invoicingCase(QStringLiteral("应用到其他项目"), QStringLiteral("P2"),
-                      [](Invoicing* w) {
-                          QTest::mouseClick(w->Label2, Qt::LeftButton);
-                          w->List1->item(0)->setCheckState(Qt::Checked);
-                          click(w->Command4);
-                      },
-                      {QStringLiteral("一旦应用到所选项目")}),
-    };
-}
-
 }  // namespace
 
 QList<ParentGone> parentGoneOrganization() {
     QList<ParentGone> all = {categoryAccounts(),       childAccount(),       groupRights(),
                              groupRightsOfAGoneItem(), groupPosts(),         projectLock(),
                              documentUsers(),          documentAttachment(), documentOfAType()};
-    return all + routeSteps() + invoicingRows();
+    return all + routeSteps();
 }
 
 }  // namespace testsupport
