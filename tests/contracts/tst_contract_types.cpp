@@ -757,7 +757,7 @@ private slots:
         }
     }
 
-    // Steps numbered 1, 1, 2 propose 4; cancelling shows the last step again.
+    // Steps numbered 1, 1, 2 propose 4; cancelling shows no step until the user picks one.
     void listsAndProposes() {
         addStep(QStringLiteral("HT01"), QStringLiteral("01"), QStringLiteral("P01"), 1, 1);
         addStep(QStringLiteral("HT01"), QStringLiteral("0102"), QStringLiteral("P05"), 2);
@@ -778,7 +778,9 @@ private slots:
         QCOMPARE(stepEditor(w), (QStringList{"", "", "无", "4"}));
         click(w->Command6);
         QCOMPARE(w->Command6->text(), QStringLiteral("新增"));
-        QCOMPARE(stepEditor(w), (QStringList{"0102 物业一部", "P05 主管 []", "无", "2"}));
+        QCOMPARE(stepEditor(w), (QStringList{"", "", "无", ""}));
+        QVERIFY(!testsupport::marksAnItem(w->MSFlexGrid2));
+        QVERIFY(!w->Command8->isEnabled());
 
         clickRow(w->MSFlexGrid2, 1);
         QCOMPARE(stepEditor(w), (QStringList{"01 总公司", "P01 总经理 [张三]", "有", "1"}));
@@ -944,6 +946,8 @@ private slots:
             << QList<qint64>{1, 2, 3} << 2 << 0 << QList<qint64>{2, 1, 3} << 1;
         QTest::newRow("up at 1 writes nothing")
             << QList<qint64>{1, 2} << 1 << 0 << QList<qint64>{1, 2} << 1;
+        QTest::newRow("up from a second 1 writes nothing and keeps the step")
+            << QList<qint64>{1, 1, 2} << 2 << 0 << QList<qint64>{1, 1, 2} << 2;
         QTest::newRow("last row down writes nothing")
             << QList<qint64>{1, 1, 2} << 3 << 1 << QList<qint64>{1, 1, 2} << 3;
         QTest::newRow("first of 10 20 30 down")
@@ -1059,6 +1063,7 @@ private slots:
         click(w->Command6);
         QCOMPARE(w->Text14->text(), QStringLiteral("2"));
         click(w->Command6);
+        clickRow(w->MSFlexGrid2, 1);
         click(w->Command8);
         QCOMPARE(stepNumbers(hostile), QString());
         QCOMPARE(stepNumbers(QStringLiteral("HT01")).split(' ').size(), 2);
