@@ -986,6 +986,33 @@ private slots:
         QVERIFY(script.messages().isEmpty());
     }
 
+    // A type the user picks shows its route as designed, the last step in the editor, marked,
+    // with its buttons live: also after a delete of another type left the route waiting for a
+    // pick.
+    void aPickedTypeShowsItsLastStep() {
+        addType(QStringLiteral("HT02"), QStringLiteral("乙"), QStringLiteral("600101"));
+        addType(QStringLiteral("HT03"), QStringLiteral("丙"), QStringLiteral("600101"));
+        addRoute(QStringLiteral("HT01"), {1, 2});
+        addRoute(QStringLiteral("HT02"), {1, 2, 3});
+        InteractionScript script;
+        W* w = openTypes();
+        script.expectMessage(QStringLiteral("确定要删除吗？"), ui::Answer::Yes);
+        click(w->Command3);
+        QCOMPARE(w->Text1->text(), QStringLiteral("HT02"));
+        QVERIFY(!testsupport::marksAnItem(w->MSFlexGrid2));
+        for (const QString& code : {QStringLiteral("HT01"), QStringLiteral("HT02")}) {
+            clickType(w, code);
+            const int last = w->MSFlexGrid2->Rows() - 1;
+            QCOMPARE(w->MSFlexGrid2->Row(), last);
+            QCOMPARE(stepEditor(w).value(3), w->MSFlexGrid2->TextMatrix(last, 4));
+            QVERIFY(testsupport::marksAnItem(w->MSFlexGrid2));
+            for (QPushButton* b : {w->Command8, w->Command9, w->Command32[0], w->Command32[1]}) {
+                QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+            }
+        }
+        QCOMPARE(script.pending(), 0);
+    }
+
     // A step whose post has ended stays listed; the post list lacks it, the box shows it.
     void endedPostListed() {
         addStep(QStringLiteral("HT01"), QStringLiteral("0102"), QStringLiteral("P04"), 1);
