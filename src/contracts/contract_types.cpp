@@ -282,6 +282,7 @@ void frm合同类型设置::LoadContractTypes() {
 }
 
 void frm合同类型设置::ClearTypeFields() {
+    shownType_ = {};
     Text1->clear();
     Text2->clear();
     Text3->clear();
@@ -307,6 +308,8 @@ void frm合同类型设置::selectType() {
             return;
         }
         const int row = MSFlexGrid1->Row();
+        shownType_ = {QStringLiteral("合同类型"), QStringLiteral("ID"), *currentTypeId(),
+                      QStringLiteral("合同类型编号"), Trim(MSFlexGrid1->TextMatrix(row, kCodeCol))};
         Text1->setText(MSFlexGrid1->TextMatrix(row, kCodeCol));
         Text2->setText(MSFlexGrid1->TextMatrix(row, kNameCol));
         Combo1->setCurrentIndex(Combo1->findText(MSFlexGrid1->TextMatrix(row, kCategoryCol)));
@@ -350,6 +353,7 @@ void frm合同类型设置::Command2_Click() {
     selectType();
     Check6->setEnabled(true);
     mode_.set(Mode::Browse);
+    awaitStepPick();
 }
 
 void frm合同类型设置::Command1_Click() {
@@ -470,7 +474,10 @@ void frm合同类型设置::editType(qint64 id) {
 
 void frm合同类型设置::typeGone() {
     ui::Refuse(QStringLiteral("该合同类型已不存在，列表将重新读取"));
-    trap([this] { LoadContractTypes(); });
+    trap([this] {
+        LoadContractTypes();
+        awaitStepPick();
+    });
 }
 
 void frm合同类型设置::Command3_Click() {
@@ -518,6 +525,7 @@ void frm合同类型设置::Command3_Click() {
         }
         MSFlexGrid1->setRow(MSFlexGrid1->Rows() - 1);
         selectType();
+        awaitStepPick();
         return;
     }
     MSFlexGrid1->setRows(1);
@@ -580,5 +588,5 @@ void frm合同类型设置::receiveAccountText(const QString& word, const QStrin
 }
 
 void frm合同类型设置::Command11_Click() {
-    trap([this] { frm合同类型使用部门::Open(Text2->text(), Text1->text()); });
+    trap([this] { frm合同类型使用部门::Open(Text2->text(), shownType_); });
 }

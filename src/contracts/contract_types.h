@@ -9,6 +9,7 @@
 #include "accounts/account_picker.h"
 #include "platform/form.h"
 #include "platform/window_mode.h"
+#include "session/write_under.h"
 
 class DeptTree;
 class QCheckBox;
@@ -17,10 +18,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-
-namespace session {
-struct ShownRecord;
-}
 
 namespace platform {
 class DropDown;
@@ -39,8 +36,8 @@ public:
     // Lists every type and selects the last one; an empty list enters add mode.
     void LoadContractTypes();
     void ClearTypeFields();
-    // Lists the steps of the type whose code is in Text1 and shows the last one; a type
-    // without steps enters add mode.
+    // Lists the steps of the type the editor shows and shows the last one; a type without
+    // steps enters add mode.
     void LoadRoutingPath();
 
     void receiveAccountText(const QString& word, const QString& text) override;
@@ -123,9 +120,13 @@ private:
     void highlightStep(int row);
     // The step is gone or has changed: say so and list the steps again.
     void stepGone();
-    // The type the editor shows, with the code its box shows: its route is filed by it.
-    session::ShownRecord typeRecord() const;
+    // The route listed for a type the window's code chose to show: no step is shown or marked,
+    // and the buttons that act on one wait for the user's pick.
+    void awaitStepPick();
 
+    // The type the editor shows, captured when it is shown: its route and using departments
+    // are filed under it. None while a new type is entered.
+    session::ShownRecord shownType_;
     std::unique_ptr<DeptTree> deptTree_;
     // TreeView1 drops down from the department box.
     platform::DropDown* deptDrop_ = nullptr;

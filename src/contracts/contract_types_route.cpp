@@ -62,9 +62,9 @@ void widenToSteps(platform::FlexGrid& grid, int firstRow, int lastRow, const QWi
 }
 
 // The steps of one contract type, numbered in 环节序号; several may share a number.
-session::StepList routeOf(const QString& typeCode) {
+session::StepList routeOf(const session::ShownRecord& type) {
     return {QStringLiteral("合同类型流转路径设置"), QStringLiteral("ID"),
-            QStringLiteral("环节序号"), QStringLiteral("合同类型编号"), typeCode};
+            QStringLiteral("环节序号"), QStringLiteral("合同类型编号"), type.code};
 }
 
 QLabel* captionFor(QWidget* parent, const QString& caption, const QString& name, int top,
@@ -161,7 +161,7 @@ void frm合同类型设置::highlightStep(int row) {
 }
 
 void frm合同类型设置::LoadRoutingPath() {
-    const QString code = Trim(Text1->text());
+    const QString code = shownType_.code.toString();
     if (code.isEmpty()) {
         return;
     }
@@ -289,8 +289,9 @@ void frm合同类型设置::Command6_Click() {
     if (stepRows() == 0) {
         return;
     }
-    MSFlexGrid2->setRow(MSFlexGrid2->Rows() - 1);
-    showStep();
+    // Given up: no step is shown until the user picks one.
+    stepMode_.set(Mode::Browse);
+    awaitStepPick();
 }
 
 void frm合同类型设置::Command9_Click() {
@@ -324,47 +325,36 @@ void frm合同类型设置::Command9_Click() {
     if (!adding && !id) {
         return;
     }
-    const QString type = Trim(Text1->text());
     const QString dept = platform::FirstWord(Text13->text());
     const int decision = Check2->isChecked() ? 1 : 0;
-    bool unknownPost = false;
-    using session::WriteUnder;
-    WriteUnder outcome = WriteUnder::NotWritten;
+    const auto write = [&] {
+        if (gConn
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM 岗位信息new WHERE 岗位代号 = ?"),
+                        {post})
+                .toLongLong() == 0) {
+            return session::Wrote::Refused;
+        }
+        if (adding) {
+            id = gConn.insert(QStringLiteral("INSERT INTO 合同类型流转路径设置 (合同类型编号, "
+                                             "部门编号, 岗位编号, 决策权, 环节序号) VALUES (?, ?, "
+                                             "?, ?, ?)"),
+                              {shownType_.code, dept, post, decision, *number});
+            return session::Wrote::Yes;
+        }
+        return session::WroteRow(
+            gConn.execOne(QStringLiteral("UPDATE 合同类型流转路径设置 SET 合同类型编号 = ?, "
+                                         "部门编号 = ?, 岗位编号 = ?, 决策权 = ?, 环节序号 = ? "
+                                         "WHERE ID = ?"),
+                          {shownType_.code, dept, post, decision, *number, *id}));
+    };
+    bool written = false;
     if (!trap([&] {
-            outcome = session::WriteUnderRecord(typeRecord(), [&] {
-                if (gConn
-                        .scalar(
-                            QStringLiteral("SELECT COUNT(*) FROM 岗位信息new WHERE 岗位代号 = ?"),
-                            {post})
-                        .toLongLong() == 0) {
-                    unknownPost = true;
-                    return false;
-                }
-                if (adding) {
-                    id = gConn.insert(
-                        QStringLiteral("INSERT INTO 合同类型流转路径设置 (合同类型编号, 部门编号, "
-                                       "岗位编号, 决策权, 环节序号) VALUES (?, ?, ?, ?, ?)"),
-                        {type, dept, post, decision, *number});
-                    return true;
-                }
-                return gConn.execOne(QStringLiteral("UPDATE 合同类型流转路径设置 SET "
-                                                    "合同类型编号 = ?, 部门编号 = ?, 岗位编号 = ?, "
-                                                    "决策权 = ?, 环节序号 = ? WHERE ID = ?"),
-                                     {type, dept, post, decision, *number, *id});
-            });
-        })) {
-        return;
-    }
-    if (outcome == WriteUnder::RecordGone) {
-        typeGone();
-        return;
-    }
-    if (unknownPost) {
-        ui::Refuse(QStringLiteral("请选择岗位！"));
-        return;
-    }
-    if (outcome == WriteUnder::NotWritten) {
-        stepGone();
+            written =
+                session::WriteUnderRecord(shownType_, write,
+                                          {[this] { typeGone(); }, [this] { stepGone(); },
+                                           [] { ui::Refuse(QStringLiteral("请选择岗位！")); }});
+        }) ||
+        !written) {
         return;
     }
     int row = current;
@@ -392,37 +382,28 @@ void frm合同类型设置::Command8_Click() {
     // The number the step holds as listed, whatever the number box says.
     const std::optional<qint64> number =
         platform::IntegerOf(MSFlexGrid2->TextMatrix(row, kNumberCol));
-    using session::WriteUnder;
-    WriteUnder outcome = WriteUnder::NotWritten;
+    const auto remove = [&] {
+        return session::WroteRow(
+            number && session::RenumberFollowingSteps(gConn, routeOf(shownType_), *id, *number));
+    };
+    bool written = false;
     if (!trap([&] {
-            outcome = session::WriteUnderRecord(typeRecord(), [&] {
-                return number && session::RenumberFollowingSteps(
-                                     gConn, routeOf(Trim(Text1->text())), *id, *number);
-            });
-        })) {
-        return;
-    }
-    if (outcome == WriteUnder::RecordGone) {
-        typeGone();
-        return;
-    }
-    if (outcome == WriteUnder::NotWritten) {
-        stepGone();
+            written = session::WriteUnderRecord(shownType_, remove,
+                                                {[this] { typeGone(); }, [this] { stepGone(); }});
+        }) ||
+        !written) {
         return;
     }
     trap([this] {
         LoadRoutingPath();
         // The delete asks nothing: the next step waits for the user's pick.
-        if (stepMode_.is(Mode::Browse)) {
-            clearStepEditor();
-            platform::awaitPick(MSFlexGrid2, {Command9, Command8, Command32[0], Command32[1]});
-        }
+        awaitStepPick();
     });
 }
 
 // A step moves one number up or down from the number it holds as listed; its neighbour in
-// the list takes the step's number only when it holds the step's new one. The moved step
-// stays selected wherever its number puts it.
+// the list takes the step's number only when it holds the step's new one. The step stays
+// selected wherever its number puts it, also when it could not move.
 void frm合同类型设置::Command32_Click(int index) {
     const int row = MSFlexGrid2->Row();
     const std::optional<qint64> id = stepIdOf(row);
@@ -442,47 +423,40 @@ void frm合同类型设置::Command32_Click(int index) {
         // A row below is what counts, whatever numbers the steps hold: they may skip or repeat.
         to = *number + 1;
     }
-    using session::WriteUnder;
-    WriteUnder outcome = WriteUnder::Written;
-    if (!trap([&] {
-            if (to) {
-                outcome = session::WriteUnderRecord(typeRecord(), [&] {
-                    return session::MoveStepNumber(gConn, routeOf(Trim(Text1->text())), *id,
-                                                   *number, *to, stepIdOf(up ? row - 1 : row + 1));
-                });
-                if (outcome != WriteUnder::Written) {
-                    return;
-                }
-            }
-            LoadRoutingPath();
-            // Nothing moved: the end of the list the button points to.
-            int target = up ? 1 : stepRows();
-            for (int r = 1; to && r <= stepRows(); ++r) {
-                if (stepIdOf(r) == id) {
-                    target = r;
-                }
-            }
-            if (target >= 1) {
-                MSFlexGrid2->setRow(target);
+    const auto move = [&] {
+        return session::WroteRow(session::MoveStepNumber(gConn, routeOf(shownType_), *id, *number,
+                                                         *to, stepIdOf(up ? row - 1 : row + 1)));
+    };
+    trap([&] {
+        if (to && !session::WriteUnderRecord(shownType_, move,
+                                             {[this] { typeGone(); }, [this] { stepGone(); }})) {
+            return;
+        }
+        LoadRoutingPath();
+        for (int r = 1; r <= stepRows(); ++r) {
+            if (stepIdOf(r) == id) {
+                MSFlexGrid2->setRow(r);
                 showStep();
+                return;
             }
-        })) {
-        return;
-    }
-    if (outcome == WriteUnder::RecordGone) {
-        typeGone();
-    } else if (outcome == WriteUnder::NotWritten) {
-        stepGone();
-    }
-}
-
-session::ShownRecord frm合同类型设置::typeRecord() const {
-    const std::optional<qint64> id = currentTypeId();
-    return {QStringLiteral("合同类型"), QStringLiteral("ID"), id.value_or(0),
-            QStringLiteral("合同类型编号"), Trim(Text1->text())};
+        }
+        awaitStepPick();
+    });
 }
 
 void frm合同类型设置::stepGone() {
     ui::Refuse(QStringLiteral("该流转环节已不存在或已被修改，列表将重新读取"));
-    trap([this] { LoadRoutingPath(); });
+    trap([this] {
+        LoadRoutingPath();
+        awaitStepPick();
+    });
+}
+
+void frm合同类型设置::awaitStepPick() {
+    // Without a type, or without steps (add mode), there is nothing to pick.
+    if (shownType_.id.toLongLong() == 0 || !stepMode_.is(Mode::Browse)) {
+        return;
+    }
+    clearStepEditor();
+    platform::awaitPick(MSFlexGrid2, {Command9, Command8, Command32[0], Command32[1]});
 }

@@ -15,8 +15,8 @@
 #include "platform/text.h"
 #include "platform/tree_view.h"
 #include "session/shared_connection.h"
-#include "session/still_there.h"
 #include "session/trap.h"
+#include "session/write_under.h"
 
 namespace {
 
@@ -151,21 +151,6 @@ void UsingDeptDialog::Form_Activate() {
     trapped([this] { listRows(); });
 }
 
-void UsingDeptDialog::setOwner(std::optional<qint64> ownerId) {
-    ownerId_ = 0;
-    if (ownerId) {
-        ownerId_ = *ownerId;
-        return;
-    }
-    trapped([&] {
-        ownerId_ = gConn
-                       .scalar(QStringLiteral("SELECT ID FROM %1 WHERE %2 = ?")
-                                   .arg(usage_.ownerTable, usage_.ownerKeyColumn),
-                               {Label1Tag})
-                       .toLongLong();
-    });
-}
-
 // The stored rows of the owner whose department still exists, in the database's order.
 void UsingDeptDialog::listRows() {
     const db::Rows rows = gConn.query(
@@ -293,39 +278,32 @@ void UsingDeptDialog::Command2_Click() {
     const QString update = QStringLiteral("Update %1 Set 部门 = ? Where ID=?").arg(usage_.table);
     const QString insert =
         QStringLiteral("Insert Into %1(%2, 部门) Values(?, ?)").arg(usage_.table, usage_.keyColumn);
-    bool gone = false;
-    bool ownerRemoved = false;
-    {
-        db::Transaction transaction(gConn);
-        ownerRemoved = !session::StillThere(usage_.ownerTable, QStringLiteral("ID"), ownerId_,
-                                            usage_.ownerKeyColumn, Label1Tag);
-        for (int r = 1; r < MSFlexGrid1->Rows() && !gone && !ownerRemoved; ++r) {
+    const auto write = [&] {
+        for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
             const QString text = MSFlexGrid1->TextMatrix(r, kDeptCol);
             if (text.isEmpty()) {
                 continue;
             }
             const QString code = platform::FirstWord(text);
-            const qint64 id = MSFlexGrid1->RowData(r);
-            if (id != 0) {
-                gone = !gConn.execOne(update, {code, id});
-            } else {
+            if (const qint64 id = MSFlexGrid1->RowData(r); id == 0) {
                 gConn.exec(insert, {Label1Tag, code});
+            } else if (!gConn.execOne(update, {code, id})) {
+                return session::Wrote::RowGone;
             }
         }
-        if (!gone && !ownerRemoved) {
-            transaction.commit();
-        }
-    }
-    if (ownerRemoved) {
-        ui::MsgBox(usage_.ownerGone);
-        Command3->setEnabled(false);
+        return session::Wrote::Yes;
+    };
+    if (session::WriteUnderRecord(owner_, write,
+                                  {[this] { ownerGone(); }, [this] { rowGone(); }})) {
         listRows();
-        return;
     }
-    if (gone) {
-        rowGone();
-        return;
-    }
+}
+
+// The owner is gone, or is another record under its code now: nothing more is written under
+// it, and the list is read again.
+void UsingDeptDialog::ownerGone() {
+    ui::MsgBox(usage_.ownerGone);
+    Command3->setEnabled(false);
     listRows();
 }
 
@@ -369,8 +347,13 @@ void UsingDeptDialog::Command3_Click() {
     }
     if (const qint64 id = MSFlexGrid1->RowData(row);
         id != 0 &&
-        !gConn.execOne(QStringLiteral("Delete From %1 Where ID = ?").arg(usage_.table), {id})) {
-        rowGone();
+        !session::WriteUnderRecord(
+            owner_,
+            [&] {
+                return session::WroteRow(gConn.execOne(
+                    QStringLiteral("Delete From %1 Where ID = ?").arg(usage_.table), {id}));
+            },
+            {[this] { ownerGone(); }, [this] { rowGone(); }})) {
         return;
     }
     if (MSFlexGrid1->Rows() > 2) {
@@ -407,25 +390,20 @@ bool UsingDeptDialog::eventFilter(QObject* watched, QEvent* event) {
 frm文件类型的使用部门::frm文件类型的使用部门()
     : UsingDeptDialog({QStringLiteral("frm文件类型的使用部门"),
                        QStringLiteral("文件类型的使用部门"), QStringLiteral("文件使用部门设置"),
-                       QStringLiteral("文件编号"), QStringLiteral("XZ文件名称"),
                        QStringLiteral("文件编号"),
                        QStringLiteral("该文件已不存在，列表将重新读取")}) {}
 
-void frm文件类型的使用部门::Open(const QString& ownerName, const QString& ownerKey) {
-    openFor<frm文件类型的使用部门>(ownerName, ownerKey);
-}
-
 void frm文件类型的使用部门::Open(const QString& ownerName, const QString& ownerKey,
                                  qint64 documentId) {
-    openFor<frm文件类型的使用部门>(ownerName, ownerKey, documentId);
+    openFor<frm文件类型的使用部门>(ownerName, {QStringLiteral("XZ文件名称"), QStringLiteral("ID"),
+                                               documentId, QStringLiteral("文件编号"), ownerKey});
 }
 
 frm合同类型使用部门::frm合同类型使用部门()
     : UsingDeptDialog({QStringLiteral("frm合同类型使用部门"), QStringLiteral("合同类型的使用部门"),
                        QStringLiteral("合同使用部门设置"), QStringLiteral("合同类型编号"),
-                       QStringLiteral("合同类型"), QStringLiteral("合同类型编号"),
                        QStringLiteral("该合同类型已不存在，列表将重新读取")}) {}
 
-void frm合同类型使用部门::Open(const QString& ownerName, const QString& ownerKey) {
-    openFor<frm合同类型使用部门>(ownerName, ownerKey);
+void frm合同类型使用部门::Open(const QString& ownerName, const session::ShownRecord& type) {
+    openFor<frm合同类型使用部门>(ownerName, type);
 }

@@ -3,9 +3,9 @@
 #include <QString>
 #include <array>
 #include <memory>
-#include <optional>
 
 #include "documents/document_dialog.h"
+#include "session/write_under.h"
 
 class DeptTree;
 class QLabel;
@@ -28,9 +28,7 @@ public:
         QString caption;
         QString table;
         QString keyColumn;
-        // The owner's table and its code column, and what is said when the owner is gone.
-        QString ownerTable;
-        QString ownerKeyColumn;
+        // What is said when the owner is gone.
         QString ownerGone;
     };
 
@@ -50,16 +48,15 @@ public:
     std::array<QLabel*, 2> Label3;
 
 protected:
-    // Shows the dialog of class T, modal, for the owner of that identity, as its opener shows
-    // it; without one, for the owner the key names now.
+    // Shows the dialog of class T, modal, for the owner its opener shows, as the opener
+    // captured it: the rows are filed under its code.
     template <class T>
-    static void openFor(const QString& ownerName, const QString& ownerKey,
-                        std::optional<qint64> ownerId = std::nullopt) {
+    static void openFor(const QString& ownerName, const session::ShownRecord& owner) {
         auto& dialog = platform::forms::instance<T>();
         dialog.Load();
         dialog.Label1->setText(ownerName);
-        dialog.Label1Tag = ownerKey;
-        dialog.setOwner(ownerId);
+        dialog.Label1Tag = owner.code.toString();
+        dialog.owner_ = owner;
         dialog.ShowModal();
     }
 
@@ -68,7 +65,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void setOwner(std::optional<qint64> ownerId);
     void listRows();
     void appendRow(const QString& text, qint64 id);
     void Command1_Click();
@@ -80,12 +76,12 @@ private:
     void MSFlexGrid1_Click();
     void Command2_Click();
     void Command3_Click();
+    void ownerGone();
     void rowGone();
 
     Usage usage_;
-    // The owner's identity: the rows are filed under its key, and written only while the owner
-    // still holds it.
-    qint64 ownerId_ = 0;
+    // The owner the rows are filed under: they are written only while it is still there.
+    session::ShownRecord owner_;
     std::unique_ptr<DeptTree> deptTree_;
     // The drop-down button shows from the first "添加" on.
     bool dropDownOn_ = false;
@@ -95,7 +91,6 @@ private:
 class frm文件类型的使用部门 : public UsingDeptDialog {
 public:
     frm文件类型的使用部门();
-    static void Open(const QString& ownerName, const QString& ownerKey);
     static void Open(const QString& ownerName, const QString& ownerKey, qint64 documentId);
 };
 
@@ -103,5 +98,5 @@ public:
 class frm合同类型使用部门 : public UsingDeptDialog {
 public:
     frm合同类型使用部门();
-    static void Open(const QString& ownerName, const QString& ownerKey);
+    static void Open(const QString& ownerName, const session::ShownRecord& type);
 };

@@ -757,7 +757,7 @@ private slots:
         }
     }
 
-    // Steps numbered 1, 1, 2 propose 4; cancelling shows the last step again.
+    // Steps numbered 1, 1, 2 propose 4; cancelling shows no step until the user picks one.
     void listsAndProposes() {
         addStep(QStringLiteral("HT01"), QStringLiteral("01"), QStringLiteral("P01"), 1, 1);
         addStep(QStringLiteral("HT01"), QStringLiteral("0102"), QStringLiteral("P05"), 2);
@@ -778,7 +778,9 @@ private slots:
         QCOMPARE(stepEditor(w), (QStringList{"", "", "无", "4"}));
         click(w->Command6);
         QCOMPARE(w->Command6->text(), QStringLiteral("新增"));
-        QCOMPARE(stepEditor(w), (QStringList{"0102 物业一部", "P05 主管 []", "无", "2"}));
+        QCOMPARE(stepEditor(w), (QStringList{"", "", "无", ""}));
+        QVERIFY(!testsupport::marksAnItem(w->MSFlexGrid2));
+        QVERIFY(!w->Command8->isEnabled());
 
         clickRow(w->MSFlexGrid2, 1);
         QCOMPARE(stepEditor(w), (QStringList{"01 总公司", "P01 总经理 [张三]", "有", "1"}));
@@ -944,6 +946,8 @@ private slots:
             << QList<qint64>{1, 2, 3} << 2 << 0 << QList<qint64>{2, 1, 3} << 1;
         QTest::newRow("up at 1 writes nothing")
             << QList<qint64>{1, 2} << 1 << 0 << QList<qint64>{1, 2} << 1;
+        QTest::newRow("up from a second 1 writes nothing and keeps the step")
+            << QList<qint64>{1, 1, 2} << 2 << 0 << QList<qint64>{1, 1, 2} << 2;
         QTest::newRow("last row down writes nothing")
             << QList<qint64>{1, 1, 2} << 3 << 1 << QList<qint64>{1, 1, 2} << 3;
         QTest::newRow("first of 10 20 30 down")
@@ -980,6 +984,33 @@ private slots:
         }
         QCOMPARE(w->Command6->text(), QStringLiteral("新增"));
         QVERIFY(script.messages().isEmpty());
+    }
+
+    // A type the user picks shows its route as designed, the last step in the editor, marked,
+    // with its buttons live: also after a delete of another type left the route waiting for a
+    // pick.
+    void aPickedTypeShowsItsLastStep() {
+        addType(QStringLiteral("HT02"), QStringLiteral("乙"), QStringLiteral("600101"));
+        addType(QStringLiteral("HT03"), QStringLiteral("丙"), QStringLiteral("600101"));
+        addRoute(QStringLiteral("HT01"), {1, 2});
+        addRoute(QStringLiteral("HT02"), {1, 2, 3});
+        InteractionScript script;
+        W* w = openTypes();
+        script.expectMessage(QStringLiteral("确定要删除吗？"), ui::Answer::Yes);
+        click(w->Command3);
+        QCOMPARE(w->Text1->text(), QStringLiteral("HT02"));
+        QVERIFY(!testsupport::marksAnItem(w->MSFlexGrid2));
+        for (const QString& code : {QStringLiteral("HT01"), QStringLiteral("HT02")}) {
+            clickType(w, code);
+            const int last = w->MSFlexGrid2->Rows() - 1;
+            QCOMPARE(w->MSFlexGrid2->Row(), last);
+            QCOMPARE(stepEditor(w).value(3), w->MSFlexGrid2->TextMatrix(last, 4));
+            QVERIFY(testsupport::marksAnItem(w->MSFlexGrid2));
+            for (QPushButton* b : {w->Command8, w->Command9, w->Command32[0], w->Command32[1]}) {
+                QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+            }
+        }
+        QCOMPARE(script.pending(), 0);
     }
 
     // A step whose post has ended stays listed; the post list lacks it, the box shows it.
@@ -1059,6 +1090,7 @@ private slots:
         click(w->Command6);
         QCOMPARE(w->Text14->text(), QStringLiteral("2"));
         click(w->Command6);
+        clickRow(w->MSFlexGrid2, 1);
         click(w->Command8);
         QCOMPARE(stepNumbers(hostile), QString());
         QCOMPARE(stepNumbers(QStringLiteral("HT01")).split(' ').size(), 2);

@@ -14,6 +14,7 @@
 #include "platform/flex_grid.h"
 #include "platform/placement.h"
 #include "platform/tree_view.h"
+#include "session/write_under.h"
 #include "window_test.h"
 
 using documents::table;
@@ -23,20 +24,34 @@ using testsupport::InteractionScript;
 
 namespace {
 
-// The two kinds of owner the dialog serves.
+// The two kinds of owner the dialog serves, each opened as its window does: for the owner it
+// shows, captured when shown.
 struct Kind {
     QString table;
     QString key;
     QString caption;
-    void (*open)(const QString&, const QString&);
+    void (*open)(const QString& name, const QString& owner);
 };
 
 const Kind& kind(int which) {
     static const Kind kinds[] = {
         {QStringLiteral("文件使用部门设置"), QStringLiteral("文件编号"),
-         QStringLiteral("文件类型的使用部门"), &frm文件类型的使用部门::Open},
+         QStringLiteral("文件类型的使用部门"),
+         [](const QString& name, const QString& owner) {
+             frm文件类型的使用部门::Open(
+                 name, owner,
+                 gConn
+                     .scalar(QStringLiteral("SELECT ID FROM XZ文件名称 WHERE 文件编号 = ?"),
+                             {owner})
+                     .toLongLong());
+         }},
         {QStringLiteral("合同使用部门设置"), QStringLiteral("合同类型编号"),
-         QStringLiteral("合同类型的使用部门"), &frm合同类型使用部门::Open},
+         QStringLiteral("合同类型的使用部门"),
+         [](const QString& name, const QString& owner) {
+             frm合同类型使用部门::Open(
+                 name, session::CaptureByCode(QStringLiteral("合同类型"), QStringLiteral("ID"),
+                                              QStringLiteral("合同类型编号"), owner));
+         }},
     };
     return kinds[which];
 }
@@ -571,6 +586,39 @@ private slots:
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[0], QString::number(first) + "|010201");
         QVERIFY(rows[1].endsWith(QStringLiteral("|02")));
+    }
+
+    // After the reload that a gone row causes, a pick stays on the record it was made on, even
+    // when the rows below the gone one move up; a row nobody picked here shows what another
+    // console stored meanwhile, and the next "保存" keeps that.
+    void aReloadKeepsPicksOnTheirRecords_data() { instances(); }
+    void aReloadKeepsPicksOnTheirRecords() {
+        QFETCH(int, which);
+        const qint64 first = store(which, kOwner, QStringLiteral("0101"));
+        const qint64 gone = store(which, kOwner, QStringLiteral("0102"));
+        const qint64 picked = store(which, kOwner, QStringLiteral("02"));
+        const qint64 changed = store(which, kOwner, QStringLiteral("010201"));
+        InteractionScript script;
+        open(which, kOwner, [&](UsingDeptDialog& w) {
+            const QString table = kind(which).table;
+            gConn.exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ID = ?"),
+                       {gone});
+            gConn.exec(
+                QStringLiteral("UPDATE ") + table + QStringLiteral(" SET 部门 = ? WHERE ID = ?"),
+                {QStringLiteral("0101"), changed});
+            clickRow(w, 3);
+            pick(w, QStringLiteral("0102"));
+            script.expectMessage(QStringLiteral("该使用部门已不存在，列表将重新读取"));
+            QTest::mouseClick(w.Command2, Qt::LeftButton);
+            QCOMPARE(grid(w), (QStringList{"1|0101 财务部|" + QString::number(first),
+                                           "2|0102 物业一部|" + QString::number(picked),
+                                           "3|0101 财务部|" + QString::number(changed)}));
+            QTest::mouseClick(w.Command2, Qt::LeftButton);
+        });
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(stored(which),
+                 (QStringList{QString::number(first) + "|0101", QString::number(picked) + "|0102",
+                              QString::number(changed) + "|0101"}));
     }
 
     // The tree opens on the department of the row the drop-down button stands in, its branch

@@ -122,7 +122,7 @@ QList<PanelCase> cases() {
              QVERIFY(testsupport::whileModal<UsingDeptDialog>(
                  [] {
                      frm文件类型的使用部门::Open(QStringLiteral("部门费用请示"),
-                                                 QStringLiteral("XZ01"));
+                                                 QStringLiteral("XZ01"), 0);
                  },
                  [&](UsingDeptDialog& d) {
                      click(d.Command1);
