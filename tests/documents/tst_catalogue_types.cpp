@@ -32,10 +32,15 @@ private slots:
         QVERIFY(w->Option1[0]->isChecked());
         QVERIFY(w->Check6->isChecked());
         QCOMPARE(w->Text8->text(), QStringLiteral("000000"));
-        // "取消" right after opening shows the last type of the list.
+        // "取消" right after opening shows no type: the fill left the last one current, but
+        // nobody picked it. The user's pick shows one.
         click(w->Command1);
-        QCOMPARE(w->Text1->text(), QStringLiteral("02"));
+        QCOMPARE(w->Text1->text(), QString());
         QCOMPARE(w->Command1->text(), QStringLiteral("新增"));
+        QVERIFY(!w->Command3->isEnabled());
+        QVERIFY(!w->Frame1[1]->isEnabled());
+        clickRow(w->MSFlexGrid1, 2);
+        QCOMPARE(w->Text1->text(), QStringLiteral("02"));
         QVERIFY(w->Command3->isEnabled());
         QVERIFY(w->Frame1[1]->isEnabled());
     }
