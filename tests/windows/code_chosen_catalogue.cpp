@@ -1,3 +1,4 @@
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "code_chosen.h"
@@ -53,6 +54,29 @@ QList<CodeChosenRow> codeChosenCatalogue() {
             [](QWidget* w) { return static_cast<QWidget*>(as<Catalogue>(w)->MSFlexGrid2); },
             [](QWidget* w) { return QList<QAbstractButton*>{as<Catalogue>(w)->Command4}; },
             QStringLiteral("SELECT 文件编号, 文件名称 FROM XZ文件名称"),
+        },
+        // The document shown is found gone on 确定: its type's documents list again, the last
+        // one current, and the user gives up a new document.
+        {
+            QStringLiteral("文件类型及名称设置 文件已不存在 新增 取消"),
+            documentCatalogueFixture,
+            [] {
+                Catalogue* w = openCatalogue();
+                clickRow(w->MSFlexGrid1, 1);
+                clickRow(w->MSFlexGrid2, 2);
+                return w->Text3->text() == QStringLiteral("A2") ? static_cast<QWidget*>(w)
+                                                                : nullptr;
+            },
+            [](QWidget* w, FixtureDb& db) {
+                db.exec(QStringLiteral("DELETE FROM XZ文件名称 WHERE 文件编号 = 'A2'"));
+                click(as<Catalogue>(w)->Command5);
+                click(as<Catalogue>(w)->Command6);
+                click(as<Catalogue>(w)->Command6);
+            },
+            [](QWidget* w) { return static_cast<QWidget*>(as<Catalogue>(w)->MSFlexGrid2); },
+            [](QWidget* w) { return QList<QAbstractButton*>{as<Catalogue>(w)->Command4}; },
+            QStringLiteral("SELECT 文件编号, 文件名称 FROM XZ文件名称"),
+            {QStringLiteral("该文件已不存在，列表将重新读取")},
         },
     };
 }
