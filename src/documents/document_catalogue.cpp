@@ -450,39 +450,39 @@ void FrmXZ文件类型及名称设置::Command2_Click() {
     const bool adding = typeMode_.is(Mode::Add);
     const QString code = Text1->text();
     const QString name = Text2->text();
-    qint64 id = adding ? 0 : MSFlexGrid1->TextMatrix(MSFlexGrid1->Row(), kTypeIdCol).toLongLong();
-    bool gone = false;
-    const bool done = trap([&] {
-        db::Transaction t(gConn);
+    qint64 id = adding ? 0 : shownType_.id.toLongLong();
+    bool written = false;
+    trap([&] {
         if (adding) {
             id = gConn.insert(
                 QStringLiteral("INSERT INTO XZ文件类型 (类型编号, 类型名称) VALUES (?, ?)"),
                 {code, name});
-        } else {
-            const QVariant old =
-                gConn.scalar(QStringLiteral("SELECT 类型编号 FROM XZ文件类型 WHERE ID = ?"), {id});
-            if (!gConn.execOne(
-                    QStringLiteral("UPDATE XZ文件类型 SET 类型编号 = ?, 类型名称 = ? WHERE ID = ?"),
-                    {code, name, id})) {
-                gone = true;
-                return;
-            }
-            // The documents follow their type's new code, unless another type keeps the old
-            // one: they are then that type's documents too and stay.
-            if (old.toString() != code) {
-                gConn.exec(QStringLiteral(
-                               "UPDATE XZ文件名称 SET 文件类型 = ? WHERE 文件类型 = ? AND NOT "
-                               "EXISTS (SELECT 1 FROM XZ文件类型 WHERE 类型编号 = ? AND ID <> ?)"),
-                           {code, old, old, id});
-            }
+            written = true;
+            return;
         }
-        t.commit();
+        // The documents are filed under the type's code: they follow a new one only while the
+        // type shown still holds the old one.
+        written = session::WriteUnderRecord(
+            shownType_,
+            [&] {
+                const QVariant old = shownType_.code;
+                gConn.exec(
+                    QStringLiteral("UPDATE XZ文件类型 SET 类型编号 = ?, 类型名称 = ? WHERE ID = ?"),
+                    {code, name, id});
+                // Unless another type keeps the old code: they are then that type's documents
+                // too and stay.
+                if (old.toString() != code) {
+                    gConn.exec(
+                        QStringLiteral("UPDATE XZ文件名称 SET 文件类型 = ? WHERE 文件类型 = ? "
+                                       "AND NOT EXISTS (SELECT 1 FROM XZ文件类型 WHERE "
+                                       "类型编号 = ? AND ID <> ?)"),
+                        {code, old, old, id});
+                }
+                return session::Wrote::Yes;
+            },
+            {.recordGone = [this] { typeGone(); }});
     });
-    if (gone) {
-        typeGone();
-        return;
-    }
-    if (!done) {
+    if (!written) {
         return;
     }
     const int row = adding ? appendRow(*MSFlexGrid1) : MSFlexGrid1->Row();

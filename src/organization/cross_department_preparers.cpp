@@ -246,10 +246,17 @@ void Frm非本部门制单人设置::Command4_Click() {
         return;
     }
     const QVariant code = shownPreparer_.id;
-    db::Transaction t(gConn);
-    gConn.exec(QStringLiteral("Delete From 报销部门设置 Where 岗位编号=?"), {code});
-    gConn.exec(QStringLiteral("Update 岗位信息new Set 非本部门制单=0 Where 岗位代号=?"), {code});
-    t.commit();
+    if (!session::WriteUnderRecord(
+            shownPreparer_,
+            [&] {
+                gConn.exec(QStringLiteral("Delete From 报销部门设置 Where 岗位编号=?"), {code});
+                gConn.exec(QStringLiteral("Update 岗位信息new Set 非本部门制单=0 Where 岗位代号=?"),
+                           {code});
+                return session::Wrote::Yes;
+            },
+            {.recordGone = [this] { postGone(); }})) {
+        return;
+    }
     Combo1->removeItem(index);
     Combo1->setCurrentIndex(-1);
     shownPreparer_ = {};
