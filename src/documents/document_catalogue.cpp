@@ -729,7 +729,7 @@ void FrmXZ文件类型及名称设置::Command5_Click() {
                              Check6->isChecked() ? 1 : 0};
     qint64 id = shownDocumentId();
     bool written = false;
-    const bool done = trap([&] {
+    trap([&] {
         if (!adding) {
             // The record check finds the row by its identity: it is there to update.
             written = session::WriteUnderRecord(
@@ -769,7 +769,7 @@ void FrmXZ文件类型及名称设置::Command5_Click() {
              .refused =
                  [&] { ui::MsgBox(number + QStringLiteral("编号已经存在，请输入新的文件编号")); }});
     });
-    if (!done || !written) {
+    if (!written) {
         return;
     }
     const int row = adding ? appendRow(*MSFlexGrid2) : MSFlexGrid2->Row();
