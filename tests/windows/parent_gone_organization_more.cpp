@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -149,10 +150,44 @@ ParentGone attachmentEdited() {
     };
 }
 
+// ---- 文件类型及名称设置: a document's route, converted to one level ----
+
+ParentGone routeLevelConverted() {
+    using W = FrmXZ文件类型及名称设置;
+    return {
+        QStringLiteral("文件类型及名称设置 流程类型 改单级"),
+        [](FixtureDb& db) {
+            documentCatalogueFixture(db);
+            for (const auto& [post, number] : {std::pair{"P02", 1}, {"P03", 2}}) {
+                db.exec(QStringLiteral("INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, "
+                                       "岗位编号, 环节序号, 单级流转, 需要回复) VALUES ('A2', "
+                                       "'0101', ?, ?, 0, 0)"),
+                        {QString::fromUtf8(post), number});
+            }
+        },
+        [] {
+            auto* w = openFromMenu<W>(QStringLiteral("文件类型及名称设置"));
+            clickRow(w->MSFlexGrid1, 1);
+            clickRow(w->MSFlexGrid2, 2);
+            return w->Text3->text() == QStringLiteral("A2") ? w : nullptr;
+        },
+        {QStringLiteral("DELETE FROM XZ文件名称 WHERE 文件编号 = 'A2'")},
+        {QStringLiteral("INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, 公用) "
+                        "VALUES ('A2', '另一文件', '01', '多级', 1)")},
+        [](QWidget* w) { as<W>(w)->Option1[1]->click(); },
+        QStringLiteral(
+            "SELECT r.ID, r.文件编号, r.环节序号, n.流程类型 FROM "
+            "XZ文件默认流转路径设置 r LEFT JOIN XZ文件名称 n ON n.文件编号 = r.文件编号"),
+        QStringLiteral("该文件已不存在，列表将重新读取"),
+        [](QWidget* w) { return as<W>(w)->Text3->text().isEmpty(); },
+        {QStringLiteral("已经设置了多级流转的流转环节，是否要改成单级流转？")},
+    };
+}
+
 }  // namespace
 
 QList<ParentGone> parentGoneOrganizationMore() {
-    return {menuItemUnderANode(), attachmentEdited()};
+    return {menuItemUnderANode(), attachmentEdited(), routeLevelConverted()};
 }
 
 }  // namespace testsupport
