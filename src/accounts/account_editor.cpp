@@ -23,7 +23,6 @@
 #include "session/db_utility.h"
 #include "session/session.h"
 #include "session/shared_connection.h"
-#include "session/still_there.h"
 #include "session/trap.h"
 
 namespace {
@@ -313,7 +312,9 @@ void frm会计科目设置::showRecord() {
             Check3->setChecked(false);
             Check6->setChecked(false);
             Text1[2]->setText(row.text(QStringLiteral("科目代号")));
-            parentAccountId_ = row.value(QStringLiteral("ID")).toLongLong();
+            parentAccount_ = {QStringLiteral("财务科目"), QStringLiteral("ID"),
+                              row.value(QStringLiteral("ID")), QStringLiteral("科目代号"),
+                              row.text(QStringLiteral("科目代号"))};
             Text1[0]->setText(row.text(QStringLiteral("科目代号")));
             Text1[0]->setCursorPosition(static_cast<int>(Text1[0]->text().size()));
         } else {
@@ -451,34 +452,31 @@ void frm会计科目设置::saveNew() {
         return;
     }
     const QString code = Text1[0]->text();
-    const QString parent = Text1[2]->text();
+    // The parent box shows nothing for a top-level account.
+    const QString parent = child ? parentAccount_.code.toString() : QString();
     if (!gConn.query(QStringLiteral("select * from 财务科目 where 科目代号 = ?"), {code}).empty()) {
         tell(QStringLiteral("科目代号重复,请重新输入!"));
         return;
     }
     const AuditStamp stamp = CurrentAuditStamp();
-    bool parentGone = false;
-    {
-        db::Transaction t(gConn);
-        // A child is filed under its parent's code: written only while the account shown as
-        // its parent still holds it.
-        parentGone =
-            child && !session::StillThere(QStringLiteral("财务科目"), QStringLiteral("ID"),
-                                          parentAccountId_, QStringLiteral("科目代号"), parent);
-        if (!parentGone) {
-            gConn.insert(
-                QStringLiteral("insert into 财务科目 (科目代号, 科目名称, 上级科目代号, 预算, "
-                               "非预算, 其他, 支出项, 费用类别, 备注, CzyDH, updatedate) "
-                               "values (?, ?, ?, ?, ?, ?, ?, NULL, ?, ?, ?)"),
-                {code, Text1[1]->text(), textOrNull(parent), Check2->isChecked() ? 1 : 0,
-                 Check3->isChecked() ? 1 : 0, Check6->isChecked() ? 1 : 0,
-                 Option1->isChecked() ? 1 : 0, Text1[3]->text(), stamp.operatorId, stamp.time});
-            t.commit();
-        }
-    }
-    if (parentGone) {
+    const auto insert = [&] {
+        gConn.insert(
+            QStringLiteral("insert into 财务科目 (科目代号, 科目名称, 上级科目代号, 预算, 非预算, "
+                           "其他, 支出项, 费用类别, 备注, CzyDH, updatedate) "
+                           "values (?, ?, ?, ?, ?, ?, ?, NULL, ?, ?, ?)"),
+            {code, Text1[1]->text(), textOrNull(parent), Check2->isChecked() ? 1 : 0,
+             Check3->isChecked() ? 1 : 0, Check6->isChecked() ? 1 : 0, Option1->isChecked() ? 1 : 0,
+             Text1[3]->text(), stamp.operatorId, stamp.time});
+        return session::Wrote::Yes;
+    };
+    const auto parentGone = [this] {
         Check1->setChecked(false);
         accountGone();
+    };
+    // A child is filed under its parent's code: none is added under a parent gone.
+    if (!child) {
+        insert();
+    } else if (!session::WriteUnderRecord(parentAccount_, insert, {.recordGone = parentGone})) {
         return;
     }
     // A parent that has left the tree meanwhile leaves the new account at the top.

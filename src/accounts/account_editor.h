@@ -6,6 +6,7 @@
 
 #include "platform/form.h"
 #include "platform/window_mode.h"
+#include "session/write_under.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -125,6 +126,7 @@ private:
     // The identity of the account the editor shows: another console may delete the code and
     // add it again as another account.
     qint64 shownAccountId_ = 0;
-    // The identity of the account a new child account is added under.
-    qint64 parentAccountId_ = 0;
+    // The account a new child account is added under, captured when it is shown as the parent:
+    // the child is filed under its code.
+    session::ShownRecord parentAccount_;
 };

@@ -17,7 +17,6 @@
 #include "platform/twips.h"
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
-#include "session/still_there.h"
 #include "session/trap.h"
 
 namespace {
@@ -347,7 +346,8 @@ void frm会计科目类别设置::openAccounts() {
         if (!name) {
             return;
         }
-        panelCategoryId_ = MSFlexGrid1->RowData(MSFlexGrid1->Row());
+        panelCategory_ = {QStringLiteral("科目类别"), QStringLiteral("ID"),
+                          MSFlexGrid1->RowData(MSFlexGrid1->Row()), QStringLiteral("类别"), *name};
         LoadCategoryAccounts(*name);
         Image1->setDown(false);
         Picture1->show();
@@ -458,7 +458,6 @@ void frm会计科目类别设置::switchCategory(bool stop) {
 
 void frm会计科目类别设置::LoadCategoryAccounts(const QString& name) {
     Label1->setText(QStringLiteral("【") + name + QStringLiteral("】 对应科目设置"));
-    panelCategory_ = name;
     ReopenConnection();
     const db::Rows rows = gConn.query(
         QStringLiteral("SELECT ID, 类别, 科目代号, 科目名称 From 科目类别对应科目 Where 类别 = ?"
@@ -537,7 +536,7 @@ void frm会计科目类别设置::deleteAccount(int row) {
         if (!gConn.execOne(QStringLiteral("Delete From 科目类别对应科目 Where ID = ?"),
                            {MSFlexGrid2->RowData(row)})) {
             tell(QStringLiteral("该对应科目已不存在，列表将重新读取"));
-            LoadCategoryAccounts(panelCategory_);
+            LoadCategoryAccounts(panelCategory_.code.toString());
             return;
         }
         MSFlexGrid2->RemoveItem(row);
@@ -565,21 +564,18 @@ void frm会计科目类别设置::保存对应() {
         }
         ReopenConnection();
         qint64 id = 0;
-        bool gone = false;
-        {
-            db::Transaction t(gConn);
-            gone = !session::StillThere(QStringLiteral("科目类别"), QStringLiteral("ID"),
-                                        panelCategoryId_, QStringLiteral("类别"), panelCategory_);
-            if (!gone) {
-                id = gConn.insert(QStringLiteral("Insert Into 科目类别对应科目(类别, 科目代号, "
-                                                 "科目名称) Values(?, ?, ?)"),
-                                  {panelCategory_, code, name});
-                t.commit();
-            }
-        }
-        if (gone) {
-            closePanel();
-            categoryGone();
+        if (!session::WriteUnderRecord(
+                panelCategory_,
+                [&] {
+                    id = gConn.insert(QStringLiteral("Insert Into 科目类别对应科目(类别, 科目代号, "
+                                                     "科目名称) Values(?, ?, ?)"),
+                                      {panelCategory_.code, code, name});
+                    return session::Wrote::Yes;
+                },
+                {.recordGone = [this] {
+                    closePanel();
+                    categoryGone();
+                }})) {
             return;
         }
         MSFlexGrid2->setRowData(row, id);

@@ -5,6 +5,7 @@
 
 #include "accounts/account_picker.h"
 #include "platform/form.h"
+#include "session/write_under.h"
 
 class QCheckBox;
 class QFrame;
@@ -79,8 +80,7 @@ private:
     int taxRow_ = -1;
     // Text1 was floated while the window was hidden, before the grid had its final size.
     bool editorPending_ = false;
-    // The category whose accounts the panel shows, and its identity: its accounts are filed
-    // under its name, which another console may change or give to another category.
-    QString panelCategory_;
-    qint64 panelCategoryId_ = 0;
+    // The category whose accounts the panel shows, captured when the panel opens: its accounts
+    // are filed under its name, which another console may change or give to another category.
+    session::ShownRecord panelCategory_;
 };

@@ -29,8 +29,8 @@
 #include "platform/twips.h"
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
-#include "session/still_there.h"
 #include "session/trap.h"
+#include "session/write_under.h"
 
 namespace {
 
@@ -53,6 +53,16 @@ const QString kNameColumns = QStringLiteral(
 // A flag counts as set when it is non-zero; NULL counts as not set.
 bool isSet(const QVariant& v) {
     return !v.isNull() && v.toLongLong() != 0;
+}
+
+session::ShownRecord typeRecord(qint64 id, const QString& code) {
+    return {QStringLiteral("XZ文件类型"), QStringLiteral("ID"), id, QStringLiteral("类型编号"),
+            code};
+}
+
+session::ShownRecord documentRecord(qint64 id, const QString& number) {
+    return {QStringLiteral("XZ文件名称"), QStringLiteral("ID"), id, QStringLiteral("文件编号"),
+            number};
 }
 
 QLabel* labelFor(QWidget* parent, const QString& caption, QWidget* control) {
@@ -300,6 +310,9 @@ void FrmXZ文件类型及名称设置::Form_Load() {
     platform::statusPanel(StatusBar1, 1)->setText(QStringLiteral("插入"));
     platform::showClock(StatusBar1, 2, platform::ClockPanel::Date);
     LoadTypes();
+    // The fill leaves the last type current, but nobody picked it: giving up the new type the
+    // window opens with shows none.
+    MSFlexGrid1->markNoRow();
     typeMode_.set(Mode::Add);
     bool found = false;
     QString value;
@@ -354,8 +367,7 @@ void FrmXZ文件类型及名称设置::resetNames() {
     // The flags and the number rule stay: a new document starts with those of the one shown.
     Text3->clear();
     Text4->clear();
-    shownDocumentId_ = 0;
-    shownDocumentNumber_.clear();
+    shownDocument_ = {};
     clearAttachments();
     setAttachmentsActive(false);
     Frame2->setEnabled(false);
@@ -366,6 +378,7 @@ void FrmXZ文件类型及名称设置::showType() {
     Command2->setEnabled(true);
     if (MSFlexGrid1->Rows() <= 1) {
         // No type left: as an empty table opens, a new type is entered and there are no names.
+        shownType_ = {};
         typeMode_.set(Mode::Add);
         Text1->clear();
         Text2->clear();
@@ -374,6 +387,8 @@ void FrmXZ文件类型及名称设置::showType() {
         return;
     }
     const int row = MSFlexGrid1->Row();
+    shownType_ = typeRecord(MSFlexGrid1->TextMatrix(row, kTypeIdCol).toLongLong(),
+                            MSFlexGrid1->TextMatrix(row, 1));
     Text1->setText(MSFlexGrid1->TextMatrix(row, 1));
     Text2->setText(MSFlexGrid1->TextMatrix(row, 2));
     highlightRow(*MSFlexGrid1, row);
@@ -409,6 +424,7 @@ void FrmXZ文件类型及名称设置::showNoType() {
         return;
     }
     resetNames();
+    shownType_ = {};
     clearDocumentBoxes();
     MSFlexGrid2->setRows(1);
     Frame1[1]->setEnabled(false);
@@ -434,39 +450,39 @@ void FrmXZ文件类型及名称设置::Command2_Click() {
     const bool adding = typeMode_.is(Mode::Add);
     const QString code = Text1->text();
     const QString name = Text2->text();
-    qint64 id = adding ? 0 : MSFlexGrid1->TextMatrix(MSFlexGrid1->Row(), kTypeIdCol).toLongLong();
-    bool gone = false;
-    const bool done = trap([&] {
-        db::Transaction t(gConn);
+    qint64 id = adding ? 0 : shownType_.id.toLongLong();
+    bool written = false;
+    trap([&] {
         if (adding) {
             id = gConn.insert(
                 QStringLiteral("INSERT INTO XZ文件类型 (类型编号, 类型名称) VALUES (?, ?)"),
                 {code, name});
-        } else {
-            const QVariant old =
-                gConn.scalar(QStringLiteral("SELECT 类型编号 FROM XZ文件类型 WHERE ID = ?"), {id});
-            if (!gConn.execOne(
-                    QStringLiteral("UPDATE XZ文件类型 SET 类型编号 = ?, 类型名称 = ? WHERE ID = ?"),
-                    {code, name, id})) {
-                gone = true;
-                return;
-            }
-            // The documents follow their type's new code, unless another type keeps the old
-            // one: they are then that type's documents too and stay.
-            if (old.toString() != code) {
-                gConn.exec(QStringLiteral(
-                               "UPDATE XZ文件名称 SET 文件类型 = ? WHERE 文件类型 = ? AND NOT "
-                               "EXISTS (SELECT 1 FROM XZ文件类型 WHERE 类型编号 = ? AND ID <> ?)"),
-                           {code, old, old, id});
-            }
+            written = true;
+            return;
         }
-        t.commit();
+        // The documents are filed under the type's code: they follow a new one only while the
+        // type shown still holds the old one.
+        written = session::WriteUnderRecord(
+            shownType_,
+            [&] {
+                const QVariant old = shownType_.code;
+                gConn.exec(
+                    QStringLiteral("UPDATE XZ文件类型 SET 类型编号 = ?, 类型名称 = ? WHERE ID = ?"),
+                    {code, name, id});
+                // Unless another type keeps the old code: they are then that type's documents
+                // too and stay.
+                if (old.toString() != code) {
+                    gConn.exec(
+                        QStringLiteral("UPDATE XZ文件名称 SET 文件类型 = ? WHERE 文件类型 = ? "
+                                       "AND NOT EXISTS (SELECT 1 FROM XZ文件类型 WHERE "
+                                       "类型编号 = ? AND ID <> ?)"),
+                        {code, old, old, id});
+                }
+                return session::Wrote::Yes;
+            },
+            {.recordGone = [this] { typeGone(); }});
     });
-    if (gone) {
-        typeGone();
-        return;
-    }
-    if (!done) {
+    if (!written) {
         return;
     }
     const int row = adding ? appendRow(*MSFlexGrid1) : MSFlexGrid1->Row();
@@ -570,8 +586,7 @@ void FrmXZ文件类型及名称设置::MSFlexGrid2_Click() {
 
 void FrmXZ文件类型及名称设置::showDocument() {
     const int row = MSFlexGrid2->Row();
-    shownDocumentId_ = 0;
-    shownDocumentNumber_.clear();
+    shownDocument_ = {};
     if (MSFlexGrid2->Rows() <= 1 || row < 1) {
         // No document left: as a type without documents lists, a new one is entered.
         nameMode_.set(Mode::Add);
@@ -585,6 +600,9 @@ void FrmXZ文件类型及名称设置::showDocument() {
     }
     // Out of add mode first: the level shown below is this document's, and its check may ask.
     nameMode_.set(Mode::Browse);
+    // Captured before the level is shown: its check converts this document's route.
+    shownDocument_ = documentRecord(MSFlexGrid2->TextMatrix(row, kNameIdCol).toLongLong(),
+                                    MSFlexGrid2->TextMatrix(row, 1));
     Text3->setText(MSFlexGrid2->TextMatrix(row, 1));
     Text4->setText(MSFlexGrid2->TextMatrix(row, 2));
     Text3->setReadOnly(true);
@@ -600,9 +618,8 @@ void FrmXZ文件类型及名称设置::showDocument() {
         return;
     }
     Check1->setChecked(MSFlexGrid2->TextMatrix(row, 5) == kYes);
-    Check6->setChecked(MSFlexGrid2->RowData(row) == 1);
-    shownDocumentId_ = MSFlexGrid2->TextMatrix(row, kNameIdCol).toLongLong();
-    shownDocumentNumber_ = MSFlexGrid2->TextMatrix(row, 1);
+    // The stored value: nothing to write.
+    setCheck6Quietly(MSFlexGrid2->RowData(row) == 1);
     highlightRow(*MSFlexGrid2, row);
     Text4->setFocus();
     ListAttachments();
@@ -621,8 +638,7 @@ void FrmXZ文件类型及名称设置::showNoDocument() {
         return;
     }
     nameMode_.set(Mode::Browse);
-    shownDocumentId_ = 0;
-    shownDocumentNumber_.clear();
+    shownDocument_ = {};
     clearDocumentBoxes();
     Text3->setReadOnly(true);
     // The next document waits for the user's pick.
@@ -654,10 +670,6 @@ void FrmXZ文件类型及名称设置::setDocumentButtons(bool enabled) {
     }
 }
 
-qint64 FrmXZ文件类型及名称设置::currentDocumentId() const {
-    return MSFlexGrid2->TextMatrix(MSFlexGrid2->Row(), kNameIdCol).toLongLong();
-}
-
 void FrmXZ文件类型及名称设置::Command6_Click() {
     if (nameMode_.is(Mode::Add)) {
         // The document of the marked row comes back; none while none is marked.
@@ -669,8 +681,12 @@ void FrmXZ文件类型及名称设置::Command6_Click() {
         return;
     }
     nameMode_.set(Mode::Add);
-    shownDocumentId_ = 0;
-    shownDocumentNumber_.clear();
+    if (shownDocumentId() == 0) {
+        // The row the listing left current is nobody's pick: giving up the new document shows
+        // none.
+        MSFlexGrid2->markNoRow();
+    }
+    shownDocument_ = {};
     setDocumentButtons(false);
     Command5->setEnabled(true);
     Text3->clear();
@@ -711,58 +727,49 @@ void FrmXZ文件类型及名称设置::Command5_Click() {
                              platform::now(),
                              Check1->isChecked() ? 1 : 0,
                              Check6->isChecked() ? 1 : 0};
-    qint64 id = shownDocumentId_;
-    const int typeRow = MSFlexGrid1->Row();
-    const qint64 typeId = MSFlexGrid1->TextMatrix(typeRow, kTypeIdCol).toLongLong();
-    const QString typeCode = MSFlexGrid1->TextMatrix(typeRow, 1);
-    bool duplicate = false;
-    bool gone = false;
-    bool typeRemoved = false;
-    const bool done = trap([&] {
-        db::Transaction t(gConn);
-        if (adding) {
-            // A new document is filed under its type's code: added only while the type listed
-            // still holds it.
-            typeRemoved = !session::StillThere(QStringLiteral("XZ文件类型"), QStringLiteral("ID"),
-                                               typeId, QStringLiteral("类型编号"), typeCode);
-            if (typeRemoved) {
-                return;
-            }
-            if (gConn
-                    .scalar(QStringLiteral("SELECT COUNT(*) FROM XZ文件名称 WHERE 文件编号 = ?"),
-                            {number})
-                    .toLongLong() > 0) {
-                duplicate = true;
-                return;
-            }
-            id = gConn.insert(
-                QStringLiteral("INSERT INTO XZ文件名称 (文件名称, 是否公告, 是否通知, 流程类型, "
-                               "设置日期, 审批文件, 公用, 文件类型, 文件编号) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                QVariantList(flags) << typeCode << number);
-        } else if (!gConn.execOne(QStringLiteral("UPDATE XZ文件名称 SET 文件名称 = ?, 是否公告 = "
-                                                 "?, 是否通知 = ?, 流程类型 = ?, 设置日期 = ?, "
-                                                 "审批文件 = ?, 公用 = ? WHERE ID = ?"),
-                                  QVariantList(flags) << id)) {
-            gone = true;
+    qint64 id = shownDocumentId();
+    bool written = false;
+    trap([&] {
+        if (!adding) {
+            // The record check finds the row by its identity: it is there to update.
+            written = session::WriteUnderRecord(
+                shownDocument_,
+                [&] {
+                    gConn.exec(QStringLiteral("UPDATE XZ文件名称 SET 文件名称 = ?, 是否公告 = ?, "
+                                              "是否通知 = ?, 流程类型 = ?, 设置日期 = ?, "
+                                              "审批文件 = ?, 公用 = ? WHERE ID = ?"),
+                               QVariantList(flags) << id);
+                    保存文号();
+                    return session::Wrote::Yes;
+                },
+                {.recordGone = [this] { documentGone(); }});
             return;
         }
-        保存文号();
-        t.commit();
+        // A new document is filed under its type's code: added only while the type shown still
+        // holds it.
+        written = session::WriteUnderRecord(
+            shownType_,
+            [&] {
+                if (gConn
+                        .scalar(
+                            QStringLiteral("SELECT COUNT(*) FROM XZ文件名称 WHERE 文件编号 = ?"),
+                            {number})
+                        .toLongLong() > 0) {
+                    return session::Wrote::Refused;
+                }
+                id = gConn.insert(
+                    QStringLiteral("INSERT INTO XZ文件名称 (文件名称, 是否公告, 是否通知, "
+                                   "流程类型, 设置日期, 审批文件, 公用, 文件类型, 文件编号) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    QVariantList(flags) << shownType_.code << number);
+                保存文号();
+                return session::Wrote::Yes;
+            },
+            {.recordGone = [this] { typeGone(); },
+             .refused =
+                 [&] { ui::MsgBox(number + QStringLiteral("编号已经存在，请输入新的文件编号")); }});
     });
-    if (typeRemoved) {
-        typeGone();
-        return;
-    }
-    if (duplicate) {
-        ui::MsgBox(number + QStringLiteral("编号已经存在，请输入新的文件编号"));
-        return;
-    }
-    if (gone) {
-        documentGone();
-        return;
-    }
-    if (!done) {
+    if (!written) {
         return;
     }
     const int row = adding ? appendRow(*MSFlexGrid2) : MSFlexGrid2->Row();
@@ -807,14 +814,14 @@ void FrmXZ文件类型及名称设置::documentGone() {
 
 void FrmXZ文件类型及名称设置::Check6_Click() {
     Command15->setEnabled(!Check6->isChecked());
-    if (shownDocumentId_ == 0) {
+    if (shownDocumentId() == 0) {
         return;
     }
     const int value = Check6->isChecked() ? 1 : 0;
     bool gone = false;
     const bool done = trap([&] {
         gone = !gConn.execOne(QStringLiteral("UPDATE XZ文件名称 SET 公用 = ? WHERE ID = ?"),
-                              {value, shownDocumentId_});
+                              {value, shownDocumentId()});
     });
     if (gone) {
         documentGone();
@@ -849,9 +856,9 @@ void FrmXZ文件类型及名称设置::Command12_Click() {
 }
 
 void FrmXZ文件类型及名称设置::Command13_Click() {
-    frmXZ文件模板设置::Open(shownDocumentId_, Text4->text());
+    frmXZ文件模板设置::Open(shownDocumentId(), Text4->text());
 }
 
 void FrmXZ文件类型及名称设置::Command15_Click() {
-    frm文件类型的使用部门::Open(Text4->text(), Text3->text(), shownDocumentId_);
+    frm文件类型的使用部门::Open(Text4->text(), Text3->text(), shownDocumentId());
 }

@@ -6,6 +6,7 @@
 
 #include "platform/form.h"
 #include "platform/window_mode.h"
+#include "session/write_under.h"
 
 class QCheckBox;
 class QComboBox;
@@ -143,7 +144,8 @@ private:
     void Command12_Click();
     void Command13_Click();
     void Command15_Click();
-    qint64 currentDocumentId() const;
+    qint64 shownDocumentId() const { return shownDocument_.id.toLongLong(); }
+    QString shownDocumentNumber() const { return shownDocument_.code.toString(); }
 
     // Number rule and route level.
     void Option1_Click(int index);
@@ -173,10 +175,12 @@ private:
     // Browse: no attachment chosen; Add: a new attachment; Edit: the chosen attachment,
     // which 上传 replaces.
     platform::WindowMode attachMode_;
-    // The saved document the names area shows; 0 while none is shown.
-    qint64 shownDocumentId_ = 0;
-    // Its number as stored.
-    QString shownDocumentNumber_;
+    // The type whose documents the names area lists, captured when it is shown: a new
+    // document is filed under its code.
+    session::ShownRecord shownType_;
+    // The saved document the names area shows (identity 0 while none is shown), captured when
+    // it is shown: its attachments, number rule and route are filed under its number.
+    session::ShownRecord shownDocument_;
     // Counts the listings of the names, so that a handler sees when one ran beneath it.
     int nameListings_ = 0;
 };

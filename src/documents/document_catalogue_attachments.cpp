@@ -24,8 +24,8 @@
 #include "session/db_utility.h"
 #include "session/session.h"
 #include "session/shared_connection.h"
-#include "session/still_there.h"
 #include "session/trap.h"
+#include "session/write_under.h"
 
 namespace {
 
@@ -121,14 +121,14 @@ void FrmXZ文件类型及名称设置::setAttachmentsActive(bool active) {
 
 void FrmXZ文件类型及名称设置::ListAttachments() {
     attachMode_.set(Mode::Browse);
-    if (shownDocumentId_ == 0) {
+    if (shownDocumentId() == 0) {
         return;
     }
     attachmentTrap([this] {
         const db::Rows rows =
             gConn.query(QStringLiteral("SELECT ID, 模板标题, 模板文件类型 FROM XZ文件附件模板 "
                                        "WHERE 文件编号 = ?"),
-                        {shownDocumentNumber_});
+                        {shownDocumentNumber()});
         MSFlexGrid3->setRows(1);
         for (const db::Row& r : rows) {
             writeAttachmentRow(appendRow(*MSFlexGrid3), r.toInt(0), r.text(1), r.text(2));
@@ -139,7 +139,7 @@ void FrmXZ文件类型及名称设置::ListAttachments() {
 void FrmXZ文件类型及名称设置::writeAttachmentRow(int row, qint64 id, const QString& title,
                                                  const QString& type) {
     MSFlexGrid3->setTextMatrix(row, 0, QString::number(row));
-    MSFlexGrid3->setTextMatrix(row, 1, shownDocumentNumber_);
+    MSFlexGrid3->setTextMatrix(row, 1, shownDocumentNumber());
     MSFlexGrid3->setTextMatrix(row, 2, title);
     MSFlexGrid3->setTextMatrix(row, 3, type);
     MSFlexGrid3->setTextMatrix(row, kAttachmentIdCol, QString::number(id));
@@ -154,7 +154,7 @@ void FrmXZ文件类型及名称设置::cmdBrowser_Click() {
 }
 
 void FrmXZ文件类型及名称设置::Command11_Click() {
-    if (shownDocumentId_ == 0) {
+    if (shownDocumentId() == 0) {
         return;
     }
     clearAttachmentBoxes();
@@ -180,7 +180,7 @@ void FrmXZ文件类型及名称设置::MSFlexGrid3_Click() {
 }
 
 void FrmXZ文件类型及名称设置::Command10_Click() {
-    if (shownDocumentId_ == 0) {
+    if (shownDocumentId() == 0) {
         return;
     }
     const ui::Hourglass hourglass;
@@ -211,52 +211,39 @@ void FrmXZ文件类型及名称设置::Command10_Click() {
     qint64 id =
         adding ? 0 : MSFlexGrid3->TextMatrix(MSFlexGrid3->Row(), kAttachmentIdCol).toLongLong();
     QVariantList values{title, type, gUserID, platform::now()};
-    bool gone = false;
-    bool documentRemoved = false;
-    const bool done = attachmentTrap([&] {
+    bool written = false;
+    attachmentTrap([&] {
         // Attachments are filed under the document: written only while the document shown
         // still holds its number.
-        db::Transaction t(gConn);
-        documentRemoved = !session::StillThere(QStringLiteral("XZ文件名称"), QStringLiteral("ID"),
-                                               shownDocumentId_, QStringLiteral("文件编号"),
-                                               shownDocumentNumber_);
-        if (documentRemoved) {
-            return;
-        }
-        if (adding) {
-            // An empty file gives a row without content.
-            values << valueOrNull(content.isEmpty() ? std::nullopt : std::optional(content))
-                   << shownDocumentId_ << shownDocumentNumber_;
-            id = gConn.insert(
-                QStringLiteral("INSERT INTO XZ文件附件模板 (模板标题, 模板文件类型, CzyDH, "
-                               "updatedate, 模板内容, 行政文件ID, 文件编号) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                values);
-        } else if (content.isEmpty()) {
-            // An empty file keeps the stored content.
-            gone = !gConn.execOne(QStringLiteral("UPDATE XZ文件附件模板 SET 模板标题 = ?, "
-                                                 "模板文件类型 = ?, CzyDH = ?, updatedate = ? "
-                                                 "WHERE ID = ?"),
-                                  values << id);
-        } else {
-            gone = !gConn.execOne(QStringLiteral("UPDATE XZ文件附件模板 SET 模板标题 = ?, "
-                                                 "模板文件类型 = ?, CzyDH = ?, updatedate = ?, "
-                                                 "模板内容 = ? WHERE ID = ?"),
-                                  values << content << id);
-        }
-        if (!gone) {
-            t.commit();
-        }
+        written = session::WriteUnderRecord(
+            shownDocument_,
+            [&] {
+                if (adding) {
+                    // An empty file gives a row without content.
+                    values << valueOrNull(content.isEmpty() ? std::nullopt : std::optional(content))
+                           << shownDocument_.id << shownDocument_.code;
+                    id = gConn.insert(
+                        QStringLiteral("INSERT INTO XZ文件附件模板 (模板标题, 模板文件类型, "
+                                       "CzyDH, updatedate, 模板内容, 行政文件ID, 文件编号) "
+                                       "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                        values);
+                    return session::Wrote::Yes;
+                }
+                if (content.isEmpty()) {
+                    // An empty file keeps the stored content.
+                    return session::WroteRow(gConn.execOne(
+                        QStringLiteral("UPDATE XZ文件附件模板 SET 模板标题 = ?, 模板文件类型 = ?, "
+                                       "CzyDH = ?, updatedate = ? WHERE ID = ?"),
+                        values << id));
+                }
+                return session::WroteRow(gConn.execOne(
+                    QStringLiteral("UPDATE XZ文件附件模板 SET 模板标题 = ?, 模板文件类型 = ?, "
+                                   "CzyDH = ?, updatedate = ?, 模板内容 = ? WHERE ID = ?"),
+                    values << content << id));
+            },
+            {.recordGone = [this] { documentGone(); }, .rowGone = [this] { attachmentGone(); }});
     });
-    if (documentRemoved) {
-        documentGone();
-        return;
-    }
-    if (gone) {
-        attachmentGone();
-        return;
-    }
-    if (!done) {
+    if (!written) {
         return;
     }
     const int row = adding ? appendRow(*MSFlexGrid3) : MSFlexGrid3->Row();

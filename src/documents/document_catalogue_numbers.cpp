@@ -10,15 +10,14 @@
 #include "documents/document_catalogue.h"
 #include "platform/flex_grid.h"
 #include "platform/interaction.h"
-#include "platform/text.h"
 #include "session/shared_connection.h"
 #include "session/step_list.h"
 #include "session/trap.h"
+#include "session/write_under.h"
 
 namespace {
 
 using platform::Mode;
-using platform::Trim;
 
 constexpr int kDefaultSerialDigits = 6;
 
@@ -84,7 +83,7 @@ void FrmXZ文件类型及名称设置::Option1_Click(int index) {
         return;
     }
     const int previous = 1 - index;
-    const QString number = Trim(Text3->text());
+    const QString number = shownDocumentNumber();
     qint64 steps = 0;
     if (!trap([&] {
             steps = gConn
@@ -156,25 +155,22 @@ bool FrmXZ文件类型及名称设置::单级改多级() {
 
 bool FrmXZ文件类型及名称设置::convertLevel(const QString& level,
                                            const std::function<void(const QString&)>& route) {
-    const qint64 id = currentDocumentId();
-    const QString number = Trim(Text3->text());
-    bool gone = false;
-    const bool done = trap([&] {
-        db::Transaction t(gConn);
-        if (!gConn.execOne(QStringLiteral("UPDATE XZ文件名称 SET 流程类型 = ? WHERE ID = ?"),
-                           {level, id})) {
-            gone = true;
-            return;
-        }
-        route(number);
-        t.commit();
+    // The route is filed under the document's number: converted only while the document
+    // shown still holds it.
+    bool written = false;
+    trap([&] {
+        written = session::WriteUnderRecord(
+            shownDocument_,
+            [&] {
+                gConn.exec(QStringLiteral("UPDATE XZ文件名称 SET 流程类型 = ? WHERE ID = ?"),
+                           {level, shownDocument_.id});
+                route(shownDocumentNumber());
+                return session::Wrote::Yes;
+            },
+            {.recordGone = [this] { documentGone(); }});
     });
-    if (gone) {
-        documentGone();
-        return false;
-    }
-    if (done) {
+    if (written) {
         setLevelColumn(level);
     }
-    return done;
+    return written;
 }

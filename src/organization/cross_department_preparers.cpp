@@ -15,7 +15,6 @@
 #include "platform/tree_view.h"
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
-#include "session/still_there.h"
 #include "session/trap.h"
 
 namespace {
@@ -165,6 +164,7 @@ void Frm非本部门制单人设置::添加岗位信息(const QString& key) {
 
 void Frm非本部门制单人设置::DataToCombo() {
     platform::Clear(Combo1);
+    shownPreparer_ = {};
     const db::Rows rows = gConn.query(QStringLiteral(
         "SELECT 岗位信息new.岗位代号, 岗位信息new.岗位名称, 岗位信息new.职能部门代号, "
         "职能部门new.职能部门名称"
@@ -188,13 +188,19 @@ QString Frm非本部门制单人设置::selectedPost() const {
 
 void Frm非本部门制单人设置::Combo1_Click() {
     platform::Clear(List1);
+    shownPreparer_ = {};
     if (Combo1->currentIndex() < 0) {
         return;
     }
+    // The departments are filed under the post's code, the post's only key: they are written
+    // only while the post shown is still a preparer, so that one removed, or removed and named
+    // again, by another console gains nothing from this window.
+    shownPreparer_ = {QStringLiteral("岗位信息new"), QStringLiteral("岗位代号"), selectedPost(),
+                      QStringLiteral("非本部门制单"), 1};
     const db::Rows rows = gConn.query(
         QStringLiteral("Select * From 报销部门设置 Inner Join 职能部门new On 部门编号=职能部门编号 "
                        "Where 岗位编号=?"),
-        {selectedPost()});
+        {shownPreparer_.id});
     for (const db::Row& row : rows) {
         const QString code = row.text(QStringLiteral("部门编号"));
         addItem(List1, code + QLatin1Char(' ') + row.text(QStringLiteral("职能部门名称")), code);
@@ -239,13 +245,21 @@ void Frm非本部门制单人设置::Command4_Click() {
                    QStringLiteral("] 非本部门制单人？"))) {
         return;
     }
-    const QString code = selectedPost();
-    db::Transaction t(gConn);
-    gConn.exec(QStringLiteral("Delete From 报销部门设置 Where 岗位编号=?"), {code});
-    gConn.exec(QStringLiteral("Update 岗位信息new Set 非本部门制单=0 Where 岗位代号=?"), {code});
-    t.commit();
+    const QVariant code = shownPreparer_.id;
+    if (!session::WriteUnderRecord(
+            shownPreparer_,
+            [&] {
+                gConn.exec(QStringLiteral("Delete From 报销部门设置 Where 岗位编号=?"), {code});
+                gConn.exec(QStringLiteral("Update 岗位信息new Set 非本部门制单=0 Where 岗位代号=?"),
+                           {code});
+                return session::Wrote::Yes;
+            },
+            {.recordGone = [this] { postGone(); }})) {
+        return;
+    }
     Combo1->removeItem(index);
     Combo1->setCurrentIndex(-1);
+    shownPreparer_ = {};
     platform::Clear(List1);
 }
 
@@ -265,19 +279,15 @@ void Frm非本部门制单人设置::Command1_Click() {
         platform::setListIndex(List1, listed);
         return;
     }
-    bool gone = false;
-    {
-        db::Transaction t(gConn);
-        gone = !preparerStillThere();
-        if (!gone) {
-            gConn.exec(
-                QStringLiteral("INSERT INTO [报销部门设置] ([岗位编号],[部门编号]) values(?,?)"),
-                {selectedPost(), code});
-            t.commit();
-        }
-    }
-    if (gone) {
-        postGone();
+    if (!session::WriteUnderRecord(
+            shownPreparer_,
+            [&] {
+                gConn.exec(QStringLiteral(
+                               "INSERT INTO [报销部门设置] ([岗位编号],[部门编号]) values(?,?)"),
+                           {shownPreparer_.id, code});
+                return session::Wrote::Yes;
+            },
+            {.recordGone = [this] { postGone(); }})) {
         return;
     }
     addItem(List1, department->Text(), code);
@@ -293,29 +303,18 @@ void Frm非本部门制单人设置::Command2_Click() {
                    QStringLiteral("] 非本部门设置？"))) {
         return;
     }
-    bool gone = false;
-    {
-        db::Transaction t(gConn);
-        gone = !preparerStillThere();
-        if (!gone) {
-            gConn.exec(QStringLiteral("Delete From 报销部门设置 Where 岗位编号=? AND 部门编号 =?"),
-                       {selectedPost(), platform::ItemValue<QString>(List1, index)});
-            t.commit();
-        }
-    }
-    if (gone) {
-        postGone();
+    if (!session::WriteUnderRecord(
+            shownPreparer_,
+            [&] {
+                gConn.exec(
+                    QStringLiteral("Delete From 报销部门设置 Where 岗位编号=? AND 部门编号 =?"),
+                    {shownPreparer_.id, platform::ItemValue<QString>(List1, index)});
+                return session::Wrote::Yes;
+            },
+            {.recordGone = [this] { postGone(); }})) {
         return;
     }
     platform::RemoveItem(List1, index);
-}
-
-// The departments are filed under the post's code, the post's only key: they are written only
-// while the post listed is still a preparer, so that one removed, or removed and named again,
-// by another console gains nothing from this window.
-bool Frm非本部门制单人设置::preparerStillThere() const {
-    return session::StillThere(QStringLiteral("岗位信息new"), QStringLiteral("岗位代号"),
-                               selectedPost(), QStringLiteral("非本部门制单"), 1);
 }
 
 void Frm非本部门制单人设置::postGone() {

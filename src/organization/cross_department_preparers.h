@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/form.h"
+#include "session/write_under.h"
 
 class DeptTree;
 class QComboBox;
@@ -53,10 +54,10 @@ private:
     void Command2_Click();
     // The post selected in Combo1, or an empty text.
     QString selectedPost() const;
-    // Inside a write's transaction: the selected post is still a preparer under its code.
-    bool preparerStillThere() const;
     // The post is gone: say so and read tree, posts and departments again.
     void postGone();
 
     std::unique_ptr<DeptTree> deptTree_;
+    // The preparer whose departments List1 shows, captured when it is shown.
+    session::ShownRecord shownPreparer_;
 };

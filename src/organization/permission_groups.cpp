@@ -30,8 +30,8 @@
 #include "session/db_utility.h"
 #include "session/session.h"
 #include "session/shared_connection.h"
-#include "session/still_there.h"
 #include "session/trap.h"
+#include "session/write_under.h"
 
 namespace {
 
@@ -292,6 +292,12 @@ void frmRole::buildPostArea() {
     connect(TreeView2, &TreeView::DblClick, this, [this] { 添加(); });
     connect(Command5, &QPushButton::clicked, this, [this] { 添加(); });
     connect(Command6, &QPushButton::clicked, this, [this] { 取消(); });
+    // After a removal 取消 waits for the post the user picks next.
+    connect(List3, &QListWidget::itemSelectionChanged, this, [this] {
+        if (platform::ListIndex(List3) >= 0) {
+            Command6->setEnabled(true);
+        }
+    });
     connect(Command7, &QPushButton::clicked, this, [this] { 保存(); });
     connect(Command8, &QPushButton::clicked, this, [this] { 定位(); });
     connect(Text5, &QLineEdit::returnPressed, this, [this] { 定位(); });
@@ -342,23 +348,9 @@ int frmRole::selectedIndex() const {
     return selected.isEmpty() ? -1 : List1->row(selected.front());
 }
 
-QString frmRole::selectedGroup() const {
-    const int index = selectedIndex();
-    return index < 0 ? QString() : platform::ItemValue<QString>(List1, index);
-}
-
-// Rights and posts are filed under the group's code: they are written only while the group the
-// list shows still holds it, so that a group deleted and added again by another console starts
-// without them.
-bool frmRole::selectedGroupStillThere() const {
-    return session::StillThere(QStringLiteral("[Group]"), QStringLiteral("UniqueID"),
-                               platform::ItemData(List1, selectedIndex()),
-                               QStringLiteral("GroupID"), selectedGroup());
-}
-
-// A saved group is selected: in add mode the list still shows the group selected before.
-bool frmRole::savedGroupSelected() const {
-    return selectedIndex() >= 0 && !mode_.is(Mode::Add);
+// A saved group is shown: in add mode the list still shows the group selected before.
+bool frmRole::savedGroupShown() const {
+    return !mode_.is(Mode::Add) && shownGroup_.id.toLongLong() != 0;
 }
 
 // Item data is the group's identity; the item also carries its code.
@@ -383,8 +375,15 @@ void frmRole::List1_Click() {
     Trap(textBox(), [this] {
         const db::Rows rows = gConn.query(QStringLiteral("Select * from [group] where UniqueID=?"),
                                           {platform::ItemData(List1, selectedIndex())});
+        shownGroup_ = {};
         if (!rows.empty()) {
             const db::Row& row = rows.front();
+            // Rights and posts are filed under the group's code: they are written only while
+            // this group still holds it, so that a group deleted and added again by another
+            // console starts without them.
+            shownGroup_ = {QStringLiteral("[Group]"), QStringLiteral("UniqueID"),
+                           row.value(QStringLiteral("UniqueID")), QStringLiteral("GroupID"),
+                           row.text(QStringLiteral("GroupID"))};
             Text1->setText(row.text(QStringLiteral("GroupID")));
             Text2->setText(row.text(QStringLiteral("GroupName")));
             Text3->setPlainText(row.text(QStringLiteral("Memo")));
@@ -471,7 +470,7 @@ void frmRole::saveGroup() {
         if (!gConn.execOne(
                 QStringLiteral("update [Group] set GroupID=?, GroupName=?, Memo=?, CzyDH=?, "
                                "updatedate=?, FileLevel=? where UniqueID = ?"),
-                values + QVariantList{platform::ItemData(List1, index)})) {
+                values + QVariantList{shownGroup_.id})) {
             groupGone();
             return;
         }
@@ -523,12 +522,12 @@ void frmRole::Command3_Click() {
         // Grants go with the group: a later group with the same code must not inherit them.
         // The group by the identity read: a code added again by another console is another
         // group, whose grants stay.
-        const QString code = selectedGroup();
+        const QVariant code = shownGroup_.code;
         bool gone = false;
         {
             db::Transaction t(gConn);
             gone = !gConn.execOne(QStringLiteral("DELETE FROM [Group] WHERE UniqueID = ?"),
-                                  {platform::ItemData(List1, index)});
+                                  {shownGroup_.id});
             if (!gone) {
                 gConn.exec(QStringLiteral("DELETE FROM GroupPrivilege WHERE GroupID = ?"), {code});
                 gConn.exec(QStringLiteral("DELETE FROM 岗位权限设置 WHERE 组代号 = ?"), {code});
@@ -553,6 +552,7 @@ void frmRole::groupGone() {
 }
 
 void frmRole::forgetSelection() {
+    shownGroup_ = {};
     Text1->clear();
     Text2->clear();
     Text3->clear();
@@ -683,7 +683,7 @@ void frmRole::uncheckAll(TreeView* tree) {
 void frmRole::权限() {
     const db::Rows rows = gConn.query(
         QStringLiteral("Select * From GroupPrivilege Where GroupID=? AND not Memo is null"),
-        {selectedGroup()});
+        {shownGroup_.code});
     for (const db::Row& row : rows) {
         const QString formName = row.text(QStringLiteral("FormName"));
         const QString memo = row.text(QStringLiteral("Memo"));
@@ -703,20 +703,25 @@ void frmRole::权限() {
 
 void frmRole::TreeView1_NodeCheck(TreeNode* node) {
     // A mark with no saved group to write it to goes back.
-    if (!savedGroupSelected()) {
+    if (!savedGroupShown()) {
         node->setChecked(!node->Checked());
         return;
     }
     const ModuleRecord r = record(node);
-    Saved saved = Saved::Written;
-    if (!Trap(textBox(),
-              [&] { saved = SavePrivilege(r.name, r.memo, moduleId(node), node->Checked()); })) {
+    session::WriteUnder saved = session::WriteUnder::Written;
+    qsizetype gone = -1;
+    if (!Trap(textBox(), [&] {
+            saved = SavePrivilege(r.name, r.memo, moduleId(node), node->Checked(), &gone);
+        })) {
         node->setChecked(!node->Checked());
         return;
     }
-    if (saved == Saved::GroupGone) {
+    if (saved != session::WriteUnder::RecordGone) {
+        return;
+    }
+    if (gone == 0) {
         groupGone();
-    } else if (saved == Saved::NodeGone) {
+    } else {
         ui::MsgBox(kNodeGone);
         // Not before the check has ended: the tree is rebuilt under the node being checked.
         QTimer::singleShot(0, this, [this] {
@@ -729,28 +734,27 @@ void frmRole::TreeView1_NodeCheck(TreeNode* node) {
 // A right is its group, module and menu item: the suite's table has no key column to name it
 // by. It is filed under the group's code and the item's name, and written only while both are
 // still there as the window shows them.
-frmRole::Saved frmRole::SavePrivilege(const QString& formName, const QString& moduleName,
-                                      qint64 nodeId, bool right) {
-    const QString group = selectedGroup();
+session::WriteUnder frmRole::SavePrivilege(const QString& formName, const QString& moduleName,
+                                           qint64 nodeId, bool right, qsizetype* gone) {
+    const QVariant group = shownGroup_.code;
     const AuditStamp stamp = CurrentAuditStamp();
     const int popedom = right ? 1 : 0;
-    db::Transaction t(gConn);
-    if (!selectedGroupStillThere()) {
-        return Saved::GroupGone;
-    }
-    if (!session::StillThere(QStringLiteral("ApplicationModule"), QStringLiteral("UniqueID"),
-                             nodeId, QStringLiteral("Name"), formName)) {
-        return Saved::NodeGone;
-    }
-    if (gConn.exec(QStringLiteral("UPDATE GroupPrivilege SET Popedom=?, czydh=?, updatedate=? "
-                                  "WHERE GroupID = ? AND Memo=? AND FormName=?"),
-                   {popedom, stamp.operatorId, stamp.time, group, moduleName, formName}) == 0) {
-        gConn.exec(QStringLiteral("INSERT INTO GroupPrivilege (GroupID, FormName, Memo, Popedom, "
-                                  "czydh, updatedate) VALUES (?, ?, ?, ?, ?, ?)"),
-                   {group, formName, moduleName, popedom, stamp.operatorId, stamp.time});
-    }
-    t.commit();
-    return Saved::Written;
+    const session::ShownRecord item{QStringLiteral("ApplicationModule"), QStringLiteral("UniqueID"),
+                                    nodeId, QStringLiteral("Name"), formName};
+    return session::WriteUnderRecords(
+        {shownGroup_, item},
+        [&] {
+            if (gConn.exec(
+                    QStringLiteral("UPDATE GroupPrivilege SET Popedom=?, czydh=?, updatedate=? "
+                                   "WHERE GroupID = ? AND Memo=? AND FormName=?"),
+                    {popedom, stamp.operatorId, stamp.time, group, moduleName, formName}) == 0) {
+                gConn.exec(QStringLiteral("INSERT INTO GroupPrivilege (GroupID, FormName, Memo, "
+                                          "Popedom, czydh, updatedate) VALUES (?, ?, ?, ?, ?, ?)"),
+                           {group, formName, moduleName, popedom, stamp.operatorId, stamp.time});
+            }
+            return session::Wrote::Yes;
+        },
+        gone);
 }
 
 void frmRole::TreeView1_MouseUp(int button) {
@@ -802,27 +806,26 @@ void frmRole::addMenuItem(TreeNode* parent) {
         return;
     }
     const QString superior = parent->Text();
-    // The item is filed under its superior's name: added only while that node is still there.
+    // The item is filed under its superior's name: added only while the node read with the
+    // tree is still there under it.
     qint64 id = 0;
-    {
-        db::Transaction t(gConn);
-        if (session::StillThere(QStringLiteral("ApplicationModule"), QStringLiteral("UniqueID"),
-                                moduleId(parent), QStringLiteral("ApplicationModuleID"),
-                                superior)) {
-            id = gConn.insert(
-                QStringLiteral("INSERT INTO ApplicationModule (ApplicationModuleID, Name, Memo, "
-                               "SuperiorModuleID) VALUES (?, ?, ?, ?)"),
-                {name, name, memo, superior});
-            t.commit();
-        }
+    if (session::WriteUnderRecord(
+            {QStringLiteral("ApplicationModule"), QStringLiteral("UniqueID"), moduleId(parent),
+             QStringLiteral("ApplicationModuleID"), superior},
+            [&] {
+                id = gConn.insert(
+                    QStringLiteral("INSERT INTO ApplicationModule (ApplicationModuleID, Name, "
+                                   "Memo, SuperiorModuleID) VALUES (?, ?, ?, ?)"),
+                    {name, name, memo, superior});
+                return session::Wrote::Yes;
+            },
+            {.recordGone = [this] {
+                ui::MsgBox(kNodeGone);
+                LoadModuleTree();
+                权限();
+            }})) {
+        addModuleNode(parent, id, {name, name, memo, superior, false});
     }
-    if (id == 0) {
-        ui::MsgBox(kNodeGone);
-        LoadModuleTree();
-        权限();
-        return;
-    }
-    addModuleNode(parent, id, {name, name, memo, superior, false});
 }
 
 void frmRole::deleteModuleNode(TreeNode* node) {
@@ -943,7 +946,7 @@ void frmRole::对应岗位() {
             " Inner Join 职能部门New On 岗位信息new.职能部门代号=职能部门new.职能部门编号"
             " left join 员工档案 on 岗位信息new.工号 = 员工档案.工号"
             " Where 组代号=? AND 岗位权限设置.授权=1"),
-        {selectedGroup()});
+        {shownGroup_.code});
     for (const db::Row& row : rows) {
         const QString code = row.text(QStringLiteral("岗位代号"));
         addPostItem(
@@ -953,6 +956,8 @@ void frmRole::对应岗位() {
             row.isNull(QStringLiteral("姓名")) ? QString()
                                                : kHolderMark + row.text(QStringLiteral("姓名")));
     }
+    // The group's posts as the user picked it: 取消 acts on the post the user marks.
+    Command6->setEnabled(true);
 }
 
 void frmRole::添加() {
@@ -988,7 +993,7 @@ void frmRole::添加() {
 
 // The posts list is edited and saved for a saved group only; otherwise says so.
 bool frmRole::groupToWrite() {
-    if (savedGroupSelected()) {
+    if (savedGroupShown()) {
         return true;
     }
     tell(kNoGroup, nullptr);
@@ -997,34 +1002,33 @@ bool frmRole::groupToWrite() {
 
 void frmRole::取消() {
     const int index = platform::ListIndex(List3);
-    if (index >= 0) {
-        platform::RemoveItem(List3, index);
+    if (index < 0) {
+        return;
     }
+    platform::RemoveItem(List3, index);
+    // The list would mark the next post: the next removal waits for the user's pick.
+    platform::awaitPick(List3, {Command6});
 }
 
 void frmRole::保存() {
     if (!groupToWrite()) {
         return;
     }
-    bool gone = false;
-    Trap(textBox(), [this, &gone] {
-        const QString group = selectedGroup();
-        db::Transaction t(gConn);
-        gone = !selectedGroupStillThere();
-        if (gone) {
-            return;
-        }
-        gConn.exec(QStringLiteral("Delete FROM 岗位权限设置 WHERE 组代号=?"), {group});
-        for (int i = 0; i < List3->count(); ++i) {
-            gConn.exec(QStringLiteral(
-                           "INSERT INTO 岗位权限设置 (组代号, 岗位代号, 授权) VALUES (?, ?, 1)"),
-                       {group, platform::ItemValue<QString>(List3, i)});
-        }
-        t.commit();
+    Trap(textBox(), [this] {
+        const QVariant group = shownGroup_.code;
+        session::WriteUnderRecord(
+            shownGroup_,
+            [&] {
+                gConn.exec(QStringLiteral("Delete FROM 岗位权限设置 WHERE 组代号=?"), {group});
+                for (int i = 0; i < List3->count(); ++i) {
+                    gConn.exec(QStringLiteral("INSERT INTO 岗位权限设置 (组代号, 岗位代号, 授权) "
+                                              "VALUES (?, ?, 1)"),
+                               {group, platform::ItemValue<QString>(List3, i)});
+                }
+                return session::Wrote::Yes;
+            },
+            {.recordGone = [this] { groupGone(); }});
     });
-    if (gone) {
-        groupGone();
-    }
 }
 
 void frmRole::定位() {

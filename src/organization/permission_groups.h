@@ -5,6 +5,7 @@
 
 #include "platform/form.h"
 #include "platform/window_mode.h"
+#include "session/write_under.h"
 
 class DeptTree;
 class QGroupBox;
@@ -76,10 +77,7 @@ private:
     void showAsDesigned();
 
     int selectedIndex() const;
-    bool savedGroupSelected() const;
-    // Inside the write's transaction: the selected group is still stored under its code.
-    bool selectedGroupStillThere() const;
-    QString selectedGroup() const;
+    bool savedGroupShown() const;
     void addGroupItem(qint64 id, const QString& code, const QString& name);
     void LoadGroups();
     void List1_Click();
@@ -100,10 +98,10 @@ private:
     void uncheckAll(platform::TreeView* tree);
     void 权限();
     void TreeView1_NodeCheck(platform::TreeNode* node);
-    // What a right's write found; nothing is written when its group or its node is gone.
-    enum class Saved { Written, GroupGone, NodeGone };
-    Saved SavePrivilege(const QString& formName, const QString& moduleName, qint64 nodeId,
-                        bool right);
+    // Nothing is written when the group or the node is gone: `gone` then receives 0 for the
+    // group, 1 for the node.
+    session::WriteUnder SavePrivilege(const QString& formName, const QString& moduleName,
+                                      qint64 nodeId, bool right, qsizetype* gone);
     void TreeView1_MouseUp(int button);
     void addModule();
     void addMenuItem(platform::TreeNode* parent);
@@ -121,4 +119,7 @@ private:
     std::unique_ptr<DeptTree> deptTree_;
     // Browse: the editor shows the selected group; add: it holds a new one.
     platform::WindowMode mode_;
+    // The group the editor shows (identity 0 while none is), captured when it is shown: its
+    // rights and posts are filed under its code.
+    session::ShownRecord shownGroup_;
 };

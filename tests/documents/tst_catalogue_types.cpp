@@ -32,10 +32,15 @@ private slots:
         QVERIFY(w->Option1[0]->isChecked());
         QVERIFY(w->Check6->isChecked());
         QCOMPARE(w->Text8->text(), QStringLiteral("000000"));
-        // "取消" right after opening shows the last type of the list.
+        // "取消" right after opening shows no type: the fill left the last one current, but
+        // nobody picked it. The user's pick shows one.
         click(w->Command1);
-        QCOMPARE(w->Text1->text(), QStringLiteral("02"));
+        QCOMPARE(w->Text1->text(), QString());
         QCOMPARE(w->Command1->text(), QStringLiteral("新增"));
+        QVERIFY(!w->Command3->isEnabled());
+        QVERIFY(!w->Frame1[1]->isEnabled());
+        clickRow(w->MSFlexGrid1, 2);
+        QCOMPARE(w->Text1->text(), QStringLiteral("02"));
         QVERIFY(w->Command3->isEnabled());
         QVERIFY(w->Frame1[1]->isEnabled());
     }
@@ -203,23 +208,41 @@ private slots:
         QVERIFY(w->Command2->isEnabled());
     }
 
+    // Another console removes the shown type, or gives it another code: nothing is written,
+    // the user is told and the types are read again.
     void typeGoneMeanwhile_data() {
         QTest::addColumn<QString>("button");
-        QTest::newRow("确定") << "Command2";
-        QTest::newRow("删除") << "Command3";
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("listed");
+        const QString removed = QStringLiteral("DELETE FROM XZ文件类型 WHERE 类型编号 = '01'");
+        QTest::newRow("确定") << "Command2" << removed << QStringList{"02"};
+        QTest::newRow("删除") << "Command3" << removed << QStringList{"02"};
+        QTest::newRow("确定, another code")
+            << "Command2"
+            << QStringLiteral("UPDATE XZ文件类型 SET 类型编号 = '05' WHERE 类型编号 = '01'")
+            << QStringList{"02", "05"};
     }
     void typeGoneMeanwhile() {
         QFETCH(QString, button);
+        QFETCH(QString, change);
+        QFETCH(QStringList, listed);
         addType(db(), QStringLiteral("01"), QStringLiteral("行政公文"));
         addType(db(), QStringLiteral("02"), QStringLiteral("内部通知"));
+        addDocument(db(), {QStringLiteral("A1"), QStringLiteral("发文"), QStringLiteral("05")});
         InteractionScript script;
         Window* w = openCatalogue();
         clickRow(w->MSFlexGrid1, 1);
-        db().exec(QStringLiteral("DELETE FROM XZ文件类型 WHERE 类型编号 = '01'"));
+        db().exec(change);
+        const QString rows = QStringLiteral(
+            "SELECT (SELECT group_concat(ID || 类型编号 || 类型名称) FROM XZ文件类型) || '|' || "
+            "(SELECT group_concat(文件编号 || 文件类型) FROM XZ文件名称)");
+        const QVariant before = value(db(), rows);
+        w->Text2->setText(QStringLiteral("公文"));
         script.expectMessage(QStringLiteral("该文件类型已不存在，列表将重新读取"));
         click(w->findChild<QPushButton*>(button));
-        QCOMPARE(column(w->MSFlexGrid1, 1), QStringList{"02"});
-        QCOMPARE(value(db(), "SELECT COUNT(*) FROM XZ文件类型").toInt(), 1);
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(column(w->MSFlexGrid1, 1), listed);
+        QCOMPARE(value(db(), rows), before);
     }
 
     void failingSaveChangesNothing() {

@@ -341,27 +341,34 @@ private slots:
         QCOMPARE(items(w->List1), QStringList({"0101 财务部", "0103 保安部"}));
     }
 
-    // Another console unmarks the post the window shows (its departments go with it): a
-    // department added or cancelled afterwards writes nothing, and the posts are read again.
+    // Another console unmarks the post the window shows (its departments go with it, but for
+    // the delete's case): a department added or cancelled, or the post's unmarking, afterwards
+    // writes nothing, and the posts are read again.
     void nothingIsWrittenForAPostUnmarkedMeanwhile_data() {
-        QTest::addColumn<bool>("adding");
-        QTest::newRow("添加") << true;
-        QTest::newRow("取消") << false;
+        QTest::addColumn<QString>("act");
+        QTest::newRow("添加") << QStringLiteral("是否要添加");
+        QTest::newRow("取消") << QStringLiteral("是否取消");
+        QTest::newRow("删除非本部门制单人") << QStringLiteral("是否删除");
     }
     void nothingIsWrittenForAPostUnmarkedMeanwhile() {
-        QFETCH(bool, adding);
+        QFETCH(QString, act);
+        const bool unmarking = act == QStringLiteral("是否删除");
         InteractionScript script;
         Frm非本部门制单人设置* w = open();
         choosePost(w, "0103 保安部-门卫");
-        gConn.exec(QStringLiteral("DELETE FROM 报销部门设置 WHERE 岗位编号 = '0050'"));
+        if (!unmarking) {
+            gConn.exec(QStringLiteral("DELETE FROM 报销部门设置 WHERE 岗位编号 = '0050'"));
+        }
         gConn.exec(
             QStringLiteral("UPDATE 岗位信息new SET 非本部门制单 = 0 WHERE 岗位代号 = '0050'"));
         const QStringList before = pairs();
-        script.expectMessage(adding ? "是否要添加" : "是否取消", ui::Answer::Yes);
+        script.expectMessage(act, ui::Answer::Yes);
         script.expectMessage("该岗位已不存在，列表将重新读取");
-        if (adding) {
+        if (act == QStringLiteral("是否要添加")) {
             clickNode(w, "$0102");
             QTest::mouseClick(w->Command1, Qt::LeftButton);
+        } else if (unmarking) {
+            QTest::mouseClick(w->Command4, Qt::LeftButton);
         } else {
             chooseDepartment(w, "0101 财务部");
             QTest::mouseClick(w->Command2, Qt::LeftButton);

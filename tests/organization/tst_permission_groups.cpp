@@ -1210,6 +1210,15 @@ private slots:
         w->Command6->click();
         QCOMPARE(w->List3->count(), 1);
         QVERIFY(w->List3->item(0)->text().startsWith(QStringLiteral("P02 ")));
+        // The post that takes its place is not marked for a second click: 取消 waits for the
+        // user's pick.
+        QCOMPARE(platform::ListIndex(w->List3), -1);
+        QVERIFY(!w->Command6->isEnabled());
+        QTest::mouseClick(w->List3->viewport(), Qt::LeftButton, {},
+                          w->List3->visualItemRect(w->List3->item(0)).center());
+        QVERIFY(w->Command6->isEnabled());
+        w->Command6->click();
+        QCOMPARE(w->List3->count(), 0);
         QCOMPARE(table("SELECT COUNT(*) FROM 岗位权限设置"), QStringList{"2"});
     }
 
