@@ -185,7 +185,7 @@ frmXZ文件默认流转路径设置::frmXZ文件默认流转路径设置() : For
 frmXZ文件默认流转路径设置::~frmXZ文件默认流转路径设置() = default;
 
 void frmXZ文件默认流转路径设置::Open(const QString& trimmedNumber, const QString& trimmedName,
-                                     bool multiLevel) {
+                                     bool multiLevel, const session::ShownRecord& document) {
     auto& w = platform::forms::instance<frmXZ文件默认流转路径设置>();
     w.Load();
     // What the window held for the document before means something else for this one.
@@ -199,10 +199,9 @@ void frmXZ文件默认流转路径设置::Open(const QString& trimmedNumber, con
         w.Text14->setText(QStringLiteral("1"));
     }
     w.Tag = trimmedNumber;
-    // Captured once: an activation or a message reads steps and flags again, never which
+    // The opener's record: an activation or a message reads steps and flags again, never which
     // document holds the number.
-    w.document_ = session::CaptureByCode(QStringLiteral("XZ文件名称"), QStringLiteral("ID"),
-                                         QStringLiteral("文件编号"), trimmedNumber);
+    w.document_ = document;
     w.opening_ = true;
     w.Show();
     w.opening_ = false;

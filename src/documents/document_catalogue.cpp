@@ -845,14 +845,15 @@ void FrmXZ文件类型及名称设置::Command7_Click() {
     if (number.isEmpty()) {
         return;
     }
-    frmXZ文件默认流转路径设置::Open(number, Trim(Text4->text()), Option1[0]->isChecked());
+    frmXZ文件默认流转路径设置::Open(number, Trim(Text4->text()), Option1[0]->isChecked(),
+                                    shownDocument_);
 }
 
 void FrmXZ文件类型及名称设置::Command12_Click() {
     if (nameMode_.is(Mode::Add)) {
         return;
     }
-    frm用印设置::Open(Text3->text());
+    frm用印设置::Open(Text3->text(), shownDocumentId());
 }
 
 void FrmXZ文件类型及名称设置::Command13_Click() {

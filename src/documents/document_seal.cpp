@@ -112,11 +112,16 @@ frm用印设置::frm用印设置()
     connect(Command2, &QPushButton::clicked, this, [this] { Unload(); });
 }
 
-void frm用印设置::Open(const QString& numberAsShown) {
+void frm用印设置::Open(const QString& numberAsShown, qint64 documentId) {
     auto& dialog = platform::forms::instance<frm用印设置>();
     dialog.Load();
-    dialog.Tag = numberAsShown;
+    dialog.setDocument(numberAsShown, documentId);
     dialog.ShowModal();
+}
+
+void frm用印设置::setDocument(const QString& numberAsShown, qint64 documentId) {
+    Tag = numberAsShown;
+    documentId_ = documentId;
 }
 
 void frm用印设置::Form_Load() {
@@ -148,9 +153,9 @@ void frm用印设置::Form_Activate() {
 }
 
 void frm用印设置::readStoredSeal() {
-    const db::Rows rows = gConn.query(
-        QStringLiteral("Select 印章名称, ID From XZ文件名称 Where 文件编号 = ?"), {Tag});
-    documentId_ = rows.empty() ? 0 : rows.front().value(1).toLongLong();
+    const db::Rows rows =
+        gConn.query(QStringLiteral("Select 印章名称 From XZ文件名称 Where ID = ? And 文件编号 = ?"),
+                    {documentId_, Tag});
     if (!rows.empty()) {
         Text1->setText(rows.front().text(0));
         storedName_ = Text1->text();

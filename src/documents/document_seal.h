@@ -21,8 +21,10 @@ class frm用印设置 : public DocumentDialog {
 public:
     frm用印设置();
 
-    // Shows the dialog, modal, for the document of that number.
-    static void Open(const QString& numberAsShown);
+    // Shows the dialog, modal, for the document the opener shows, by the identity it read.
+    static void Open(const QString& numberAsShown, qint64 documentId);
+    // The document the dialog is for, before it shows.
+    void setDocument(const QString& numberAsShown, qint64 documentId);
 
     std::array<QLabel*, 2> Label1;
     QLineEdit* Text1;
@@ -47,7 +49,7 @@ private:
     QWidget* previewArea_;
     // The seal name stored for the document when the dialog was activated.
     QString storedName_;
-    // The identity of the document read: another console may delete the number and add it
-    // again as another document.
+    // The identity of the document the opener shows: another console may delete the number
+    // and add it again as another document, which gains nothing from this dialog.
     qint64 documentId_ = 0;
 };

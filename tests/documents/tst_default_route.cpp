@@ -107,7 +107,7 @@ void failFrom(FixtureDb& fx, const QString& kind, const QString& table,
 
 Route* open(const QString& number, bool multiLevel) {
     testsupport::showMainWindow();
-    Route::Open(number, QStringLiteral("发文"), multiLevel);
+    Route::Open(number, QStringLiteral("发文"), multiLevel, testsupport::shownDocument(number));
     return platform::forms::existing<Route>();
 }
 

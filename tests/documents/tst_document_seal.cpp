@@ -50,9 +50,15 @@ void pick(frm用印设置& w, const QString& text) {
                       w.List1->visualItemRect(found.front()).center());
 }
 
+// The identity the catalogue read with the document it shows.
+qint64 documentId(const QString& number) {
+    return testsupport::shownDocument(number).id.toLongLong();
+}
+
 // Opens the dialog as the catalogue does and runs the steps while it is up.
 void openFor(const QString& number, const std::function<void(frm用印设置&)>& steps) {
-    QVERIFY(testsupport::whileModal<frm用印设置>([&] { frm用印设置::Open(number); }, steps));
+    QVERIFY(testsupport::whileModal<frm用印设置>(
+        [&] { frm用印设置::Open(number, documentId(number)); }, steps));
 }
 
 int millimetres(double mm, int dpi) {

@@ -23,6 +23,7 @@
 #include "platform/form.h"
 #include "session/session.h"
 #include "session/shared_connection.h"
+#include "session/write_under.h"
 #include "shell/main_window.h"
 
 // What the window tests share.
@@ -81,6 +82,12 @@ inline QStringList table(db::Connection& conn, const QString& sql,
         out << values.join(QLatin1Char('|'));
     }
     return out;
+}
+
+// The document of that number as the catalogue captures it when it shows it.
+inline session::ShownRecord shownDocument(const QString& number) {
+    return session::CaptureByCode(QStringLiteral("XZ文件名称"), QStringLiteral("ID"),
+                                  QStringLiteral("文件编号"), number);
 }
 
 inline QStringList table(const QString& sql, const QVariantList& params = {}) {

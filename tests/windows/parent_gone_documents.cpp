@@ -13,6 +13,7 @@
 #include "documents/body_template.h"
 #include "documents/default_route.h"
 #include "documents/document_catalogue.h"
+#include "documents/document_seal.h"
 #include "editor_tables.h"
 #include "modal.h"
 #include "platform/list_box.h"
@@ -91,6 +92,74 @@ ParentGone routeCase(const QString& name, std::function<void(Route*)> write, int
         },
         {},
         tries,
+    };
+}
+
+// ---- 文件类型及名称设置: a dialog opened for the document shown, after the swap ----
+
+using Catalogue = FrmXZ文件类型及名称设置;
+
+// The catalogue showing document A2, as the user picked it.
+QWidget* openCatalogueOnA2() {
+    auto* w = openFromMenu<Catalogue>(QStringLiteral("文件类型及名称设置"));
+    clickRow(w->MSFlexGrid1, 1);
+    clickRow(w->MSFlexGrid2, 2);
+    return w->Text3->text() == QStringLiteral("A2") ? w : nullptr;
+}
+
+ParentGone catalogueDialog(const QString& name, std::function<void(Catalogue*)> write,
+                           const QString& rows, const QString& message) {
+    return {
+        QStringLiteral("文件类型及名称设置 ") + name +
+            QStringLiteral(", a dialog opened after the swap"),
+        [](FixtureDb& db) {
+            documentCatalogueFixture(db);
+            db.exec(
+                QStringLiteral("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, "
+                               "岗位类别代号, 工号) VALUES ('P06', '保洁', '0102', 'B', "
+                               "'1002')"));
+            db.exec(QStringLiteral("INSERT INTO XZ印章设置 (编号, 名称) VALUES ('S1', '公章')"));
+        },
+        openCatalogueOnA2,
+        {QStringLiteral("DELETE FROM XZ文件名称 WHERE 文件编号 = 'A2'")},
+        {QStringLiteral("INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, 公用, "
+                        "印章名称) VALUES ('A2', '另一文件', '01', '多级', 1, '')")},
+        [write](QWidget* w) { write(as<Catalogue>(w)); },
+        rows,
+        message,
+    };
+}
+
+QList<ParentGone> catalogueDialogs() {
+    return {
+        catalogueDialog(
+            QStringLiteral("流程设置"),
+            [](Catalogue* w) {
+                click(w->Command7);
+                auto* route = platform::forms::existing<Route>();
+                QVERIFY(route != nullptr);
+                addStep(route, QStringLiteral("0102"), QStringLiteral("P06"));
+                click(route->Command9);
+            },
+            QStringLiteral("SELECT ID, 文件编号, 部门编号, 岗位编号, 环节序号 FROM "
+                           "XZ文件默认流转路径设置"),
+            kDocumentGone),
+        catalogueDialog(
+            QStringLiteral("用印设置"),
+            [](Catalogue* w) {
+                QVERIFY(whileModal<frm用印设置>(
+                    [&] { click(w->Command12); },
+                    [](frm用印设置& dialog) {
+                        const auto found =
+                            dialog.List1->findItems(QStringLiteral("公章"), Qt::MatchExactly);
+                        QCOMPARE(found.size(), 1);
+                        clickOnScreen(dialog.List1->viewport(),
+                                      dialog.List1->visualItemRect(found.front()).center());
+                        click(dialog.Command1);
+                    }));
+            },
+            QStringLiteral("SELECT ID, 文件编号, 印章名称 FROM XZ文件名称"),
+            QStringLiteral("该文件已不存在，印章没有保存")),
     };
 }
 
@@ -187,7 +256,8 @@ ParentGone bodyTemplate() {
 }  // namespace
 
 QList<ParentGone> parentGoneDocuments() {
-    return routeSteps() + QList<ParentGone>{auxiliaryOptions(), bodyTemplate()};
+    return routeSteps() + catalogueDialogs() +
+           QList<ParentGone>{auxiliaryOptions(), bodyTemplate()};
 }
 
 }  // namespace testsupport

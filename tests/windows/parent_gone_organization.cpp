@@ -262,7 +262,8 @@ void routeFixture(FixtureDb& db) {
 
 QWidget* openSingleLevelRoute() {
     showMainWindow();
-    Route::Open(QStringLiteral("D1"), QStringLiteral("文件D1"), false);
+    Route::Open(QStringLiteral("D1"), QStringLiteral("文件D1"), false,
+                shownDocument(QStringLiteral("D1")));
     return platform::forms::existing<Route>();
 }
 

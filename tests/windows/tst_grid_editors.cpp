@@ -956,7 +956,8 @@ GridEditor documentRoute() {
         },
         [] {
             testsupport::showMainWindow();
-            W::Open(QStringLiteral("D1"), QStringLiteral("文件D1"), true);
+            W::Open(QStringLiteral("D1"), QStringLiteral("文件D1"), true,
+                    testsupport::shownDocument(QStringLiteral("D1")));
             return platform::forms::existing<W>();
         },
         [](QWidget* w) { return as<W>(w)->MSFlexGrid2; },

@@ -315,7 +315,8 @@ ItemEditor documentSeal() {
         [] {
             auto& w = platform::forms::instance<W>();
             w.Load();
-            w.Tag = QStringLiteral("D1");
+            w.setDocument(QStringLiteral("D1"),
+                          testsupport::shownDocument(QStringLiteral("D1")).id.toLongLong());
             w.Show();
             return &w;
         },
