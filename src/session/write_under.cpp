@@ -41,12 +41,6 @@ WriteUnder WriteUnderRecord(const ShownRecord& record, const std::function<Wrote
     return WriteUnderRecords({record}, write);
 }
 
-WriteUnder WriteUnderRecord(const ShownRecord& record, const std::function<bool()>& write) {
-    const WriteUnder outcome =
-        WriteUnderRecord(record, [&] { return write() ? Wrote::Yes : Wrote::Refused; });
-    return outcome == WriteUnder::Refused ? WriteUnder::NotWritten : outcome;
-}
-
 bool WriteUnderRecord(const ShownRecord& record, const std::function<Wrote()>& write,
                       const NotWritten& answers) {
     switch (WriteUnderRecord(record, write)) {
@@ -62,8 +56,6 @@ bool WriteUnderRecord(const ShownRecord& record, const std::function<Wrote()>& w
             if (answers.refused) {
                 answers.refused();
             }
-            break;
-        case WriteUnder::NotWritten:
             break;
     }
     return false;

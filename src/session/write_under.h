@@ -33,7 +33,7 @@ inline Wrote WroteRow(bool written) {
     return written ? Wrote::Yes : Wrote::RowGone;
 }
 
-enum class WriteUnder { Written, Refused, RowGone, RecordGone, NotWritten };
+enum class WriteUnder { Written, Refused, RowGone, RecordGone };
 
 // Runs a write of rows filed under the records' codes in one transaction, only while every
 // record is still stored under its code (StillThere): a record removed, or removed and added
@@ -43,9 +43,6 @@ enum class WriteUnder { Written, Refused, RowGone, RecordGone, NotWritten };
 WriteUnder WriteUnderRecords(const QList<ShownRecord>& records, const std::function<Wrote()>& write,
                              qsizetype* gone = nullptr);
 WriteUnder WriteUnderRecord(const ShownRecord& record, const std::function<Wrote()>& write);
-
-// TRANSITIONAL: the old form, whose false means either refused or row gone (NotWritten).
-WriteUnder WriteUnderRecord(const ShownRecord& record, const std::function<bool()>& write);
 
 // What a window does, after the transaction, when its write did not land.
 struct NotWritten {

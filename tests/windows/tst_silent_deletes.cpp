@@ -485,13 +485,9 @@ private slots:
         for (int i = 0; i < all.size(); ++i) {
             QTest::addRow("%s", qPrintable(all[i].name)) << i;
         }
-        QTest::addRow("TRANSITIONAL none yet") << -1;
     }
     void codeChoosesNoRow() {
         QFETCH(int, index);
-        if (index < 0) {
-            QSKIP("TRANSITIONAL");
-        }
         const CodeChosenRow& c = codeChosenRows()[index];
         c.fixture(*db_);
         InteractionScript script;
