@@ -73,7 +73,6 @@ private:
     void buildGroupArea();
     void buildModuleArea();
     void buildPostArea();
-    void showAsDesigned();
 
     int selectedIndex() const;
     bool savedGroupSelected() const;
