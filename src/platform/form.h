@@ -49,7 +49,6 @@ public:
     // the window keeps the size it has now.
     void FixBorder();
     void setSizing(Sizing sizing);
-    Sizing sizing() const { return sizing_; }
 
     // Geometry in twips; for a child window, within the main window's client area.
     int Left() const;
