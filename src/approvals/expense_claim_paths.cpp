@@ -114,6 +114,8 @@ frm报销审批路径设置::frm报销审批路径设置() : Form(Kind::MdiChild
     setCaption(QStringLiteral("报销审批路径设置"));
     setFont(QFont(QStringLiteral("微软雅黑"), 9));
     resize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight));
+    // The frame fills the window above the status bar at any size.
+    setSizing(Sizing::FollowsSize);
 
     Frame1 = platform::newFrame(this, QStringLiteral("Frame1"), QString());
     place(Frame1, 60, 0, kWidth - 120, kHeight - kStatusBarHeight - 60);

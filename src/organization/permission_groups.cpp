@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -303,18 +302,11 @@ void frmRole::buildPostArea() {
     connect(Text5, &QLineEdit::returnPressed, this, [this] { 定位(); });
 }
 
-// Maximised, without minimise button or control box: 退出 is the only way out.
-void frmRole::showAsDesigned() {
-    if (QMdiSubWindow* frame = subWindow()) {
-        frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-        frame->setWindowState(Qt::WindowMaximized);
-    }
-}
-
 void frmRole::Form_Load() {
     Trap(numberedBox(), [this] {
         CenterForm(*this);
-        showAsDesigned();
+        // Maximised, without minimise button or control box: 退出 is the only way out.
+        setSizing(Sizing::Maximised);
         LoadModuleTree();
         platform::statusPanel(StatusBar2, 2)->setText(QLatin1Char(' ') + gDeptName);
         platform::statusPanel(StatusBar2, 4)->setText(QLatin1Char(' ') + gPostName);

@@ -74,7 +74,6 @@ private:
     void buildGroupArea();
     void buildModuleArea();
     void buildPostArea();
-    void showAsDesigned();
 
     int selectedIndex() const;
     bool savedGroupShown() const;

@@ -252,6 +252,9 @@ void setMdiHost(QMdiArea* area) {
     delete follower.data();
     if (area != nullptr) {
         follower = new FocusFollower(area);
+        // A window shown maximised stays so behind the window opened after it, and that one
+        // keeps its own size: the area would restore the first and maximise the second.
+        area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     }
 }
 QMdiArea* mdiHost() {
@@ -283,6 +286,7 @@ void Form::attachToHost() {
         // The frame is no stop of Tab: it shows no focus, and passing through it would leave
         // the window's first control to Shift+Tab alone. A click still activates it.
         subWindow_->setFocusPolicy(Qt::ClickFocus);
+        applySizing();
     }
 }
 
@@ -406,19 +410,36 @@ void Form::resizeEvent(QResizeEvent* event) {
 
 void Form::FixBorder() {
     setFixedSize(size());
+    setSizing(Sizing::Fixed);
     if (subWindow_ != nullptr) {
-        subWindow_->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
         // The frame fits the window; its own size hint would follow the layout's wishes.
         subWindow_->setFixedSize(size().grownBy(subWindow_->contentsMargins()));
-        // Never maximised, not even when the area maximises it for following a maximised
-        // window: its controls would sit in a corner of the area.
-        connect(subWindow_, &QMdiSubWindow::windowStateChanged, this,
-                [this](Qt::WindowStates, Qt::WindowStates now) {
-                    if (now.testFlag(Qt::WindowMaximized)) {
-                        subWindow_->showNormal();
-                    }
-                });
+    }
+}
+
+void Form::setSizing(Sizing sizing) {
+    sizing_ = sizing;
+    applySizing();
+}
+
+void Form::applySizing() {
+    if (subWindow_ == nullptr) {
+        return;
+    }
+    Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (sizing_ != Sizing::Maximised) {
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    }
+    if (sizing_ == Sizing::Sizable || sizing_ == Sizing::FollowsSize) {
+        flags |= Qt::WindowMinimizeButtonHint;
+    }
+    // A window whose controls keep their places would show them in a corner of the area.
+    if (sizing_ == Sizing::FollowsSize) {
+        flags |= Qt::WindowMaximizeButtonHint;
+    }
+    subWindow_->setWindowFlags(flags);
+    if (sizing_ == Sizing::Maximised) {
+        subWindow_->setWindowState(Qt::WindowMaximized);
     }
 }
 

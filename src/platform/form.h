@@ -16,6 +16,12 @@ class Form : public QWidget {
 
 public:
     enum class Kind { MdiChild, TopLevel };
+    // How a child window's frame lets it be sized; its buttons follow. Fixed: a fixed border
+    // with the close box only. Sizable: a border the user may drag and a minimise button, but
+    // its controls keep their places, so it is never maximised. FollowsSize: its controls
+    // follow its size, so it may be maximised as well. Maximised: shown maximised, with
+    // neither control box nor size buttons (a button of the window closes it).
+    enum class Sizing { Fixed, Sizable, FollowsSize, Maximised };
 
     explicit Form(Kind kind = Kind::MdiChild);
     ~Form() override;
@@ -42,6 +48,7 @@ public:
     // A fixed single border with the close box only: no minimise or maximise button, and
     // the window keeps the size it has now.
     void FixBorder();
+    void setSizing(Sizing sizing);
 
     // Geometry in twips; for a child window, within the main window's client area.
     int Left() const;
@@ -75,8 +82,10 @@ private:
     QWidget* frame() const;
     void attachToHost();
     void focusFirstStop();
+    void applySizing();
 
     Kind kind_;
+    Sizing sizing_ = Sizing::Sizable;
     bool loaded_ = false;
     bool unloading_ = false;
     bool closed_ = false;

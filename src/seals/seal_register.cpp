@@ -314,19 +314,17 @@ bool frm印章设置::eventFilter(QObject* watched, QEvent* event) {
 
 // Maximised at every activation, without a close box: 退出 is the way out.
 void frm印章设置::showAsDesigned() {
+    setSizing(Sizing::Maximised);
     QMdiSubWindow* frame = subWindow();
-    if (frame == nullptr) {
+    QMdiArea* host = platform::mdiHost();
+    if (frame == nullptr || host == nullptr) {
         return;
     }
-    frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    frame->setWindowState(Qt::WindowMaximized);
-    if (QMdiArea* host = platform::mdiHost()) {
-        connect(host, &QMdiArea::subWindowActivated, this, [frame](QMdiSubWindow* active) {
-            if (active == frame && !frame->isMaximized()) {
-                frame->setWindowState(Qt::WindowMaximized);
-            }
-        });
-    }
+    connect(host, &QMdiArea::subWindowActivated, this, [frame](QMdiSubWindow* active) {
+        if (active == frame && !frame->isMaximized()) {
+            frame->setWindowState(Qt::WindowMaximized);
+        }
+    });
 }
 
 void frm印章设置::Form_Load() {

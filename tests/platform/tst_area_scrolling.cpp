@@ -106,6 +106,8 @@ private slots:
             << "far" << QPoint(500, 100) << Move::Tab << "grid" << false;
         QTest::newRow("a click into a large grid partly in sight")
             << "near" << QPoint(500, 100) << Move::Click << "grid" << false;
+        QTest::newRow("a click on a box half out of sight")
+            << "near" << QPoint(880, 0) << Move::Click << "far" << false;
         QTest::newRow("a message box closed, the focus out of sight")
             << "near" << QPoint(10000, 10000) << Move::MessageBox << "near" << false;
         QTest::newRow("back from another window, the focus out of sight")
@@ -151,13 +153,13 @@ private slots:
                 target->setFocus();
                 break;
             case Move::Click: {
-                QWidget* cells = window->grid->viewport();
-                const QRect seen =
-                    QRect(cells->mapTo(area.viewport(), QPoint(0, 0)), cells->size()) &
-                    area.viewport()->rect();
-                QVERIFY(!seen.isEmpty());
-                QTest::mouseClick(cells, Qt::LeftButton, {},
-                                  cells->mapFrom(area.viewport(), seen.center()));
+                // On the part of the control in sight; the rest is not.
+                QWidget* hit = target == window->grid ? window->grid->viewport() : target;
+                const QRect seen = QRect(hit->mapTo(area.viewport(), QPoint(0, 0)), hit->size()) &
+                                   area.viewport()->rect();
+                QVERIFY(!seen.isEmpty() && seen.size() != hit->size());
+                QTest::mouseClick(hit, Qt::LeftButton, {},
+                                  hit->mapFrom(area.viewport(), seen.center()));
                 break;
             }
             case Move::MessageBox:

@@ -678,6 +678,35 @@ private slots:
         QTest::newRow("a click") << GridAction([](FlexGrid& g) { click(g, 4, 1); }) << 4 << 1 << 0;
         QTest::newRow("a row set by code")
             << GridAction([](FlexGrid& g) { g.setRow(5); }) << 5 << 0 << 0;
+        // From a row in the middle that the grid keeps: the keys land where they would from
+        // no row at all, the first row or, moving upwards, the last.
+        const auto keyFromRow10 = [](Qt::Key k, Qt::KeyboardModifiers modifiers = {}) {
+            return GridAction([k, modifiers](FlexGrid& g) {
+                g.setRow(10);
+                g.markNoRow();
+                QTest::keyClick(&g, k, modifiers);
+            });
+        };
+        QTest::newRow("ctrl end onto the last row")
+            << keyFromRow10(Qt::Key_End, Qt::ControlModifier) << 29 << 1 << 0;
+        QTest::newRow("page up onto the last row") << keyFromRow10(Qt::Key_PageUp) << 29 << 1 << 0;
+        QTest::newRow("home onto the first row") << keyFromRow10(Qt::Key_Home) << 1 << 1 << 0;
+        // Rows listed again, more or fewer, or one added or taken away: still nothing marked.
+        QTest::newRow("rows listed again") << GridAction([](FlexGrid& g) {
+            g.setRows(12);
+            for (int r = 1; r < g.Rows(); ++r) {
+                g.setTextMatrix(r, 1, QStringLiteral("again %1").arg(r));
+            }
+        }) << -1 << 0 << 0;
+        QTest::newRow("a row added")
+            << GridAction([](FlexGrid& g) { g.AddItem(QStringLiteral("\tnew")); }) << -1 << 0 << 0;
+        QTest::newRow("a row taken away")
+            << GridAction([](FlexGrid& g) { g.RemoveItem(3); }) << -1 << 0 << 0;
+        // A list emptied and filled again is a new list, marked as ever.
+        QTest::newRow("rows listed into it emptied") << GridAction([](FlexGrid& g) {
+            g.setRows(1);
+            g.setRows(6);
+        }) << 1 << 0 << 0;
     }
     void aGridMarkingNoRowWaitsForAPick() {
         QFETCH(GridAction, action);

@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTest>
 
@@ -127,13 +128,16 @@ private slots:
         addRegister();
         InteractionScript script;
         frm印章设置* w = seals::openSeals();
-        // Another window, shown normal, comes in front of the seal window shown normal.
+        // Another window comes in front of the seal window shown normal.
         MDIForm1& main = MDIForm1::instance();
         main.menuItem(QStringLiteral("文件紧急程度及处理时限设置"))->trigger();
         QMdiSubWindow* other = main.area()->activeSubWindow();
         QVERIFY(other != w->subWindow());
-        w->subWindow()->showNormal();
-        other->showNormal();
+        {
+            // Shown normal by code: the user has no way to restore it.
+            const QSignalBlocker quiet(main.area());
+            w->subWindow()->showNormal();
+        }
         main.area()->setActiveSubWindow(other);
         QVERIFY(!w->subWindow()->isMaximized());
         main.menuItem(QStringLiteral("印章设置"))->trigger();

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -678,6 +679,44 @@ private slots:
             }
             QVERIFY(view->viewport()->rect().contains(view->visualRect(at)));
         }
+        QVERIFY(script.messages().isEmpty());
+    }
+
+    // Of two departments of one name, a department drop-down opens on the one the box holds
+    // by its code, not on the first of that name.
+    void opensOnTheBoxDepartmentAmongTwoOfOneName_data() {
+        QTest::addColumn<DropCase>("drop");
+        // A department of the head office: its code and its name.
+        const QRegularExpression department(QStringLiteral("^01\\d\\d \\S+$"));
+        for (const DropCase& c : cases()) {
+            if (c.view == QStringLiteral("TreeView1") && department.match(c.value).hasMatch()) {
+                QTest::addRow("%s", qPrintable(c.name)) << c;
+            }
+        }
+    }
+    void opensOnTheBoxDepartmentAmongTwoOfOneName() {
+        QFETCH(DropCase, drop);
+        drop.fixture(*db_);
+        const QString name = drop.value.section(QLatin1Char(' '), 1);
+        db_->exec(QStringLiteral("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) "
+                                 "VALUES ('0100', ?)"),
+                  {name});
+        db_->exec(
+            QStringLiteral("INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) "
+                           "VALUES ('0100', '01', '2020-01-01')"));
+        testsupport::startWindowTest(*db_);
+        InteractionScript script;
+        QWidget* w = drop.open();
+        QVERIFY(w != nullptr);
+        QApplication::setActiveWindow(w->window());
+        if (drop.stored) {
+            drop.stored(w);
+        }
+        auto* view = control<QAbstractItemView>(w, drop.view);
+        testsupport::openDropDown(control<QAbstractButton>(w, drop.button));
+        QVERIFY(view->isVisible());
+        QVERIFY(itemOf(view, QStringLiteral("0100 ") + name).isValid());
+        QCOMPARE(view->currentIndex().data().toString(), drop.value);
         QVERIFY(script.messages().isEmpty());
     }
 

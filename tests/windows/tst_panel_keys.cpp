@@ -30,6 +30,8 @@
 #include "modal.h"
 #include "pictures.h"
 #include "platform/flex_grid.h"
+#include "platform/form.h"
+#include "platform/panel_keys.h"
 #include "platform/tree_view.h"
 #include "seals/seal_register.h"
 #include "seals/urgency_levels.h"
@@ -682,6 +684,84 @@ private slots:
             QCOMPARE(testsupport::table(*db_, c.stored), before);
         }
         QCOMPARE(script.messages().size(), c.asked.isEmpty() ? 0 : 1);
+    }
+
+    // A panel the code of a window in the back opens leaves the focus where the user works,
+    // in the window in front; coming to the front, its window puts the focus in the panel.
+    void panelOpenedBehindLeavesTheFrontWindowAlone_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("panel");
+        QTest::addRow("印章设置, shown maximised")
+            << QStringLiteral("印章设置") << QStringLiteral("Picture4");
+        QTest::addRow("文件紧急程度及处理时限设置")
+            << QStringLiteral("文件紧急程度及处理时限设置") << QStringLiteral("Picture1");
+    }
+    void panelOpenedBehindLeavesTheFrontWindowAlone() {
+        QFETCH(QString, item);
+        QFETCH(QString, panel);
+        InteractionScript script;
+        testsupport::showMainWindow();
+        MDIForm1::instance().menuItem(item)->trigger();
+        QMdiSubWindow* back = current();
+        QVERIFY(back != nullptr);
+        QWidget* shown = back->widget()->findChild<QWidget*>(panel);
+        QVERIFY(shown != nullptr && !shown->isVisible());
+        auto* front = openFromMenu<frm房屋性质设置>(QStringLiteral("房屋性质设置"));
+        testsupport::clickOnScreen(front->Text7[0]);
+        QCOMPARE(QApplication::focusWidget(), front->Text7[0]);
+
+        shown->show();
+        QCOMPARE(current(), front->subWindow());
+        QCOMPARE(QApplication::focusWidget(), front->Text7[0]);
+        QTest::keyClick(front->Text7[0], Qt::Key_Tab);
+        QVERIFY2(focusIn(front), qPrintable(nameOf(QApplication::focusWidget())));
+
+        platform::mdiHost()->setActiveSubWindow(back);
+        QVERIFY2(shown->isAncestorOf(QApplication::focusWidget()),
+                 qPrintable(nameOf(QApplication::focusWidget())));
+        QVERIFY(script.messages().isEmpty());
+    }
+
+    // Esc while an item of a panel's tree is being renamed ends the renaming only: the panel
+    // stays open, the item keeps its name, and the next Esc is the panel's 取消.
+    void escEndsARenameInThePanelOnly() {
+        testsupport::showMainWindow();
+        auto* window = new platform::Form();
+        window->setObjectName(QStringLiteral("window"));
+        window->resize(400, 300);
+        auto* opener = new QPushButton(QStringLiteral("选择"), window);
+        auto* panel = new QGroupBox(QStringLiteral("部门"), window);
+        panel->setGeometry(10, 40, 300, 220);
+        auto* tree = new platform::TreeView(panel);
+        tree->setGeometry(10, 20, 280, 150);
+        tree->setLabelEdit(true);
+        platform::TreeNode* node = tree->Add(QString(), platform::TreeView::tvwLast,
+                                             QStringLiteral("$01"), QStringLiteral("01 总公司"));
+        auto* cancel = new QPushButton(QStringLiteral("取消"), panel);
+        cancel->setGeometry(200, 180, 80, 30);
+        QObject::connect(cancel, &QPushButton::clicked, panel, &QWidget::hide);
+        new platform::PanelKeys(panel, cancel);
+        panel->hide();
+        window->Show();
+        QApplication::setActiveWindow(window->window());
+        opener->setFocus();
+        panel->show();
+        tree->setFocus();
+        tree->setSelectedItem(node);
+        tree->StartLabelEdit();
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY2(editor != nullptr && tree->isAncestorOf(editor),
+                 qPrintable(nameOf(QApplication::focusWidget())));
+        editor->setText(QStringLiteral("改名"));
+
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QVERIFY(panel->isVisible());
+        QCOMPARE(node->Text(), QStringLiteral("01 总公司"));
+        QTRY_VERIFY(tree->findChild<QLineEdit*>() == nullptr ||
+                    !tree->findChild<QLineEdit*>()->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(QApplication::focusWidget(), opener);
     }
 };
 

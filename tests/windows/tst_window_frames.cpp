@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -13,6 +14,8 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTabWidget>
 #include <QTest>
 #include <algorithm>
@@ -36,6 +39,11 @@ namespace {
 // Menu items that open no window of their own.
 const QStringList kNoWindow = {QStringLiteral("其它模块"), QStringLiteral("退出"),
                                QStringLiteral("注销"), QStringLiteral("联系我们")};
+
+// The windows that open maximised, each with a panel it may have open.
+const QMap<QString, QString> kOpensMaximised = {
+    {QStringLiteral("印章设置"), QStringLiteral("Picture4")},
+    {QStringLiteral("组策略"), QString()}};
 
 // Buttons that switch their window into another mode and back.
 const QStringList kModeButtons = {QStringLiteral("新增"), QStringLiteral("新增专项"),
@@ -704,6 +712,100 @@ private slots:
         }
         wrong << tabWalkFaults(window);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    }
+
+    // A window the user may maximise shows a maximise button, and its button maximises it;
+    // every other window shows none. Of the windows the menus open, only the claim paths lay
+    // their controls out at any size; those shown maximised have no control box.
+    void onlyAWindowThatFollowsItsSizeMaximises_data() { addMenuWindowRows(); }
+    void onlyAWindowThatFollowsItsSizeMaximises() {
+        QFETCH(QString, item);
+        InteractionScript quiet;
+        quiet.setFailOnUnexpected(false);
+        testsupport::showMainWindow(QSize(1600, 900));
+        QVERIFY(QTest::qWaitForWindowExposed(&MDIForm1::instance()));
+        MDIForm1::instance().menuItem(item)->trigger();
+        QMdiSubWindow* frame = MDIForm1::instance().area()->activeSubWindow();
+        if (frame == nullptr) {
+            // A window of its own, a fixed dialog.
+            const QWidget* window = shownWindow();
+            QVERIFY(window != nullptr);
+            QVERIFY(!window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+            return;
+        }
+        const bool maximisable = item == QStringLiteral("报销审批路径设置");
+        QCOMPARE(frame->windowFlags().testFlag(Qt::WindowMaximizeButtonHint), maximisable);
+        QCOMPARE(frame->isMaximized(), kOpensMaximised.contains(item));
+        if (frame->isMaximized()) {
+            return;
+        }
+        // The user's click on the title bar where the button is, or would be.
+        QStyleOptionTitleBar bar;
+        bar.initFrom(frame);
+        bar.subControls = QStyle::SC_All;
+        bar.titleBarFlags = frame->windowFlags() | Qt::WindowMaximizeButtonHint;
+        bar.titleBarState = frame->windowState();
+        bar.rect = QRect(0, 0, frame->width(),
+                         frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, frame));
+        const QPoint button =
+            frame->style()
+                ->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarMaxButton, frame)
+                .center();
+        QTest::mouseMove(frame, button);
+        QTest::mouseClick(frame, Qt::LeftButton, {}, button);
+        QCOMPARE(frame->isMaximized(), maximisable);
+    }
+
+    // A window shown maximised stays maximised behind the windows opened after it, each of
+    // which keeps its own size in front of it, and comes back as it was, its open panel too.
+    void maximisedWindowStaysSoBehindTheNext_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("panel");
+        for (auto it = kOpensMaximised.begin(); it != kOpensMaximised.end(); ++it) {
+            QTest::addRow("%s", qPrintable(it.key())) << it.key() << it.value();
+        }
+    }
+    void maximisedWindowStaysSoBehindTheNext() {
+        QFETCH(QString, item);
+        QFETCH(QString, panel);
+        InteractionScript quiet;
+        quiet.setFailOnUnexpected(false);
+        testsupport::showMainWindow(QSize(1600, 900));
+        MDIForm1& main = MDIForm1::instance();
+        main.menuItem(item)->trigger();
+        QMdiSubWindow* frame = main.area()->activeSubWindow();
+        QVERIFY(frame != nullptr && frame->isMaximized());
+        QWidget* open = panel.isEmpty() ? nullptr : frame->widget()->findChild<QWidget*>(panel);
+        if (open != nullptr) {
+            open->show();
+        }
+        QStringList wrong;
+        for (const QString& next : {QStringLiteral("收费方式设置"), QStringLiteral("签报流程设置"),
+                                    QStringLiteral("报销审批路径设置")}) {
+            main.menuItem(next)->trigger();
+            QCoreApplication::processEvents();
+            QMdiSubWindow* front = main.area()->activeSubWindow();
+            if (!frame->isMaximized() || frame->geometry() != main.area()->viewport()->rect()) {
+                wrong << QStringLiteral("opening %1 leaves %2 at (%3,%4) %5x%6")
+                             .arg(next, item)
+                             .arg(frame->x())
+                             .arg(frame->y())
+                             .arg(frame->width())
+                             .arg(frame->height());
+            }
+            if (front == frame || front->isMaximized() ||
+                main.area()->subWindowList(QMdiArea::StackingOrder).constLast() != front) {
+                wrong << QStringLiteral("%1 is not shown in front at its own size").arg(next);
+            }
+        }
+        main.menuItem(item)->trigger();
+        QCOMPARE(main.area()->activeSubWindow(), frame);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+        QVERIFY(frame->isMaximized());
+        QCOMPARE(main.area()->subWindowList(QMdiArea::StackingOrder).constLast(), frame);
+        if (open != nullptr) {
+            QVERIFY(open->isVisible());
+        }
     }
 
     // At the size a 1024 x 768 screen gives the main window, every window can be scrolled
