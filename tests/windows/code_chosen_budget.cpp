@@ -2,6 +2,7 @@
 #include <QTabWidget>
 
 #include "budget/budget_window.h"
+#include "budget_fixtures.h"
 #include "code_chosen.h"
 #include "editor_tables.h"
 #include "platform/flex_grid.h"
@@ -15,11 +16,7 @@ using Budget = Frm预算计划体系设置;
 
 // System S1 with three subjects and three plan steps, numbered 1..3.
 void budgetFixture(FixtureDb& db) {
-    db.addOrganization();
-    db.exec(
-        QStringLiteral("INSERT INTO 预算体系索引 (ID, 体系编号, 体系名称, 预算计划字, "
-                       "部门类别代号, 预算类型, 预算控制, 起始日期) VALUES (1, 'S1', "
-                       "'一号体系', '字', '01', '预算主表', '月度控制', '2026-01-01')"));
+    budgetSystemS1(db);
     db.exec(
         QStringLiteral("INSERT INTO 预算体系明细表 (ID, 体系ID, 序, 明细科目代号, 科目名称) "
                        "VALUES (1, 1, 1, '6001', '收入'), (2, 1, 2, '600101', '物业费'), "
@@ -33,22 +30,13 @@ void budgetFixture(FixtureDb& db) {
 const QString kPlanSteps =
     QStringLiteral("SELECT ID, 环节序号, 部门编号, 岗位编号 FROM 预算审核路径设置 ORDER BY ID");
 
-std::function<QWidget*()> openOnTab(int tab) {
-    return [tab] {
-        auto* w = openFromMenu<Budget>(QStringLiteral("预算计划体系设置"));
-        clickRow(w->MSFlexGrid1, 1);
-        w->SSTab1->setCurrentIndex(tab);
-        return w;
-    };
-}
-
 // A path on the plan steps, whose 删除, ↑ and ↓ act on the step the user picked.
 CodeChosenRow planSteps(const QString& name, std::function<void(Budget*, FixtureDb&)> path,
                         const QStringList& messages = {}) {
     return {
         QStringLiteral("预算计划体系设置 审核环节 ") + name,
         budgetFixture,
-        openOnTab(3),
+        openBudgetTab(3),
         [path = std::move(path)](QWidget* w, FixtureDb& db) { path(as<Budget>(w), db); },
         [](QWidget* w) -> QWidget* { return as<Budget>(w)->MSFlexGrid4; },
         [](QWidget* w) -> QList<QAbstractButton*> {
@@ -93,7 +81,7 @@ QList<CodeChosenRow> codeChosenBudget() {
         {
             QStringLiteral("预算计划体系设置 科目 新增后取消"),
             budgetFixture,
-            openOnTab(1),
+            openBudgetTab(1),
             [](QWidget* w, FixtureDb&) {
                 auto* b = as<Budget>(w);
                 clickRow(b->MSFlexGrid2, 2);

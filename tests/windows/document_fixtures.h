@@ -1,12 +1,18 @@
 #pragma once
 
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
 #include "documents/default_route.h"
+#include "documents/document_catalogue.h"
 #include "fixture_db.h"
 #include "platform/form.h"
 #include "window_test.h"
 
 // The documents the delete tables share: a route of four steps on document D1, and a catalogue
-// of four types and four documents.
+// of four types and four documents, shown on document A2 as the user picks it.
 namespace testsupport {
 
 inline void documentRouteFixture(FixtureDb& db) {
@@ -27,6 +33,13 @@ inline void documentRouteFixture(FixtureDb& db) {
                                "?, ?, 0, 0)"),
                 {QString::fromUtf8(dept), QString::fromUtf8(post), ++number});
     }
+}
+
+// Post P06 保洁 of 0102, which no step names.
+inline void addPostP06(FixtureDb& db) {
+    db.exec(
+        QStringLiteral("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号, "
+                       "工号) VALUES ('P06', '保洁', '0102', 'B', '1002')"));
 }
 
 inline QWidget* openDocumentRoute() {
@@ -53,5 +66,33 @@ inline void documentCatalogueFixture(FixtureDb& db) {
                 {QStringLiteral("文件") + QString::fromUtf8(number), QString::fromUtf8(number)});
     }
 }
+
+inline QWidget* openCatalogueOnA2() {
+    auto* w = openFromMenu<FrmXZ文件类型及名称设置>(QStringLiteral("文件类型及名称设置"));
+    clickRow(w->MSFlexGrid1, 1);
+    clickRow(w->MSFlexGrid2, 2);
+    return w->Text3->text() == QStringLiteral("A2") ? w : nullptr;
+}
+
+// Writes a file holding contents, names it in the attachment the catalogue shows under the title
+// given, and saves the attachment, as the user does.
+inline void saveAttachment(FrmXZ文件类型及名称设置* w, const QString& title,
+                           const QString& fileName, const QByteArray& contents) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(fileName);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+    file.close();
+    w->Text6->setText(title);
+    w->Text5->setText(path);
+    click(w->Command10);
+}
+
+// Another console removes document A2, and adds another under its number.
+inline const QString kRemoveA2 = QStringLiteral("DELETE FROM XZ文件名称 WHERE 文件编号 = 'A2'");
+inline const QString kAddA2Again = QStringLiteral(
+    "INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, 公用) "
+    "VALUES ('A2', '另一文件', '01', '多级', 1)");
 
 }  // namespace testsupport

@@ -11,6 +11,9 @@
 // record, or removes it and adds another under the same code.
 namespace testsupport {
 
+// Whether the other console's removal of the parent takes the rows filed under it as well.
+enum class ChildRows { Stay, Removed };
+
 struct ParentGone {
     QString name;
     std::function<void(FixtureDb&)> fixture;
@@ -34,9 +37,8 @@ struct ParentGone {
     int tries = 1;
 };
 
-// The rows of the organization and document windows, and those of the flows and budgets.
+// The rows of each area's windows.
 QList<ParentGone> parentGoneOrganization();
-QList<ParentGone> parentGoneFlows();
 QList<ParentGone> parentGoneDocuments();
 QList<ParentGone> parentGoneContracts();
 QList<ParentGone> parentGoneCharges();

@@ -6,11 +6,11 @@
 
 #include "approvals/bonus_flows.h"
 #include "approvals/expense_claim_paths.h"
-#include "approvals/signoff_flows.h"
 #include "editor_tables.h"
 #include "parent_gone.h"
 #include "platform/flex_grid.h"
 #include "platform/tree_view.h"
+#include "signoff_fixtures.h"
 #include "window_test.h"
 
 namespace testsupport {
@@ -61,10 +61,14 @@ ParentGone claimSteps(const QString& write, std::function<void(QWidget*)> act,
 
 using Bonus = frm奖金类审批流程设置;
 
-// The steps stay where they are: another program removes the flow alone.
-ParentGone bonusStepDelete() {
+ParentGone bonusSteps(const QString& write, std::function<void(QWidget*)> act, ChildRows steps,
+                      QStringList questions = {}) {
+    QStringList remove{QStringLiteral("DELETE FROM 奖金类审批流程设置 WHERE ID = 1")};
+    if (steps == ChildRows::Removed) {
+        remove << QStringLiteral("DELETE FROM 奖金类审批流程详细 WHERE 编号 = 'JL-000001'");
+    }
     ParentGone c{
-        QStringLiteral("奖金类审批流程设置 删除环节"),
+        QStringLiteral("奖金类审批流程设置 ") + write,
         [](FixtureDb& db) {
             db.addOrganization();
             db.exec(
@@ -81,19 +85,15 @@ ParentGone bonusStepDelete() {
             clickRow(w->MSFlexGrid1, 1);
             return w;
         },
-        {QStringLiteral("DELETE FROM 奖金类审批流程设置 WHERE ID = 1")},
+        remove,
         {QStringLiteral("INSERT INTO 奖金类审批流程设置 (ID, 编号, 提交部门, 流水号) VALUES "
                         "(2, 'JL-000001', NULL, 1)")},
-        [](QWidget* w) {
-            auto* b = as<Bonus>(w);
-            clickRow(b->MSFlexGrid2, 1);
-            click(b->Command3);
-        },
-        QStringLiteral("SELECT ID, 编号, 序 FROM 奖金类审批流程详细 ORDER BY ID"),
+        std::move(act),
+        QStringLiteral("SELECT ID, 编号, 序, 部门, 岗位 FROM 奖金类审批流程详细 ORDER BY ID"),
         QStringLiteral("该审批流程已不存在，列表将重新读取"),
         [](QWidget* w) { return as<Bonus>(w)->SelectedFlow().isEmpty(); },
     };
-    c.questions = {QStringLiteral("确认要删除第 1 个审批环节？ ")};
+    c.questions = std::move(questions);
     return c;
 }
 
@@ -101,32 +101,18 @@ ParentGone bonusStepDelete() {
 
 using Signoff = frm签报流程设置;
 
-// The nodes stay where they are: another program removes the flow alone.
-ParentGone signoffNodes(const QString& write, std::function<void(QWidget*)> act) {
+ParentGone signoffNodes(const QString& write, std::function<void(QWidget*)> act, ChildRows nodes) {
+    QStringList remove{QStringLiteral("DELETE FROM 签报流程 WHERE ID = 1")};
+    if (nodes == ChildRows::Removed) {
+        remove << QStringLiteral("DELETE FROM 签报流程设置 WHERE 流程代号 = 'F'");
+    }
     return {
         QStringLiteral("签报流程设置 ") + write,
         [](FixtureDb& db) {
-            db.addOrganization();
-            db.exec(
-                QStringLiteral("INSERT INTO 签报流程 (ID, 流程代号, 流程名称, 签报类别, "
-                               "部门类别, 设置日期) VALUES (1, 'F', '流程F', '减免签报', "
-                               "'01', '2026-01-05')"));
-            int number = 0;
-            for (const char* post : {"P02", "P03"}) {
-                db.exec(QStringLiteral("INSERT INTO 签报流程设置 (流程代号, 部门编号, 岗位编号, "
-                                       "顺序) VALUES ('F', '0101', ?, ?)"),
-                        {QString::fromUtf8(post), ++number});
-            }
+            signoffFlowF(db, {"P02", "P03"});
         },
-        [] {
-            auto* w = openFromMenu<Signoff>(QStringLiteral("签报流程设置"));
-            const int type = w->Combo1->findText(QStringLiteral("减免签报"));
-            w->Combo1->setCurrentIndex(type);
-            emit w->Combo1->activated(type);
-            clickRow(w->MSFlexGrid1, 1);
-            return w;
-        },
-        {QStringLiteral("DELETE FROM 签报流程 WHERE ID = 1")},
+        openSignoffFlowF,
+        remove,
         {QStringLiteral("INSERT INTO 签报流程 (ID, 流程代号, 流程名称, 签报类别, 部门类别, "
                         "设置日期) VALUES (2, 'F', '流程F', '减免签报', '01', '2026-02-01')")},
         std::move(act),
@@ -165,24 +151,60 @@ QList<ParentGone> parentGoneApprovals() {
                        c->Text3->setText(QStringLiteral("新层次"));
                        click(c->comSSave);
                    }),
-        bonusStepDelete(),
-        signoffNodes(QStringLiteral("添加节点"),
-                     [](QWidget* w) {
-                         auto* s = as<Signoff>(w);
-                         platform::TreeNode* finance = s->TreeView1->Node(QStringLiteral("$0101"));
-                         finance->EnsureVisible();
-                         clickOnScreen(s->TreeView1->viewport(),
-                                       s->TreeView1->visualItemRect(finance).center());
-                         clickItem(s->List1, 0);
-                         click(s->Command1);
-                     }),
-        signoffNodes(QStringLiteral("节点顺序 OK"),
-                     [](QWidget* w) {
-                         auto* s = as<Signoff>(w);
-                         clickItem(s->List2, 0);
-                         click(s->Command4);
-                         click(s->Command10);
-                     }),
+        bonusSteps(QStringLiteral("删除环节"),
+                   [](QWidget* w) {
+                       auto* b = as<Bonus>(w);
+                       clickRow(b->MSFlexGrid2, 1);
+                       click(b->Command3);
+                   },
+                   ChildRows::Stay, {QStringLiteral("确认要删除第 1 个审批环节？ ")}),
+        bonusSteps(
+            QStringLiteral("新增环节"),
+            [](QWidget* w) {
+                auto* b = as<Bonus>(w);
+                click(b->Command6);
+                b->Text1[0]->setText(QStringLiteral("0101 财务部"));
+                b->Text1[1]->setText(QStringLiteral("P03 出纳[李四]"));
+                click(b->Command2);
+            },
+            ChildRows::Removed),
+        bonusSteps(
+            QStringLiteral("调整顺序"),
+            [](QWidget* w) {
+                auto* b = as<Bonus>(w);
+                clickRow(b->MSFlexGrid2, 1);
+                click(b->Command8[0]);
+            },
+            ChildRows::Removed),
+        signoffNodes(
+            QStringLiteral("添加节点"),
+            [](QWidget* w) {
+                auto* s = as<Signoff>(w);
+                platform::TreeNode* finance = s->TreeView1->Node(QStringLiteral("$0101"));
+                finance->EnsureVisible();
+                clickOnScreen(s->TreeView1->viewport(),
+                              s->TreeView1->visualItemRect(finance).center());
+                clickItem(s->List1, 0);
+                click(s->Command1);
+            },
+            ChildRows::Stay),
+        signoffNodes(
+            QStringLiteral("节点顺序 OK"),
+            [](QWidget* w) {
+                auto* s = as<Signoff>(w);
+                clickItem(s->List2, 0);
+                click(s->Command4);
+                click(s->Command10);
+            },
+            ChildRows::Stay),
+        signoffNodes(
+            QStringLiteral("移除节点"),
+            [](QWidget* w) {
+                auto* s = as<Signoff>(w);
+                clickItem(s->List2, 0);
+                click(s->Command2);
+            },
+            ChildRows::Removed),
     };
 }
 

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "budget/budget_window.h"
+#include "budget_fixtures.h"
 #include "editor_tables.h"
 #include "parent_gone.h"
 #include "platform/flex_grid.h"
@@ -22,11 +23,7 @@ namespace {
 using Budget = Frm预算计划体系设置;
 
 void budgetFixture(FixtureDb& db) {
-    db.addOrganization();
-    db.exec(
-        QStringLiteral("INSERT INTO 预算体系索引 (ID, 体系编号, 体系名称, 预算计划字, "
-                       "部门类别代号, 预算类型, 预算控制, 起始日期) VALUES (1, 'S1', "
-                       "'一号体系', '字', '01', '预算主表', '月度控制', '2026-01-01')"));
+    budgetSystemS1(db);
     db.exec(
         QStringLiteral("INSERT INTO 预算体系明细表 (ID, 体系ID, 序, 明细科目代号, 科目名称, "
                        "是否有公式) VALUES (1, 1, 1, '6001', '科目', 1), (3, 1, 2, '6003', "
@@ -55,15 +52,6 @@ const QString kBudgetRows = QStringLiteral(
     "UNION ALL SELECT '路径', 体系编号, 审批路径编号 FROM 预算调整审批路径设置 "
     "UNION ALL SELECT '环节', 审批路径编号, 岗位编号 FROM 预算调整审批路径 "
     "UNION ALL SELECT '公式', 体系明细ID, 公式 FROM 公式表");
-
-std::function<QWidget*()> openBudgetTab(int tab) {
-    return [tab] {
-        auto* w = openFromMenu<Budget>(QStringLiteral("预算计划体系设置"));
-        clickRow(w->MSFlexGrid1, 1);
-        w->SSTab1->setCurrentIndex(tab);
-        return w;
-    };
-}
 
 // The system's delete takes its adjustment paths with it and leaves its subjects and steps.
 ParentGone budgetSystem(const QString& write, int tab, std::function<void(QWidget*)> act,

@@ -81,11 +81,23 @@ void addUser(UsingDeptDialog& d, const QString& code) {
     QTest::mouseClick(d.Label3[0], Qt::LeftButton);
 }
 
-// ---- 合同类型设置's route, written while the code box and the type list's current row name
-// another type that is still there ----
+// ---- 合同类型设置's route, filed by the type's code: the type's delete leaves it in its table
+// ----
 
 const QString kRoute = QStringLiteral(
     "SELECT ID, 合同类型编号, 部门编号, 岗位编号, 决策权, 环节序号 FROM 合同类型流转路径设置");
+
+ParentGone routeOfHT01(const QString& name, const std::function<void(ContractTypes*)>& write) {
+    ParentGone row = onHT01(
+        name, [write](QWidget* w) { write(as<ContractTypes>(w)); }, kRoute);
+    row.readAgain = [](QWidget* w) {
+        return as<ContractTypes>(w)->Text2->text() != QStringLiteral("甲");
+    };
+    return row;
+}
+
+// ---- The route, written while the code box and the type list's current row name another type
+// that is still there ----
 
 void pointAtHT02(ContractTypes* c) {
     c->Text1->setText(QStringLiteral("HT02"));
@@ -93,13 +105,8 @@ void pointAtHT02(ContractTypes* c) {
 }
 
 ParentGone route(const QString& name, const std::function<void(ContractTypes*)>& write) {
-    ParentGone row = onHT01(
-        QStringLiteral("流转路径 ") + name + QStringLiteral("，类型框与当前行已是另一类型"),
-        [write](QWidget* w) { write(as<ContractTypes>(w)); }, kRoute);
-    row.readAgain = [](QWidget* w) {
-        return as<ContractTypes>(w)->Text2->text() != QStringLiteral("甲");
-    };
-    return row;
+    return routeOfHT01(
+        QStringLiteral("流转路径 ") + name + QStringLiteral("，类型框与当前行已是另一类型"), write);
 }
 
 }  // namespace
@@ -153,6 +160,29 @@ QList<ParentGone> parentGoneContracts() {
                   pointAtHT02(c);
                   click(c->Command32[0]);
               }),
+        routeOfHT01(QStringLiteral("新增环节"),
+                    [](ContractTypes* c) {
+                        click(c->Command6);
+                        c->Text13->setText(QStringLiteral("0101 财务部"));
+                        c->Combo5->setEditText(QStringLiteral("P03 出纳 [李四]"));
+                        click(c->Command9);
+                    }),
+        routeOfHT01(QStringLiteral("保存环节"),
+                    [](ContractTypes* c) {
+                        clickRow(c->MSFlexGrid2, 1);
+                        c->Check2->setChecked(true);
+                        click(c->Command9);
+                    }),
+        routeOfHT01(QStringLiteral("环节下移"),
+                    [](ContractTypes* c) {
+                        clickRow(c->MSFlexGrid2, 1);
+                        click(c->Command32[1]);
+                    }),
+        routeOfHT01(QStringLiteral("删除环节"),
+                    [](ContractTypes* c) {
+                        clickRow(c->MSFlexGrid2, 1);
+                        click(c->Command8);
+                    }),
     };
 }
 

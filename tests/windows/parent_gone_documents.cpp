@@ -39,23 +39,36 @@ const QStringList kAddD1Again = {
 
 using Route = frmXZ文件默认流转路径设置;
 
-void routeFixture(FixtureDb& db) {
-    documentRouteFixture(db);
-    db.exec(
-        QStringLiteral("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, "
-                       "岗位类别代号, 工号) VALUES ('P06', '保洁', '0102', 'B', '1002')"));
+QWidget* openSingleLevelRoute() {
+    showMainWindow();
+    Route::Open(QStringLiteral("D1"), QStringLiteral("文件D1"), false,
+                shownDocument(QStringLiteral("D1")));
+    return platform::forms::existing<Route>();
+}
+
+// Clicks the department in the window's tree, which reads its posts.
+void clickRouteDepartment(Route* w, const QString& dept) {
+    platform::TreeNode* node = w->TreeView1->Node(QLatin1Char('$') + dept);
+    QVERIFY(node != nullptr);
+    node->EnsureVisible();
+    QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, {},
+                      w->TreeView1->visualItemRect(node).center());
+}
+
+// Picks the post through the drop-down, as the user does.
+void pickRoutePost(Route* w, const QString& dept, const QString& post) {
+    openDropDown(w->Command10);
+    clickRouteDepartment(w, dept);
+    platform::TreeNode* node = w->TreeView1->Node(QLatin1Char('G') + post);
+    QVERIFY(node != nullptr);
+    node->EnsureVisible();
+    clickOnScreen(w->TreeView1->viewport(), w->TreeView1->visualItemRect(node).center());
 }
 
 // Starts a new step and picks the post through the drop-down, as the user does.
 void addStep(Route* w, const QString& dept, const QString& post) {
     click(w->Command6);
-    openDropDown(w->Command10);
-    for (const QString& key : {QLatin1Char('$') + dept, QLatin1Char('G') + post}) {
-        platform::TreeNode* node = w->TreeView1->Node(key);
-        QVERIFY2(node != nullptr, qPrintable(key));
-        node->EnsureVisible();
-        clickOnScreen(w->TreeView1->viewport(), w->TreeView1->visualItemRect(node).center());
-    }
+    pickRoutePost(w, dept, post);
     QCOMPARE(w->Text1->text().section(QLatin1Char(' '), 0, 0), post);
 }
 
@@ -74,11 +87,15 @@ void leaveAndComeBack(QWidget* w) {
     QCOMPARE(frame->mdiArea()->activeSubWindow(), frame);
 }
 
-ParentGone routeCase(const QString& name, std::function<void(Route*)> write, int tries = 1) {
+ParentGone routeCase(const QString& name, std::function<QWidget*()> open,
+                     std::function<void(Route*)> write, int tries = 1) {
     return {
         QStringLiteral("文件默认流转路径设置 ") + name,
-        routeFixture,
-        openDocumentRoute,
+        [](FixtureDb& db) {
+            documentRouteFixture(db);
+            addPostP06(db);
+        },
+        std::move(open),
         kRemoveD1,
         kAddD1Again,
         [write](QWidget* w) { write(as<Route>(w)); },
@@ -87,8 +104,12 @@ ParentGone routeCase(const QString& name, std::function<void(Route*)> write, int
         kDocumentGone,
         [](QWidget* w) {
             auto* window = as<Route>(w);
-            return window->Text1->text().isEmpty() && !window->Command9->isEnabled() &&
-                   !window->Command8->isEnabled();
+            return window->Text13->text().isEmpty() && window->Text1->text().isEmpty() &&
+                   !window->Command9->isEnabled() && !window->Command8->isEnabled() &&
+                   window->MSFlexGrid2->Rows() - 1 ==
+                       table(QStringLiteral("SELECT ID FROM XZ文件默认流转路径设置 WHERE "
+                                            "文件编号 = 'D1'"))
+                           .size();
         },
         {},
         tries,
@@ -99,14 +120,6 @@ ParentGone routeCase(const QString& name, std::function<void(Route*)> write, int
 
 using Catalogue = FrmXZ文件类型及名称设置;
 
-// The catalogue showing document A2, as the user picked it.
-QWidget* openCatalogueOnA2() {
-    auto* w = openFromMenu<Catalogue>(QStringLiteral("文件类型及名称设置"));
-    clickRow(w->MSFlexGrid1, 1);
-    clickRow(w->MSFlexGrid2, 2);
-    return w->Text3->text() == QStringLiteral("A2") ? w : nullptr;
-}
-
 ParentGone catalogueDialog(const QString& name, std::function<void(Catalogue*)> write,
                            const QString& rows, const QString& message) {
     return {
@@ -114,14 +127,11 @@ ParentGone catalogueDialog(const QString& name, std::function<void(Catalogue*)> 
             QStringLiteral(", a dialog opened after the swap"),
         [](FixtureDb& db) {
             documentCatalogueFixture(db);
-            db.exec(
-                QStringLiteral("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, "
-                               "岗位类别代号, 工号) VALUES ('P06', '保洁', '0102', 'B', "
-                               "'1002')"));
+            addPostP06(db);
             db.exec(QStringLiteral("INSERT INTO XZ印章设置 (编号, 名称) VALUES ('S1', '公章')"));
         },
         openCatalogueOnA2,
-        {QStringLiteral("DELETE FROM XZ文件名称 WHERE 文件编号 = 'A2'")},
+        {kRemoveA2},
         {QStringLiteral("INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, 公用, "
                         "印章名称) VALUES ('A2', '另一文件', '01', '多级', 1, '')")},
         [write](QWidget* w) { write(as<Catalogue>(w)); },
@@ -165,14 +175,44 @@ QList<ParentGone> catalogueDialogs() {
 
 QList<ParentGone> routeSteps() {
     return {
+        routeCase(QStringLiteral("新增"), openDocumentRoute,
+                  [](Route* w) {
+                      click(w->Command6);
+                      pickRoutePost(w, QStringLiteral("0102"), QStringLiteral("P06"));
+                      click(w->Command9);
+                  }),
+        routeCase(QStringLiteral("保存"), openDocumentRoute,
+                  [](Route* w) {
+                      clickRow(w->MSFlexGrid2, 2);
+                      pickRoutePost(w, QStringLiteral("0102"), QStringLiteral("P06"));
+                      click(w->Command9);
+                  }),
+        routeCase(QStringLiteral("删除"), openDocumentRoute,
+                  [](Route* w) {
+                      clickRow(w->MSFlexGrid2, 2);
+                      click(w->Command8);
+                  }),
+        routeCase(QStringLiteral("上移"), openDocumentRoute,
+                  [](Route* w) {
+                      clickRow(w->MSFlexGrid2, 2);
+                      click(w->Command32[0]);
+                  }),
+        routeCase(QStringLiteral("单级流转 选择"), openSingleLevelRoute,
+                  [](Route* w) {
+                      click(w->Command6);
+                      clickRouteDepartment(w, QStringLiteral("0102"));
+                      w->TreeView1->Node(QStringLiteral("GP06"))->setCheckState(0, Qt::Checked);
+                      click(w->Command6);
+                  }),
         routeCase(QStringLiteral("新增, the user leaves the window and comes back"),
+                  openDocumentRoute,
                   [](Route* w) {
                       addStep(w, QStringLiteral("0102"), QStringLiteral("P06"));
                       leaveAndComeBack(w);
                       click(w->Command9);
                   }),
         routeCase(
-            QStringLiteral("新增, a second try after the message"),
+            QStringLiteral("新增, a second try after the message"), openDocumentRoute,
             [](Route* w) {
                 for (int i = 0; i < 2; ++i) {
                     addStep(w, QStringLiteral("0102"), QStringLiteral("P06"));
@@ -231,15 +271,9 @@ ParentGone bodyTemplate() {
     return {
         QStringLiteral("文件模板设置 保存模板"),
         documentCatalogueFixture,
-        [] {
-            auto* w = openFromMenu<Catalogue>(QStringLiteral("文件类型及名称设置"));
-            clickRow(w->MSFlexGrid1, 1);
-            clickRow(w->MSFlexGrid2, 2);
-            return w->Text3->text() == QStringLiteral("A2") ? w : nullptr;
-        },
-        {QStringLiteral("DELETE FROM XZ文件名称 WHERE 文件编号 = 'A2'")},
-        {QStringLiteral("INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, 公用) "
-                        "VALUES ('A2', '另一文件', '01', '多级', 1)")},
+        openCatalogueOnA2,
+        {kRemoveA2},
+        {kAddA2Again},
         [](QWidget* w) {
             QVERIFY(whileModal<frmXZ文件模板设置>([w] { click(as<Catalogue>(w)->Command13); },
                                                   [](frmXZ文件模板设置& dialog) {

@@ -1,13 +1,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -22,6 +20,7 @@
 #include "documents/document_catalogue.h"
 #include "documents/using_departments.h"
 #include "editor_tables.h"
+#include "group_fixtures.h"
 #include "modal.h"
 #include "organization/permission_groups.h"
 #include "platform/flex_grid.h"
@@ -139,13 +138,7 @@ ParentGone childAccount() {
 
 void groupFixture(FixtureDb& db) {
     db.addOrganization();
-    db.exec(
-        QStringLiteral("INSERT INTO ApplicationModule (ApplicationModuleID, Name, Memo) "
-                       "VALUES ('系统设置', '系统设置', '系统设置')"));
-    db.exec(
-        QStringLiteral("INSERT INTO ApplicationModule (ApplicationModuleID, Name, Memo, "
-                       "SuperiorModuleID) VALUES ('系统权限设置', '系统权限设置', '系统设置', "
-                       "'系统设置')"));
+    addSettingsMenu(db);
     for (const auto& [code, name] : {std::pair{"01", "管理组"}, {"02", "财务组"}}) {
         db.exec(QStringLiteral("INSERT INTO [Group] (GroupID, GroupName, FileLevel) VALUES (?, ?, "
                                "1)"),
@@ -157,11 +150,7 @@ void groupFixture(FixtureDb& db) {
 }
 
 QWidget* openGroup() {
-    auto* w = openFromMenu<frmRole>(QStringLiteral("组策略"));
-    QListWidgetItem* item = w->List1->item(1);
-    QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {},
-                      w->List1->visualItemRect(item).center());
-    return w->Text1->text() == QStringLiteral("02") ? w : nullptr;
+    return openGroupAt(1, QStringLiteral("02"));
 }
 
 const QStringList kGroupRemoved = {
@@ -249,111 +238,6 @@ ParentGone groupPosts() {
     };
 }
 
-// ---- 文件默认流转路径设置: the steps of a document's route, filed under its number ----
-
-using Route = frmXZ文件默认流转路径设置;
-
-void routeFixture(FixtureDb& db) {
-    documentRouteFixture(db);
-    db.exec(
-        QStringLiteral("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, "
-                       "岗位类别代号, 工号) VALUES ('P06', '保洁', '0102', 'B', '1002')"));
-}
-
-QWidget* openSingleLevelRoute() {
-    showMainWindow();
-    Route::Open(QStringLiteral("D1"), QStringLiteral("文件D1"), false,
-                shownDocument(QStringLiteral("D1")));
-    return platform::forms::existing<Route>();
-}
-
-// Clicks the department in the window's tree, which reads its posts.
-void clickRouteDepartment(Route* w, const QString& dept) {
-    platform::TreeNode* node = w->TreeView1->Node(QLatin1Char('$') + dept);
-    QVERIFY(node != nullptr);
-    node->EnsureVisible();
-    QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, {},
-                      w->TreeView1->visualItemRect(node).center());
-}
-
-// Picks the post through the drop-down, as the user does.
-void pickRoutePost(Route* w, const QString& dept, const QString& post) {
-    openDropDown(w->Command10);
-    clickRouteDepartment(w, dept);
-    platform::TreeNode* node = w->TreeView1->Node(QLatin1Char('G') + post);
-    QVERIFY(node != nullptr);
-    node->EnsureVisible();
-    clickOnScreen(w->TreeView1->viewport(), w->TreeView1->visualItemRect(node).center());
-}
-
-ParentGone routeCase(const QString& name, std::function<QWidget*()> open,
-                     std::function<void(Route*)> write) {
-    return {
-        QStringLiteral("文件默认流转路径设置 ") + name,
-        routeFixture,
-        std::move(open),
-        {QStringLiteral("DELETE FROM XZ文件名称 WHERE 文件编号 = 'D1'")},
-        {QStringLiteral("INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, 是否公告, "
-                        "是否通知, 审批文件, 公用, 修改路径, 部门主管审批, 印章名称) VALUES "
-                        "('D1', '另一文件', '01', '多级', 0, 0, 1, 1, 0, 0, '')")},
-        [write](QWidget* w) { write(as<Route>(w)); },
-        QStringLiteral("SELECT ID, 文件编号, 部门编号, 岗位编号, 环节序号, 单级流转, 需要回复 "
-                       "FROM XZ文件默认流转路径设置"),
-        QStringLiteral("该文件已不存在，列表将重新读取"),
-        [](QWidget* w) {
-            auto* window = as<Route>(w);
-            return window->Text13->text().isEmpty() && window->Text1->text().isEmpty() &&
-                   !window->Command8->isEnabled() &&
-                   window->MSFlexGrid2->Rows() - 1 ==
-                       table(QStringLiteral("SELECT ID FROM XZ文件默认流转路径设置 WHERE "
-                                            "文件编号 = 'D1'"))
-                           .size();
-        },
-    };
-}
-
-QList<ParentGone> routeSteps() {
-    return {
-        routeCase(QStringLiteral("新增"), openDocumentRoute,
-                  [](Route* w) {
-                      click(w->Command6);
-                      pickRoutePost(w, QStringLiteral("0102"), QStringLiteral("P06"));
-                      click(w->Command9);
-                  }),
-        routeCase(QStringLiteral("保存"), openDocumentRoute,
-                  [](Route* w) {
-                      clickRow(w->MSFlexGrid2, 2);
-                      pickRoutePost(w, QStringLiteral("0102"), QStringLiteral("P06"));
-                      click(w->Command9);
-                  }),
-        routeCase(QStringLiteral("删除"), openDocumentRoute,
-                  [](Route* w) {
-                      clickRow(w->MSFlexGrid2, 2);
-                      click(w->Command8);
-                  }),
-        routeCase(QStringLiteral("上移"), openDocumentRoute,
-                  [](Route* w) {
-                      clickRow(w->MSFlexGrid2, 2);
-                      click(w->Command32[0]);
-                  }),
-        routeCase(QStringLiteral("单级流转 选择"), openSingleLevelRoute,
-                  [](Route* w) {
-                      click(w->Command6);
-                      clickRouteDepartment(w, QStringLiteral("0102"));
-                      w->TreeView1->Node(QStringLiteral("GP06"))->setCheckState(0, Qt::Checked);
-                      click(w->Command6);
-                  }),
-    };
-}
-
-// The catalogue showing document A2 of the first type.
-QWidget* openDocumentA2() {
-    auto* w = openFromMenu<FrmXZ文件类型及名称设置>(QStringLiteral("文件类型及名称设置"));
-    clickRow(w->MSFlexGrid1, 1);
-    clickRow(w->MSFlexGrid2, 2);
-    return w->Text3->text() == QStringLiteral("A2") ? w : nullptr;
-}
-
 // ---- 文件类型的使用部门: the departments of a document, filed under its number ----
 
 ParentGone documentUsers() {
@@ -367,8 +251,8 @@ ParentGone documentUsers() {
                 QStringLiteral("INSERT INTO 文件使用部门设置 (文件编号, 部门) VALUES ('A2', "
                                "'0101')"));
         },
-        openDocumentA2,
-        {QStringLiteral("DELETE FROM XZ文件名称 WHERE 文件编号 = 'A2'")},
+        openCatalogueOnA2,
+        {kRemoveA2},
         {QStringLiteral("INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, 公用) "
                         "VALUES ('A2', '另一文件', '01', '多级', 0)")},
         [](QWidget* w) {
@@ -398,23 +282,14 @@ ParentGone documentAttachment() {
     return {
         QStringLiteral("文件类型及名称设置 附件"),
         documentCatalogueFixture,
-        openDocumentA2,
-        {QStringLiteral("DELETE FROM XZ文件名称 WHERE 文件编号 = 'A2'")},
-        {QStringLiteral("INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, 公用) "
-                        "VALUES ('A2', '另一文件', '01', '多级', 1)")},
+        openCatalogueOnA2,
+        {kRemoveA2},
+        {kAddA2Again},
         [](QWidget* w) {
             W* window = as<W>(w);
-            QTemporaryDir dir;
-            const QString path = dir.filePath(QStringLiteral("附件.txt"));
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("附件");
-            file.close();
             click(window->Command11);
-            window->Text6->setText(QStringLiteral("请示附件"));
             window->Combo1->setEditText(QStringLiteral("txt"));
-            window->Text5->setText(path);
-            click(window->Command10);
+            saveAttachment(window, QStringLiteral("请示附件"), QStringLiteral("附件.txt"), "附件");
         },
         QStringLiteral("SELECT ID, 模板标题, 行政文件ID, 文件编号 FROM XZ文件附件模板"),
         QStringLiteral("该文件已不存在，列表将重新读取"),
@@ -494,7 +369,7 @@ QList<ParentGone> parentGoneOrganization() {
     QList<ParentGone> all = {categoryAccounts(),       childAccount(),       groupRights(),
                              groupRightsOfAGoneItem(), groupPosts(),         projectLock(),
                              documentUsers(),          documentAttachment(), documentOfAType()};
-    return all + routeSteps();
+    return all;
 }
 
 }  // namespace testsupport

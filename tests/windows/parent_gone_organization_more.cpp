@@ -1,11 +1,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "parent_gone.h"
@@ -13,6 +11,7 @@
 #include "document_fixtures.h"
 #include "documents/document_catalogue.h"
 #include "editor_tables.h"
+#include "group_fixtures.h"
 #include "organization/permission_groups.h"
 #include "platform/flex_grid.h"
 #include "platform/interaction.h"
@@ -59,23 +58,11 @@ ParentGone menuItemUnderANode() {
         QStringLiteral("组策略 添加下级菜单项"),
         [](FixtureDb& db) {
             db.addOrganization();
-            db.exec(
-                QStringLiteral("INSERT INTO ApplicationModule (ApplicationModuleID, Name, Memo) "
-                               "VALUES ('系统设置', '系统设置', '系统设置')"));
-            db.exec(
-                QStringLiteral("INSERT INTO ApplicationModule (ApplicationModuleID, Name, Memo, "
-                               "SuperiorModuleID) VALUES ('系统权限设置', '系统权限设置', "
-                               "'系统设置', '系统设置')"));
+            addSettingsMenu(db);
             db.exec(QStringLiteral(
                 "INSERT INTO [Group] (GroupID, GroupName, FileLevel) VALUES ('01', '管理组', 1)"));
         },
-        [] {
-            auto* w = openFromMenu<frmRole>(QStringLiteral("组策略"));
-            QListWidgetItem* item = w->List1->item(0);
-            QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {},
-                              w->List1->visualItemRect(item).center());
-            return w->Text1->text() == QStringLiteral("01") ? w : nullptr;
-        },
+        [] { return openGroupAt(0, QStringLiteral("01")); },
         {QStringLiteral("DELETE FROM ApplicationModule WHERE Name = '系统权限设置'")},
         {QStringLiteral("INSERT INTO ApplicationModule (ApplicationModuleID, Name, Memo, "
                         "SuperiorModuleID) VALUES ('系统权限设置', '系统权限设置', '系统设置', "
@@ -118,27 +105,19 @@ ParentGone attachmentEdited() {
                 "INSERT INTO XZ文件附件模板 (模板标题, 模板文件类型, 行政文件ID, 文件编号) "
                 "SELECT '请示范文', 'txt', ID, 文件编号 FROM XZ文件名称 WHERE 文件编号 = 'A2'"));
         },
-        [] {
-            auto* w = openFromMenu<W>(QStringLiteral("文件类型及名称设置"));
-            clickRow(w->MSFlexGrid1, 1);
-            clickRow(w->MSFlexGrid2, 2);
-            clickRow(w->MSFlexGrid3, 1);
-            return w->Text6->text() == QStringLiteral("请示范文") ? w : nullptr;
+        []() -> QWidget* {
+            QWidget* w = openCatalogueOnA2();
+            if (w == nullptr) {
+                return nullptr;
+            }
+            clickRow(as<W>(w)->MSFlexGrid3, 1);
+            return as<W>(w)->Text6->text() == QStringLiteral("请示范文") ? w : nullptr;
         },
-        {QStringLiteral("DELETE FROM XZ文件名称 WHERE 文件编号 = 'A2'")},
-        {QStringLiteral("INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, 公用) "
-                        "VALUES ('A2', '另一文件', '01', '多级', 1)")},
+        {kRemoveA2},
+        {kAddA2Again},
         [](QWidget* w) {
-            W* window = as<W>(w);
-            QTemporaryDir dir;
-            const QString path = dir.filePath(QStringLiteral("范文.txt"));
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("范文");
-            file.close();
-            window->Text6->setText(QStringLiteral("请示范文二"));
-            window->Text5->setText(path);
-            click(window->Command10);
+            saveAttachment(as<W>(w), QStringLiteral("请示范文二"), QStringLiteral("范文.txt"),
+                           "范文");
         },
         QStringLiteral("SELECT ID, 模板标题, 模板文件类型, 模板内容, 行政文件ID, 文件编号 FROM "
                        "XZ文件附件模板"),
@@ -165,15 +144,9 @@ ParentGone routeLevelConverted() {
                         {QString::fromUtf8(post), number});
             }
         },
-        [] {
-            auto* w = openFromMenu<W>(QStringLiteral("文件类型及名称设置"));
-            clickRow(w->MSFlexGrid1, 1);
-            clickRow(w->MSFlexGrid2, 2);
-            return w->Text3->text() == QStringLiteral("A2") ? w : nullptr;
-        },
-        {QStringLiteral("DELETE FROM XZ文件名称 WHERE 文件编号 = 'A2'")},
-        {QStringLiteral("INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, 公用) "
-                        "VALUES ('A2', '另一文件', '01', '多级', 1)")},
+        openCatalogueOnA2,
+        {kRemoveA2},
+        {kAddA2Again},
         [](QWidget* w) { as<W>(w)->Option1[1]->click(); },
         QStringLiteral(
             "SELECT r.ID, r.文件编号, r.环节序号, n.流程类型 FROM "

@@ -15,11 +15,10 @@ namespace {
 
 const QList<ParentGone>& parentGoneCases() {
     static const QList<ParentGone> all =
-        testsupport::parentGoneOrganization() + testsupport::parentGoneFlows() +
-        testsupport::parentGoneDocuments() + testsupport::parentGoneContracts() +
-        testsupport::parentGoneCharges() + testsupport::parentGoneApprovals() +
-        testsupport::parentGoneBudget() + testsupport::parentGoneSuppliers() +
-        testsupport::parentGoneOrganizationMore();
+        testsupport::parentGoneOrganization() + testsupport::parentGoneDocuments() +
+        testsupport::parentGoneContracts() + testsupport::parentGoneCharges() +
+        testsupport::parentGoneApprovals() + testsupport::parentGoneBudget() +
+        testsupport::parentGoneSuppliers() + testsupport::parentGoneOrganizationMore();
     return all;
 }
 

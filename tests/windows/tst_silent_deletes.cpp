@@ -21,6 +21,7 @@
 #include "interaction_script.h"
 #include "platform/list_helpers.h"
 #include "platform/text.h"
+#include "signoff_fixtures.h"
 #include "window_test.h"
 
 using platform::FirstWord;
@@ -98,26 +99,9 @@ SilentDelete signoffNodes() {
     return {
         QStringLiteral("签报流程设置 流转节点"),
         [](FixtureDb& db) {
-            db.addOrganization();
-            db.exec(
-                QStringLiteral("INSERT INTO 签报流程 (ID, 流程代号, 流程名称, 签报类别, "
-                               "部门类别, 设置日期) VALUES (1, 'F', '流程F', '减免签报', "
-                               "'01', '2026-01-05')"));
-            int number = 0;
-            for (const char* post : {"P01", "P02", "P03"}) {
-                db.exec(QStringLiteral("INSERT INTO 签报流程设置 (流程代号, 部门编号, 岗位编号, "
-                                       "顺序) VALUES ('F', '0101', ?, ?)"),
-                        {QString::fromUtf8(post), ++number});
-            }
+            testsupport::signoffFlowF(db, {"P01", "P02", "P03"});
         },
-        [] {
-            auto* w = testsupport::openFromMenu<W>(QStringLiteral("签报流程设置"));
-            const int type = w->Combo1->findText(QStringLiteral("减免签报"));
-            w->Combo1->setCurrentIndex(type);
-            emit w->Combo1->activated(type);
-            testsupport::clickRow(w->MSFlexGrid1, 1);
-            return w;
-        },
+        testsupport::openSignoffFlowF,
         [](QWidget* w) { return as<W>(w)->List2; },
         [](QWidget* w) {
             QListWidget* list = as<W>(w)->List2;
