@@ -535,6 +535,21 @@ QList<DropCase> cases() {
     };
 }
 
+// The case's window open and active, its stored value set, and its drop-down open.
+QAbstractItemView* openOnStoredValue(const DropCase& drop) {
+    QWidget* w = drop.open();
+    if (w == nullptr) {
+        return nullptr;
+    }
+    QApplication::setActiveWindow(w->window());
+    if (drop.stored) {
+        drop.stored(w);
+    }
+    auto* view = control<QAbstractItemView>(w, drop.view);
+    testsupport::openDropDown(control<QAbstractButton>(w, drop.button));
+    return view;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(DropCase)
@@ -651,16 +666,10 @@ private slots:
         drop.fixture(*db_);
         testsupport::startWindowTest(*db_);
         InteractionScript script;
-        QWidget* w = drop.open();
-        QVERIFY(w != nullptr);
-        QApplication::setActiveWindow(w->window());
-        if (drop.stored) {
-            drop.stored(w);
-        }
-        auto* view = control<QAbstractItemView>(w, drop.view);
-        testsupport::openDropDown(control<QAbstractButton>(w, drop.button));
+        QAbstractItemView* view = openOnStoredValue(drop);
+        QVERIFY(view != nullptr);
         QVERIFY(view->isVisible());
-        const QRect screen = w->screen()->availableGeometry();
+        const QRect screen = view->screen()->availableGeometry();
         QVERIFY2(screen.contains(view->window()->geometry()),
                  qPrintable(QStringLiteral("%1,%2 %3×%4")
                                 .arg(view->window()->x())
@@ -706,14 +715,8 @@ private slots:
                            "VALUES ('0100', '01', '2020-01-01')"));
         testsupport::startWindowTest(*db_);
         InteractionScript script;
-        QWidget* w = drop.open();
-        QVERIFY(w != nullptr);
-        QApplication::setActiveWindow(w->window());
-        if (drop.stored) {
-            drop.stored(w);
-        }
-        auto* view = control<QAbstractItemView>(w, drop.view);
-        testsupport::openDropDown(control<QAbstractButton>(w, drop.button));
+        QAbstractItemView* view = openOnStoredValue(drop);
+        QVERIFY(view != nullptr);
         QVERIFY(view->isVisible());
         QVERIFY(itemOf(view, QStringLiteral("0100 ") + name).isValid());
         QCOMPARE(view->currentIndex().data().toString(), drop.value);
