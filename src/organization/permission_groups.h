@@ -8,6 +8,7 @@
 #include "session/write_under.h"
 
 class DeptTree;
+class ErrorBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -71,12 +72,16 @@ private:
         bool module = false;
     };
 
+    // The window's box for failures shown by their text, titled with the executable's name.
+    static ErrorBox textBox();
+
     void buildGroupArea();
     void buildModuleArea();
     void buildPostArea();
 
     int selectedIndex() const;
     bool savedGroupShown() const;
+    bool groupToWrite();
     void addGroupItem(qint64 id, const QString& code, const QString& name);
     void LoadGroups();
     void List1_Click();
@@ -109,7 +114,6 @@ private:
 
     void addPostItem(const QString& code, const QString& postPart, const QString& deptPart,
                      const QString& holderPart);
-    bool groupToWrite();
     void 添加();
     void 取消();
     void 保存();
