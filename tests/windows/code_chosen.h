@@ -13,6 +13,7 @@
 // record, an add given up, a list read again because a record was gone.
 namespace testsupport {
 
+// Rows are written with named fields, in the order declared.
 struct CodeChosenRow {
     QString name;
     std::function<void(FixtureDb&)> fixture;
@@ -31,12 +32,13 @@ struct CodeChosenRow {
     QStringList messages = {};
 };
 
-// The rows, one function per area.
-QList<CodeChosenRow> codeChosenDocuments();
-QList<CodeChosenRow> codeChosenContracts();
-QList<CodeChosenRow> codeChosenApprovals();
-QList<CodeChosenRow> codeChosenBudget();
+// The rows, one function per area: the src folder of the window the row names. The catalogue
+// (文件类型及名称设置) keeps its own.
 QList<CodeChosenRow> codeChosenOrganization();
+QList<CodeChosenRow> codeChosenApprovals();
+QList<CodeChosenRow> codeChosenDocuments();
 QList<CodeChosenRow> codeChosenCatalogue();
+QList<CodeChosenRow> codeChosenContracts();
+QList<CodeChosenRow> codeChosenBudget();
 
 }  // namespace testsupport

@@ -40,22 +40,23 @@ CodeChosenRow claimSteps(const QString& name, int pathRow,
                          std::function<void(QWidget*, FixtureDb&)> path,
                          QStringList messages = {}) {
     return {
-        QStringLiteral("报销审批路径设置 ") + name,
-        claimFixture,
-        [pathRow] {
-            auto* w = openFromMenu<ClaimPaths>(QStringLiteral("报销审批路径设置"));
-            clickRow(w->MSFlexGrid1, pathRow);
-            return w;
-        },
-        std::move(path),
-        [](QWidget* w) { return as<ClaimPaths>(w)->MSFlexGrid2; },
-        [](QWidget* w) -> QList<QAbstractButton*> {
+        .name = QStringLiteral("报销审批路径设置 ") + name,
+        .fixture = claimFixture,
+        .open =
+            [pathRow] {
+                auto* w = openFromMenu<ClaimPaths>(QStringLiteral("报销审批路径设置"));
+                clickRow(w->MSFlexGrid1, pathRow);
+                return w;
+            },
+        .path = std::move(path),
+        .list = [](QWidget* w) { return as<ClaimPaths>(w)->MSFlexGrid2; },
+        .buttons = [](QWidget* w) -> QList<QAbstractButton*> {
             auto* c = as<ClaimPaths>(w);
             return {c->txtUp, c->txtDown, c->comSSave, c->comSDel};
         },
-        QStringLiteral("SELECT ID, 报销审批ID, 审批环节序号, 层次, 岗位代号 FROM 报销审批路径 "
-                       "ORDER BY ID"),
-        std::move(messages),
+        .rows = QStringLiteral("SELECT ID, 报销审批ID, 审批环节序号, 层次, 岗位代号 FROM "
+                               "报销审批路径 ORDER BY ID"),
+        .messages = std::move(messages),
     };
 }
 
@@ -66,31 +67,34 @@ using Bonus = frm奖金类审批流程设置;
 CodeChosenRow bonusSteps(const QString& name, std::function<void(QWidget*, FixtureDb&)> path,
                          QStringList messages = {}) {
     return {
-        QStringLiteral("奖金类审批流程设置 ") + name,
-        [](FixtureDb& db) {
-            db.addOrganization();
-            db.exec(
-                QStringLiteral("INSERT INTO 奖金类审批流程设置 (ID, 编号, 提交部门, 流水号) "
-                               "VALUES (1, 'JL-000001', '|0101 财务部', 1)"));
-            for (int n = 1; n <= 3; ++n) {
-                db.exec(QStringLiteral("INSERT INTO 奖金类审批流程详细 (ID, 编号, 序, 部门, 岗位) "
-                                       "VALUES (?, 'JL-000001', ?, '0101', 'P02')"),
-                        {10 + n, n});
-            }
-        },
-        [] {
-            auto* w = openFromMenu<Bonus>(QStringLiteral("奖金类审批流程设置"), {1400, 1000});
-            clickRow(w->MSFlexGrid1, 1);
-            return w;
-        },
-        std::move(path),
-        [](QWidget* w) { return as<Bonus>(w)->MSFlexGrid2; },
-        [](QWidget* w) -> QList<QAbstractButton*> {
+        .name = QStringLiteral("奖金类审批流程设置 ") + name,
+        .fixture =
+            [](FixtureDb& db) {
+                db.addOrganization();
+                db.exec(
+                    QStringLiteral("INSERT INTO 奖金类审批流程设置 (ID, 编号, 提交部门, 流水号) "
+                                   "VALUES (1, 'JL-000001', '|0101 财务部', 1)"));
+                for (int n = 1; n <= 3; ++n) {
+                    db.exec(QStringLiteral("INSERT INTO 奖金类审批流程详细 (ID, 编号, 序, 部门, "
+                                           "岗位) VALUES (?, 'JL-000001', ?, '0101', 'P02')"),
+                            {10 + n, n});
+                }
+            },
+        .open =
+            [] {
+                auto* w = openFromMenu<Bonus>(QStringLiteral("奖金类审批流程设置"), {1400, 1000});
+                clickRow(w->MSFlexGrid1, 1);
+                return w;
+            },
+        .path = std::move(path),
+        .list = [](QWidget* w) { return as<Bonus>(w)->MSFlexGrid2; },
+        .buttons = [](QWidget* w) -> QList<QAbstractButton*> {
             auto* b = as<Bonus>(w);
             return {b->Command8[0], b->Command8[1], b->Command2, b->Command3};
         },
-        QStringLiteral("SELECT ID, 编号, 序, 部门, 岗位 FROM 奖金类审批流程详细 ORDER BY ID"),
-        std::move(messages),
+        .rows =
+            QStringLiteral("SELECT ID, 编号, 序, 部门, 岗位 FROM 奖金类审批流程详细 ORDER BY ID"),
+        .messages = std::move(messages),
     };
 }
 

@@ -34,17 +34,17 @@ const QString kPlanSteps =
 CodeChosenRow planSteps(const QString& name, std::function<void(Budget*, FixtureDb&)> path,
                         const QStringList& messages = {}) {
     return {
-        QStringLiteral("预算计划体系设置 审核环节 ") + name,
-        budgetFixture,
-        openBudgetTab(3),
-        [path = std::move(path)](QWidget* w, FixtureDb& db) { path(as<Budget>(w), db); },
-        [](QWidget* w) -> QWidget* { return as<Budget>(w)->MSFlexGrid4; },
-        [](QWidget* w) -> QList<QAbstractButton*> {
+        .name = QStringLiteral("预算计划体系设置 审核环节 ") + name,
+        .fixture = budgetFixture,
+        .open = openBudgetTab(3),
+        .path = [path = std::move(path)](QWidget* w, FixtureDb& db) { path(as<Budget>(w), db); },
+        .list = [](QWidget* w) -> QWidget* { return as<Budget>(w)->MSFlexGrid4; },
+        .buttons = [](QWidget* w) -> QList<QAbstractButton*> {
             auto* b = as<Budget>(w);
             return {b->Command34, b->Command32[0], b->Command32[1]};
         },
-        kPlanSteps,
-        messages,
+        .rows = kPlanSteps,
+        .messages = messages,
     };
 }
 
@@ -79,21 +79,23 @@ QList<CodeChosenRow> codeChosenBudget() {
                       click(b->Command36);
                   }),
         {
-            QStringLiteral("预算计划体系设置 科目 新增后取消"),
-            budgetFixture,
-            openBudgetTab(1),
-            [](QWidget* w, FixtureDb&) {
-                auto* b = as<Budget>(w);
-                clickRow(b->MSFlexGrid2, 2);
-                click(b->Command12);
-                click(b->Command12);
-            },
-            [](QWidget* w) -> QWidget* { return as<Budget>(w)->MSFlexGrid2; },
-            [](QWidget* w) -> QList<QAbstractButton*> {
+            .name = QStringLiteral("预算计划体系设置 科目 新增后取消"),
+            .fixture = budgetFixture,
+            .open = openBudgetTab(1),
+            .path =
+                [](QWidget* w, FixtureDb&) {
+                    auto* b = as<Budget>(w);
+                    clickRow(b->MSFlexGrid2, 2);
+                    click(b->Command12);
+                    click(b->Command12);
+                },
+            .list = [](QWidget* w) -> QWidget* { return as<Budget>(w)->MSFlexGrid2; },
+            .buttons = [](QWidget* w) -> QList<QAbstractButton*> {
                 auto* b = as<Budget>(w);
                 return {b->Command11, b->Command9, b->Command8};
             },
-            QStringLiteral("SELECT ID, 序, 明细科目代号, 终止日期 FROM 预算体系明细表 ORDER BY ID"),
+            .rows = QStringLiteral(
+                "SELECT ID, 序, 明细科目代号, 终止日期 FROM 预算体系明细表 ORDER BY ID"),
         },
     };
 }

@@ -37,19 +37,20 @@ CodeChosenRow contractRoute(const QString& name,
                             std::function<void(ContractTypes*, FixtureDb&)> path,
                             QStringList messages = {}) {
     return {
-        QStringLiteral("合同类型设置 ") + name,
-        threeTypes,
-        [] { return openFromMenu<ContractTypes>(QStringLiteral("合同类型设置")); },
-        [path](QWidget* w, FixtureDb& db) { path(as<ContractTypes>(w), db); },
-        [](QWidget* w) { return as<ContractTypes>(w)->MSFlexGrid2; },
-        [](QWidget* w) {
-            auto* c = as<ContractTypes>(w);
-            return QList<QAbstractButton*>{c->Command8, c->Command32[0], c->Command32[1],
-                                           c->Command9};
-        },
-        QStringLiteral("SELECT 合同类型编号, 部门编号, 岗位编号, 决策权, 环节序号 FROM "
-                       "合同类型流转路径设置 ORDER BY ID"),
-        std::move(messages),
+        .name = QStringLiteral("合同类型设置 ") + name,
+        .fixture = threeTypes,
+        .open = [] { return openFromMenu<ContractTypes>(QStringLiteral("合同类型设置")); },
+        .path = [path](QWidget* w, FixtureDb& db) { path(as<ContractTypes>(w), db); },
+        .list = [](QWidget* w) { return as<ContractTypes>(w)->MSFlexGrid2; },
+        .buttons =
+            [](QWidget* w) {
+                auto* c = as<ContractTypes>(w);
+                return QList<QAbstractButton*>{c->Command8, c->Command32[0], c->Command32[1],
+                                               c->Command9};
+            },
+        .rows = QStringLiteral("SELECT 合同类型编号, 部门编号, 岗位编号, 决策权, 环节序号 FROM "
+                               "合同类型流转路径设置 ORDER BY ID"),
+        .messages = std::move(messages),
     };
 }
 

@@ -23,33 +23,35 @@ QList<CodeChosenRow> codeChosenOrganization() {
     return {
         // 组策略: the user takes a post off the group's list; Qt would mark the next one.
         {
-            QStringLiteral("组策略 对应岗位 取消"),
-            [](FixtureDb& db) {
-                db.addOrganization();
-                db.exec(
-                    QStringLiteral("INSERT INTO [Group] (GroupID, GroupName, FileLevel) "
-                                   "VALUES ('01', '管理组', 1)"));
-                for (const char* post : {"P01", "P02", "P03"}) {
-                    db.exec(QStringLiteral("INSERT INTO 岗位权限设置 (组代号, 岗位代号, 授权) "
-                                           "VALUES ('01', ?, 1)"),
-                            {QString::fromUtf8(post)});
-                }
-            },
-            [] {
+            .name = QStringLiteral("组策略 对应岗位 取消"),
+            .fixture =
+                [](FixtureDb& db) {
+                    db.addOrganization();
+                    db.exec(
+                        QStringLiteral("INSERT INTO [Group] (GroupID, GroupName, FileLevel) "
+                                       "VALUES ('01', '管理组', 1)"));
+                    for (const char* post : {"P01", "P02", "P03"}) {
+                        db.exec(QStringLiteral("INSERT INTO 岗位权限设置 (组代号, 岗位代号, "
+                                               "授权) VALUES ('01', ?, 1)"),
+                                {QString::fromUtf8(post)});
+                    }
+                },
+            .open = []() -> QWidget* {
                 auto* w = openFromMenu<frmRole>(QStringLiteral("组策略"));
                 clickItem(w->List1, 0);
-                return w->List3->count() == 3 ? static_cast<QWidget*>(w) : nullptr;
+                return w->List3->count() == 3 ? w : nullptr;
             },
-            [](QWidget* w, FixtureDb&) {
-                auto* window = as<frmRole>(w);
-                clickItem(window->List3, 0);
-                click(window->Command6);
-                QCOMPARE(window->List3->count(), 2);
-            },
-            [](QWidget* w) { return static_cast<QWidget*>(as<frmRole>(w)->List3); },
-            [](QWidget* w) { return QList<QAbstractButton*>{as<frmRole>(w)->Command6}; },
+            .path =
+                [](QWidget* w, FixtureDb&) {
+                    auto* window = as<frmRole>(w);
+                    clickItem(window->List3, 0);
+                    click(window->Command6);
+                    QCOMPARE(window->List3->count(), 2);
+                },
+            .list = [](QWidget* w) -> QWidget* { return as<frmRole>(w)->List3; },
+            .buttons = [](QWidget* w) { return QList<QAbstractButton*>{as<frmRole>(w)->Command6}; },
             // 取消 changes the list only; 保存 writes it.
-            QStringLiteral("SELECT 组代号, 岗位代号 FROM 岗位权限设置"),
+            .rows = QStringLiteral("SELECT 组代号, 岗位代号 FROM 岗位权限设置"),
         },
     };
 }

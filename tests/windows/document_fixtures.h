@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -9,10 +10,12 @@
 #include "documents/document_catalogue.h"
 #include "fixture_db.h"
 #include "platform/form.h"
+#include "platform/tree_view.h"
 #include "window_test.h"
 
-// The documents the delete tables share: a route of four steps on document D1, and a catalogue
-// of four types and four documents, shown on document A2 as the user picks it.
+// The documents the window tables share: a route of four steps on document D1, its posts picked
+// as the user does, and a catalogue of four types and four documents, shown on document A2 as
+// the user picks it.
 namespace testsupport {
 
 inline void documentRouteFixture(FixtureDb& db) {
@@ -48,6 +51,32 @@ inline QWidget* openDocumentRoute() {
     W::Open(QStringLiteral("D1"), QStringLiteral("文件D1"), true,
             shownDocument(QStringLiteral("D1")));
     return static_cast<QWidget*>(platform::forms::existing<W>());
+}
+
+// Clicks the department in the route window's tree, which reads its posts.
+inline void clickRouteDepartment(frmXZ文件默认流转路径设置* w, const QString& dept) {
+    platform::TreeNode* node = w->TreeView1->Node(QLatin1Char('$') + dept);
+    QVERIFY(node != nullptr);
+    node->EnsureVisible();
+    QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, {},
+                      w->TreeView1->visualItemRect(node).center());
+}
+
+// Picks the post through the route window's drop-down, as the user does.
+inline void pickRoutePost(frmXZ文件默认流转路径设置* w, const QString& dept, const QString& post) {
+    openDropDown(w->Command10);
+    clickRouteDepartment(w, dept);
+    platform::TreeNode* node = w->TreeView1->Node(QLatin1Char('G') + post);
+    QVERIFY(node != nullptr);
+    node->EnsureVisible();
+    clickOnScreen(w->TreeView1->viewport(), w->TreeView1->visualItemRect(node).center());
+}
+
+// Starts a new step and picks the post through the drop-down, as the user does.
+inline void addStep(frmXZ文件默认流转路径设置* w, const QString& dept, const QString& post) {
+    click(w->Command6);
+    pickRoutePost(w, dept, post);
+    QCOMPARE(w->Text1->text().section(QLatin1Char(' '), 0, 0), post);
 }
 
 inline void documentCatalogueFixture(FixtureDb& db) {

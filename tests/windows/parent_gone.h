@@ -14,6 +14,7 @@ namespace testsupport {
 // Whether the other console's removal of the parent takes the rows filed under it as well.
 enum class ChildRows { Stay, Removed };
 
+// Rows are written with named fields, in the order declared.
 struct ParentGone {
     QString name;
     std::function<void(FixtureDb&)> fixture;
@@ -37,14 +38,15 @@ struct ParentGone {
     int tries = 1;
 };
 
-// The rows of each area's windows.
+// The rows, one function per area: the src folder of the window the row names. The
+// catalogue (文件类型及名称设置) keeps its own.
 QList<ParentGone> parentGoneOrganization();
-QList<ParentGone> parentGoneDocuments();
-QList<ParentGone> parentGoneContracts();
-QList<ParentGone> parentGoneCharges();
+QList<ParentGone> parentGoneAccounts();
 QList<ParentGone> parentGoneApprovals();
+QList<ParentGone> parentGoneDocuments();
+QList<ParentGone> parentGoneCatalogue();
+QList<ParentGone> parentGoneCharges();
+QList<ParentGone> parentGoneContracts();
 QList<ParentGone> parentGoneBudget();
-QList<ParentGone> parentGoneSuppliers();
-QList<ParentGone> parentGoneOrganizationMore();
 
 }  // namespace testsupport

@@ -26,35 +26,39 @@ constexpr int kPathIdCol = 10;
 // The steps stay where they are: another program removes the path alone.
 ParentGone claimSteps(const QString& write, std::function<void(QWidget*)> act,
                       QStringList questions = {}) {
-    ParentGone c{
-        QStringLiteral("报销审批路径设置 ") + write,
-        [](FixtureDb& db) {
-            db.addOrganization();
-            db.exec(QStringLiteral(
-                "INSERT INTO 报销审批路径设置 (ID, 审批路径代号, 审批路径名称, 报销部门类别代号, "
-                "报销类别, 金额下限, 金额上限, 本部门主管审批) VALUES (1, 'A1', '路径一', '01', "
-                "'办公费用', 0, 5000, 0)"));
-            for (int n = 1; n <= 2; ++n) {
-                db.exec(QStringLiteral("INSERT INTO 报销审批路径 (ID, 报销审批ID, 审批环节序号, "
-                                       "部门代号, 岗位代号) VALUES (?, 1, ?, '0101', 'P02')"),
-                        {10 + n, n});
-            }
-        },
-        [] { return openFromMenu<ClaimPaths>(QStringLiteral("报销审批路径设置")); },
-        {QStringLiteral("DELETE FROM 报销审批路径设置 WHERE ID = 1")},
-        {QStringLiteral("INSERT INTO 报销审批路径设置 (ID, 审批路径代号, 审批路径名称, "
-                        "报销部门类别代号, 报销类别, 金额下限, 金额上限, 本部门主管审批) VALUES "
-                        "(2, 'A1', '路径二', '01', '办公费用', 0, 5000, 0)")},
-        std::move(act),
-        QStringLiteral("SELECT ID, 报销审批ID, 审批环节序号, 层次 FROM 报销审批路径 ORDER BY ID"),
-        QStringLiteral("该审批路径已不存在，列表将重新读取"),
-        [](QWidget* w) {
-            return !column(as<ClaimPaths>(w)->MSFlexGrid1, kPathIdCol)
-                        .contains(QStringLiteral("1"));
-        },
+    return {
+        .name = QStringLiteral("报销审批路径设置 ") + write,
+        .fixture =
+            [](FixtureDb& db) {
+                db.addOrganization();
+                db.exec(QStringLiteral(
+                    "INSERT INTO 报销审批路径设置 (ID, 审批路径代号, 审批路径名称, "
+                    "报销部门类别代号, 报销类别, 金额下限, 金额上限, 本部门主管审批) VALUES (1, "
+                    "'A1', '路径一', '01', '办公费用', 0, 5000, 0)"));
+                for (int n = 1; n <= 2; ++n) {
+                    db.exec(QStringLiteral("INSERT INTO 报销审批路径 (ID, 报销审批ID, "
+                                           "审批环节序号, 部门代号, 岗位代号) VALUES (?, 1, ?, "
+                                           "'0101', 'P02')"),
+                            {10 + n, n});
+                }
+            },
+        .open = [] { return openFromMenu<ClaimPaths>(QStringLiteral("报销审批路径设置")); },
+        .remove = {QStringLiteral("DELETE FROM 报销审批路径设置 WHERE ID = 1")},
+        .addAgain = {QStringLiteral(
+            "INSERT INTO 报销审批路径设置 (ID, 审批路径代号, 审批路径名称, 报销部门类别代号, "
+            "报销类别, 金额下限, 金额上限, 本部门主管审批) VALUES (2, 'A1', '路径二', '01', "
+            "'办公费用', 0, 5000, 0)")},
+        .write = std::move(act),
+        .rows = QStringLiteral(
+            "SELECT ID, 报销审批ID, 审批环节序号, 层次 FROM 报销审批路径 ORDER BY ID"),
+        .message = QStringLiteral("该审批路径已不存在，列表将重新读取"),
+        .readAgain =
+            [](QWidget* w) {
+                return !column(as<ClaimPaths>(w)->MSFlexGrid1, kPathIdCol)
+                            .contains(QStringLiteral("1"));
+            },
+        .questions = std::move(questions),
     };
-    c.questions = std::move(questions);
-    return c;
 }
 
 // ---- 奖金类审批流程设置: steps filed by the flow's 编号 ----
@@ -67,34 +71,36 @@ ParentGone bonusSteps(const QString& write, std::function<void(QWidget*)> act, C
     if (steps == ChildRows::Removed) {
         remove << QStringLiteral("DELETE FROM 奖金类审批流程详细 WHERE 编号 = 'JL-000001'");
     }
-    ParentGone c{
-        QStringLiteral("奖金类审批流程设置 ") + write,
-        [](FixtureDb& db) {
-            db.addOrganization();
-            db.exec(
-                QStringLiteral("INSERT INTO 奖金类审批流程设置 (ID, 编号, 提交部门, 流水号) "
-                               "VALUES (1, 'JL-000001', '|0101 财务部', 1)"));
-            for (int n = 1; n <= 2; ++n) {
-                db.exec(QStringLiteral("INSERT INTO 奖金类审批流程详细 (编号, 序, 部门, 岗位) "
-                                       "VALUES ('JL-000001', ?, '0101', 'P02')"),
-                        {n});
-            }
-        },
-        [] {
-            auto* w = openFromMenu<Bonus>(QStringLiteral("奖金类审批流程设置"), {1400, 1000});
-            clickRow(w->MSFlexGrid1, 1);
-            return w;
-        },
-        remove,
-        {QStringLiteral("INSERT INTO 奖金类审批流程设置 (ID, 编号, 提交部门, 流水号) VALUES "
-                        "(2, 'JL-000001', NULL, 1)")},
-        std::move(act),
-        QStringLiteral("SELECT ID, 编号, 序, 部门, 岗位 FROM 奖金类审批流程详细 ORDER BY ID"),
-        QStringLiteral("该审批流程已不存在，列表将重新读取"),
-        [](QWidget* w) { return as<Bonus>(w)->SelectedFlow().isEmpty(); },
+    return {
+        .name = QStringLiteral("奖金类审批流程设置 ") + write,
+        .fixture =
+            [](FixtureDb& db) {
+                db.addOrganization();
+                db.exec(
+                    QStringLiteral("INSERT INTO 奖金类审批流程设置 (ID, 编号, 提交部门, 流水号) "
+                                   "VALUES (1, 'JL-000001', '|0101 财务部', 1)"));
+                for (int n = 1; n <= 2; ++n) {
+                    db.exec(QStringLiteral("INSERT INTO 奖金类审批流程详细 (编号, 序, 部门, "
+                                           "岗位) VALUES ('JL-000001', ?, '0101', 'P02')"),
+                            {n});
+                }
+            },
+        .open =
+            [] {
+                auto* w = openFromMenu<Bonus>(QStringLiteral("奖金类审批流程设置"), {1400, 1000});
+                clickRow(w->MSFlexGrid1, 1);
+                return w;
+            },
+        .remove = remove,
+        .addAgain = {QStringLiteral("INSERT INTO 奖金类审批流程设置 (ID, 编号, 提交部门, 流水号) "
+                                    "VALUES (2, 'JL-000001', NULL, 1)")},
+        .write = std::move(act),
+        .rows =
+            QStringLiteral("SELECT ID, 编号, 序, 部门, 岗位 FROM 奖金类审批流程详细 ORDER BY ID"),
+        .message = QStringLiteral("该审批流程已不存在，列表将重新读取"),
+        .readAgain = [](QWidget* w) { return as<Bonus>(w)->SelectedFlow().isEmpty(); },
+        .questions = std::move(questions),
     };
-    c.questions = std::move(questions);
-    return c;
 }
 
 // ---- 签报流程设置: nodes filed by the flow's 流程代号 ----
@@ -107,18 +113,20 @@ ParentGone signoffNodes(const QString& write, std::function<void(QWidget*)> act,
         remove << QStringLiteral("DELETE FROM 签报流程设置 WHERE 流程代号 = 'F'");
     }
     return {
-        QStringLiteral("签报流程设置 ") + write,
-        [](FixtureDb& db) {
-            signoffFlowF(db, {"P02", "P03"});
-        },
-        openSignoffFlowF,
-        remove,
-        {QStringLiteral("INSERT INTO 签报流程 (ID, 流程代号, 流程名称, 签报类别, 部门类别, "
-                        "设置日期) VALUES (2, 'F', '流程F', '减免签报', '01', '2026-02-01')")},
-        std::move(act),
-        QStringLiteral("SELECT ID, 流程代号, 岗位编号, 顺序 FROM 签报流程设置 ORDER BY ID"),
-        QStringLiteral("该签报流程已不存在，列表将重新读取"),
-        [](QWidget* w) { return as<Signoff>(w)->List2->count() == 0; },
+        .name = QStringLiteral("签报流程设置 ") + write,
+        .fixture =
+            [](FixtureDb& db) {
+                signoffFlowF(db, {"P02", "P03"});
+            },
+        .open = openSignoffFlowF,
+        .remove = remove,
+        .addAgain = {QStringLiteral("INSERT INTO 签报流程 (ID, 流程代号, 流程名称, 签报类别, "
+                                    "部门类别, 设置日期) VALUES (2, 'F', '流程F', '减免签报', "
+                                    "'01', '2026-02-01')")},
+        .write = std::move(act),
+        .rows = QStringLiteral("SELECT ID, 流程代号, 岗位编号, 顺序 FROM 签报流程设置 ORDER BY ID"),
+        .message = QStringLiteral("该签报流程已不存在，列表将重新读取"),
+        .readAgain = [](QWidget* w) { return as<Signoff>(w)->List2->count() == 0; },
     };
 }
 

@@ -57,47 +57,52 @@ const QString kBudgetRows = QStringLiteral(
 ParentGone budgetSystem(const QString& write, int tab, std::function<void(QWidget*)> act,
                         const QStringList& questions = {}) {
     return {
-        QStringLiteral("预算计划体系设置 ") + write,
-        budgetFixture,
-        openBudgetTab(tab),
-        {QStringLiteral("DELETE FROM 预算体系索引 WHERE ID = 1"),
-         QStringLiteral("DELETE FROM 预算调整审批路径 WHERE 审批路径编号 = 'A1'"),
-         QStringLiteral("DELETE FROM 预算调整审批路径设置 WHERE 体系编号 = 'S1'")},
-        {QStringLiteral("INSERT INTO 预算体系索引 (ID, 体系编号, 体系名称, 预算计划字, "
-                        "部门类别代号, 预算类型, 预算控制, 起始日期) VALUES (2, 'S1', '新体系', "
-                        "'字', '01', '预算主表', '月度控制', '2026-02-01')")},
-        std::move(act),
-        kBudgetRows,
-        QStringLiteral("该预算体系已不存在，列表将重新读取"),
-        [](QWidget* w) { return as<Budget>(w)->SelectedSystemID == 0; },
-        questions,
+        .name = QStringLiteral("预算计划体系设置 ") + write,
+        .fixture = budgetFixture,
+        .open = openBudgetTab(tab),
+        .remove = {QStringLiteral("DELETE FROM 预算体系索引 WHERE ID = 1"),
+                   QStringLiteral("DELETE FROM 预算调整审批路径 WHERE 审批路径编号 = 'A1'"),
+                   QStringLiteral("DELETE FROM 预算调整审批路径设置 WHERE 体系编号 = 'S1'")},
+        .addAgain = {QStringLiteral("INSERT INTO 预算体系索引 (ID, 体系编号, 体系名称, "
+                                    "预算计划字, 部门类别代号, 预算类型, 预算控制, 起始日期) "
+                                    "VALUES (2, 'S1', '新体系', '字', '01', '预算主表', "
+                                    "'月度控制', '2026-02-01')")},
+        .write = std::move(act),
+        .rows = kBudgetRows,
+        .message = QStringLiteral("该预算体系已不存在，列表将重新读取"),
+        .readAgain = [](QWidget* w) { return as<Budget>(w)->SelectedSystemID == 0; },
+        .questions = questions,
     };
 }
 
 ParentGone budgetPathSteps() {
     return {
-        QStringLiteral("预算计划体系设置 调整审批环节"),
-        budgetFixture,
-        openBudgetTab(4),
-        {QStringLiteral("DELETE FROM 预算调整审批路径设置 WHERE ID = 1"),
-         QStringLiteral("DELETE FROM 预算调整审批路径 WHERE 审批路径编号 = 'A1'")},
-        {QStringLiteral("INSERT INTO 预算调整审批路径设置 (ID, 审批路径编号, 审批路径名称, 上限, "
-                        "下限, 设置日期, 体系编号, 科目类别) VALUES (2, 'A1', '新路径', 100, 0, "
-                        "'2026-02-01', 'S1', '全部科目')")},
-        [](QWidget* w) {
-            auto* b = as<Budget>(w);
-            click(b->Command25[0]);
-            b->Text8[1]->setText(QStringLiteral("0101 财务部"));
-            b->Text8[1]->setProperty("Tag", QStringLiteral("0101"));
-            b->Combo16->setCurrentIndex(platform::FindItemValue(b->Combo16, QStringLiteral("P03")));
-            click(b->Command25[1]);
-        },
-        kBudgetRows,
-        QStringLiteral("该审批路径已不存在，列表将重新读取"),
-        [](QWidget* w) {
-            const platform::FlexGrid* paths = as<Budget>(w)->MSFlexGrid6;
-            return paths->TextMatrix(paths->Row(), paths->Cols() - 1) != QStringLiteral("1");
-        },
+        .name = QStringLiteral("预算计划体系设置 调整审批环节"),
+        .fixture = budgetFixture,
+        .open = openBudgetTab(4),
+        .remove = {QStringLiteral("DELETE FROM 预算调整审批路径设置 WHERE ID = 1"),
+                   QStringLiteral("DELETE FROM 预算调整审批路径 WHERE 审批路径编号 = 'A1'")},
+        .addAgain = {QStringLiteral("INSERT INTO 预算调整审批路径设置 (ID, 审批路径编号, "
+                                    "审批路径名称, 上限, 下限, 设置日期, 体系编号, 科目类别) "
+                                    "VALUES (2, 'A1', '新路径', 100, 0, '2026-02-01', 'S1', "
+                                    "'全部科目')")},
+        .write =
+            [](QWidget* w) {
+                auto* b = as<Budget>(w);
+                click(b->Command25[0]);
+                b->Text8[1]->setText(QStringLiteral("0101 财务部"));
+                b->Text8[1]->setProperty("Tag", QStringLiteral("0101"));
+                b->Combo16->setCurrentIndex(
+                    platform::FindItemValue(b->Combo16, QStringLiteral("P03")));
+                click(b->Command25[1]);
+            },
+        .rows = kBudgetRows,
+        .message = QStringLiteral("该审批路径已不存在，列表将重新读取"),
+        .readAgain =
+            [](QWidget* w) {
+                const platform::FlexGrid* paths = as<Budget>(w)->MSFlexGrid6;
+                return paths->TextMatrix(paths->Row(), paths->Cols() - 1) != QStringLiteral("1");
+            },
     };
 }
 
@@ -105,25 +110,27 @@ ParentGone budgetPathSteps() {
 // is another subject.
 ParentGone budgetFormula() {
     return {
-        QStringLiteral("预算计划体系设置 公式"),
-        budgetFixture,
-        openBudgetTab(2),
-        {QStringLiteral("DELETE FROM 预算体系明细表 WHERE ID = 1")},
-        {QStringLiteral("INSERT INTO 预算体系明细表 (ID, 体系ID, 序, 明细科目代号, 科目名称, "
-                        "是否有公式) VALUES (2, 1, 1, '6001', '科目', 1)")},
-        [](QWidget* w) {
-            auto* b = as<Budget>(w);
-            b->Text9->setText(QStringLiteral("1"));
-            QTest::keyClick(b->Text9, Qt::Key_Return);
-            b->Text4->setPlainText(QStringLiteral("100"));
-            click(b->Command31);
-        },
-        kBudgetRows,
-        QStringLiteral("该预算科目已不存在，列表将重新读取"),
-        [](QWidget* w) {
-            auto* b = as<Budget>(w);
-            return b->SelectedSubjectID == 0 && b->Text4->toPlainText().isEmpty();
-        },
+        .name = QStringLiteral("预算计划体系设置 公式"),
+        .fixture = budgetFixture,
+        .open = openBudgetTab(2),
+        .remove = {QStringLiteral("DELETE FROM 预算体系明细表 WHERE ID = 1")},
+        .addAgain = {QStringLiteral("INSERT INTO 预算体系明细表 (ID, 体系ID, 序, 明细科目代号, "
+                                    "科目名称, 是否有公式) VALUES (2, 1, 1, '6001', '科目', 1)")},
+        .write =
+            [](QWidget* w) {
+                auto* b = as<Budget>(w);
+                b->Text9->setText(QStringLiteral("1"));
+                QTest::keyClick(b->Text9, Qt::Key_Return);
+                b->Text4->setPlainText(QStringLiteral("100"));
+                click(b->Command31);
+            },
+        .rows = kBudgetRows,
+        .message = QStringLiteral("该预算科目已不存在，列表将重新读取"),
+        .readAgain =
+            [](QWidget* w) {
+                auto* b = as<Budget>(w);
+                return b->SelectedSubjectID == 0 && b->Text4->toPlainText().isEmpty();
+            },
     };
 }
 

@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include "parent_gone.h"
 
 #include "charges/invoicing_items.h"
+#include "charges/management_projects.h"
 #include "charges/receipt_period_accounts.h"
 #include "editor_tables.h"
 #include "platform/flex_grid.h"
@@ -97,16 +99,17 @@ ParentGone invoicingCase(const QString& name, QStringList remove, QStringList ad
                          std::function<void(Invoicing*)> write, QString message,
                          std::function<bool(QWidget*)> readAgain, QStringList questions = {}) {
     return {
-        QStringLiteral("开票项目设置 ") + name,
-        invoicingFixture,
-        openInvoicing,
-        std::move(remove),
-        std::move(addAgain),
-        [write](QWidget* w) { write(as<Invoicing>(w)); },
-        QStringLiteral("SELECT ID, 管理处, DH, 应税科目, SKDH, SKXM, 税率 FROM 税控盘收费项目设置"),
-        std::move(message),
-        std::move(readAgain),
-        std::move(questions),
+        .name = QStringLiteral("开票项目设置 ") + name,
+        .fixture = invoicingFixture,
+        .open = openInvoicing,
+        .remove = std::move(remove),
+        .addAgain = std::move(addAgain),
+        .write = [write](QWidget* w) { write(as<Invoicing>(w)); },
+        .rows = QStringLiteral(
+            "SELECT ID, 管理处, DH, 应税科目, SKDH, SKXM, 税率 FROM 税控盘收费项目设置"),
+        .message = std::move(message),
+        .readAgain = std::move(readAgain),
+        .questions = std::move(questions),
     };
 }
 
@@ -164,24 +167,26 @@ QWidget* openNatures() {
 
 ParentGone naturesCase(const QString& name, std::function<void(Natures*)> write) {
     return {
-        QStringLiteral("收款年月性质对应科目设置 ") + name,
-        naturesFixture,
-        openNatures,
-        {kItemRemoved},
-        {kItemAddedAgain},
-        [write](QWidget* w) {
-            Natures* window = as<Natures>(w);
-            write(window);
-            click(window->Option1[1]);
-            click(window->Command2);
-        },
-        QStringLiteral("SELECT * FROM 收款年月性质对应科目设置"),
-        kItemGone,
-        [](QWidget* w) {
-            Natures* window = as<Natures>(w);
-            return window->Combo1->currentIndex() < 0 &&
-                   window->Combo1->findText(QStringLiteral("2 停车费")) < 0;
-        },
+        .name = QStringLiteral("收款年月性质对应科目设置 ") + name,
+        .fixture = naturesFixture,
+        .open = openNatures,
+        .remove = {kItemRemoved},
+        .addAgain = {kItemAddedAgain},
+        .write =
+            [write](QWidget* w) {
+                Natures* window = as<Natures>(w);
+                write(window);
+                click(window->Option1[1]);
+                click(window->Command2);
+            },
+        .rows = QStringLiteral("SELECT * FROM 收款年月性质对应科目设置"),
+        .message = kItemGone,
+        .readAgain =
+            [](QWidget* w) {
+                Natures* window = as<Natures>(w);
+                return window->Combo1->currentIndex() < 0 &&
+                       window->Combo1->findText(QStringLiteral("2 停车费")) < 0;
+            },
     };
 }
 
@@ -197,10 +202,48 @@ QList<ParentGone> naturesRows() {
     };
 }
 
+// ---- 管理项目设置: a project's lock row, filed under its code ----
+
+using Projects = frm管理处设置;
+
+ParentGone projectLock() {
+    return {
+        .name = QStringLiteral("管理项目设置 产业信息锁定"),
+        .fixture =
+            [](FixtureDb& db) {
+                db.addOrganization();
+                for (const char* code : {"GL01", "GL02"}) {
+                    db.exec(QStringLiteral("INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 开始日期) "
+                                           "VALUES (?, '项目', '2026-01-05')"),
+                            {QString::fromUtf8(code)});
+                }
+            },
+        .open =
+            [] {
+                auto* w = openFromMenu<Projects>(QStringLiteral("管理项目设置"));
+                clickRow(w->Grid6, 2);
+                return w->Text9(0) == QStringLiteral("GL02") ? w : nullptr;
+            },
+        .remove = {QStringLiteral("DELETE FROM 设置管理处 WHERE GYD_DH = 'GL02'")},
+        .addAgain = {QStringLiteral("INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 开始日期) VALUES "
+                                    "('GL02', '新项目', '2026-03-01')")},
+        .write = [](QWidget* w) { as<Projects>(w)->Check1->click(); },
+        .rows = QStringLiteral("SELECT ID, 管理处, 锁定 FROM 房产信息编辑设定"),
+        .message = QStringLiteral("该项目已不存在，列表将重新读取"),
+        .readAgain =
+            [](QWidget* w) {
+                Projects* window = as<Projects>(w);
+                return window->Text9(0).isEmpty() && !window->Check1->isEnabled() &&
+                       window->Grid6->Rows() - 1 ==
+                           table(QStringLiteral("SELECT GYD_ID FROM 设置管理处")).size();
+            },
+    };
+}
+
 }  // namespace
 
 QList<ParentGone> parentGoneCharges() {
-    return invoicingRows() + naturesRows();
+    return invoicingRows() + naturesRows() + QList<ParentGone>{projectLock()};
 }
 
 }  // namespace testsupport

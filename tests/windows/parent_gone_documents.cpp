@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -13,7 +14,7 @@
 #include "documents/body_template.h"
 #include "documents/default_route.h"
 #include "documents/document_catalogue.h"
-#include "documents/document_seal.h"
+#include "documents/using_departments.h"
 #include "editor_tables.h"
 #include "modal.h"
 #include "platform/list_box.h"
@@ -46,32 +47,6 @@ QWidget* openSingleLevelRoute() {
     return platform::forms::existing<Route>();
 }
 
-// Clicks the department in the window's tree, which reads its posts.
-void clickRouteDepartment(Route* w, const QString& dept) {
-    platform::TreeNode* node = w->TreeView1->Node(QLatin1Char('$') + dept);
-    QVERIFY(node != nullptr);
-    node->EnsureVisible();
-    QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, {},
-                      w->TreeView1->visualItemRect(node).center());
-}
-
-// Picks the post through the drop-down, as the user does.
-void pickRoutePost(Route* w, const QString& dept, const QString& post) {
-    openDropDown(w->Command10);
-    clickRouteDepartment(w, dept);
-    platform::TreeNode* node = w->TreeView1->Node(QLatin1Char('G') + post);
-    QVERIFY(node != nullptr);
-    node->EnsureVisible();
-    clickOnScreen(w->TreeView1->viewport(), w->TreeView1->visualItemRect(node).center());
-}
-
-// Starts a new step and picks the post through the drop-down, as the user does.
-void addStep(Route* w, const QString& dept, const QString& post) {
-    click(w->Command6);
-    pickRoutePost(w, dept, post);
-    QCOMPARE(w->Text1->text().section(QLatin1Char(' '), 0, 0), post);
-}
-
 // The user turns to another window, then clicks the part of the window's title bar that it
 // leaves in sight: the window is the active one again.
 void leaveAndComeBack(QWidget* w) {
@@ -90,86 +65,30 @@ void leaveAndComeBack(QWidget* w) {
 ParentGone routeCase(const QString& name, std::function<QWidget*()> open,
                      std::function<void(Route*)> write, int tries = 1) {
     return {
-        QStringLiteral("文件默认流转路径设置 ") + name,
-        [](FixtureDb& db) {
-            documentRouteFixture(db);
-            addPostP06(db);
-        },
-        std::move(open),
-        kRemoveD1,
-        kAddD1Again,
-        [write](QWidget* w) { write(as<Route>(w)); },
-        QStringLiteral("SELECT ID, 文件编号, 部门编号, 岗位编号, 环节序号, 单级流转, 需要回复 "
-                       "FROM XZ文件默认流转路径设置"),
-        kDocumentGone,
-        [](QWidget* w) {
-            auto* window = as<Route>(w);
-            return window->Text13->text().isEmpty() && window->Text1->text().isEmpty() &&
-                   !window->Command9->isEnabled() && !window->Command8->isEnabled() &&
-                   window->MSFlexGrid2->Rows() - 1 ==
-                       table(QStringLiteral("SELECT ID FROM XZ文件默认流转路径设置 WHERE "
-                                            "文件编号 = 'D1'"))
-                           .size();
-        },
-        {},
-        tries,
-    };
-}
-
-// ---- 文件类型及名称设置: a dialog opened for the document shown, after the swap ----
-
-using Catalogue = FrmXZ文件类型及名称设置;
-
-ParentGone catalogueDialog(const QString& name, std::function<void(Catalogue*)> write,
-                           const QString& rows, const QString& message) {
-    return {
-        QStringLiteral("文件类型及名称设置 ") + name +
-            QStringLiteral(", a dialog opened after the swap"),
-        [](FixtureDb& db) {
-            documentCatalogueFixture(db);
-            addPostP06(db);
-            db.exec(QStringLiteral("INSERT INTO XZ印章设置 (编号, 名称) VALUES ('S1', '公章')"));
-        },
-        openCatalogueOnA2,
-        {kRemoveA2},
-        {QStringLiteral("INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, 公用, "
-                        "印章名称) VALUES ('A2', '另一文件', '01', '多级', 1, '')")},
-        [write](QWidget* w) { write(as<Catalogue>(w)); },
-        rows,
-        message,
-    };
-}
-
-QList<ParentGone> catalogueDialogs() {
-    return {
-        catalogueDialog(
-            QStringLiteral("流程设置"),
-            [](Catalogue* w) {
-                click(w->Command7);
-                auto* route = platform::forms::existing<Route>();
-                QVERIFY(route != nullptr);
-                addStep(route, QStringLiteral("0102"), QStringLiteral("P06"));
-                click(route->Command9);
+        .name = QStringLiteral("文件默认流转路径设置 ") + name,
+        .fixture =
+            [](FixtureDb& db) {
+                documentRouteFixture(db);
+                addPostP06(db);
             },
-            QStringLiteral("SELECT ID, 文件编号, 部门编号, 岗位编号, 环节序号 FROM "
-                           "XZ文件默认流转路径设置"),
-            kDocumentGone),
-        catalogueDialog(
-            QStringLiteral("用印设置"),
-            [](Catalogue* w) {
-                QVERIFY(whileModal<frm用印设置>(
-                    [&] { click(w->Command12); },
-                    [](frm用印设置& dialog) {
-                        const auto found =
-                            dialog.List1->findItems(QStringLiteral("公章"), Qt::MatchExactly);
-                        QCOMPARE(found.size(), 1);
-                        clickOnScreen(dialog.List1->viewport(),
-                                      dialog.List1->visualItemRect(found.front()).center());
-                        click(dialog.Command1);
-                    }));
+        .open = std::move(open),
+        .remove = kRemoveD1,
+        .addAgain = kAddD1Again,
+        .write = [write](QWidget* w) { write(as<Route>(w)); },
+        .rows = QStringLiteral("SELECT ID, 文件编号, 部门编号, 岗位编号, 环节序号, 单级流转, "
+                               "需要回复 FROM XZ文件默认流转路径设置"),
+        .message = kDocumentGone,
+        .readAgain =
+            [](QWidget* w) {
+                auto* window = as<Route>(w);
+                return window->Text13->text().isEmpty() && window->Text1->text().isEmpty() &&
+                       !window->Command9->isEnabled() && !window->Command8->isEnabled() &&
+                       window->MSFlexGrid2->Rows() - 1 ==
+                           table(QStringLiteral("SELECT ID FROM XZ文件默认流转路径设置 WHERE "
+                                                "文件编号 = 'D1'"))
+                               .size();
             },
-            QStringLiteral("SELECT ID, 文件编号, 印章名称 FROM XZ文件名称"),
-            QStringLiteral("该文件已不存在，印章没有保存")),
+        .tries = tries,
     };
 }
 
@@ -229,69 +148,111 @@ using Options = frmXZ文件辅助选项设置;
 
 ParentGone auxiliaryOptions() {
     return {
-        QStringLiteral("文件辅助选项设置 新增, the dialog shown again"),
-        [](FixtureDb& db) {
-            documentRouteFixture(db);
-            db.exec(QStringLiteral(
-                "INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES ('D1', '加急')"));
-        },
-        [] {
-            showMainWindow();
-            auto& w = platform::forms::instance<Options>();
-            w.Load();
-            w.Text1[0]->setText(QStringLiteral("D1"));
-            w.Text1[1]->setText(QStringLiteral("文件D1"));
-            w.Show();
-            return static_cast<QWidget*>(&w);
-        },
-        kRemoveD1,
-        kAddD1Again,
-        [](QWidget* w) {
-            auto* dialog = as<Options>(w);
-            dialog->Hide();
-            dialog->Show();
-            click(dialog->Command1);
-            dialog->Text2->setText(QStringLiteral("抄送"));
-            click(dialog->Command2);
-        },
-        QStringLiteral("SELECT ID, 文件编号, 选项 FROM XZ文件辅助选项"),
-        kDocumentGone,
-        [](QWidget* w) {
-            return platform::ListCount(as<Options>(w)->List1) ==
-                   table(QStringLiteral("SELECT ID FROM XZ文件辅助选项 WHERE 文件编号 = 'D1'"))
-                       .size();
-        },
+        .name = QStringLiteral("文件辅助选项设置 新增, the dialog shown again"),
+        .fixture =
+            [](FixtureDb& db) {
+                documentRouteFixture(db);
+                db.exec(QStringLiteral(
+                    "INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES ('D1', '加急')"));
+            },
+        .open =
+            [] {
+                showMainWindow();
+                auto& w = platform::forms::instance<Options>();
+                w.Load();
+                w.Text1[0]->setText(QStringLiteral("D1"));
+                w.Text1[1]->setText(QStringLiteral("文件D1"));
+                w.Show();
+                return static_cast<QWidget*>(&w);
+            },
+        .remove = kRemoveD1,
+        .addAgain = kAddD1Again,
+        .write =
+            [](QWidget* w) {
+                auto* dialog = as<Options>(w);
+                dialog->Hide();
+                dialog->Show();
+                click(dialog->Command1);
+                dialog->Text2->setText(QStringLiteral("抄送"));
+                click(dialog->Command2);
+            },
+        .rows = QStringLiteral("SELECT ID, 文件编号, 选项 FROM XZ文件辅助选项"),
+        .message = kDocumentGone,
+        .readAgain =
+            [](QWidget* w) {
+                return platform::ListCount(as<Options>(w)->List1) ==
+                       table(QStringLiteral("SELECT ID FROM XZ文件辅助选项 WHERE 文件编号 = 'D1'"))
+                           .size();
+            },
     };
 }
 
 // ---- 文件模板设置: the body template of a document, filed under its identity ----
 
+using Catalogue = FrmXZ文件类型及名称设置;
+
 ParentGone bodyTemplate() {
-    using Catalogue = FrmXZ文件类型及名称设置;
     return {
-        QStringLiteral("文件模板设置 保存模板"),
-        documentCatalogueFixture,
-        openCatalogueOnA2,
-        {kRemoveA2},
-        {kAddA2Again},
-        [](QWidget* w) {
-            QVERIFY(whileModal<frmXZ文件模板设置>([w] { click(as<Catalogue>(w)->Command13); },
-                                                  [](frmXZ文件模板设置& dialog) {
-                                                      dialog.Text3->setPlainText(
-                                                          QStringLiteral("请示报告正文"));
-                                                      click(dialog.Command1);
-                                                  }));
-        },
-        QStringLiteral("SELECT ID, 行政文件ID, 模板文件类型, 模板内容 FROM XZ文件模板"),
-        QStringLiteral("该文件已不存在，模板没有保存"),
+        .name = QStringLiteral("文件模板设置 保存模板"),
+        .fixture = documentCatalogueFixture,
+        .open = openCatalogueOnA2,
+        .remove = {kRemoveA2},
+        .addAgain = {kAddA2Again},
+        .write =
+            [](QWidget* w) {
+                QVERIFY(whileModal<frmXZ文件模板设置>([w] { click(as<Catalogue>(w)->Command13); },
+                                                      [](frmXZ文件模板设置& dialog) {
+                                                          dialog.Text3->setPlainText(
+                                                              QStringLiteral("请示报告正文"));
+                                                          click(dialog.Command1);
+                                                      }));
+            },
+        .rows = QStringLiteral("SELECT ID, 行政文件ID, 模板文件类型, 模板内容 FROM XZ文件模板"),
+        .message = QStringLiteral("该文件已不存在，模板没有保存"),
+    };
+}
+
+// ---- 文件类型的使用部门: the departments of a document, filed under its number ----
+
+ParentGone documentUsers() {
+    return {
+        .name = QStringLiteral("文件类型的使用部门 保存"),
+        .fixture =
+            [](FixtureDb& db) {
+                documentCatalogueFixture(db);
+                db.exec(QStringLiteral("UPDATE XZ文件名称 SET 公用 = 0 WHERE 文件编号 = 'A2'"));
+                db.exec(QStringLiteral(
+                    "INSERT INTO 文件使用部门设置 (文件编号, 部门) VALUES ('A2', '0101')"));
+            },
+        .open = openCatalogueOnA2,
+        .remove = {kRemoveA2},
+        .addAgain = {QStringLiteral("INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, "
+                                    "流程类型, 公用) VALUES ('A2', '另一文件', '01', '多级', 0)")},
+        .write =
+            [](QWidget* w) {
+                QVERIFY(whileModal<UsingDeptDialog>(
+                    [w] { click(as<Catalogue>(w)->Command15); },
+                    [](UsingDeptDialog& dialog) {
+                        click(dialog.Command1);
+                        click(dialog.Command5);
+                        dialog.TreeView1->setSelectedItem(
+                            dialog.TreeView1->Node(QStringLiteral("$0102")));
+                        QTest::mouseClick(dialog.Label3[0], Qt::LeftButton);
+                        click(dialog.Command2);
+                        // The rows the table holds under the number, and nothing not saved.
+                        QCOMPARE(dialog.MSFlexGrid1->Rows() - 1,
+                                 table(QStringLiteral("SELECT ID FROM 文件使用部门设置")).size());
+                    }));
+            },
+        .rows = QStringLiteral("SELECT ID, 文件编号, 部门 FROM 文件使用部门设置"),
+        .message = kDocumentGone,
     };
 }
 
 }  // namespace
 
 QList<ParentGone> parentGoneDocuments() {
-    return routeSteps() + catalogueDialogs() +
-           QList<ParentGone>{auxiliaryOptions(), bodyTemplate()};
+    return routeSteps() + QList<ParentGone>{auxiliaryOptions(), bodyTemplate(), documentUsers()};
 }
 
 }  // namespace testsupport

@@ -15,10 +15,10 @@ namespace {
 
 const QList<ParentGone>& parentGoneCases() {
     static const QList<ParentGone> all =
-        testsupport::parentGoneOrganization() + testsupport::parentGoneDocuments() +
-        testsupport::parentGoneContracts() + testsupport::parentGoneCharges() +
-        testsupport::parentGoneApprovals() + testsupport::parentGoneBudget() +
-        testsupport::parentGoneSuppliers() + testsupport::parentGoneOrganizationMore();
+        testsupport::parentGoneOrganization() + testsupport::parentGoneAccounts() +
+        testsupport::parentGoneApprovals() + testsupport::parentGoneDocuments() +
+        testsupport::parentGoneCatalogue() + testsupport::parentGoneCharges() +
+        testsupport::parentGoneContracts() + testsupport::parentGoneBudget();
     return all;
 }
 

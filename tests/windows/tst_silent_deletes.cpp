@@ -277,9 +277,9 @@ const QList<SilentDelete>& silentDeletes() {
 
 const QList<CodeChosenRow>& codeChosenRows() {
     static const QList<CodeChosenRow> all =
-        testsupport::codeChosenDocuments() + testsupport::codeChosenContracts() +
-        testsupport::codeChosenApprovals() + testsupport::codeChosenBudget() +
-        testsupport::codeChosenOrganization() + testsupport::codeChosenCatalogue();
+        testsupport::codeChosenOrganization() + testsupport::codeChosenApprovals() +
+        testsupport::codeChosenDocuments() + testsupport::codeChosenCatalogue() +
+        testsupport::codeChosenContracts() + testsupport::codeChosenBudget();
     return all;
 }
 
