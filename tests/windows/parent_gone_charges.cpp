@@ -202,13 +202,15 @@ QList<ParentGone> naturesRows() {
     };
 }
 
-// ---- 管理项目设置: a project's lock row, filed under its code ----
+// ---- 管理项目设置: a project's lock row filed under its code, and its interface flag written to
+// every row of the code ----
 
 using Projects = frm管理处设置;
 
-ParentGone projectLock() {
+ParentGone projectRow(const QString& name, std::function<void(Projects*)> write,
+                      const QString& rows) {
     return {
-        .name = QStringLiteral("管理项目设置 产业信息锁定"),
+        .name = QStringLiteral("管理项目设置 ") + name,
         .fixture =
             [](FixtureDb& db) {
                 db.addOrganization();
@@ -227,23 +229,35 @@ ParentGone projectLock() {
         .remove = {QStringLiteral("DELETE FROM 设置管理处 WHERE GYD_DH = 'GL02'")},
         .addAgain = {QStringLiteral("INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 开始日期) VALUES "
                                     "('GL02', '新项目', '2026-03-01')")},
-        .write = [](QWidget* w) { as<Projects>(w)->Check1->click(); },
-        .rows = QStringLiteral("SELECT ID, 管理处, 锁定 FROM 房产信息编辑设定"),
+        .write = [write](QWidget* w) { write(as<Projects>(w)); },
+        .rows = rows,
         .message = QStringLiteral("该项目已不存在，列表将重新读取"),
         .readAgain =
             [](QWidget* w) {
                 Projects* window = as<Projects>(w);
                 return window->Text9(0).isEmpty() && !window->Check1->isEnabled() &&
+                       !window->Check2->isEnabled() &&
                        window->Grid6->Rows() - 1 ==
                            table(QStringLiteral("SELECT GYD_ID FROM 设置管理处")).size();
             },
     };
 }
 
+QList<ParentGone> projectRows() {
+    return {
+        projectRow(
+            QStringLiteral("产业信息锁定"), [](Projects* w) { w->Check1->click(); },
+            QStringLiteral("SELECT ID, 管理处, 锁定 FROM 房产信息编辑设定")),
+        projectRow(
+            QStringLiteral("允许接口调用"), [](Projects* w) { w->Check2->click(); },
+            QStringLiteral("SELECT GYD_ID, GYD_DH, 接口调用 FROM 设置管理处")),
+    };
+}
+
 }  // namespace
 
 QList<ParentGone> parentGoneCharges() {
-    return invoicingRows() + naturesRows() + QList<ParentGone>{projectLock()};
+    return invoicingRows() + naturesRows() + projectRows();
 }
 
 }  // namespace testsupport

@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -8,6 +9,7 @@
 
 #include "editor_tables.h"
 #include "group_fixtures.h"
+#include "organization/cross_department_preparers.h"
 #include "organization/permission_groups.h"
 #include "platform/interaction.h"
 #include "platform/list_helpers.h"
@@ -200,10 +202,67 @@ ParentGone menuItemUnderANode() {
     };
 }
 
+// ---- 非本部门制单人设置: the departments of a preparer, filed under the post's code ----
+
+using Preparers = Frm非本部门制单人设置;
+
+// P03 出纳 and P02 会计 are preparers; P03 shown, as the user picks it. The other console
+// deletes the post; a post added again under its code starts as no preparer (the code is the
+// post's only key, so one marked again would be the same preparer).
+ParentGone preparerDepartments() {
+    return {
+        .name = QStringLiteral("非本部门制单人设置 移除部门"),
+        .fixture =
+            [](FixtureDb& db) {
+                db.addOrganization();
+                db.exec(
+                    QStringLiteral("UPDATE 岗位信息new SET 非本部门制单 = 1 WHERE 岗位代号 "
+                                   "IN ('P02', 'P03')"));
+                for (const auto& [post, dept] :
+                     {std::pair{"P03", "0101"}, {"P03", "0102"}, {"P02", "0101"}}) {
+                    db.exec(QStringLiteral("INSERT INTO 报销部门设置 (岗位编号, 部门编号) VALUES "
+                                           "(?, ?)"),
+                            {QString::fromUtf8(post), QString::fromUtf8(dept)});
+                }
+            },
+        .open = []() -> QWidget* {
+            auto* w = openFromMenu<Preparers>(QStringLiteral("非本部门制单人设置"));
+            const int post = w->Combo1->findText(QStringLiteral("0101 财务部-出纳"));
+            w->Combo1->setCurrentIndex(post);
+            emit w->Combo1->activated(post);
+            return w->List1->count() == 2 ? w : nullptr;
+        },
+        .remove = {QStringLiteral("DELETE FROM 岗位信息new WHERE 岗位代号 = 'P03'")},
+        .addAgain = {QStringLiteral("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, "
+                                    "岗位类别代号) VALUES ('P03', '保洁', '0102', 'B')")},
+        .write =
+            [](QWidget* w) {
+                QListWidget* list = as<Preparers>(w)->List1;
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                  list->visualItemRect(list->item(0)).center());
+                click(as<Preparers>(w)->Command2);
+            },
+        .rows = QStringLiteral(
+            "SELECT 岗位编号, 部门编号 FROM 报销部门设置 ORDER BY 岗位编号, 部门编号"),
+        .message = QStringLiteral("该岗位已不存在，列表将重新读取"),
+        .readAgain =
+            [](QWidget* w) {
+                auto* window = as<Preparers>(w);
+                return window->List1->count() == 0 &&
+                       window->Combo1->count() ==
+                           table(QStringLiteral(
+                                     "SELECT 岗位代号 FROM 岗位信息new WHERE 非本部门制单 = 1"))
+                               .size();
+            },
+        .questions = {QStringLiteral("是否取消 [0101 财务部] 非本部门设置？")},
+    };
+}
+
 }  // namespace
 
 QList<ParentGone> parentGoneOrganization() {
-    return {groupRights(), groupRightsOfAGoneItem(), groupPosts(), menuItemUnderANode()};
+    return {groupRights(), groupRightsOfAGoneItem(), groupPosts(), menuItemUnderANode(),
+            preparerDepartments()};
 }
 
 }  // namespace testsupport
