@@ -185,23 +185,25 @@ frmXZ文件默认流转路径设置::frmXZ文件默认流转路径设置() : For
 frmXZ文件默认流转路径设置::~frmXZ文件默认流转路径设置() = default;
 
 void frmXZ文件默认流转路径设置::Open(const QString& trimmedNumber, const QString& trimmedName,
-                                     bool multiLevel, const session::ShownRecord& document) {
+                                     bool multiLevel, const session::ShownRecord& document,
+                                     std::function<void()> openerReadsAgain) {
     auto& w = platform::forms::instance<frmXZ文件默认流转路径设置>();
     w.Load();
+    w.documentGone_ = false;
     // What the window held for the document before means something else for this one.
     w.resetEditing();
     w.Label1Tag = multiLevel ? QStringLiteral("0") : QStringLiteral("1");
-    w.Label1[0]->setText(
-        trimmedNumber + " " + trimmedName +
-        (multiLevel ? QStringLiteral("  多级流转") : QStringLiteral("  单级流转")));
+    w.Tag = trimmedNumber;
+    w.documentName_ = trimmedName;
+    w.showDocumentCaption();
     w.enableButtons();
     if (!multiLevel) {
         w.Text14->setText(QStringLiteral("1"));
     }
-    w.Tag = trimmedNumber;
     // The opener's record: an activation or a message reads steps and flags again, never which
     // document holds the number.
     w.document_ = document;
+    w.openerReadsAgain_ = std::move(openerReadsAgain);
     w.opening_ = true;
     w.Show();
     w.opening_ = false;
@@ -269,10 +271,12 @@ void frmXZ文件默认流转路径设置::setShownStep(qint64 id) {
 }
 
 void frmXZ文件默认流转路径设置::enableButtons() {
-    const bool shown = shownStepId_ != 0;
-    const bool adding = addState_ == AddState::Adding;
+    const bool open = !documentGone_;
+    const bool shown = open && shownStepId_ != 0;
+    const bool adding = open && addState_ == AddState::Adding;
     const bool moving = !singleLevel() && shown;
     const std::pair<QWidget*, bool> buttons[] = {
+        {Command6, open},
         // "保存", or "取消" of a selection.
         {Command9, selectionOpen_ || shown || adding},
         {Command8, !selectionOpen_ && shown},
@@ -280,6 +284,9 @@ void frmXZ文件默认流转路径设置::enableButtons() {
         {Command10, !selectionOpen_ && (shown || adding)},
         {Command32[0], moving},
         {Command32[1], moving},
+        {Check2, open},
+        {Check1, open},
+        {Check3, open},
     };
     for (const auto& [button, on] : buttons) {
         button->setEnabled(on);
@@ -330,6 +337,10 @@ void frmXZ文件默认流转路径设置::ListRouteSteps() {
     trap([this] {
         MSFlexGrid2->setRows(1);
         MSFlexGrid2->setRow(0);
+        // The steps filed under the number now are another document's.
+        if (documentGone_) {
+            return;
+        }
         const db::Rows rows = gConn.query(
             QStringLiteral(
                 "SELECT XZ文件默认流转路径设置.*,职能部门new.职能部门名称,岗位信息new.岗位名称 "
@@ -700,8 +711,20 @@ void frmXZ文件默认流转路径设置::flagClicked(QCheckBox* box, const QStr
 void frmXZ文件默认流转路径设置::documentGone() {
     ui::MsgBox(QStringLiteral("该文件已不存在，列表将重新读取"), ui::Buttons::Ok,
                ui::Icon::Information, platform::exeName());
+    documentGone_ = true;
     resetEditing();
+    showDocumentCaption();
     Form_Activate();
+    if (openerReadsAgain_) {
+        openerReadsAgain_();
+    }
+}
+
+void frmXZ文件默认流转路径设置::showDocumentCaption() {
+    const QString state = documentGone_   ? QStringLiteral("该文件已不存在")
+                          : singleLevel() ? QStringLiteral("单级流转")
+                                          : QStringLiteral("多级流转");
+    Label1[0]->setText(Tag + " " + documentName_ + "  " + state);
 }
 
 void frmXZ文件默认流转路径设置::listChanged() {

@@ -33,9 +33,11 @@ public:
 
     // Opens the route of the document the opener shows (its record as the opener captured it;
     // none while it adds one), or turns the open window to it, and brings it to the front. A
-    // single-level route has no order to move steps in.
+    // single-level route has no order to move steps in. Should the window find the document
+    // gone, `openerReadsAgain` lets the opener read its own list again.
     static void Open(const QString& trimmedNumber, const QString& trimmedName, bool multiLevel,
-                     const session::ShownRecord& document);
+                     const session::ShownRecord& document,
+                     std::function<void()> openerReadsAgain = {});
 
     // 1 when 修改路径 of the document is set, else 0; sets Check3 from 部门主管审批.
     int 允许修改();
@@ -77,7 +79,8 @@ private:
     void setSelectionOpen(bool open);
     void setShownStep(qint64 id);
     // The buttons act on what the editor holds: the step it shows, a step being added or a
-    // selection; with none of these they are unavailable.
+    // selection; with none of these they are unavailable. Nothing writes once the document is
+    // gone.
     void enableButtons();
 
     void TreeView1_NodeClick(platform::TreeNode* node);
@@ -107,8 +110,11 @@ private:
     void showNoStep();
     // The step is gone or the list changed meanwhile: say so and list the steps again.
     void listChanged();
-    // The document is gone: say so, empty the editor and read tree, steps and flags again.
+    // The document is gone: say so; the window lists and writes nothing more under its number,
+    // whoever holds it now, and the opener reads its list again.
     void documentGone();
+    // Label1(0): the document, and its level or that it is gone.
+    void showDocumentCaption();
 
     std::unique_ptr<DeptTree> deptTree_;
     // TreeView1 drops over the list with the posts for the step's department and post boxes.
@@ -120,6 +126,10 @@ private:
     // The document the window was opened for, captured then: another console may delete the
     // number and add it again as another document, which gains nothing from this window.
     session::ShownRecord document_;
+    QString documentName_;
+    // The document was found gone: the window stays empty until it is opened again.
+    bool documentGone_ = false;
+    std::function<void()> openerReadsAgain_;
     // A single-level selection is under way: "保存" cancels it and "删除" waits.
     bool selectionOpen_ = false;
     // Activation runs once the opener has set the document.

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -812,6 +813,29 @@ void FrmXZ文件类型及名称设置::documentGone() {
     clearDocumentBoxes();
 }
 
+void FrmXZ文件类型及名称设置::readNamesAgain() {
+    if (shownType_.table.isEmpty()) {
+        // No type shown: no names listed.
+        return;
+    }
+    const bool adding = nameMode_.is(Mode::Add);
+    const qint64 shown = shownDocumentId();
+    ShouDataToMsflexgrid2(shownType_.code.toString());
+    if (adding) {
+        nameMode_.set(Mode::Add);
+        Text3->setReadOnly(false);
+        MSFlexGrid2->markNoRow();
+        return;
+    }
+    for (int row = 1; row < MSFlexGrid2->Rows(); ++row) {
+        if (MSFlexGrid2->TextMatrix(row, kNameIdCol).toLongLong() == shown) {
+            highlightRow(*MSFlexGrid2, row);
+            return;
+        }
+    }
+    showNoDocument();
+}
+
 void FrmXZ文件类型及名称设置::Check6_Click() {
     Command15->setEnabled(!Check6->isChecked());
     if (shownDocumentId() == 0) {
@@ -845,8 +869,14 @@ void FrmXZ文件类型及名称设置::Command7_Click() {
     if (number.isEmpty()) {
         return;
     }
+    // The route window stays open beside this one, which may be closed first.
     frmXZ文件默认流转路径设置::Open(number, Trim(Text4->text()), Option1[0]->isChecked(),
-                                    shownDocument_);
+                                    shownDocument_,
+                                    [catalogue = QPointer<FrmXZ文件类型及名称设置>(this)] {
+                                        if (catalogue != nullptr) {
+                                            catalogue->readNamesAgain();
+                                        }
+                                    });
 }
 
 void FrmXZ文件类型及名称设置::Command12_Click() {
@@ -861,5 +891,6 @@ void FrmXZ文件类型及名称设置::Command13_Click() {
 }
 
 void FrmXZ文件类型及名称设置::Command15_Click() {
-    frm文件类型的使用部门::Open(Text4->text(), Text3->text(), shownDocumentId());
+    frm文件类型的使用部门::Open(Text4->text(), Text3->text(), shownDocumentId(),
+                                [this] { readNamesAgain(); });
 }

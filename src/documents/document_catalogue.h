@@ -137,6 +137,10 @@ private:
     void Command5_Click();
     void Command4_Click();
     void documentGone();
+    // A window opened for a document found it gone: the names of the type shown are read
+    // again. The document shown stays while it is listed; else none is until the user picks
+    // one. A new document being entered stays.
+    void readNamesAgain();
     void Check6_Click();
     void setCheck6Quietly(bool checked);
     void setDocumentButtons(bool enabled);

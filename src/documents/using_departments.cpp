@@ -299,12 +299,22 @@ void UsingDeptDialog::Command2_Click() {
     }
 }
 
-// The owner is gone, or is another record under its code now: nothing more is written under
-// it, and the list is read again.
+// The owner is gone, or is another record under its code now: the dialog lists and writes
+// nothing more under it and says so, and the opener reads its list again.
 void UsingDeptDialog::ownerGone() {
-    ui::MsgBox(usage_.ownerGone);
-    Command3->setEnabled(false);
-    listRows();
+    ui::MsgBox(usage_.ownerGone + QStringLiteral("，列表将重新读取"));
+    // The rows filed under the code now are another owner's.
+    MSFlexGrid1->setRows(1);
+    dropDownOn_ = false;
+    placeDropDown();
+    for (QWidget* control : {Command1, Command2, Command3}) {
+        control->setEnabled(false);
+    }
+    Label1->setText(Label1->text() + QStringLiteral("  ") + usage_.ownerGone);
+    Label1->adjustSize();
+    if (openerReadsAgain_) {
+        openerReadsAgain_();
+    }
 }
 
 // A saved row that someone else has deleted meanwhile: nothing of the change is written and
@@ -390,20 +400,22 @@ bool UsingDeptDialog::eventFilter(QObject* watched, QEvent* event) {
 frm文件类型的使用部门::frm文件类型的使用部门()
     : UsingDeptDialog({QStringLiteral("frm文件类型的使用部门"),
                        QStringLiteral("文件类型的使用部门"), QStringLiteral("文件使用部门设置"),
-                       QStringLiteral("文件编号"),
-                       QStringLiteral("该文件已不存在，列表将重新读取")}) {}
+                       QStringLiteral("文件编号"), QStringLiteral("该文件已不存在")}) {}
 
 void frm文件类型的使用部门::Open(const QString& ownerName, const QString& ownerKey,
-                                 qint64 documentId) {
-    openFor<frm文件类型的使用部门>(ownerName, {QStringLiteral("XZ文件名称"), QStringLiteral("ID"),
-                                               documentId, QStringLiteral("文件编号"), ownerKey});
+                                 qint64 documentId, std::function<void()> openerReadsAgain) {
+    openFor<frm文件类型的使用部门>(ownerName,
+                                   {QStringLiteral("XZ文件名称"), QStringLiteral("ID"), documentId,
+                                    QStringLiteral("文件编号"), ownerKey},
+                                   std::move(openerReadsAgain));
 }
 
 frm合同类型使用部门::frm合同类型使用部门()
     : UsingDeptDialog({QStringLiteral("frm合同类型使用部门"), QStringLiteral("合同类型的使用部门"),
                        QStringLiteral("合同使用部门设置"), QStringLiteral("合同类型编号"),
-                       QStringLiteral("该合同类型已不存在，列表将重新读取")}) {}
+                       QStringLiteral("该合同类型已不存在")}) {}
 
-void frm合同类型使用部门::Open(const QString& ownerName, const session::ShownRecord& type) {
-    openFor<frm合同类型使用部门>(ownerName, type);
+void frm合同类型使用部门::Open(const QString& ownerName, const session::ShownRecord& type,
+                               std::function<void()> openerReadsAgain) {
+    openFor<frm合同类型使用部门>(ownerName, type, std::move(openerReadsAgain));
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "documents/document_dialog.h"
@@ -28,7 +29,7 @@ public:
         QString caption;
         QString table;
         QString keyColumn;
-        // What is said when the owner is gone.
+        // What the dialog says of an owner that is gone.
         QString ownerGone;
     };
 
@@ -49,14 +50,17 @@ public:
 
 protected:
     // Shows the dialog of class T, modal, for the owner its opener shows, as the opener
-    // captured it: the rows are filed under its code.
+    // captured it: the rows are filed under its code. Should the dialog find the owner gone,
+    // `openerReadsAgain` lets the opener read its own list again.
     template <class T>
-    static void openFor(const QString& ownerName, const session::ShownRecord& owner) {
+    static void openFor(const QString& ownerName, const session::ShownRecord& owner,
+                        std::function<void()> openerReadsAgain) {
         auto& dialog = platform::forms::instance<T>();
         dialog.Load();
         dialog.Label1->setText(ownerName);
         dialog.Label1Tag = owner.code.toString();
         dialog.owner_ = owner;
+        dialog.openerReadsAgain_ = std::move(openerReadsAgain);
         dialog.ShowModal();
     }
 
@@ -82,6 +86,7 @@ private:
     Usage usage_;
     // The owner the rows are filed under: they are written only while it is still there.
     session::ShownRecord owner_;
+    std::function<void()> openerReadsAgain_;
     std::unique_ptr<DeptTree> deptTree_;
     // The drop-down button shows from the first "添加" on.
     bool dropDownOn_ = false;
@@ -91,12 +96,14 @@ private:
 class frm文件类型的使用部门 : public UsingDeptDialog {
 public:
     frm文件类型的使用部门();
-    static void Open(const QString& ownerName, const QString& ownerKey, qint64 documentId);
+    static void Open(const QString& ownerName, const QString& ownerKey, qint64 documentId,
+                     std::function<void()> openerReadsAgain = {});
 };
 
 // The departments that may use a contract type.
 class frm合同类型使用部门 : public UsingDeptDialog {
 public:
     frm合同类型使用部门();
-    static void Open(const QString& ownerName, const session::ShownRecord& type);
+    static void Open(const QString& ownerName, const session::ShownRecord& type,
+                     std::function<void()> openerReadsAgain = {});
 };

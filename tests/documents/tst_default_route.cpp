@@ -689,7 +689,9 @@ private slots:
     }
 
     // Another user deleted the document meanwhile, perhaps adding its number again as another
-    // document: nothing is written, and the window says so and reads what is stored.
+    // document: nothing is written and the window says so. It then lists nothing filed under
+    // the number, the new document's steps least of all, also when the user comes back to it,
+    // and nothing in it writes or asks any more.
     void flagOfADocumentGoneMeanwhile_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<bool>("addedAgain");
@@ -737,8 +739,28 @@ private slots:
         QCOMPARE(script.messages().front().title, platform::exeName());
         QVERIFY(!w->Check1->isChecked());
         QVERIFY(!w->Check3->isChecked());
-        QCOMPARE(column(w, 3), (QStringList{"1", "2"}));
+        QCOMPARE(w->MSFlexGrid2->Rows(), 1);
+        QCOMPARE(w->Label1[0]->text(), QStringLiteral("D1 发文  该文件已不存在"));
+        const QWidget* writing[] = {w->Command6,  w->Command9,     w->Command8,
+                                    w->Command10, w->Command32[0], w->Command32[1],
+                                    w->Check1,    w->Check2,       w->Check3};
+        for (const QWidget* control : writing) {
+            QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+        }
+        auto* other = new platform::Form();
+        other->setObjectName(QStringLiteral("other"));
+        other->Show();
+        w->Show();
+        QCOMPARE(w->MSFlexGrid2->Rows(), 1);
+        check->click();
+        QCOMPARE(script.messages().size(), 1);
         QCOMPARE(testsupport::table(*db_, flags), before);
+
+        // Opened again for a document, the window lists and writes as ever.
+        open(QStringLiteral("D2"), true);
+        QCOMPARE(w->Label1[0]->text(), QStringLiteral("D2 发文  多级流转"));
+        QVERIFY(w->Command6->isEnabled());
+        QVERIFY(w->Check1->isEnabled());
     }
 
     // Opened while another window is maximised, it keeps its size and its place.
