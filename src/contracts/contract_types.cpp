@@ -121,10 +121,12 @@ frm合同类型设置::frm合同类型设置() : Form(Kind::MdiChild) {
         *TreeView1, DeptTree::Options{DeptTree::Order::DisplayPosition, 1, DeptTree::Posts::None,
                                       DeptTree::PostText::NameAndHolder, false});
 
-    // 删除 acts on the type the editor shows: while a new one is entered there is none.
+    // 删除 acts on the type the editor shows: while a new one is entered there is none. While
+    // no type is shown, 确定 waits for the user's pick as well.
     mode_
         .captions(Command2,
                   {{Mode::Browse, QStringLiteral("新增")}, {Mode::Add, QStringLiteral("取消新增")}})
+        .enabledIn(Command1, {Mode::Browse, Mode::Add})
         .enabledIn(Command3, {Mode::Browse});
     // 删除 and the moves act on the step the editor shows: a new one being entered is none.
     // After a delete no step is shown, and every button but 新增 waits for a pick.
@@ -246,6 +248,16 @@ void frm合同类型设置::fitTypeColumns(int firstRow, int lastRow) {
 }
 
 void frm合同类型设置::LoadContractTypes() {
+    listContractTypes();
+    if (MSFlexGrid1->Rows() == 1) {
+        mode_.set(Mode::Browse);
+        Command2_Click();
+        return;
+    }
+    selectType();
+}
+
+void frm合同类型设置::listContractTypes() {
     const db::Rows rows =
         gConn.query(QStringLiteral("SELECT 合同类型.*,财务科目.科目名称 FROM 合同类型"
                                    " LEFT JOIN 财务科目 ON 合同类型.对应科目 = 财务科目.科目代号"));
@@ -273,12 +285,6 @@ void frm合同类型设置::LoadContractTypes() {
     }
     fitTypeColumns(1, MSFlexGrid1->Rows() - 1);
     MSFlexGrid1->setColWidth(kIdCol, 0);
-    if (MSFlexGrid1->Rows() == 1) {
-        mode_.set(Mode::Browse);
-        Command2_Click();
-        return;
-    }
-    selectType();
 }
 
 void frm合同类型设置::ClearTypeFields() {
@@ -349,7 +355,12 @@ void frm合同类型设置::Command2_Click() {
         mode_.set(Mode::Add);
         return;
     }
-    // With an empty list nothing is selected: the code box stays open, and 确定 has no row.
+    // The type of the marked row comes back; none while none is marked. With an empty list
+    // nothing is selected: the code box stays open, and 确定 has no row.
+    if (!MSFlexGrid1->marksRow()) {
+        showNoType();
+        return;
+    }
     selectType();
     Check6->setEnabled(true);
     mode_.set(Mode::Browse);
@@ -474,10 +485,36 @@ void frm合同类型设置::editType(qint64 id) {
 
 void frm合同类型设置::typeGone() {
     ui::Refuse(QStringLiteral("该合同类型已不存在，列表将重新读取"));
+    readTypesAgain();
+}
+
+void frm合同类型设置::readTypesAgain() {
     trap([this] {
-        LoadContractTypes();
-        awaitStepPick();
+        listContractTypes();
+        if (MSFlexGrid1->Rows() == 1) {
+            // No type left: as an empty table opens.
+            mode_.set(Mode::Browse);
+            Command2_Click();
+            return;
+        }
+        showNoType();
     });
+}
+
+void frm合同类型设置::showNoType() {
+    ClearTypeFields();
+    Text4->clear();
+    Text1->setEnabled(false);
+    Check1->setChecked(false);
+    setCheckQuietly(Check3, false);
+    // The designed start, as a new type begins.
+    setCheckQuietly(Check6, true);
+    MSFlexGrid2->setRows(1);
+    clearStepEditor();
+    stepMode_.set(Mode::Browse);
+    Frame2->setEnabled(false);
+    mode_.set(Mode::Browse);
+    platform::awaitPick(MSFlexGrid1, {Command1, Command3, Command11, Check6});
 }
 
 void frm合同类型设置::Command3_Click() {
@@ -588,5 +625,7 @@ void frm合同类型设置::receiveAccountText(const QString& word, const QStrin
 }
 
 void frm合同类型设置::Command11_Click() {
-    trap([this] { frm合同类型使用部门::Open(Text2->text(), shownType_); });
+    trap([this] {
+        frm合同类型使用部门::Open(Text2->text(), shownType_, [this] { readTypesAgain(); });
+    });
 }

@@ -102,6 +102,15 @@ private:
     void setCheckQuietly(QCheckBox* box, bool checked);
     // The selected type is gone: say so and list the types again.
     void typeGone();
+    // Lists the types again after one was found gone, here or in the 使用部门 dialog: the
+    // gone one drops out, one added again under its code is a new entry, and no type is shown
+    // until the user picks one.
+    void readTypesAgain();
+    // Fills the list with every type.
+    void listContractTypes();
+    // Nothing of a type shown, none marked, its route list empty, and the buttons that write
+    // a type's values or rows waiting for the user's pick.
+    void showNoType();
 
     // The route frame.
     void MSFlexGrid2_Click();
