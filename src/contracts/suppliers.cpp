@@ -120,7 +120,7 @@ frm供应商设置::frm供应商设置() : Form(Kind::MdiChild) {
                               {Mode::Add, QStringLiteral("取消新增")}});
     serviceMode_.captions(Command10, {{Mode::Browse, QStringLiteral("新增")},
                                       {Mode::Add, QStringLiteral("取消新增")}});
-    enableServiceButtons();
+    enableSupplierButtons();
 
     deptTree_ = std::make_unique<DeptTree>(
         *TreeView1, DeptTree::Options{DeptTree::Order::Code, 1, DeptTree::Posts::None,
@@ -302,7 +302,7 @@ void frm供应商设置::Check1_Click() {
 
 void frm供应商设置::MSFlexGrid1_Click() {
     ClearFields();
-    shown_.reset();
+    setShown(std::nullopt);
     const int row = MSFlexGrid1->Row();
     if (MSFlexGrid1->Rows() <= 1 || row < 1) {
         return;
@@ -311,7 +311,7 @@ void frm供应商设置::MSFlexGrid1_Click() {
     if (!id) {
         return;
     }
-    shown_ = supplierRecord(*id, platform::Trim(MSFlexGrid1->TextMatrix(row, kCodeCol)));
+    setShown(supplierRecord(*id, platform::Trim(MSFlexGrid1->TextMatrix(row, kCodeCol))));
     Text1->setText(MSFlexGrid1->TextMatrix(row, kCodeCol));
     Text2->setText(MSFlexGrid1->TextMatrix(row, kNameCol));
     Text3->setText(MSFlexGrid1->TextMatrix(row, kStartCol));
@@ -330,13 +330,14 @@ void frm供应商设置::Command1_Click() {
     ClearFields();
     if (mode_.is(Mode::Browse)) {
         mode_.set(Mode::Add);
-        shown_.reset();
+        setShown(std::nullopt);
         showNoServices();
         Text1->setEnabled(true);
         Text1->setFocus();
         return;
     }
     mode_.set(Mode::Browse);
+    enableSupplierButtons();
     if (MSFlexGrid1->Rows() > 1) {
         MSFlexGrid1_Click();
     }
@@ -394,6 +395,7 @@ void frm供应商设置::Command3_Click() {
     }
     showCodeAndName(code, name);
     mode_.set(Mode::Browse);
+    enableSupplierButtons();
 }
 
 qint64 frm供应商设置::insertSupplier(const QString& code, const QString& name, const QString& start,
@@ -420,7 +422,7 @@ void frm供应商设置::appendSupplierRow(qint64 id, const QString& code, const
     grid.setRow(row);
     grid.setCol(0);
     grid.setColSel(grid.Cols() - 1);
-    shown_ = supplierRecord(id, code);
+    setShown(supplierRecord(id, code));
     Text1->setEnabled(false);
     showNoServices();
 }
@@ -543,12 +545,28 @@ void frm供应商设置::selectCategory(const std::optional<QString>& code) {
 
 void frm供应商设置::supplierGone() {
     ui::Refuse(QStringLiteral("该供应商已不存在，列表将重新读取"));
-    shown_.reset();
     ClearFields();
     serviceMode_.set(Mode::Browse);
+    setShown(std::nullopt);
     showNoServices();
     Text1->setEnabled(true);
     ReadSuppliers();
+    platform::awaitPick(MSFlexGrid1, {});
+}
+
+void frm供应商设置::setShown(std::optional<session::ShownRecord> supplier) {
+    shown_ = std::move(supplier);
+    enableSupplierButtons();
+}
+
+void frm供应商设置::enableSupplierButtons() {
+    const bool shown = shown_.has_value();
+    Command3->setEnabled(mode_.is(Mode::Add) || shown);
+    Command4->setEnabled(mode_.is(Mode::Browse) && shown);
+    for (QPushButton* b : {Command5, Command10, Command12}) {
+        b->setEnabled(shown);
+    }
+    enableServiceButtons();
 }
 
 void frm供应商设置::showCodeAndName(const QString& code, const QString& name) {

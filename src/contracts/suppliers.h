@@ -163,8 +163,14 @@ private:
     // The category chosen in the box: its code, or nothing.
     std::optional<QString> chosenCategory() const;
     void selectCategory(const std::optional<QString>& code);
-    // The supplier shown was deleted meanwhile: say so and read the list again.
+    // The supplier shown was deleted meanwhile: say so and read the list again; nothing is
+    // shown or marked until the user picks a supplier.
     void supplierGone();
+    // The supplier the tabs show and write under, or none.
+    void setShown(std::optional<session::ShownRecord> supplier);
+    // The register's 确定 saves a new supplier or the one shown, 终止 stops the one shown; the
+    // other tabs write only under a supplier shown.
+    void enableSupplierButtons();
     // The supplier shown is still stored and not stopped; otherwise the user is told.
     bool shownSupplierOpen();
     void showCodeAndName(const QString& code, const QString& name);
@@ -191,7 +197,8 @@ private:
     void awaitServicePick();
     // The supplier shown has no services listed (none shown, or a new one).
     void showNoServices();
-    // 确定 saves a new service, or the one the editor shows; 终止 stops the one shown.
+    // 确定 saves a new service, or the one the editor shows; 终止 stops the one shown; neither
+    // without a supplier shown.
     void enableServiceButtons();
 
     platform::WindowMode mode_;

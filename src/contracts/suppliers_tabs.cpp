@@ -609,8 +609,9 @@ void frm供应商设置::showNoServices() {
 }
 
 void frm供应商设置::enableServiceButtons() {
-    Command9->setEnabled(serviceMode_.is(Mode::Add) || shownService_.has_value());
-    Command8->setEnabled(serviceMode_.is(Mode::Browse) && shownService_.has_value());
+    const bool shown = shown_.has_value();
+    Command9->setEnabled(shown && (serviceMode_.is(Mode::Add) || shownService_.has_value()));
+    Command8->setEnabled(shown && serviceMode_.is(Mode::Browse) && shownService_.has_value());
 }
 
 void frm供应商设置::Command12_Click() {
