@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -547,7 +548,9 @@ private slots:
 
     // A type deleted by someone else meanwhile, or deleted and its code added again as another
     // type: an edit, a flag or a delete says so, lists the types again and leaves the other
-    // type alone.
+    // type alone. No type is shown then until the user picks one: nothing is marked, no route
+    // is listed, and nothing that writes a type's values or rows is live, so a second try asks
+    // nothing.
     void typeGoneMeanwhile_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<bool>("addedAgain");
@@ -564,6 +567,7 @@ private slots:
         QFETCH(bool, addedAgain);
         addType(QStringLiteral("HT01"), QStringLiteral("甲"), QStringLiteral("600101"));
         addType(QStringLiteral("HT02"), QStringLiteral("乙"), QStringLiteral("600101"));
+        addStep(QStringLiteral("HT02"), QStringLiteral("01"), QStringLiteral("P01"), 1);
         InteractionScript script;
         W* w = openTypes();
         gConn.exec(QStringLiteral("DELETE FROM 合同类型 WHERE 合同类型编号 = 'HT02'"));
@@ -575,21 +579,41 @@ private slots:
             script.expectMessage(QStringLiteral("确定要删除吗？"), ui::Answer::Yes);
         }
         script.expectMessage(kTypeGone);
-        if (action == "edit") {
-            click(w->Command1);
-        } else if (action == "head") {
-            click(w->Check3);
-        } else if (action == "public") {
-            click(w->Check6);
-        } else {
-            click(w->Command3);
-        }
+        const QHash<QString, QAbstractButton*> controls{{QStringLiteral("edit"), w->Command1},
+                                                        {QStringLiteral("head"), w->Check3},
+                                                        {QStringLiteral("public"), w->Check6},
+                                                        {QStringLiteral("delete"), w->Command3}};
+        QAbstractButton* const control = controls.value(action);
+        click(control);
         QCOMPARE(script.pending(), 0);
         QCOMPARE(table(kTypes), before);
         const QStringList listed =
             addedAgain ? QStringList{"1|HT01", "2|HT02"} : QStringList{"1|HT01"};
         QCOMPARE(gridRows(w->MSFlexGrid1, 0, 1), listed);
-        QCOMPARE(w->Text1->text(), addedAgain ? QStringLiteral("HT02") : QStringLiteral("HT01"));
+        QVERIFY(w->Text1->text().isEmpty());
+        QVERIFY(w->Text2->text().isEmpty());
+        QVERIFY(!testsupport::marksAnItem(w->MSFlexGrid1));
+        QCOMPARE(w->MSFlexGrid2->Rows(), 1);
+        expectState(w, {"新增", false, false, true, false, false});
+        QVERIFY(!w->Command1->isEnabled());
+        QVERIFY(!w->Command3->isEnabled());
+        click(control);
+        QCOMPARE(script.messages().size(), action == "delete" ? 2 : 1);
+        QCOMPARE(table(kTypes), before);
+
+        // 新增 given up shows none either.
+        click(w->Command2);
+        QVERIFY(w->Command1->isEnabled());
+        click(w->Command2);
+        QVERIFY(w->Text1->text().isEmpty());
+        QVERIFY(!testsupport::marksAnItem(w->MSFlexGrid1));
+        QVERIFY(!w->Command1->isEnabled());
+
+        // A pick shows a type again, with its buttons.
+        clickType(w, QStringLiteral("HT01"));
+        QVERIFY(w->Command1->isEnabled());
+        QVERIFY(w->Command3->isEnabled());
+        QVERIFY(w->Frame2->isEnabled());
     }
 
     // A save the database refuses shows the failure and leaves table, list and mode as they
