@@ -1062,7 +1062,9 @@ private slots:
     }
 
     // The supplier found gone by any tab's write: the services tab lists nothing and acts on
-    // no service, like the other tabs, and a new service being entered is dropped.
+    // no service, like the other tabs, and a new service being entered is dropped. The list
+    // marks no supplier, and nothing on any tab writes until the user picks one: a second
+    // try, 新增 and 确定 of the services ask and write nothing.
     void aSupplierGoneEmptiesTheServices_data() {
         QTest::addColumn<int>("tab");
         QTest::addColumn<bool>("adding");
@@ -1100,6 +1102,27 @@ private slots:
         QVERIFY(!w->Command9->isEnabled());
         QVERIFY(!w->Command8->isEnabled());
         QCOMPARE(table(kServices), before);
+        QVERIFY(!testsupport::marksAnItem(w->MSFlexGrid1));
+        const QList<QPushButton*> writing{w->Command3, w->Command4, w->Command5, w->Command10,
+                                          w->Command9, w->Command8, w->Command12};
+        for (const QPushButton* b : writing) {
+            QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+        }
+        click(writes[tab]);
+        click(w->Command10);
+        click(w->Command9);
+        w->SSTab1->setCurrentIndex(0);
+        w->MSFlexGrid1->setFocus();
+        QTest::keyClick(w->MSFlexGrid1, Qt::Key_Return);
+        QVERIFY(!w->shownSupplier());
+        QCOMPARE(script.messages().size(), 1);
+        QCOMPARE(table(kServices), before);
+
+        clickSupplier(w, QStringLiteral("S2"));
+        for (const QPushButton* b :
+             {w->Command3, w->Command4, w->Command5, w->Command10, w->Command12}) {
+            QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+        }
     }
 
     void registerAddEmptiesTheGrid() {
