@@ -1,13 +1,20 @@
 #pragma once
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <iterator>
 
+#include "documents/catalogue_grids.h"
 #include "documents/default_route.h"
 #include "documents/document_catalogue.h"
+#include "documents/using_departments.h"
 #include "fixture_db.h"
 #include "platform/form.h"
 #include "platform/tree_view.h"
@@ -15,7 +22,8 @@
 
 // The documents the window tables share: a route of four steps on document D1, its posts picked
 // as the user does, and a catalogue of four types and four documents, shown on document A2 as
-// the user picks it.
+// the user picks it; what the route window, the 使用部门 dialog and the catalogue show once a
+// document is found gone.
 namespace testsupport {
 
 inline void documentRouteFixture(FixtureDb& db) {
@@ -79,6 +87,39 @@ inline void addStep(frmXZ文件默认流转路径设置* w, const QString& dept,
     QCOMPARE(w->Text1->text().section(QLatin1Char(' '), 0, 0), post);
 }
 
+// The route window found its document gone: it lists nothing filed under the number, says the
+// document is gone, and nothing in it writes.
+inline bool routeShowsGone(frmXZ文件默认流转路径设置* w) {
+    const QWidget* writing[] = {w->Command6,  w->Command9,     w->Command8,
+                                w->Command10, w->Command32[0], w->Command32[1],
+                                w->Check1,    w->Check2,       w->Check3};
+    return w->MSFlexGrid2->Rows() == 1 && w->Text13->text().isEmpty() &&
+           w->Text1->text().isEmpty() &&
+           w->Label1[0]->text().endsWith(QStringLiteral("该文件已不存在")) &&
+           std::none_of(std::begin(writing), std::end(writing),
+                        [](const QWidget* c) { return c->isEnabled(); });
+}
+
+// The 使用部门 dialog found its owner gone: it lists nothing filed under the code, says the
+// owner is gone, and nothing in it writes.
+inline void checkUsersShowGone(UsingDeptDialog& d, const QString& gone) {
+    QCOMPARE(d.MSFlexGrid1->Rows(), 1);
+    QVERIFY(d.Label1->text().endsWith(gone));
+    for (const QPushButton* b : {d.Command1, d.Command2, d.Command3}) {
+        QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+    }
+}
+
+// Every control of the route window that writes, clicked.
+inline void tryRouteAgain(frmXZ文件默认流转路径设置* w) {
+    const QList<QAbstractButton*> writing{w->Command6,  w->Command9,     w->Command8,
+                                          w->Command10, w->Command32[0], w->Command32[1],
+                                          w->Check1,    w->Check3};
+    for (QAbstractButton* b : writing) {
+        click(b);
+    }
+}
+
 inline void documentCatalogueFixture(FixtureDb& db) {
     db.addOrganization();
     for (const char* code : {"01", "02", "03", "04"}) {
@@ -101,6 +142,18 @@ inline QWidget* openCatalogueOnA2() {
     clickRow(w->MSFlexGrid1, 1);
     clickRow(w->MSFlexGrid2, 2);
     return w->Text3->text() == QStringLiteral("A2") ? w : nullptr;
+}
+
+// The catalogue, shown on A2, read its names again once a window opened for A2 found it gone:
+// they are type 01's documents as stored now (another A2 a new entry), and none is shown or
+// marked.
+inline bool catalogueReadNamesAgain(QWidget* w) {
+    auto* catalogue = dynamic_cast<FrmXZ文件类型及名称设置*>(w);
+    return catalogue != nullptr &&
+           column(catalogue->MSFlexGrid2, kNameIdCol) ==
+               table(QStringLiteral(
+                   "SELECT ID FROM XZ文件名称 WHERE 文件类型 = '01' ORDER BY 文件编号")) &&
+           catalogue->Text3->text().isEmpty() && !marksAnItem(catalogue->MSFlexGrid2);
 }
 
 // Writes a file holding contents, names it in the attachment the catalogue shows under the title

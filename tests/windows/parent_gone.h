@@ -34,8 +34,9 @@ struct ParentGone {
     std::function<bool(QWidget*)> readAgain = {};
     // Questions the write asks before it finds the record gone, each answered 是.
     QStringList questions = {};
-    // How many times the write is refused with the message (a second try after it).
-    int tries = 1;
+    // A second try after the message, with the controls that write under the parent: the
+    // window asks nothing and writes nothing more. Empty: not tried.
+    std::function<void(QWidget*)> again = {};
 };
 
 // The rows, one function per area: the src folder of the window the row names. The

@@ -176,20 +176,60 @@ ParentGone catalogueDialog(const QString& name, std::function<void(Catalogue*)> 
     };
 }
 
+// ---- the route of the document shown, in its own window beside the catalogue ----
+
+using Route = frmXZ文件默认流转路径设置;
+
+const QString kRouteSteps =
+    QStringLiteral("SELECT ID, 文件编号, 部门编号, 岗位编号, 环节序号 FROM XZ文件默认流转路径设置");
+
+Route* routeWindow() {
+    return platform::forms::existing<Route>();
+}
+
+// The user adds a step in the route window and saves it.
+void addRouteStep() {
+    Route* route = routeWindow();
+    QVERIFY(route != nullptr);
+    addStep(route, QStringLiteral("0102"), QStringLiteral("P06"));
+    click(route->Command9);
+}
+
+// The route window lists and writes nothing more, and the catalogue read its names again.
+ParentGone routeOfA2(ParentGone row) {
+    row.readAgain = [](QWidget* w) {
+        return routeWindow() != nullptr && routeShowsGone(routeWindow()) &&
+               catalogueReadNamesAgain(w);
+    };
+    row.again = [](QWidget*) { tryRouteAgain(routeWindow()); };
+    return row;
+}
+
+ParentGone routeOpenedBeforeTheSwap() {
+    ParentGone row = routeOfA2(catalogueDialog(
+        QStringLiteral("流程设置"), [](Catalogue*) { addRouteStep(); }, kRouteSteps,
+        kDocumentGone));
+    row.name = QStringLiteral("文件类型及名称设置 流程设置, the route opened before the swap");
+    row.open = []() -> QWidget* {
+        QWidget* w = openCatalogueOnA2();
+        if (w != nullptr) {
+            click(as<Catalogue>(w)->Command7);
+        }
+        return w;
+    };
+    return row;
+}
+
 QList<ParentGone> catalogueDialogs() {
     return {
-        catalogueDialog(
+        routeOfA2(catalogueDialog(
             QStringLiteral("流程设置"),
             [](Catalogue* w) {
                 click(w->Command7);
-                auto* route = platform::forms::existing<frmXZ文件默认流转路径设置>();
-                QVERIFY(route != nullptr);
-                addStep(route, QStringLiteral("0102"), QStringLiteral("P06"));
-                click(route->Command9);
+                addRouteStep();
             },
-            QStringLiteral("SELECT ID, 文件编号, 部门编号, 岗位编号, 环节序号 FROM "
-                           "XZ文件默认流转路径设置"),
-            kDocumentGone),
+            kRouteSteps, kDocumentGone)),
+        routeOpenedBeforeTheSwap(),
         catalogueDialog(
             QStringLiteral("用印设置"),
             [](Catalogue* w) {

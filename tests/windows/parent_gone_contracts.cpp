@@ -1,13 +1,17 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
+#include <iterator>
 
 #include "contracts/contract_types.h"
 #include "contracts/suppliers.h"
+#include "document_fixtures.h"
 #include "documents/using_departments.h"
 #include "editor_tables.h"
 #include "modal.h"
@@ -22,7 +26,8 @@ namespace {
 
 using ContractTypes = frm合同类型设置;
 
-const QString kTypeGone = QStringLiteral("该合同类型已不存在，列表将重新读取");
+const QString kTypeGoneCaption = QStringLiteral("该合同类型已不存在");
+const QString kTypeGone = kTypeGoneCaption + QStringLiteral("，列表将重新读取");
 
 // HT02 丙 listed first, HT01 甲 (not public, with a using department) last: the window opens
 // on 甲. Both types have a route.
@@ -50,8 +55,35 @@ QWidget* openOnHT01() {
     return w->Text1->text() == QStringLiteral("HT01") ? w : nullptr;
 }
 
+// The types read again once one was found gone, here or in the 使用部门 dialog: they are the
+// types stored now (another HT01 a new entry), none is shown or marked, no route is listed, and
+// nothing that writes a type's values or rows is live until the user picks one.
+bool typesReadAgain(QWidget* w) {
+    auto* c = as<ContractTypes>(w);
+    constexpr int kIdCol = 9;
+    QStringList listed = column(c->MSFlexGrid1, kIdCol);
+    listed.sort();
+    const QWidget* writing[] = {c->Command1, c->Command3, c->Command11, c->Check6, c->Frame2};
+    return listed == table(QStringLiteral("SELECT ID FROM 合同类型 ORDER BY ID")) &&
+           c->Text1->text().isEmpty() && !marksAnItem(c->MSFlexGrid1) &&
+           c->MSFlexGrid2->Rows() == 1 &&
+           std::none_of(std::begin(writing), std::end(writing),
+                        [](const QWidget* control) { return control->isEnabled(); });
+}
+
+// Every control that writes a type's values or rows, clicked (使用部门 would open its dialog).
+void tryTypeWritesAgain(QWidget* w) {
+    auto* c = as<ContractTypes>(w);
+    const QList<QAbstractButton*> writing{c->Command1, c->Command3,     c->Check6,
+                                          c->Check3,   c->Command6,     c->Command9,
+                                          c->Command8, c->Command32[0], c->Command32[1]};
+    for (QAbstractButton* b : writing) {
+        click(b);
+    }
+}
+
 ParentGone onHT01(const QString& name, std::function<void(QWidget*)> write, const QString& rows,
-                  QStringList questions = {}, int tries = 1) {
+                  QStringList questions = {}) {
     return {
         .name = QStringLiteral("合同类型设置 ") + name,
         .fixture = twoTypes,
@@ -63,8 +95,9 @@ ParentGone onHT01(const QString& name, std::function<void(QWidget*)> write, cons
         .write = std::move(write),
         .rows = rows,
         .message = kTypeGone,
+        .readAgain = typesReadAgain,
         .questions = std::move(questions),
-        .tries = tries,
+        .again = tryTypeWritesAgain,
     };
 }
 
@@ -90,12 +123,8 @@ const QString kRoute = QStringLiteral(
     "SELECT ID, 合同类型编号, 部门编号, 岗位编号, 决策权, 环节序号 FROM 合同类型流转路径设置");
 
 ParentGone routeOfHT01(const QString& name, const std::function<void(ContractTypes*)>& write) {
-    ParentGone row = onHT01(
+    return onHT01(
         name, [write](QWidget* w) { write(as<ContractTypes>(w)); }, kRoute);
-    row.readAgain = [](QWidget* w) {
-        return as<ContractTypes>(w)->Text2->text() != QStringLiteral("甲");
-    };
-    return row;
 }
 
 // ---- The route, written while the code box and the type list's current row name another type
@@ -119,6 +148,12 @@ Suppliers* openOnS1() {
     auto* w = openFromMenu<Suppliers>(QStringLiteral("供应商设置"));
     clickRow(w->MSFlexGrid1, rowOf(w->MSFlexGrid1, 1, QStringLiteral("S1")));
     return w;
+}
+
+// The buttons of the tabs that write a supplier or rows filed under it.
+QList<QPushButton*> supplierWrites(Suppliers* s) {
+    return {s->Command3, s->Command4, s->Command5, s->Command10,
+            s->Command9, s->Command8, s->Command12};
 }
 
 // Supplier S1 with its service 保洁.
@@ -151,10 +186,22 @@ ParentGone supplierRows(const QString& write, std::function<void(QWidget*)> act,
             "UNION ALL SELECT '资料', 供应商编号, 中文名称, NULL, NULL, NULL FROM "
             "供方单位基本信息"),
         .message = QStringLiteral("该供应商已不存在，列表将重新读取"),
+        // No services listed, no supplier shown or marked, and nothing on any tab writes until
+        // the user picks one.
         .readAgain =
             [](QWidget* w) {
                 auto* s = as<Suppliers>(w);
-                return s->Text22->text().isEmpty() && s->MSFlexGrid2->Rows() == 1;
+                const QList<QPushButton*> writing = supplierWrites(s);
+                return s->Text22->text().isEmpty() && s->MSFlexGrid2->Rows() == 1 &&
+                       !marksAnItem(s->MSFlexGrid1) &&
+                       std::none_of(writing.begin(), writing.end(),
+                                    [](const QPushButton* b) { return b->isEnabled(); });
+            },
+        .again =
+            [](QWidget* w) {
+                for (QPushButton* b : supplierWrites(as<Suppliers>(w))) {
+                    click(b);
+                }
             },
     };
 }
@@ -183,23 +230,22 @@ ParentGone serviceEdited() {
 
 QList<ParentGone> parentGoneContracts() {
     return {
-        // A second try after the message is refused as well.
         onHT01(
             QStringLiteral("使用部门 保存"),
             [](QWidget* w) {
                 inDialog(w, [](UsingDeptDialog& d) {
                     addUser(d, QStringLiteral("0102"));
                     click(d.Command2);
-                    addUser(d, QStringLiteral("02"));
-                    click(d.Command2);
+                    checkUsersShowGone(d, kTypeGoneCaption);
                 });
             },
-            kUsers, {}, 2),
+            kUsers),
         onHT01(QStringLiteral("使用部门 删除"),
                [](QWidget* w) {
                    inDialog(w, [](UsingDeptDialog& d) {
                        clickRow(d.MSFlexGrid1, 1);
                        click(d.Command3);
+                       checkUsersShowGone(d, kTypeGoneCaption);
                    });
                },
                kUsers, {QStringLiteral("确认要删除 0101 财务部 这个使用部门？")}),

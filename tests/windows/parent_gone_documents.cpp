@@ -63,7 +63,7 @@ void leaveAndComeBack(QWidget* w) {
 }
 
 ParentGone routeCase(const QString& name, std::function<QWidget*()> open,
-                     std::function<void(Route*)> write, int tries = 1) {
+                     std::function<void(Route*)> write) {
     return {
         .name = QStringLiteral("文件默认流转路径设置 ") + name,
         .fixture =
@@ -78,17 +78,8 @@ ParentGone routeCase(const QString& name, std::function<QWidget*()> open,
         .rows = QStringLiteral("SELECT ID, 文件编号, 部门编号, 岗位编号, 环节序号, 单级流转, "
                                "需要回复 FROM XZ文件默认流转路径设置"),
         .message = kDocumentGone,
-        .readAgain =
-            [](QWidget* w) {
-                auto* window = as<Route>(w);
-                return window->Text13->text().isEmpty() && window->Text1->text().isEmpty() &&
-                       !window->Command9->isEnabled() && !window->Command8->isEnabled() &&
-                       window->MSFlexGrid2->Rows() - 1 ==
-                           table(QStringLiteral("SELECT ID FROM XZ文件默认流转路径设置 WHERE "
-                                                "文件编号 = 'D1'"))
-                               .size();
-            },
-        .tries = tries,
+        .readAgain = [](QWidget* w) { return routeShowsGone(as<Route>(w)); },
+        .again = [](QWidget* w) { tryRouteAgain(as<Route>(w)); },
     };
 }
 
@@ -130,15 +121,12 @@ QList<ParentGone> routeSteps() {
                       leaveAndComeBack(w);
                       click(w->Command9);
                   }),
-        routeCase(
-            QStringLiteral("新增, a second try after the message"), openDocumentRoute,
-            [](Route* w) {
-                for (int i = 0; i < 2; ++i) {
-                    addStep(w, QStringLiteral("0102"), QStringLiteral("P06"));
-                    click(w->Command9);
-                }
-            },
-            2),
+        routeCase(QStringLiteral("部门主管审批, then the user leaves the window and comes back"),
+                  openDocumentRoute,
+                  [](Route* w) {
+                      click(w->Check3);
+                      leaveAndComeBack(w);
+                  }),
     };
 }
 
@@ -239,13 +227,12 @@ ParentGone documentUsers() {
                             dialog.TreeView1->Node(QStringLiteral("$0102")));
                         QTest::mouseClick(dialog.Label3[0], Qt::LeftButton);
                         click(dialog.Command2);
-                        // The rows the table holds under the number, and nothing not saved.
-                        QCOMPARE(dialog.MSFlexGrid1->Rows() - 1,
-                                 table(QStringLiteral("SELECT ID FROM 文件使用部门设置")).size());
+                        checkUsersShowGone(dialog, QStringLiteral("该文件已不存在"));
                     }));
             },
         .rows = QStringLiteral("SELECT ID, 文件编号, 部门 FROM 文件使用部门设置"),
         .message = kDocumentGone,
+        .readAgain = catalogueReadNamesAgain,
     };
 }
 

@@ -38,7 +38,8 @@ private slots:
 
     // Another console removes the record the window shows, or removes it and adds another
     // under the same code: the write adds nothing under that code, the user is told and the
-    // list is read again, and the new record inherits nothing.
+    // list is read again, and the new record inherits nothing. A second try then asks and
+    // writes nothing.
     void nothingIsWrittenUnderAGoneRecord_data() {
         QTest::addColumn<int>("index");
         QTest::addColumn<bool>("addedAgain");
@@ -68,14 +69,17 @@ private slots:
         for (const QString& question : c.questions) {
             script.expectMessage(question, ui::Answer::Yes);
         }
-        for (int i = 0; i < c.tries; ++i) {
-            script.expectMessage(c.message);
-        }
+        script.expectMessage(c.message);
         c.write(w);
         QCOMPARE(script.pending(), 0);
         QCOMPARE(testsupport::table(*db_, c.rows), before);
         if (c.readAgain) {
             QVERIFY(c.readAgain(w));
+        }
+        if (c.again) {
+            c.again(w);
+            QCOMPARE(script.messages().size(), c.questions.size() + 1);
+            QCOMPARE(testsupport::table(*db_, c.rows), before);
         }
     }
 };
