@@ -1,5 +1,6 @@
 #include "documents/document_catalogue.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -833,7 +834,13 @@ void FrmXZ文件类型及名称设置::readNamesAgain() {
             return;
         }
     }
+    // Read behind the window that found the document gone: that one keeps the focus, and stays
+    // in front.
+    const QPointer<QWidget> focus = QApplication::focusWidget();
     showNoDocument();
+    if (focus != nullptr) {
+        focus->setFocus();
+    }
 }
 
 void FrmXZ文件类型及名称设置::Check6_Click() {

@@ -1,6 +1,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -210,6 +212,11 @@ ParentGone routeOpenedBeforeTheSwap() {
         QStringLiteral("流程设置"), [](Catalogue*) { addRouteStep(); }, kRouteSteps,
         kDocumentGone));
     row.name = QStringLiteral("文件类型及名称设置 流程设置, the route opened before the swap");
+    // The catalogue reads its names behind the route window, which stays in front.
+    row.readAgain = [readAgain = row.readAgain](QWidget* w) {
+        return readAgain(w) && routeWindow()->subWindow()->mdiArea()->activeSubWindow() ==
+                                   routeWindow()->subWindow();
+    };
     row.open = []() -> QWidget* {
         QWidget* w = openCatalogueOnA2();
         if (w != nullptr) {
