@@ -356,6 +356,39 @@ private slots:
         QCOMPARE(value(db(), "SELECT COUNT(*) FROM 编码规则").toInt(), 0);
     }
 
+    // The route window opened for A1 finds it gone (another console removed it): the names
+    // are read again behind it. A document the user showed since stays shown and marked; a
+    // new one being entered stays as typed, nothing marked.
+    void namesReadAgainAfterTheRouteFoundItsDocumentGone_data() {
+        QTest::addColumn<bool>("adding");
+        QTest::newRow("another document shown") << false;
+        QTest::newRow("a new document being entered") << true;
+    }
+    void namesReadAgainAfterTheRouteFoundItsDocumentGone() {
+        QFETCH(bool, adding);
+        addDocument(db(), {QStringLiteral("A1"), QStringLiteral("发文")});
+        addDocument(db(), {QStringLiteral("A2"), QStringLiteral("请示")});
+        InteractionScript script;
+        Window* w = showDocument(openOnFirstType(), QStringLiteral("A1"));
+        click(w->Command7);
+        auto* route = platform::forms::existing<frmXZ文件默认流转路径设置>();
+        QVERIFY(route != nullptr);
+        showDocument(w, QStringLiteral("A2"));
+        if (adding) {
+            click(w->Command6);
+            w->Text3->setText(QStringLiteral("A9"));
+        }
+        db().exec(QStringLiteral("DELETE FROM XZ文件名称 WHERE 文件编号 = 'A1'"));
+        script.expectMessage(QStringLiteral("该文件已不存在，列表将重新读取"));
+        route->Check3->click();
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(column(w->MSFlexGrid2, 1), QStringList{"A2"});
+        QCOMPARE(w->Text3->text(), adding ? QStringLiteral("A9") : QStringLiteral("A2"));
+        QCOMPARE(w->Text3->isReadOnly(), !adding);
+        QCOMPARE(w->Command6->text(), adding ? QStringLiteral("取消") : QStringLiteral("新增"));
+        QCOMPARE(testsupport::marksAnItem(w->MSFlexGrid2), !adding);
+    }
+
     void failingSaveChangesNothing() {
         addDocument(db(), {QStringLiteral("A1"), QStringLiteral("发文")});
         InteractionScript script;
