@@ -104,9 +104,13 @@ void frmXZ文件辅助选项设置::Form_Activate() {
 // The options of the document, in the database's order; the list is emptied first, so that
 // another activation does not list them twice.
 void frmXZ文件辅助选项设置::listOptions() {
+    platform::Clear(List1);
+    // The options filed under the number now are another document's.
+    if (documentGone_) {
+        return;
+    }
     const db::Rows rows = gConn.query(
         QStringLiteral("SELECT * FROM XZ文件辅助选项 WHERE 文件编号 = ?"), {document_->code});
-    platform::Clear(List1);
     for (const db::Row& row : rows) {
         platform::AddItem(List1, row.text(QStringLiteral("选项")), row.toInt(QStringLiteral("ID")));
     }
@@ -220,5 +224,12 @@ void frmXZ文件辅助选项设置::addOption() {
 
 void frmXZ文件辅助选项设置::documentGone() {
     ui::MsgBox(QStringLiteral("该文件已不存在，列表将重新读取"));
+    documentGone_ = true;
     listOptions();
+    Text2->clear();
+    const QList<QWidget*> writing{Text2, Command1, Command2, Command3};
+    for (QWidget* control : writing) {
+        control->setEnabled(false);
+    }
+    StatusBar1->showMessage(QStringLiteral("该文件已不存在"));
 }

@@ -47,7 +47,8 @@ private:
     void Command2_Click();
     void addOption();
     void changeOption();
-    // The document is gone: say so and list the options again.
+    // The document is gone: say so; the dialog lists and writes nothing more under its number,
+    // whoever holds it now.
     void documentGone();
 
     // Browse: the selected option, which "确定" changes; Add: a new option.
@@ -56,4 +57,5 @@ private:
     // the number box stays editable, and another console may add the number again as another
     // document.
     std::optional<session::ShownRecord> document_;
+    bool documentGone_ = false;
 };

@@ -245,7 +245,8 @@ private slots:
 
     // Options are filed under the document's number: an option added or changed after another
     // console deleted the document, or deleted it and added another under its number, is not
-    // written; nor is one for a number no document holds.
+    // written; nor is one for a number no document holds. The dialog then lists nothing filed
+    // under the number, says the document is gone, and nothing in it writes or asks any more.
     void nothingIsWrittenForADocumentGone_data() {
         QTest::addColumn<QString>("number");
         QTest::addColumn<QStringList>("meanwhile");
@@ -291,9 +292,18 @@ private slots:
             }
             type(w, QStringLiteral("抄送"));
             w.Command2->click();
-            QCOMPARE(items(w.List1), QStringList{"加急"});
+            QCOMPARE(items(w.List1), QStringList{});
+            QCOMPARE(w.StatusBar1->currentMessage(), QStringLiteral("该文件已不存在"));
+            const QList<const QWidget*> writing{w.Text2, w.Command1, w.Command2, w.Command3};
+            for (const QWidget* control : writing) {
+                QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+            }
+            w.Hide();
+            w.Show();
+            QCOMPARE(items(w.List1), QStringList{});
         });
         QCOMPARE(script.pending(), 0);
+        QCOMPARE(script.messages().size(), 1);
         QCOMPARE(table(all), before);
     }
 

@@ -166,11 +166,17 @@ ParentGone auxiliaryOptions() {
             },
         .rows = QStringLiteral("SELECT ID, 文件编号, 选项 FROM XZ文件辅助选项"),
         .message = kDocumentGone,
+        // Nothing listed under the number, and nothing that writes.
         .readAgain =
             [](QWidget* w) {
-                return platform::ListCount(as<Options>(w)->List1) ==
-                       table(QStringLiteral("SELECT ID FROM XZ文件辅助选项 WHERE 文件编号 = 'D1'"))
-                           .size();
+                auto* dialog = as<Options>(w);
+                return platform::ListCount(dialog->List1) == 0 && !dialog->Command1->isEnabled() &&
+                       !dialog->Command2->isEnabled();
+            },
+        .again =
+            [](QWidget* w) {
+                click(as<Options>(w)->Command1);
+                click(as<Options>(w)->Command2);
             },
     };
 }
