@@ -294,7 +294,9 @@ void UsingDeptDialog::Command2_Click() {
         return session::Wrote::Yes;
     };
     if (session::WriteUnderRecord(owner_, write,
-                                  {[this] { ownerGone(); }, [this] { rowGone(); }})) {
+                                  {.recordGone = [this] { ownerGone(); },
+                                   .rowGone = [this] { rowGone(); },
+                                   .refused = [this] { rowGone(); }})) {
         listRows();
     }
 }
@@ -353,7 +355,9 @@ void UsingDeptDialog::Command3_Click() {
                 return session::WroteRow(gConn.execOne(
                     QStringLiteral("Delete From %1 Where ID = ?").arg(usage_.table), {id}));
             },
-            {[this] { ownerGone(); }, [this] { rowGone(); }})) {
+            {.recordGone = [this] { ownerGone(); },
+             .rowGone = [this] { rowGone(); },
+             .refused = [this] { rowGone(); }})) {
         return;
     }
     if (MSFlexGrid1->Rows() > 2) {
@@ -395,8 +399,9 @@ frm文件类型的使用部门::frm文件类型的使用部门()
 
 void frm文件类型的使用部门::Open(const QString& ownerName, const QString& ownerKey,
                                  qint64 documentId) {
-    openFor<frm文件类型的使用部门>(ownerName, {QStringLiteral("XZ文件名称"), QStringLiteral("ID"),
-                                               documentId, QStringLiteral("文件编号"), ownerKey});
+    openFor<frm文件类型的使用部门>(ownerName, {QStringLiteral("XZ文件名称"),
+                                               {QStringLiteral("ID"), documentId},
+                                               {QStringLiteral("文件编号"), ownerKey}});
 }
 
 frm合同类型使用部门::frm合同类型使用部门()
