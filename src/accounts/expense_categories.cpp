@@ -346,8 +346,9 @@ void frm会计科目类别设置::openAccounts() {
         if (!name) {
             return;
         }
-        panelCategory_ = {QStringLiteral("科目类别"), QStringLiteral("ID"),
-                          MSFlexGrid1->RowData(MSFlexGrid1->Row()), QStringLiteral("类别"), *name};
+        panelCategory_ = {QStringLiteral("科目类别"),
+                          {QStringLiteral("ID"), MSFlexGrid1->RowData(MSFlexGrid1->Row())},
+                          {QStringLiteral("类别"), *name}};
         LoadCategoryAccounts(*name);
         Image1->setDown(false);
         Picture1->show();
@@ -536,7 +537,7 @@ void frm会计科目类别设置::deleteAccount(int row) {
         if (!gConn.execOne(QStringLiteral("Delete From 科目类别对应科目 Where ID = ?"),
                            {MSFlexGrid2->RowData(row)})) {
             tell(QStringLiteral("该对应科目已不存在，列表将重新读取"));
-            LoadCategoryAccounts(panelCategory_.code.toString());
+            LoadCategoryAccounts(panelCategory_.code.value.toString());
             return;
         }
         MSFlexGrid2->RemoveItem(row);
@@ -564,18 +565,19 @@ void frm会计科目类别设置::保存对应() {
         }
         ReopenConnection();
         qint64 id = 0;
+        const auto gone = [this] {
+            closePanel();
+            categoryGone();
+        };
         if (!session::WriteUnderRecord(
                 panelCategory_,
                 [&] {
                     id = gConn.insert(QStringLiteral("Insert Into 科目类别对应科目(类别, 科目代号, "
                                                      "科目名称) Values(?, ?, ?)"),
-                                      {panelCategory_.code, code, name});
+                                      {panelCategory_.code.value, code, name});
                     return session::Wrote::Yes;
                 },
-                {.recordGone = [this] {
-                    closePanel();
-                    categoryGone();
-                }})) {
+                {.recordGone = gone, .rowGone = gone, .refused = gone})) {
             return;
         }
         MSFlexGrid2->setRowData(row, id);

@@ -305,8 +305,9 @@ void frm奖金类审批流程设置::selectFlow(int row) {
     }
     g.setRow(row);
     g.show();
-    shownFlow_ = {QStringLiteral("奖金类审批流程设置"), QStringLiteral("ID"),
-                  g.TextMatrix(row, kFlowIdCol).toLongLong(), QStringLiteral("编号"), number};
+    shownFlow_ = {QStringLiteral("奖金类审批流程设置"),
+                  {QStringLiteral("ID"), g.TextMatrix(row, kFlowIdCol).toLongLong()},
+                  {QStringLiteral("编号"), number}};
     Command7->setEnabled(true);
     Command5->setEnabled(true);
     Command6->setEnabled(true);
@@ -350,7 +351,7 @@ void frm奖金类审批流程设置::Command7_Click() {
     Picture1->raise();
     picture1Tag_ = SelectedFlow();
     // Another console may delete the flow and add its number again as another flow.
-    picture1Id_ = shownFlow_.id.toLongLong();
+    picture1Id_ = shownFlow_.identity.value.toLongLong();
     // The flow's departments by code: a department renamed since is still the flow's.
     QSet<QString> codes;
     for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
@@ -663,8 +664,9 @@ void frm奖金类审批流程设置::Command6_Click() {
 }
 
 qint64 frm奖金类审批流程设置::nextStepNumber() {
-    const QVariant highest = gConn.scalar(
-        QStringLiteral("SELECT Max(序) FROM 奖金类审批流程详细 WHERE 编号 = ?"), {shownFlow_.code});
+    const QVariant highest =
+        gConn.scalar(QStringLiteral("SELECT Max(序) FROM 奖金类审批流程详细 WHERE 编号 = ?"),
+                     {shownFlow_.code.value});
     return std::max<qint64>(MSFlexGrid2->Rows(), highest.isNull() ? 1 : highest.toLongLong() + 1);
 }
 
@@ -855,7 +857,9 @@ void frm奖金类审批流程设置::Command3_Click() {
                 return session::WroteRow(session::RenumberFollowingSteps(gConn, flowSteps(flow), id,
                                                                          number.toLongLong()));
             },
-            {.recordGone = [this] { flowGone(); }, .rowGone = [this] { stepGone(); }});
+            {.recordGone = [this] { flowGone(); },
+             .rowGone = [this] { stepGone(); },
+             .refused = [this] { stepGone(); }});
     });
     if (done && deleted) {
         刷新审批环节(flow);
@@ -890,6 +894,10 @@ void frm奖金类审批流程设置::Command8_Click(int index) {
         order << g.TextMatrix(r, kStepIdCol).toLongLong();
     }
     bool flowThere = true;
+    const auto changed = [] {
+        ui::MsgBox(QStringLiteral("审批环节已被修改，列表将重新读取"), ui::Buttons::Ok,
+                   ui::Icon::Information);
+    };
     trap([&] {
         session::WriteUnderRecord(
             shownFlow_,
@@ -901,11 +909,8 @@ void frm奖金类审批流程设置::Command8_Click(int index) {
                      flowThere = false;
                      flowGone();
                  },
-             .rowGone =
-                 [] {
-                     ui::MsgBox(QStringLiteral("审批环节已被修改，列表将重新读取"), ui::Buttons::Ok,
-                                ui::Icon::Information);
-                 }});
+             .rowGone = changed,
+             .refused = changed});
     });
     // Also after a failure: the list then shows the order the table still holds.
     if (flowThere) {

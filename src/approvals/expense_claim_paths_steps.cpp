@@ -145,7 +145,7 @@ void frm报销审批路径设置::Option1_Click(int index) {
 }
 
 void frm报销审批路径设置::LoadPathSteps() {
-    const QVariant pathId = shownPath_.id;
+    const QVariant pathId = shownPath_.identity.value;
     MSFlexGrid2->hide();
     const bool done = trap([&] {
         const db::Rows rows = gConn.query(
@@ -260,7 +260,7 @@ void frm报销审批路径设置::comSAdd_Click() {
         const QVariant highest = gConn.scalar(
             QStringLiteral("SELECT MAX(审批环节序号) FROM 报销审批路径 WHERE 报销审批ID = ? AND "
                            "终止日期 IS NULL"),
-            {shownPath_.id});
+            {shownPath_.identity.value});
         txtLinkNumber->setText(QString::number(highest.isNull() ? 1 : highest.toLongLong() + 1));
     });
 }
@@ -304,7 +304,7 @@ void frm报销审批路径设置::comSSave_Click() {
                             "INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, 层次, 部门代号, "
                             "岗位代号, 起始日期, 备注, CzyDH, updatedate) "
                             "VALUES (?, ?, ?, ?, ?, ?, '', ?, ?)"),
-                        {shownPath_.id, *number, level, dept, post, platform::today(),
+                        {shownPath_.identity.value, *number, level, dept, post, platform::today(),
                          stamp.operatorId, stamp.time});
                     return session::Wrote::Yes;
                 }
@@ -314,9 +314,11 @@ void frm报销审批路径设置::comSSave_Click() {
                         "岗位代号 = ?, 起始日期 = ?, 备注 = '', CzyDH = ?, updatedate = ? "
                         "WHERE ID = ? AND 报销审批ID = ? AND 终止日期 IS NULL"),
                     {*number, level, dept, post, platform::today(), stamp.operatorId, stamp.time,
-                     stepId, shownPath_.id}));
+                     stepId, shownPath_.identity.value}));
             },
-            {.recordGone = [this] { pathGone(); }, .rowGone = [this] { stepGone(); }});
+            {.recordGone = [this] { pathGone(); },
+             .rowGone = [this] { stepGone(); },
+             .refused = [this] { stepGone(); }});
     });
     if (!done || !written) {
         return;
@@ -365,9 +367,11 @@ void frm报销审批路径设置::comSDel_Click() {
                 shownPath_,
                 [&] {
                     return session::WroteRow(session::RenumberFollowingSteps(
-                        gConn, pathSteps(shownPath_.id.toLongLong()), stepId, number));
+                        gConn, pathSteps(shownPath_.identity.value.toLongLong()), stepId, number));
                 },
-                {.recordGone = [this] { pathGone(); }, .rowGone = [this] { stepGone(); }});
+                {.recordGone = [this] { pathGone(); },
+                 .rowGone = [this] { stepGone(); },
+                 .refused = [this] { stepGone(); }});
         }) ||
         !deleted) {
         return;
@@ -416,24 +420,24 @@ bool frm报销审批路径设置::UpdateHJXH(qint64 stepNumber, qint64 stepId, q
         }
     }
     bool pathThere = true;
+    const auto changed = [] {
+        ui::MsgBox(QStringLiteral("审批环节已被修改，列表将重新读取"), ui::Buttons::Ok,
+                   ui::Icon::Information, QStringLiteral("系统提示"));
+    };
     Trap(ErrorBox::Text(QStringLiteral("系统提示")), [&] {
-        session::WriteUnderRecord(
-            shownPath_,
-            [&] {
-                return session::WroteRow(
-                    session::SwapStepNumbers(gConn, pathSteps(shownPath_.id.toLongLong()), stepId,
-                                             stepNumber, neighbourId, neighbourNumber));
-            },
-            {.recordGone =
-                 [&] {
-                     pathThere = false;
-                     pathGone();
-                 },
-             .rowGone =
-                 [] {
-                     ui::MsgBox(QStringLiteral("审批环节已被修改，列表将重新读取"), ui::Buttons::Ok,
-                                ui::Icon::Information, QStringLiteral("系统提示"));
-                 }});
+        session::WriteUnderRecord(shownPath_,
+                                  [&] {
+                                      return session::WroteRow(session::SwapStepNumbers(
+                                          gConn, pathSteps(shownPath_.identity.value.toLongLong()),
+                                          stepId, stepNumber, neighbourId, neighbourNumber));
+                                  },
+                                  {.recordGone =
+                                       [&] {
+                                           pathThere = false;
+                                           pathGone();
+                                       },
+                                   .rowGone = changed,
+                                   .refused = changed});
     });
     return pathThere;
 }

@@ -161,7 +161,7 @@ qint64 Frm预算计划体系设置::nextStepNumber() {
     return gConn
                .scalar(QStringLiteral("SELECT MAX(审批序号) FROM 预算调整审批路径 WHERE "
                                       "审批路径编号 = ?"),
-                       {shownPath_.code})
+                       {shownPath_.code.value})
                .toLongLong() +
            1;
 }
@@ -177,7 +177,7 @@ void Frm预算计划体系设置::ListAdjustmentSteps() {
             "INNER JOIN 岗位信息new ON 预算调整审批路径.岗位编号 = 岗位信息new.岗位代号 "
             "WHERE 预算调整审批路径.审批路径编号 = ? "
             "ORDER BY 预算调整审批路径.审批序号, 预算调整审批路径.ID"),
-        {shownPath_.code}, [this](const db::CurrentRow& r) {
+        {shownPath_.code.value}, [this](const db::CurrentRow& r) {
             const int row = budget::appendNumberedRow(
                 MSFlexGrid5,
                 {r.text(QStringLiteral("职能部门名称")), r.text(QStringLiteral("岗位名称")),
@@ -303,10 +303,12 @@ void Frm预算计划体系设置::SaveAdd_LuJing() {
                 id = gConn.insert(
                     QStringLiteral("INSERT INTO 预算调整审批路径 (审批路径编号, 审批序号, "
                                    "部门编号, 岗位编号) VALUES (?, ?, ?, ?)"),
-                    {shownPath_.code, number, step->department, step->post});
+                    {shownPath_.code.value, number, step->department, step->post});
                 return session::Wrote::Yes;
             },
-            {.recordGone = [this] { pathGone(); }})) {
+            {.recordGone = [this] { pathGone(); },
+             .rowGone = [this] { pathGone(); },
+             .refused = [this] { pathGone(); }})) {
         return;
     }
     const int row = budget::appendNumberedRow(
@@ -337,7 +339,9 @@ void Frm预算计划体系设置::SaveEdit_LuJing() {
                         "UPDATE 预算调整审批路径 SET 部门编号 = ?, 岗位编号 = ? WHERE ID = ?"),
                     {step->department, step->post, *id}));
             },
-            {.recordGone = [this] { pathGone(); }, .rowGone = [this] { stepGone(); }})) {
+            {.recordGone = [this] { pathGone(); },
+             .rowGone = [this] { stepGone(); },
+             .refused = [this] { stepGone(); }})) {
         return;
     }
     MSFlexGrid5->setTextMatrix(row, kDeptNameCol, Text8[1]->text());
@@ -357,13 +361,15 @@ void Frm预算计划体系设置::Delete_LuJing() {
                    QStringLiteral("审批环节?"))) {
         return;
     }
-    if (!session::WriteUnderRecord(
-            shownPath_,
-            [&] {
-                return session::WroteRow(session::RenumberFollowingSteps(
-                    gConn, pathSteps(shownPath_.code), *id, MSFlexGrid5->RowData(row)));
-            },
-            {.recordGone = [this] { pathGone(); }, .rowGone = [this] { stepGone(); }})) {
+    if (!session::WriteUnderRecord(shownPath_,
+                                   [&] {
+                                       return session::WroteRow(session::RenumberFollowingSteps(
+                                           gConn, pathSteps(shownPath_.code.value), *id,
+                                           MSFlexGrid5->RowData(row)));
+                                   },
+                                   {.recordGone = [this] { pathGone(); },
+                                    .rowGone = [this] { stepGone(); },
+                                    .refused = [this] { stepGone(); }})) {
         return;
     }
     // Listed afresh, so that every row shows its stored number; the row in the deleted

@@ -202,7 +202,7 @@ void Frm预算计划体系设置::FillGrid6() {
     MSFlexGrid6->setRows(1);
     gConn.forEach(
         QStringLiteral("SELECT * FROM 预算调整审批路径设置 WHERE 体系编号 = ? ORDER BY ID"),
-        {shownSystem_.code}, [this](const db::CurrentRow& r) {
+        {shownSystem_.code.value}, [this](const db::CurrentRow& r) {
             budget::appendNumberedRow(
                 MSFlexGrid6,
                 {r.text(QStringLiteral("审批路径编号")), r.text(QStringLiteral("审批路径名称")),
@@ -236,9 +236,10 @@ void Frm预算计划体系设置::MSFlexGrid6_Click() {
         return;
     }
     const int row = MSFlexGrid6->Row();
-    shownPath_ = {QStringLiteral("预算调整审批路径设置"), QStringLiteral("ID"),
-                  budget::cellNumber(MSFlexGrid6, row, kPathIdCol).value_or(0),
-                  QStringLiteral("审批路径编号"), MSFlexGrid6->TextMatrix(row, kPathNumberCol)};
+    shownPath_ = {
+        QStringLiteral("预算调整审批路径设置"),
+        {QStringLiteral("ID"), budget::cellNumber(MSFlexGrid6, row, kPathIdCol).value_or(0)},
+        {QStringLiteral("审批路径编号"), MSFlexGrid6->TextMatrix(row, kPathNumberCol)}};
     Text7[0]->setReadOnly(true);
     Text7[0]->setText(MSFlexGrid6->TextMatrix(row, kPathNumberCol));
     Text7[1]->setText(MSFlexGrid6->TextMatrix(row, kPathNameCol));
@@ -298,7 +299,7 @@ void Frm预算计划体系设置::Command20_Click(int index) {
 }
 
 void Frm预算计划体系设置::SaveAdd() {
-    const QString system = shownSystem_.code.toString();
+    const QString system = shownSystem_.code.value.toString();
     if (platform::Trim(system).isEmpty()) {
         return;
     }
@@ -333,6 +334,7 @@ void Frm预算计划体系设置::SaveAdd() {
                 return session::Wrote::Yes;
             },
             {.recordGone = [this] { systemGone(); },
+             .rowGone = [this] { systemGone(); },
              .refused =
                  [&] {
                      ui::Refuse(number + QStringLiteral(" 已经存在，请输入新的路径编号"), Text7[0],

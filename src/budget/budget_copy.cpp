@@ -237,7 +237,9 @@ void Frm预算计划体系设置::Command17_Click() {
                     copied = copySystem(shownSystemId(), s, budgetType, control, remark, parallel);
                     return session::Wrote::Yes;
                 },
-                {.recordGone = [this] { systemGone(); }})) {
+                {.recordGone = [this] { systemGone(); },
+                 .rowGone = [this] { systemGone(); },
+                 .refused = [this] { systemGone(); }})) {
             return;
         }
 

@@ -330,7 +330,9 @@ void Frm预算计划体系设置::Command35_Click() {
                      platform::FirstWord(postItem), platform::today(), textOrNull(remark)});
                 return session::Wrote::Yes;
             },
-            {.recordGone = [this] { systemGone(); }})) {
+            {.recordGone = [this] { systemGone(); },
+             .rowGone = [this] { systemGone(); },
+             .refused = [this] { systemGone(); }})) {
         return;
     }
     const int row = budget::appendNumberedRow(
@@ -360,13 +362,14 @@ void Frm预算计划体系设置::Command34_Click() {
                    ui::Buttons::YesNo) != ui::Answer::Yes) {
         return;
     }
-    if (!session::WriteUnderRecord(
-            shownSystem_,
-            [&] {
-                return session::WroteRow(session::RenumberFollowingSteps(
-                    gConn, planSteps(shownSystemId()), *id, *number));
-            },
-            {.recordGone = [this] { systemGone(); }, .rowGone = [this] { planStepsChanged(); }})) {
+    if (!session::WriteUnderRecord(shownSystem_,
+                                   [&] {
+                                       return session::WroteRow(session::RenumberFollowingSteps(
+                                           gConn, planSteps(shownSystemId()), *id, *number));
+                                   },
+                                   {.recordGone = [this] { systemGone(); },
+                                    .rowGone = [this] { planStepsChanged(); },
+                                    .refused = [this] { planStepsChanged(); }})) {
         return;
     }
     if (MSFlexGrid4->Rows() <= 2) {
@@ -403,14 +406,15 @@ void Frm预算计划体系设置::Command32_Click(int index) {
         return;
     }
     // The two steps exchange the numbers they hold as listed.
-    if (!session::WriteUnderRecord(
-            shownSystem_,
-            [&] {
-                return session::WroteRow(session::SwapStepNumbers(gConn, planSteps(shownSystemId()),
-                                                                  *id, *number, *neighbourId,
-                                                                  *neighbourNumber));
-            },
-            {.recordGone = [this] { systemGone(); }, .rowGone = [this] { planStepsChanged(); }})) {
+    if (!session::WriteUnderRecord(shownSystem_,
+                                   [&] {
+                                       return session::WroteRow(session::SwapStepNumbers(
+                                           gConn, planSteps(shownSystemId()), *id, *number,
+                                           *neighbourId, *neighbourNumber));
+                                   },
+                                   {.recordGone = [this] { systemGone(); },
+                                    .rowGone = [this] { planStepsChanged(); },
+                                    .refused = [this] { planStepsChanged(); }})) {
         return;
     }
     // Each row keeps its place and number and takes the other step.

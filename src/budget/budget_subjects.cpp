@@ -376,15 +376,16 @@ void Frm预算计划体系设置::Command10_Click() {
     QList<qint64> order = listedSubjectIds();
     const int at = preparedRow_ > 0 ? preparedRow_ - 1 : static_cast<int>(order.size());
     qint64 id = 0;
-    if (!session::WriteUnderRecord(
-            shownSystem_,
-            [&] {
-                id = data().InsertYSJHTXInfo(shownSystemId(), f);
-                order.insert(at, id);
-                return session::WroteRow(
-                    session::RewriteStepOrder(gConn, subjectOrder(shownSystemId()), order));
-            },
-            {.recordGone = [this] { systemGone(); }, .rowGone = [this] { subjectsGone(); }})) {
+    if (!session::WriteUnderRecord(shownSystem_,
+                                   [&] {
+                                       id = data().InsertYSJHTXInfo(shownSystemId(), f);
+                                       order.insert(at, id);
+                                       return session::WroteRow(session::RewriteStepOrder(
+                                           gConn, subjectOrder(shownSystemId()), order));
+                                   },
+                                   {.recordGone = [this] { systemGone(); },
+                                    .rowGone = [this] { subjectsGone(); },
+                                    .refused = [this] { subjectsGone(); }})) {
         return;
     }
 
@@ -567,13 +568,15 @@ void Frm预算计划体系设置::Command28_Click() {
     if (shownSystemId() == 0) {
         return;
     }
-    if (!session::WriteUnderRecord(
-            shownSystem_,
-            [&] {
-                return session::WroteRow(session::RewriteStepOrder(
-                    gConn, subjectOrder(shownSystemId()), listedSubjectIds()));
-            },
-            {.recordGone = [this] { systemGone(); }, .rowGone = [this] { subjectsGone(); }})) {
+    if (!session::WriteUnderRecord(shownSystem_,
+                                   [&] {
+                                       return session::WroteRow(session::RewriteStepOrder(
+                                           gConn, subjectOrder(shownSystemId()),
+                                           listedSubjectIds()));
+                                   },
+                                   {.recordGone = [this] { systemGone(); },
+                                    .rowGone = [this] { subjectsGone(); },
+                                    .refused = [this] { subjectsGone(); }})) {
         return;
     }
     for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {

@@ -113,10 +113,9 @@ void checkMessage(const QString& text) {
 
 }  // namespace
 
-session::ShownRecord ChargeItemRecord(const QString& code, const QString& name) {
-    // A name stored as NULL reads as an empty text.
-    return {QStringLiteral("SetupSFXM"), QStringLiteral("DH"), code,
-            QStringLiteral("COALESCE(XM, '')"), name};
+session::ShownRecord ChargeItemRecord(const QString& code, const QVariant& name) {
+    return {
+        QStringLiteral("SetupSFXM"), {QStringLiteral("XM"), name}, {QStringLiteral("DH"), code}};
 }
 
 frm收费项目设置::frm收费项目设置() : Form(Kind::MdiChild) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <array>
 
 #include "platform/form.h"
@@ -28,10 +29,10 @@ namespace session {
 struct ShownRecord;
 }  // namespace session
 
-// A charge item as a window read it (its code and name), for the writes of rows filed under
-// its code. SetupSFXM keeps no identity: the item is the one read while its code still holds
-// the name read with it, so one removed, or another added under its code, gains nothing.
-session::ShownRecord ChargeItemRecord(const QString& code, const QString& name);
+// A charge item as a window read it, for the writes of rows filed under its code. SetupSFXM
+// keeps no identity: the name read with the code stands for it (as read, a NULL a null
+// value), so one removed, or another added under its code, gains nothing.
+session::ShownRecord ChargeItemRecord(const QString& code, const QVariant& name);
 
 // The window "收费项目设置": the charge items of SetupSFXM in a grid whose last row stands for
 // a new item, an edit area below it, and one account tree for the revenue and tax accounts.

@@ -48,15 +48,20 @@ constexpr int kStatusBarHeight = 375;
 constexpr int kScrollRoom = 330;
 constexpr int kCellButtonWidth = 255;
 
-// What a grid row keeps of its charge item besides its cells.
+// What a grid row keeps of its charge item besides its cells: its code, its name as read (a
+// NULL a null value) and its own taxable account.
 enum ItemPart { kCode, kName, kOwnAccount };
 
 ErrorBox errorBox() {
     return ErrorBox::Numbered(QStringLiteral("系统提示"));
 }
 
-QStringList itemOf(const FlexGrid* grid, int row) {
-    return grid->RowValue(row).toStringList();
+QVariant itemPart(const FlexGrid* grid, int row, ItemPart part) {
+    return grid->RowValue(row).toList().value(part);
+}
+
+QString itemCode(const FlexGrid* grid, int row) {
+    return itemPart(grid, row, kCode).toString();
 }
 
 // The account code of column 3; NULL when the cell is empty.
@@ -71,8 +76,7 @@ QVariant rateOf(const QString& cell) {
 
 // The charge item of a grid row, as the grid read it.
 session::ShownRecord itemRecord(const FlexGrid* grid, int row) {
-    const QStringList item = itemOf(grid, row);
-    return ChargeItemRecord(item.value(kCode), item.value(kName));
+    return ChargeItemRecord(itemCode(grid, row), itemPart(grid, row, kName));
 }
 
 // Files a grid row's tax settings under the project.
@@ -80,9 +84,9 @@ void insertDiskItem(const FlexGrid* grid, int row, const QString& project) {
     using W = frm开票项目设置;
     gConn.exec(QStringLiteral("Insert Into 税控盘收费项目设置(管理处, DH, 应税科目, SKDH, SKXM, "
                               "税率) Values(?, ?, ?, ?, ?, ?)"),
-               {project, itemOf(grid, row).value(kCode),
-                accountOf(grid->TextMatrix(row, W::kAccount)), grid->TextMatrix(row, W::kDiskCode),
-                grid->TextMatrix(row, W::kDiskName), rateOf(grid->TextMatrix(row, W::kRate))});
+               {project, itemCode(grid, row), accountOf(grid->TextMatrix(row, W::kAccount)),
+                grid->TextMatrix(row, W::kDiskCode), grid->TextMatrix(row, W::kDiskName),
+                rateOf(grid->TextMatrix(row, W::kRate))});
 }
 
 // The grid's widths with room for its frame and scroll bar.
@@ -333,16 +337,16 @@ void frm开票项目设置::LoadItems() {
         MSFlexGrid1->setTextMatrix(row, kItem, r.text(0) + QLatin1Char(' ') + r.text(1));
         MSFlexGrid1->setTextMatrix(row, kDisplay, r.text(2));
         MSFlexGrid1->setTextMatrix(row, kAccount, account);
-        MSFlexGrid1->setRowValue(row, QStringList{r.text(0), r.text(1), account});
+        MSFlexGrid1->setRowValue(row, QVariantList{r.text(0), r.value(1), account});
     }
 }
 
 QString frm开票项目设置::projectCode() const {
-    return project_.code.toString();
+    return project_.code.value.toString();
 }
 
 qint64 frm开票项目设置::projectId() const {
-    return project_.id.toLongLong();
+    return project_.identity.value.toLongLong();
 }
 
 QString frm开票项目设置::projectName() const {
@@ -354,8 +358,9 @@ void frm开票项目设置::Combo1_Click() {
     const int i = platform::ListIndex(Combo1);
     // The identity listed with the code: another console may delete the code and add it again
     // as another project.
-    project_ = {kProjects, QStringLiteral("GYD_ID"), platform::ItemData(Combo1, i),
-                QStringLiteral("GYD_DH"), platform::ItemValue<QStringList>(Combo1, i).value(0)};
+    project_ = {kProjects,
+                {QStringLiteral("GYD_ID"), platform::ItemData(Combo1, i)},
+                {QStringLiteral("GYD_DH"), platform::ItemValue<QStringList>(Combo1, i).value(0)}};
     showChosenProject();
 }
 
@@ -415,8 +420,8 @@ void frm开票项目设置::readAgain() {
 }
 
 void frm开票项目设置::chargeItemGone(const session::ShownRecord& item) {
-    ui::MsgBox(QStringLiteral("收费项目“") + item.id.toString() + QLatin1Char(' ') +
-               item.code.toString() + QStringLiteral("”已不存在，列表将重新读取"));
+    ui::MsgBox(QStringLiteral("收费项目“") + item.code.value.toString() + QLatin1Char(' ') +
+               item.identity.value.toString() + QStringLiteral("”已不存在，列表将重新读取"));
     readAgain();
 }
 
@@ -436,7 +441,8 @@ void frm开票项目设置::showProject() {
     MSFlexGrid1->hide();
     // Every item starts from its own account, so that none shows another project's.
     for (int row = 1; row < MSFlexGrid1->Rows(); ++row) {
-        MSFlexGrid1->setTextMatrix(row, kAccount, itemOf(MSFlexGrid1, row).value(kOwnAccount));
+        MSFlexGrid1->setTextMatrix(row, kAccount,
+                                   itemPart(MSFlexGrid1, row, kOwnAccount).toString());
         for (int col = kDiskCode; col <= kId; ++col) {
             MSFlexGrid1->setTextMatrix(row, col, QString());
         }
@@ -444,7 +450,7 @@ void frm开票项目设置::showProject() {
     for (const db::Row& r : rows) {
         const QString code = r.text(2);
         for (int row = 1; row < MSFlexGrid1->Rows(); ++row) {
-            if (!platform::SameText(itemOf(MSFlexGrid1, row).value(kCode), code)) {
+            if (!platform::SameText(itemCode(MSFlexGrid1, row), code)) {
                 continue;
             }
             MSFlexGrid1->setTextMatrix(row, kDiskCode, r.text(3));
@@ -525,7 +531,7 @@ void frm开票项目设置::Text1_Enter() {
     MSFlexGrid1->setCol(col + 1);
     MSFlexGrid1_Click();
     if (col + 1 == kDiskName && Text1->text().isEmpty()) {
-        Text1->setText(itemOf(MSFlexGrid1, row).value(kName));
+        Text1->setText(itemPart(MSFlexGrid1, row, kName).toString());
         Text1->selectAll();
     }
 }
@@ -743,9 +749,10 @@ void frm开票项目设置::Command4_Click() {
     // the projects listed) and the charge items the copied rows are filed under.
     QList<session::ShownRecord> records{project_};
     for (const int i : ticked) {
-        records.append({kProjects, QStringLiteral("GYD_ID"), platform::ItemData(List1, i),
-                        QStringLiteral("GYD_DH"),
-                        platform::ItemValue<QStringList>(List1, i).value(0)});
+        records.append(
+            {kProjects,
+             {QStringLiteral("GYD_ID"), platform::ItemData(List1, i)},
+             {QStringLiteral("GYD_DH"), platform::ItemValue<QStringList>(List1, i).value(0)}});
     }
     for (const int row : rows) {
         records.append(itemRecord(MSFlexGrid1, row));
@@ -757,7 +764,7 @@ void frm开票项目设置::Command4_Click() {
             [&] {
                 // With nothing to copy, the targets keep their rows.
                 for (qsizetype t = 1; !rows.empty() && t <= ticked.size(); ++t) {
-                    const QString target = records[t].code.toString();
+                    const QString target = records[t].code.value.toString();
                     gConn.exec(QStringLiteral("Delete From 税控盘收费项目设置 Where 管理处 = ?"),
                                {target});
                     for (const int row : rows) {

@@ -512,8 +512,9 @@ bool frm管理处设置::showProject(int row) {
                           : lock == 0 ? Qt::Unchecked
                                       : Qt::PartiallyChecked);
     LockRowID = lockRow;
-    shown_ = {QStringLiteral("设置管理处"), QStringLiteral("GYD_ID"), id, QStringLiteral("GYD_DH"),
-              code};
+    shown_ = {QStringLiteral("设置管理处"),
+              {QStringLiteral("GYD_ID"), id},
+              {QStringLiteral("GYD_DH"), code}};
     enableSettings();
     return true;
 }

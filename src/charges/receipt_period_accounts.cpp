@@ -185,11 +185,14 @@ void frm收款年月性质对应科目设置::setMode(Mode mode) {
 
 void frm收款年月性质对应科目设置::loadClass(const QString& chargeClass) {
     platform::Clear(Combo1);
+    // Each item keeps its code and its name as read (a NULL a null value): a setting is filed
+    // under the item while it still holds both.
     gConn.forEach(QStringLiteral("Select DH, XM From SetupSFXM Where 收费类别=? Order By "
                                  "len(DH),DH"),
                   {chargeClass}, [this](const db::CurrentRow& r) {
                       platform::AddItem(Combo1, r.text(0) + QLatin1Char(' ') + r.text(1));
-                      platform::setItemValue(Combo1, platform::NewIndex(Combo1), r.text(0));
+                      platform::setItemValue(Combo1, platform::NewIndex(Combo1),
+                                             QVariantList{r.text(0), r.value(1)});
                   });
     Combo1->setCurrentIndex(-1);
 
@@ -236,7 +239,7 @@ void frm收款年月性质对应科目设置::MSFlexGrid1_Click() {
     // The item by its code: two items of the class may share a name.
     const QString code = MSFlexGrid1->TextMatrix(row, kItemCodeColumn);
     for (int i = 0; i < platform::ListCount(Combo1); ++i) {
-        if (platform::ItemValue<QString>(Combo1, i) == code) {
+        if (listedItem(i).code.value.toString() == code) {
             Combo1->setCurrentIndex(i);
             break;
         }
@@ -284,11 +287,9 @@ void frm收款年月性质对应科目设置::Command2_Click() {
         ui::MsgBox(QStringLiteral("请确定日常收费项目"));
         return;
     }
-    const QString code = platform::ItemValue<QString>(Combo1, index);
+    const session::ShownRecord itemRecord = listedItem(index);
     const QString listed = Combo1->itemText(index);
-    const QString name = listed.mid(code.size()).trimmed();
-    // A setting is filed under the item listed: its code, and its name as read after a blank.
-    const session::ShownRecord itemRecord = ChargeItemRecord(code, listed.mid(code.size() + 1));
+    const QString name = listed.mid(itemRecord.code.value.toString().size()).trimmed();
     const session::NotWritten answers{
         .recordGone =
             [&] {
@@ -310,6 +311,11 @@ void frm收款年月性质对应科目设置::Command2_Click() {
     }
 }
 
+session::ShownRecord frm收款年月性质对应科目设置::listedItem(int index) const {
+    const QVariantList item = platform::ItemValue<QVariantList>(Combo1, index);
+    return ChargeItemRecord(item.value(0).toString(), item.value(1));
+}
+
 void frm收款年月性质对应科目设置::readAgain() {
     loadClass(Combo2->currentText());
     setMode(Mode::Add);
@@ -318,7 +324,7 @@ void frm收款年月性质对应科目设置::readAgain() {
 void frm收款年月性质对应科目设置::addSetting(const session::ShownRecord& item, const QString& name,
                                              const QString& nature, const QString& account,
                                              const session::NotWritten& answers) {
-    const QString code = item.id.toString();
+    const QString code = item.code.value.toString();
     qint64 id = 0;
     const auto insert = [&] {
         if (pairTaken(code, nature, 0)) {
@@ -352,7 +358,7 @@ void frm收款年月性质对应科目设置::editSetting(const session::ShownRe
     if (!id) {
         return;
     }
-    const QString code = item.id.toString();
+    const QString code = item.code.value.toString();
     const auto update = [&] {
         if (pairTaken(code, nature, *id)) {
             return Wrote::Refused;

@@ -55,6 +55,8 @@ private:
     void setMode(platform::Mode mode);
     // Reads the class's items and settings again.
     void loadClass(const QString& chargeClass);
+    // The charge item Combo1 lists at `index`, as read.
+    session::ShownRecord listedItem(int index) const;
     // The chosen nature's caption, empty when none is chosen.
     QString chosenNature() const;
     // Writes a stored setting into grid row `row`, cells 1 to 5 (the name as shown).

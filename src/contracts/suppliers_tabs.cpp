@@ -378,7 +378,7 @@ void frm供应商设置::Command5_Click() {
         return;
     }
     const session::ShownRecord supplier = *shown_;
-    const QString code = supplier.code.toString();
+    const QString code = supplier.code.value.toString();
     const std::optional<QVariant> capital = capitalValue();
     if (!capital) {
         ui::Refuse(QStringLiteral("请输入数字"), Text12);
@@ -406,7 +406,9 @@ void frm供应商设置::Command5_Click() {
                                   writeProfile(code, values);
                                   return session::Wrote::Yes;
                               },
-                              {.recordGone = [this] { supplierGone(); }});
+                              {.recordGone = [this] { supplierGone(); },
+                               .rowGone = [this] { supplierGone(); },
+                               .refused = [this] { supplierGone(); }});
 }
 
 void frm供应商设置::writeProfile(const QString& code, QVariantList values) {
@@ -491,7 +493,8 @@ void frm供应商设置::Command9_Click() {
     const QString end = platform::Trim(Text26->text());
     const QVariant endValue = textOrNull(period->end);
     const session::NotWritten answers{.recordGone = [this] { supplierGone(); },
-                                      .rowGone = [this] { serviceGone(); }};
+                                      .rowGone = [this] { serviceGone(); },
+                                      .refused = [this] { serviceGone(); }};
     platform::FlexGrid& grid = *MSFlexGrid2;
     int row = 0;
     if (adding) {
@@ -502,7 +505,8 @@ void frm供应商设置::Command9_Click() {
                     id = gConn.insert(
                         QStringLiteral("INSERT INTO 供方服务内容信息 (供应商编号, 服务内容, "
                                        "开始日期, 结束日期, 备注) VALUES (?, ?, ?, ?, ?)"),
-                        {supplier.code, service, period->start, endValue, textOrNull(remark)});
+                        {supplier.code.value, service, period->start, endValue,
+                         textOrNull(remark)});
                     return session::Wrote::Yes;
                 },
                 answers)) {
@@ -569,7 +573,9 @@ void frm供应商设置::Command8_Click() {
                     QStringLiteral("UPDATE 供方服务内容信息 SET 结束日期 = ? WHERE ID = ?"),
                     {today, id}));
             },
-            {.recordGone = [this] { supplierGone(); }, .rowGone = [this] { serviceGone(); }})) {
+            {.recordGone = [this] { supplierGone(); },
+             .rowGone = [this] { serviceGone(); },
+             .refused = [this] { serviceGone(); }})) {
         return;
     }
     MSFlexGrid2->setTextMatrix(row, kEndCol, today);
@@ -588,7 +594,7 @@ int frm供应商设置::rowOfService(qint64 id) const {
 void frm供应商设置::serviceGone() {
     ui::Refuse(QStringLiteral("该服务已不存在，列表将重新读取"));
     serviceMode_.set(Mode::Browse);
-    readServices(shown_->code.toString());
+    readServices(shown_->code.value.toString());
 }
 
 void frm供应商设置::awaitServicePick() {
@@ -619,7 +625,7 @@ void frm供应商设置::Command12_Click() {
         return;
     }
     const session::ShownRecord supplier = *shown_;
-    const QString code = supplier.code.toString();
+    const QString code = supplier.code.value.toString();
     // The supplier's rows are replaced whole: a department the tree does not show goes.
     session::WriteUnderRecord(
         supplier,
@@ -636,5 +642,7 @@ void frm供应商设置::Command12_Click() {
             }
             return session::Wrote::Yes;
         },
-        {.recordGone = [this] { supplierGone(); }});
+        {.recordGone = [this] { supplierGone(); },
+         .rowGone = [this] { supplierGone(); },
+         .refused = [this] { supplierGone(); }});
 }

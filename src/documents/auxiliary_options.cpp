@@ -110,7 +110,7 @@ void frmXZ文件辅助选项设置::listOptions() {
         return;
     }
     const db::Rows rows = gConn.query(
-        QStringLiteral("SELECT * FROM XZ文件辅助选项 WHERE 文件编号 = ?"), {document_->code});
+        QStringLiteral("SELECT * FROM XZ文件辅助选项 WHERE 文件编号 = ?"), {document_->code.value});
     for (const db::Row& row : rows) {
         platform::AddItem(List1, row.text(QStringLiteral("选项")), row.toInt(QStringLiteral("ID")));
     }
@@ -174,6 +174,10 @@ void frmXZ文件辅助选项设置::changeOption() {
         return;
     }
     const QString option = Text2->text();
+    const auto optionGone = [this] {
+        ui::MsgBox(QStringLiteral("该选项已不存在，列表将重新读取"));
+        listOptions();
+    };
     const bool written = session::WriteUnderRecord(
         *document_,
         [&] {
@@ -181,11 +185,7 @@ void frmXZ文件辅助选项设置::changeOption() {
                 gConn.execOne(QStringLiteral("UPDATE XZ文件辅助选项 SET 选项 = ? WHERE ID = ?"),
                               {option, platform::ItemData(List1, index)}));
         },
-        {[this] { documentGone(); },
-         [this] {
-             ui::MsgBox(QStringLiteral("该选项已不存在，列表将重新读取"));
-             listOptions();
-         }});
+        {.recordGone = [this] { documentGone(); }, .rowGone = optionGone, .refused = optionGone});
     if (written) {
         platform::setListText(List1, index, option);
     }
@@ -193,7 +193,7 @@ void frmXZ文件辅助选项设置::changeOption() {
 
 // The option is filed under the number of the document listed, whatever the box says now.
 void frmXZ文件辅助选项设置::addOption() {
-    const QVariant number = document_->code;
+    const QVariant number = document_->code.value;
     const QString option = Text2->text();
     qint64 id = 0;
     const bool written = session::WriteUnderRecord(
@@ -211,9 +211,9 @@ void frmXZ文件辅助选项设置::addOption() {
                 {number, option});
             return session::Wrote::Yes;
         },
-        {[this] { documentGone(); },
-         {},
-         [&] { ui::MsgBox(option + QStringLiteral(" 已经存在")); }});
+        {.recordGone = [this] { documentGone(); },
+         .rowGone = [this] { documentGone(); },
+         .refused = [&] { ui::MsgBox(option + QStringLiteral(" 已经存在")); }});
     if (!written) {
         return;
     }

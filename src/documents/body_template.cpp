@@ -246,7 +246,8 @@ void frmXZ文件模板设置::Form_Load() {
 void frmXZ文件模板设置::Form_Activate() {
     const qint64 id = std::max<qint64>(platform::IntegerOf(Tag).value_or(0), 0);
     // The template is filed under the document's identity, whatever its number becomes.
-    document_ = {QStringLiteral("XZ文件名称"), QStringLiteral("ID"), id, QStringLiteral("ID"), id};
+    document_ = {
+        QStringLiteral("XZ文件名称"), {QStringLiteral("ID"), id}, {QStringLiteral("ID"), id}};
     if (id == 0) {
         // Without a document there is nothing to show or to store.
         Command1->setEnabled(false);
@@ -372,7 +373,9 @@ bool frmXZ文件模板设置::askBlankTemplate(const std::optional<db::Row>& row
                                {row->toInt(QStringLiteral("ID"))});
                     return session::Wrote::Yes;
                 },
-                {sayDocumentGone})) {
+                {.recordGone = sayDocumentGone,
+                 .rowGone = sayDocumentGone,
+                 .refused = sayDocumentGone})) {
             return false;
         }
         Text3->clear();
@@ -469,11 +472,13 @@ void frmXZ文件模板设置::saveTemplate() {
         }
         return session::Wrote::Yes;
     };
+    const auto templateGone = [] {
+        ui::MsgBox(QStringLiteral("该模板已被删除，请重新保存。"), ui::Buttons::Ok,
+                   ui::Icon::Information, kErrorTitle);
+    };
     const bool written = session::WriteUnderRecord(
-        document_, write, {sayDocumentGone, [] {
-                               ui::MsgBox(QStringLiteral("该模板已被删除，请重新保存。"),
-                                          ui::Buttons::Ok, ui::Icon::Information, kErrorTitle);
-                           }});
+        document_, write,
+        {.recordGone = sayDocumentGone, .rowGone = templateGone, .refused = templateGone});
     if (written && !page) {
         dropped_ = false;
     }

@@ -326,7 +326,7 @@ int frmXZ文件默认流转路径设置::允许修改() {
     const db::Rows rows =
         gConn.query(QStringLiteral("SELECT 修改路径, 部门主管审批 From XZ文件名称 Where ID = ? "
                                    "AND 文件编号 = ?"),
-                    {document_.id, document_.code});
+                    {document_.identity.value, document_.code.value});
     const bool head = !rows.empty() && isSet(rows.front().value(1));
     Check3->setChecked(head);
     return !rows.empty() && isSet(rows.front().value(0)) ? 1 : 0;
@@ -525,7 +525,9 @@ void frmXZ文件默认流转路径设置::commitSelection() {
                     }
                     return session::Wrote::Yes;
                 },
-                {[this] { documentGone(); }});
+                {.recordGone = [this] { documentGone(); },
+                 .rowGone = [this] { documentGone(); },
+                 .refused = [this] { documentGone(); }});
         }) ||
         !written) {
         return;
@@ -603,7 +605,9 @@ void frmXZ文件默认流转路径设置::Command9_Click() {
                     number = storedNumber(id, Tag).toLongLong();
                     return session::Wrote::Yes;
                 },
-                {[this] { documentGone(); }, [this] { listChanged(); }});
+                {.recordGone = [this] { documentGone(); },
+                 .rowGone = [this] { listChanged(); },
+                 .refused = [this] { listChanged(); }});
         }) ||
         !written) {
         return;
@@ -643,7 +647,9 @@ void frmXZ文件默认流转路径设置::Command8_Click() {
                                              session::RenumberFollowingSteps(
                                                  gConn, routeSteps(Tag), id, number.toLongLong()));
                 },
-                {[this] { documentGone(); }, [this] { listChanged(); }});
+                {.recordGone = [this] { documentGone(); },
+                 .rowGone = [this] { listChanged(); },
+                 .refused = [this] { listChanged(); }});
         }) ||
         !written) {
         return;
@@ -678,7 +684,9 @@ void frmXZ文件默认流转路径设置::Command32_Click(int index) {
                                                      number.toLongLong(), neighbourId,
                                                      neighbourNumber.toLongLong()));
                     },
-                    {[this] { documentGone(); }, [this] { listChanged(); }});
+                    {.recordGone = [this] { documentGone(); },
+                     .rowGone = [this] { listChanged(); },
+                     .refused = [this] { listChanged(); }});
             }) ||
             !written) {
             return;
@@ -698,10 +706,12 @@ void frmXZ文件默认流转路径设置::flagClicked(QCheckBox* box, const QStr
             document_,
             [&] {
                 gConn.exec(QStringLiteral("Update XZ文件名称 Set %1 = ? Where ID = ?").arg(column),
-                           {checked ? 1 : 0, document_.id});
+                           {checked ? 1 : 0, document_.identity.value});
                 return session::Wrote::Yes;
             },
-            {[this] { documentGone(); }});
+            {.recordGone = [this] { documentGone(); },
+             .rowGone = [this] { documentGone(); },
+             .refused = [this] { documentGone(); }});
     });
     if (!done) {
         box->setChecked(!checked);

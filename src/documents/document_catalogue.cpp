@@ -58,13 +58,15 @@ bool isSet(const QVariant& v) {
 }
 
 session::ShownRecord typeRecord(qint64 id, const QString& code) {
-    return {QStringLiteral("XZ文件类型"), QStringLiteral("ID"), id, QStringLiteral("类型编号"),
-            code};
+    return {QStringLiteral("XZ文件类型"),
+            {QStringLiteral("ID"), id},
+            {QStringLiteral("类型编号"), code}};
 }
 
 session::ShownRecord documentRecord(qint64 id, const QString& number) {
-    return {QStringLiteral("XZ文件名称"), QStringLiteral("ID"), id, QStringLiteral("文件编号"),
-            number};
+    return {QStringLiteral("XZ文件名称"),
+            {QStringLiteral("ID"), id},
+            {QStringLiteral("文件编号"), number}};
 }
 
 QLabel* labelFor(QWidget* parent, const QString& caption, QWidget* control) {
@@ -452,7 +454,7 @@ void FrmXZ文件类型及名称设置::Command2_Click() {
     const bool adding = typeMode_.is(Mode::Add);
     const QString code = Text1->text();
     const QString name = Text2->text();
-    qint64 id = adding ? 0 : shownType_.id.toLongLong();
+    qint64 id = adding ? 0 : shownType_.identity.value.toLongLong();
     bool written = false;
     trap([&] {
         if (adding) {
@@ -467,7 +469,7 @@ void FrmXZ文件类型及名称设置::Command2_Click() {
         written = session::WriteUnderRecord(
             shownType_,
             [&] {
-                const QVariant old = shownType_.code;
+                const QVariant old = shownType_.code.value;
                 gConn.exec(
                     QStringLiteral("UPDATE XZ文件类型 SET 类型编号 = ?, 类型名称 = ? WHERE ID = ?"),
                     {code, name, id});
@@ -482,7 +484,9 @@ void FrmXZ文件类型及名称设置::Command2_Click() {
                 }
                 return session::Wrote::Yes;
             },
-            {.recordGone = [this] { typeGone(); }});
+            {.recordGone = [this] { typeGone(); },
+             .rowGone = [this] { typeGone(); },
+             .refused = [this] { typeGone(); }});
     });
     if (!written) {
         return;
@@ -744,7 +748,9 @@ void FrmXZ文件类型及名称设置::Command5_Click() {
                     保存文号();
                     return session::Wrote::Yes;
                 },
-                {.recordGone = [this] { documentGone(); }});
+                {.recordGone = [this] { documentGone(); },
+                 .rowGone = [this] { documentGone(); },
+                 .refused = [this] { documentGone(); }});
             return;
         }
         // A new document is filed under its type's code: added only while the type shown still
@@ -763,11 +769,12 @@ void FrmXZ文件类型及名称设置::Command5_Click() {
                     QStringLiteral("INSERT INTO XZ文件名称 (文件名称, 是否公告, 是否通知, "
                                    "流程类型, 设置日期, 审批文件, 公用, 文件类型, 文件编号) "
                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    QVariantList(flags) << shownType_.code << number);
+                    QVariantList(flags) << shownType_.code.value << number);
                 保存文号();
                 return session::Wrote::Yes;
             },
             {.recordGone = [this] { typeGone(); },
+             .rowGone = [this] { typeGone(); },
              .refused =
                  [&] { ui::MsgBox(number + QStringLiteral("编号已经存在，请输入新的文件编号")); }});
     });
@@ -821,7 +828,7 @@ void FrmXZ文件类型及名称设置::readNamesAgain() {
     }
     const bool adding = nameMode_.is(Mode::Add);
     const qint64 shown = shownDocumentId();
-    ShouDataToMsflexgrid2(shownType_.code.toString());
+    ShouDataToMsflexgrid2(shownType_.code.value.toString());
     if (adding) {
         nameMode_.set(Mode::Add);
         Text3->setReadOnly(false);

@@ -163,11 +163,13 @@ bool FrmXZ文件类型及名称设置::convertLevel(const QString& level,
             shownDocument_,
             [&] {
                 gConn.exec(QStringLiteral("UPDATE XZ文件名称 SET 流程类型 = ? WHERE ID = ?"),
-                           {level, shownDocument_.id});
+                           {level, shownDocument_.identity.value});
                 route(shownDocumentNumber());
                 return session::Wrote::Yes;
             },
-            {.recordGone = [this] { documentGone(); }});
+            {.recordGone = [this] { documentGone(); },
+             .rowGone = [this] { documentGone(); },
+             .refused = [this] { documentGone(); }});
     });
     if (written) {
         setLevelColumn(level);

@@ -294,7 +294,9 @@ void UsingDeptDialog::Command2_Click() {
         return session::Wrote::Yes;
     };
     if (session::WriteUnderRecord(owner_, write,
-                                  {[this] { ownerGone(); }, [this] { rowGone(); }})) {
+                                  {.recordGone = [this] { ownerGone(); },
+                                   .rowGone = [this] { rowGone(); },
+                                   .refused = [this] { rowGone(); }})) {
         listRows();
     }
 }
@@ -363,7 +365,9 @@ void UsingDeptDialog::Command3_Click() {
                 return session::WroteRow(gConn.execOne(
                     QStringLiteral("Delete From %1 Where ID = ?").arg(usage_.table), {id}));
             },
-            {[this] { ownerGone(); }, [this] { rowGone(); }})) {
+            {.recordGone = [this] { ownerGone(); },
+             .rowGone = [this] { rowGone(); },
+             .refused = [this] { rowGone(); }})) {
         return;
     }
     if (MSFlexGrid1->Rows() > 2) {
@@ -405,8 +409,9 @@ frm文件类型的使用部门::frm文件类型的使用部门()
 void frm文件类型的使用部门::Open(const QString& ownerName, const QString& ownerKey,
                                  qint64 documentId, std::function<void()> openerReadsAgain) {
     openFor<frm文件类型的使用部门>(ownerName,
-                                   {QStringLiteral("XZ文件名称"), QStringLiteral("ID"), documentId,
-                                    QStringLiteral("文件编号"), ownerKey},
+                                   {QStringLiteral("XZ文件名称"),
+                                    {QStringLiteral("ID"), documentId},
+                                    {QStringLiteral("文件编号"), ownerKey}},
                                    std::move(openerReadsAgain));
 }
 

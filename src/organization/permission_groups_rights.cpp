@@ -226,7 +226,7 @@ void frmRole::uncheckAll(TreeView* tree) {
 void frmRole::权限() {
     const db::Rows rows = gConn.query(
         QStringLiteral("Select * From GroupPrivilege Where GroupID=? AND not Memo is null"),
-        {shownGroup_.code});
+        {shownGroup_.code.value});
     for (const db::Row& row : rows) {
         const QString formName = row.text(QStringLiteral("FormName"));
         const QString memo = row.text(QStringLiteral("Memo"));
@@ -279,11 +279,12 @@ void frmRole::TreeView1_NodeCheck(TreeNode* node) {
 // still there as the window shows them.
 session::WriteUnder frmRole::SavePrivilege(const QString& formName, const QString& moduleName,
                                            qint64 nodeId, bool right, qsizetype* gone) {
-    const QVariant group = shownGroup_.code;
+    const QVariant group = shownGroup_.code.value;
     const AuditStamp stamp = CurrentAuditStamp();
     const int popedom = right ? 1 : 0;
-    const session::ShownRecord item{QStringLiteral("ApplicationModule"), QStringLiteral("UniqueID"),
-                                    nodeId, QStringLiteral("Name"), formName};
+    const session::ShownRecord item{QStringLiteral("ApplicationModule"),
+                                    {QStringLiteral("UniqueID"), nodeId},
+                                    {QStringLiteral("Name"), formName}};
     return session::WriteUnderRecords(
         {shownGroup_, item},
         [&] {
@@ -352,9 +353,15 @@ void frmRole::addMenuItem(TreeNode* parent) {
     // The item is filed under its superior's name: added only while the node read with the
     // tree is still there under it.
     qint64 id = 0;
+    const auto superiorGone = [this] {
+        ui::MsgBox(kNodeGone);
+        LoadModuleTree();
+        权限();
+    };
     if (session::WriteUnderRecord(
-            {QStringLiteral("ApplicationModule"), QStringLiteral("UniqueID"), moduleId(parent),
-             QStringLiteral("ApplicationModuleID"), superior},
+            {QStringLiteral("ApplicationModule"),
+             {QStringLiteral("UniqueID"), moduleId(parent)},
+             {QStringLiteral("ApplicationModuleID"), superior}},
             [&] {
                 id = gConn.insert(
                     QStringLiteral("INSERT INTO ApplicationModule (ApplicationModuleID, Name, "
@@ -362,11 +369,7 @@ void frmRole::addMenuItem(TreeNode* parent) {
                     {name, name, memo, superior});
                 return session::Wrote::Yes;
             },
-            {.recordGone = [this] {
-                ui::MsgBox(kNodeGone);
-                LoadModuleTree();
-                权限();
-            }})) {
+            {.recordGone = superiorGone, .rowGone = superiorGone, .refused = superiorGone})) {
         addModuleNode(parent, id, {name, name, memo, superior, false});
     }
 }

@@ -10,15 +10,14 @@ ShownRecord CaptureByCode(const QString& table, const QString& idColumn, const Q
     const QVariant id = gConn.scalar(
         QStringLiteral("SELECT MIN(%1) FROM %2 WHERE %3 = ?").arg(idColumn, table, codeColumn),
         {code});
-    return {table, idColumn, id.isNull() ? QVariant(qint64(0)) : id, codeColumn, code};
+    return {table, {idColumn, id.isNull() ? QVariant(qint64(0)) : id}, {codeColumn, code}};
 }
 
 WriteUnder WriteUnderRecords(const QList<ShownRecord>& records, const std::function<Wrote()>& write,
                              qsizetype* gone) {
     db::Transaction transaction(gConn);
     for (qsizetype i = 0; i < records.size(); ++i) {
-        const ShownRecord& record = records[i];
-        if (!StillThere(record.table, record.idColumn, record.id, record.codeColumn, record.code)) {
+        if (!StillThere(records[i])) {
             if (gone != nullptr) {
                 *gone = i;
             }
@@ -53,9 +52,7 @@ bool WriteUnderRecord(const ShownRecord& record, const std::function<Wrote()>& w
             answers.rowGone();
             break;
         case WriteUnder::Refused:
-            if (answers.refused) {
-                answers.refused();
-            }
+            answers.refused();
             break;
     }
     return false;

@@ -3,20 +3,28 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <concepts>
 #include <functional>
+#include <type_traits>
 
 namespace session {
 
-// The record a window shows, captured once when the window shows it: its table, its identity
-// (0 when it shows none) and the code that rows of other tables are filed under. The table and
-// column names are the caller's constants. A window keeps this value and hands it to every
-// write of rows filed under the record; it never reads the identity again by code.
+// A column of the shown row and the value it held when the window showed it, as read (a NULL
+// stays a null value). The column is the caller's constant, a column and never an expression.
+struct HeldValue {
+    QString column;
+    QVariant value;
+};
+
+// The record a window shows, captured once when the window shows it: the values its row must
+// still hold. `identity` tells the row apart: its identity column (0 when the window shows
+// none), or for a table without one a column read with the code. `code` is what rows of other
+// tables are filed under. A window keeps this value and hands it to every write of rows filed
+// under the record; it never reads the identity again by code.
 struct ShownRecord {
     QString table;
-    QString idColumn;
-    QVariant id;
-    QString codeColumn;
-    QVariant code;
+    HeldValue identity;
+    HeldValue code;
 };
 
 // Captures the record a window is opened for by its code, once, when it shows it: the identity
@@ -36,22 +44,37 @@ inline Wrote WroteRow(bool written) {
 enum class WriteUnder { Written, Refused, RowGone, RecordGone };
 
 // Runs a write of rows filed under the records' codes in one transaction, only while every
-// record is still stored under its code (StillThere): a record removed, or removed and added
-// again by another console, gains nothing. Nothing is kept unless the write wrote. The
+// record's row still holds what the window captured (StillThere): a record removed, or removed
+// and added again by another console, gains nothing. Nothing is kept unless the write wrote. The
 // transaction is over when this returns, so the caller may speak. With a record gone, `gone`
 // receives its place in `records`.
 WriteUnder WriteUnderRecords(const QList<ShownRecord>& records, const std::function<Wrote()>& write,
                              qsizetype* gone = nullptr);
 WriteUnder WriteUnderRecord(const ShownRecord& record, const std::function<Wrote()>& write);
 
-// What a window does, after the transaction, when its write did not land.
+// One answer of a window to a write that did not land. It has no empty form, so a NotWritten
+// that leaves an answer out does not compile.
+class Answer {
+public:
+    template <std::invocable F>
+    requires(!std::same_as<std::remove_cvref_t<F>, Answer>) Answer(F answer)
+        : answer_(std::move(answer)) {}
+    void operator()() const { answer_(); }
+
+private:
+    std::function<void()> answer_;
+};
+
+// What a window does, after the transaction, when its write did not land; every answer is
+// given, by name. A write that cannot answer one is given what would be true if it did: what
+// is gone, and the list read again.
 struct NotWritten {
     // Says "…已不存在，列表将重新读取" and reads the list again.
-    std::function<void()> recordGone;
-    // The row written to is gone; required where the write can answer RowGone.
-    std::function<void()> rowGone = {};
+    Answer recordGone;
+    // The row written to is gone.
+    Answer rowGone;
     // The window's own refusal, said after the transaction.
-    std::function<void()> refused = {};
+    Answer refused;
 };
 
 // WriteUnderRecord, then the answer for a write that did not land; true when written.

@@ -669,6 +669,85 @@ private slots:
         }
     }
 
+    // A save and a copy are filed under each row's charge item as the window read it: one
+    // stored without a name, or renamed by another console only in letters' case or trailing
+    // blanks, is the same item on both engines; a new name makes it another item.
+    void writesUnderTheItemAsRead_data() {
+        QTest::addColumn<bool>("odbc");
+        QTest::addColumn<bool>("copy");
+        QTest::addColumn<QVariant>("name");
+        QTest::addColumn<QVariant>("renamed");
+        QTest::addColumn<bool>("lands");
+        const QVariant null(QMetaType::fromType<QString>());
+        const QVariant kept;
+        for (const bool odbc : {false, true}) {
+            for (const bool copy : {false, true}) {
+                const auto row = [&](const char* name, const QVariant& stored,
+                                     const QVariant& renamed, bool lands) {
+                    QTest::addRow("%s, %s: %s", odbc ? "odbc" : "sqlite", copy ? "copy" : "save",
+                                  name)
+                        << odbc << copy << stored << renamed << lands;
+                };
+                row("no name", null, kept, true);
+                row("no name, given one", null, QStringLiteral("水费"), false);
+                row("letters' case changed", QStringLiteral("Water"), QStringLiteral("WATER"),
+                    true);
+                row("trailing blanks added", QStringLiteral("Water"), QStringLiteral("Water  "),
+                    true);
+                row("renamed", QStringLiteral("Water"), QStringLiteral("Gas"), false);
+            }
+        }
+    }
+    void writesUnderTheItemAsRead() {
+        QFETCH(bool, odbc);
+        QFETCH(bool, copy);
+        QFETCH(QVariant, name);
+        QFETCH(QVariant, renamed);
+        QFETCH(bool, lands);
+        db_->exec(QStringLiteral("INSERT INTO SetupSFXM (DH, XM) VALUES ('7', ?)"), {name});
+        if (copy) {
+            addStored(*db_, QStringLiteral("P1"), QStringLiteral("7"), QVariant(),
+                      QStringLiteral("107"), QStringLiteral("七"), 6);
+        }
+        if (odbc) {
+            db_->shareOverOdbc();
+        }
+        const QStringList before = table(*db_, kStored);
+        InteractionScript script;
+        W* w = openItems();
+        choose(w, QStringLiteral("P1"));
+        const int row =
+            testsupport::rowOf(w->MSFlexGrid1, W::kItem, QStringLiteral("7 ") + name.toString());
+        QVERIFY(row > 0);
+        if (renamed.isValid()) {
+            db_->exec(QStringLiteral("UPDATE SetupSFXM SET XM = ? WHERE DH = '7'"), {renamed});
+        }
+        const QString gone = QStringLiteral("收费项目“7 ") + name.toString() +
+                             QStringLiteral("”已不存在，列表将重新读取");
+        if (copy) {
+            openCopyPanel(w);
+            tick(w, {QStringLiteral("P3")});
+            script.expectMessage(kCopyQuestion, ui::Answer::Yes)
+                .expectMessage(lands ? kDone : gone);
+            click(w->Command4);
+        } else {
+            fill(w, row, QStringLiteral("107"), QStringLiteral("七"), QStringLiteral("6"));
+            if (!lands) {
+                script.expectMessage(gone);
+            }
+            click(w->Command1);
+        }
+        QCOMPARE(script.pending(), 0);
+        const QStringList stored = table(*db_, kStored);
+        if (lands) {
+            QVERIFY(stored.contains(copy ? QStringLiteral("P3|7|NULL|107|七|6|integer")
+                                         : QStringLiteral("P1|7|NULL|107|七|6|integer")));
+            QVERIFY(stored.size() > before.size());
+        } else {
+            QCOMPARE(stored, before);
+        }
+    }
+
     // The folder chooser opens beside the directory panel, within the window: the path boxes,
     // their buttons and 保存 stay in sight.
     void theFolderChooserCoversNoPathBox() {

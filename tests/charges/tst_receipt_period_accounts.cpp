@@ -283,6 +283,60 @@ private slots:
         QVERIFY(testsupport::table(*db_, kSettings).isEmpty());
     }
 
+    // A setting is filed under its item as the class listed it: one stored without a name, or
+    // renamed by another console only in letters' case or trailing blanks, is the same item on
+    // both engines; a new name makes it another item, and nothing is saved under it.
+    void aSettingIsFiledUnderTheItemAsListed_data() {
+        QTest::addColumn<bool>("odbc");
+        QTest::addColumn<QVariant>("name");
+        QTest::addColumn<QVariant>("renamed");
+        QTest::addColumn<QStringList>("stored");
+        const QVariant null(QMetaType::fromType<QString>());
+        const QVariant kept;
+        for (const bool odbc : {false, true}) {
+            const auto row = [&](const char* name, const QVariant& stored, const QVariant& renamed,
+                                 const QStringList& settings) {
+                QTest::addRow("%s: %s", odbc ? "odbc" : "sqlite", name)
+                    << odbc << stored << renamed << settings;
+            };
+            row("no name", null, kept, {"30||收当年|1122|0|0|0|0"});
+            row("no name, given one", null, QStringLiteral("押金"), {});
+            row("letters' case changed", QStringLiteral("Key"), QStringLiteral("KEY"),
+                {"30|Key|收当年|1122|0|0|0|0"});
+            row("trailing blanks added", QStringLiteral("Key"), QStringLiteral("Key  "),
+                {"30|Key|收当年|1122|0|0|0|0"});
+            row("renamed", QStringLiteral("Key"), QStringLiteral("Card"), {});
+        }
+    }
+    void aSettingIsFiledUnderTheItemAsListed() {
+        QFETCH(bool, odbc);
+        QFETCH(QVariant, name);
+        QFETCH(QVariant, renamed);
+        QFETCH(QStringList, stored);
+        db_->exec(
+            QStringLiteral("INSERT INTO SetupSFXM (DH, XM, 收费类别) VALUES ('30', ?, '押金')"),
+            {name});
+        if (odbc) {
+            db_->shareOverOdbc();
+        }
+        InteractionScript script;
+        W* w = openAccounts();
+        chooseClass(w, QStringLiteral("押金"));
+        QCOMPARE(items(w), QStringList{QStringLiteral("30 ") + name.toString()});
+        fill(w, 0, 1, QStringLiteral("1122"), QStringLiteral("应收账款"));
+        if (renamed.isValid()) {
+            db_->exec(QStringLiteral("UPDATE SetupSFXM SET XM = ? WHERE DH = '30'"), {renamed});
+        }
+        if (stored.isEmpty()) {
+            script.expectMessage(QStringLiteral("收费项目“30 ") + name.toString() +
+                                 QStringLiteral("”已不存在，列表将重新读取"));
+        }
+        click(w->Command2);
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(testsupport::table(*db_, kSettings), stored);
+        QCOMPARE(w->MSFlexGrid1->Rows() - 1, stored.size());
+    }
+
     void pickerFillsBothBoxes() {
         InteractionScript script;
         W* w = openAccounts();

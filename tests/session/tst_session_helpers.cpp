@@ -52,6 +52,23 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 
 class WideForm : public platform::Form {};
 
+// Whether a NotWritten compiles with one of its answers left out: it must not, so that a
+// write's answer is never missing when it comes.
+template <class F>
+constexpr bool leavesOutRowGone = requires(F f) {
+    session::NotWritten{.recordGone = f, .refused = f};
+};
+template <class F>
+constexpr bool leavesOutRefused = requires(F f) {
+    session::NotWritten{.recordGone = f, .rowGone = f};
+};
+template <class F>
+constexpr bool givesEveryAnswer = requires(F f) {
+    session::NotWritten{.recordGone = f, .rowGone = f, .refused = f};
+};
+static_assert(!leavesOutRowGone<void (*)()> && !leavesOutRefused<void (*)()>);
+static_assert(givesEveryAnswer<void (*)()>);
+
 }  // namespace
 
 class TestSessionHelpers : public QObject {
@@ -453,10 +470,11 @@ private slots:
         db.exec(QStringLiteral("INSERT INTO 子表 VALUES ('A', 1)"));
         using session::ShownRecord;
         QList<ShownRecord> records{
-            {QStringLiteral("父表"), QStringLiteral("ID"), id, QStringLiteral("代号"), code}};
+            {QStringLiteral("父表"), {QStringLiteral("ID"), id}, {QStringLiteral("代号"), code}}};
         if (otherId != 0) {
-            records << ShownRecord{QStringLiteral("父表"), QStringLiteral("ID"), otherId,
-                                   QStringLiteral("代号"), QStringLiteral("X")};
+            records << ShownRecord{QStringLiteral("父表"),
+                                   {QStringLiteral("ID"), otherId},
+                                   {QStringLiteral("代号"), QStringLiteral("X")}};
         }
         bool ran = false;
         qsizetype goneAt = -1;
@@ -502,12 +520,75 @@ private slots:
                 };
             };
             const bool written = session::WriteUnderRecord(
-                {QStringLiteral("父表"), QStringLiteral("ID"), c.id, QStringLiteral("代号"),
-                 QStringLiteral("A")},
-                [&] { return c.wrote; }, {note("record"), note("row"), note("refused")});
+                {QStringLiteral("父表"),
+                 {QStringLiteral("ID"), c.id},
+                 {QStringLiteral("代号"), QStringLiteral("A")}},
+                [&] { return c.wrote; },
+                {.recordGone = note("record"), .rowGone = note("row"), .refused = note("refused")});
             QCOMPARE(written, c.wrote == Wrote::Yes && c.id == 1);
             QCOMPARE(answered, QString::fromUtf8(c.answer));
         }
+    }
+
+    // Each captured value is compared with its column as the database compares them, alike
+    // through the embedded driver and through ODBC: under the column's collation (letter case
+    // and trailing blanks count for nothing), a NULL captured matching a NULL stored.
+    void stillThereComparesAsTheDatabaseDoes_data() {
+        QTest::addColumn<bool>("odbc");
+        QTest::addColumn<QVariant>("storedCode");
+        QTest::addColumn<QVariant>("storedName");
+        QTest::addColumn<QVariant>("shownCode");
+        QTest::addColumn<QVariant>("shownName");
+        QTest::addColumn<bool>("there");
+        const QVariant null(QMetaType::fromType<QString>());
+        for (const bool odbc : {false, true}) {
+            const auto row = [odbc](const char* name, const QVariant& storedCode,
+                                    const QVariant& storedName, const QVariant& shownCode,
+                                    const QVariant& shownName, bool there) {
+                QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(
+                    odbc ? QStringLiteral("odbc") : QStringLiteral("sqlite"),
+                    QString::fromUtf8(name))))
+                    << odbc << storedCode << storedName << shownCode << shownName << there;
+            };
+            row("as shown", "7", "Water", "7", "Water", true);
+            row("name NULL as shown", "7", null, "7", null, true);
+            row("code NULL as shown", null, "Water", null, "Water", true);
+            row("name in other letters' case", "7", "WATER", "7", "Water", true);
+            row("code in other letters' case", "a7", "Water", "A7", "Water", true);
+            row("name with trailing blanks", "7", "Water  ", "7", "Water", true);
+            row("name with leading blanks", "7", " Water", "7", "Water", false);
+            row("name changed", "7", "Gas", "7", "Water", false);
+            row("name given to a NULL", "7", "Water", "7", null, false);
+            row("name made NULL", "7", null, "7", "Water", false);
+            row("code made NULL", null, "Water", "7", "Water", false);
+        }
+    }
+    void stillThereComparesAsTheDatabaseDoes() {
+        QFETCH(bool, odbc);
+        QFETCH(QVariant, storedCode);
+        QFETCH(QVariant, storedName);
+        QFETCH(QVariant, shownCode);
+        QFETCH(QVariant, shownName);
+        QFETCH(bool, there);
+        FixtureDb db;
+        db.exec(
+            QStringLiteral("CREATE TABLE 项目 (代号 TEXT COLLATE TSQL, 名称 TEXT COLLATE TSQL)"));
+        db.exec(QStringLiteral("CREATE TABLE 明细 (值 INT)"));
+        db.exec(QStringLiteral("INSERT INTO 项目 VALUES (?, ?)"), {storedCode, storedName});
+        if (odbc) {
+            db.shareOverOdbc();
+        }
+        QCOMPARE(gConn.engine() != db::Engine::SQLite, odbc);
+        const session::WriteUnder outcome =
+            session::WriteUnderRecord({QStringLiteral("项目"),
+                                       {QStringLiteral("名称"), shownName},
+                                       {QStringLiteral("代号"), shownCode}},
+                                      [] {
+                                          gConn.exec(QStringLiteral("INSERT INTO 明细 VALUES (1)"));
+                                          return session::Wrote::Yes;
+                                      });
+        QCOMPARE(outcome, there ? session::WriteUnder::Written : session::WriteUnder::RecordGone);
+        QCOMPARE(gConn.scalar(QStringLiteral("SELECT COUNT(*) FROM 明细")).toInt(), there ? 1 : 0);
     }
 
     // A window opened for a code captures the identity stored under it then, once: a record
@@ -519,10 +600,10 @@ private slots:
         const session::ShownRecord shown =
             session::CaptureByCode(QStringLiteral("父表"), QStringLiteral("ID"),
                                    QStringLiteral("代号"), QStringLiteral("A"));
-        QCOMPARE(shown.id.toLongLong(), qint64(5));
+        QCOMPARE(shown.identity.value.toLongLong(), qint64(5));
         QCOMPARE(session::CaptureByCode(QStringLiteral("父表"), QStringLiteral("ID"),
                                         QStringLiteral("代号"), QStringLiteral("Z"))
-                     .id.toLongLong(),
+                     .identity.value.toLongLong(),
                  qint64(0));
         db.exec(QStringLiteral("DELETE FROM 父表"));
         db.exec(QStringLiteral("INSERT INTO 父表 VALUES (6, 'A')"));

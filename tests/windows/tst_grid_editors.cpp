@@ -426,8 +426,8 @@ GridEditor receiptPeriodAccounts() {
             for (const QRadioButton* o : r->Option1) {
                 nature = o->isChecked() ? o->text() : nature;
             }
-            return platform::ItemValue<QString>(r->Combo1, r->Combo1->currentIndex()) +
-                   QLatin1Char(' ') + nature;
+            // The item's code as the box shows it, before its name.
+            return platform::FirstWord(r->Combo1->currentText()) + QLatin1Char(' ') + nature;
         },
         QStringLiteral("SELECT 收费项目代号 || ' ' || 性质, 对应科目代号 FROM "
                        "收款年月性质对应科目设置"),

@@ -315,8 +315,9 @@ ItemEditor documentSeal() {
         [] {
             auto& w = platform::forms::instance<W>();
             w.Load();
-            w.setDocument(QStringLiteral("D1"),
-                          testsupport::shownDocument(QStringLiteral("D1")).id.toLongLong());
+            w.setDocument(
+                QStringLiteral("D1"),
+                testsupport::shownDocument(QStringLiteral("D1")).identity.value.toLongLong());
             w.Show();
             return &w;
         },
