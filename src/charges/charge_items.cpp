@@ -118,6 +118,12 @@ session::ShownRecord ChargeItemRecord(const QString& code, const QVariant& name)
         QStringLiteral("SetupSFXM"), {QStringLiteral("XM"), name}, {QStringLiteral("DH"), code}};
 }
 
+void SayChargeItemChanged(const session::ShownRecord& item) {
+    // A rename and a removal look alike from here: the words hold for both.
+    ui::MsgBox(QStringLiteral("收费项目“") + item.code.value.toString() + QLatin1Char(' ') +
+               item.identity.value.toString() + QStringLiteral("”已被修改或删除，列表将重新读取"));
+}
+
 frm收费项目设置::frm收费项目设置() : Form(Kind::MdiChild) {
     setObjectName(QStringLiteral("frm收费项目设置"));
     setCaption(QStringLiteral("收费项目设置"));

@@ -34,6 +34,10 @@ struct ShownRecord;
 // value), so one removed, or another added under its code, gains nothing.
 session::ShownRecord ChargeItemRecord(const QString& code, const QVariant& name);
 
+// Tells the user that the charge item a write was filed under is no longer as the window read
+// it: another console changed or removed it. The window then reads its list again.
+void SayChargeItemChanged(const session::ShownRecord& item);
+
 // The window "收费项目设置": the charge items of SetupSFXM in a grid whose last row stands for
 // a new item, an edit area below it, and one account tree for the revenue and tax accounts.
 class frm收费项目设置 : public platform::Form {

@@ -420,8 +420,7 @@ void frm开票项目设置::readAgain() {
 }
 
 void frm开票项目设置::chargeItemGone(const session::ShownRecord& item) {
-    ui::MsgBox(QStringLiteral("收费项目“") + item.code.value.toString() + QLatin1Char(' ') +
-               item.identity.value.toString() + QStringLiteral("”已不存在，列表将重新读取"));
+    SayChargeItemChanged(item);
     readAgain();
 }
 

@@ -288,13 +288,12 @@ void frm收款年月性质对应科目设置::Command2_Click() {
         return;
     }
     const session::ShownRecord itemRecord = listedItem(index);
-    const QString listed = Combo1->itemText(index);
-    const QString name = listed.mid(itemRecord.code.value.toString().size()).trimmed();
+    const QString name =
+        Combo1->itemText(index).mid(itemRecord.code.value.toString().size()).trimmed();
     const session::NotWritten answers{
         .recordGone =
             [&] {
-                ui::MsgBox(QStringLiteral("收费项目“") + listed +
-                           QStringLiteral("”已不存在，列表将重新读取"));
+                SayChargeItemChanged(itemRecord);
                 readAgain();
             },
         .rowGone =

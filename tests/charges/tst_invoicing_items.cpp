@@ -630,7 +630,7 @@ private slots:
             << p3Gone << QStringList{"P2 A C", "X'1 ' OR '1'='1", "P3 城北"};
         QTest::newRow("a charge item renamed")
             << QStringList{"UPDATE SetupSFXM SET XM = '代收电费' WHERE DH = '10'"}
-            << QStringLiteral("收费项目“10 代收水费”已不存在，列表将重新读取")
+            << QStringLiteral("收费项目“10 代收水费”已被修改或删除，列表将重新读取")
             << QStringList{"P2 A C", "P3 城南", "X'1 ' OR '1'='1"};
     }
     void aCopyWithARecordGoneMeanwhile() {
@@ -723,7 +723,7 @@ private slots:
             db_->exec(QStringLiteral("UPDATE SetupSFXM SET XM = ? WHERE DH = '7'"), {renamed});
         }
         const QString gone = QStringLiteral("收费项目“7 ") + name.toString() +
-                             QStringLiteral("”已不存在，列表将重新读取");
+                             QStringLiteral("”已被修改或删除，列表将重新读取");
         if (copy) {
             openCopyPanel(w);
             tick(w, {QStringLiteral("P3")});

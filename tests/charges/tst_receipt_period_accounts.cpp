@@ -329,7 +329,7 @@ private slots:
         }
         if (stored.isEmpty()) {
             script.expectMessage(QStringLiteral("收费项目“30 ") + name.toString() +
-                                 QStringLiteral("”已不存在，列表将重新读取"));
+                                 QStringLiteral("”已被修改或删除，列表将重新读取"));
         }
         click(w->Command2);
         QCOMPARE(script.pending(), 0);

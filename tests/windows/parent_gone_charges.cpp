@@ -25,7 +25,7 @@ const QString kItemRemoved = QStringLiteral("DELETE FROM SetupSFXM WHERE DH = '2
 const QString kItemAddedAgain = QStringLiteral(
     "INSERT INTO SetupSFXM (DH, XM, 显示名称, 收费类别) VALUES ('2', '装修押金', '押金', "
     "'停车收费')");
-const QString kItemGone = QStringLiteral("收费项目“2 停车费”已不存在，列表将重新读取");
+const QString kItemGone = QStringLiteral("收费项目“2 停车费”已被修改或删除，列表将重新读取");
 
 // ---- 开票项目设置: a project's tax settings, filed under its code and a charge item's ----
 
