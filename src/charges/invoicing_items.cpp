@@ -419,7 +419,7 @@ void frm开票项目设置::readAgain() {
     showNoProject();
 }
 
-void frm开票项目设置::chargeItemGone(const session::ShownRecord& item) {
+void frm开票项目设置::chargeItemChanged(const session::ShownRecord& item) {
     SayChargeItemChanged(item);
     readAgain();
 }
@@ -686,7 +686,7 @@ void frm开票项目设置::Command1_Click() {
             if (gone == 0) {
                 projectGone();
             } else {
-                chargeItemGone(records[gone]);
+                chargeItemChanged(records[gone]);
             }
             return;
         }
@@ -783,7 +783,7 @@ void frm开票项目设置::Command4_Click() {
                        QStringLiteral("”已不存在，列表将重新读取"));
             readAgain();
         } else {
-            chargeItemGone(records[gone]);
+            chargeItemChanged(records[gone]);
         }
     });
 }

@@ -159,7 +159,7 @@ private:
     // Another record a write is filed under is gone: the projects and items are read again,
     // the shown project still shown.
     void readAgain();
-    void chargeItemGone(const session::ShownRecord& item);
+    void chargeItemChanged(const session::ShownRecord& item);
     // No project chosen: nothing to write under.
     void showNoProject();
     void hideEditor();

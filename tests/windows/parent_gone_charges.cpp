@@ -113,6 +113,28 @@ ParentGone invoicingCase(const QString& name, QStringList remove, QStringList ad
     };
 }
 
+// A copy carries P1's rows, one of them filed under charge item 2.
+ParentGone copiedItemCase() {
+    ParentGone row = invoicingCase(
+        QStringLiteral("应用到其他项目, a copied row's charge item gone"), {kItemRemoved},
+        {kItemAddedAgain}, copyToP2, kItemGone,
+        [](QWidget* w) {
+            auto* window = as<Invoicing>(w);
+            return p1StillShown(w) &&
+                   window->MSFlexGrid1->Rows() - 1 ==
+                       table(QStringLiteral("SELECT DH FROM SetupSFXM")).size() &&
+                   rowOf(window->MSFlexGrid1, Invoicing::kItem, QStringLiteral("2 停车费")) < 0;
+        },
+        {QStringLiteral("一旦应用到所选项目")});
+    row.fixture = [](FixtureDb& db) {
+        invoicingFixture(db);
+        db.exec(
+            QStringLiteral("INSERT INTO 税控盘收费项目设置 (管理处, DH, SKDH, SKXM, 税率) VALUES "
+                           "('P1', '2', '102', '停车服务', 3)"));
+    };
+    return row;
+}
+
 QStringList projectRemoved(const char* code) {
     return {
         QStringLiteral("DELETE FROM 设置管理处 WHERE GYD_DH = '%1'").arg(QString::fromUtf8(code))};
@@ -138,6 +160,7 @@ QList<ParentGone> invoicingRows() {
         invoicingCase(QStringLiteral("应用到其他项目, a copy's source gone"), projectRemoved("P1"),
                       projectAddedAgain("P1"), copyToP2, projectGone, noProjectChosen,
                       copyQuestion),
+        copiedItemCase(),
     };
 }
 
