@@ -265,6 +265,8 @@ void frm专项权限设置::Combo1_Click() {
         }
     }
     Command2->setEnabled(true);
+    // No grant of this type is picked yet: 删除 waits for a click on one.
+    Command7->setEnabled(false);
 }
 
 void frm专项权限设置::Command1_Click() {
@@ -477,4 +479,6 @@ void frm专项权限设置::Command7_Click() {
     } else {
         MSFlexGrid1->RemoveItem(row);
     }
+    // The question names no grant: the next 删除 waits until the user picks one.
+    platform::awaitPick(MSFlexGrid1, {Command7});
 }
