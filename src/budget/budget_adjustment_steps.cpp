@@ -223,6 +223,7 @@ void Frm预算计划体系设置::MSFlexGrid5_Click() {
     Combo16->setCurrentIndex(
         platform::FindItemValue(Combo16, MSFlexGrid5->TextMatrix(row, kPostCodeCol)));
     stepMode_.set(Mode::Browse);
+    Command25[1]->setEnabled(true);
     Command25[2]->setEnabled(true);
     highlightRow(MSFlexGrid5, row);
 }
@@ -273,7 +274,7 @@ void Frm预算计划体系设置::Command25_Click(int index) {
                 Text8[1]->setProperty("Tag", QString());
                 Combo16->setCurrentIndex(-1);
             } else {
-                MSFlexGrid5_Click();
+                awaitAdjustmentStepPick();
             }
             return;
         case 1:
@@ -372,16 +373,26 @@ void Frm预算计划体系设置::Delete_LuJing() {
                                     .refused = [this] { stepGone(); }})) {
         return;
     }
-    // Listed afresh, so that every row shows its stored number; the row in the deleted
-    // step's place is then selected.
+    // Listed afresh, so that every row shows its stored number. The question names the step
+    // by its place, which the next step now holds: none is shown until the user picks one.
     ListAdjustmentSteps();
-    if (MSFlexGrid5->Rows() > 1) {
-        MSFlexGrid5->setRow(std::min(row, MSFlexGrid5->Rows() - 1));
-        MSFlexGrid5_Click();
-    }
+    awaitAdjustmentStepPick();
 }
 
 void Frm预算计划体系设置::stepGone() {
     say(QStringLiteral("该审批环节已不存在，列表将重新读取"));
     ListAdjustmentSteps();
+    awaitAdjustmentStepPick();
+}
+
+void Frm预算计划体系设置::awaitAdjustmentStepPick() {
+    if (MSFlexGrid5->Rows() <= 1) {
+        return;
+    }
+    stepMode_.set(Mode::Browse);
+    Text8[0]->clear();
+    Text8[1]->clear();
+    Text8[1]->setProperty("Tag", QString());
+    platform::Clear(Combo16);
+    platform::awaitPick(MSFlexGrid5, {Command25[1], Command25[2]});
 }

@@ -270,6 +270,7 @@ void Frm预算计划体系设置::Command20_Click(int index) {
             if (pathMode_.is(Mode::Add)) {
                 pathMode_.set(Mode::Browse);
                 MSFlexGrid6_Click();
+                awaitAdjustmentStepPick();
                 return;
             }
             pathMode_.set(Mode::Add);
@@ -446,9 +447,11 @@ void Frm预算计划体系设置::DeleteSetup() {
     }
     MSFlexGrid6->setRow(std::min(row, MSFlexGrid6->Rows() - 1));
     MSFlexGrid6_Click();
+    awaitAdjustmentStepPick();
 }
 
 void Frm预算计划体系设置::pathGone() {
     say(QStringLiteral("该审批路径已不存在，列表将重新读取"));
     FillGrid6();
+    awaitAdjustmentStepPick();
 }

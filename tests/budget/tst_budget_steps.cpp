@@ -224,7 +224,11 @@ private slots:
                  QStringLiteral("1:1 3:2 4:3 5:4"));
         QCOMPARE(column(w->MSFlexGrid5, 0), (QStringList{"1", "2", "3"}));
         QCOMPARE(column(w->MSFlexGrid5, 5), (QStringList{"1", "3", "4"}));
-        QCOMPARE(w->MSFlexGrid5->Row(), 2);
+        // Step 3 now holds the place the question named: it is shown only once picked.
+        QVERIFY(!w->MSFlexGrid5->marksRow());
+        QCOMPARE(w->Text8[0]->text(), QString());
+        QVERIFY(!w->Command25[2]->isEnabled());
+        clickRow(w->MSFlexGrid5, 2);
         QCOMPARE(w->Text8[0]->text(), QStringLiteral("2"));
         QVERIFY(w->Command25[2]->isEnabled());
     }
@@ -398,8 +402,11 @@ private slots:
         }
         click(w->Command20[0]);
         QCOMPARE(w->MSFlexGrid5->Rows(), 2);
-        QVERIFY(w->Command25[2]->isEnabled());
+        QVERIFY(w->Command25[0]->isEnabled());
         QVERIFY(w->Command22->isEnabled());
+        // Given up, the path's steps wait for the user's pick.
+        QVERIFY(!w->MSFlexGrid5->marksRow());
+        QVERIFY(!w->Command25[2]->isEnabled());
         // The arrows move nothing.
         click(w->Command21[0]);
         click(w->Command21[1]);
