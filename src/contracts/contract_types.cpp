@@ -357,16 +357,14 @@ void frm合同类型设置::Command2_Click() {
         mode_.set(Mode::Add);
         return;
     }
-    // The type of the marked row comes back; none while none is marked. With an empty list
-    // nothing is selected: the code box stays open, and 确定 has no row.
-    if (!MSFlexGrid1->marksRow()) {
+    // Given up: no type is shown until the user picks one. With an empty list nothing is
+    // selected: the code box stays open, and 确定 has no row.
+    if (MSFlexGrid1->Rows() > 1) {
         showNoType();
         return;
     }
-    selectType();
     Check6->setEnabled(true);
     mode_.set(Mode::Browse);
-    awaitStepPick();
 }
 
 void frm合同类型设置::Command1_Click() {
@@ -562,9 +560,8 @@ void frm合同类型设置::Command3_Click() {
         for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
             MSFlexGrid1->setTextMatrix(r, 0, QString::number(r));
         }
-        MSFlexGrid1->setRow(MSFlexGrid1->Rows() - 1);
-        selectType();
-        awaitStepPick();
+        // The question names no type: the next 删除 waits until the user picks one.
+        showNoType();
         return;
     }
     MSFlexGrid1->setRows(1);

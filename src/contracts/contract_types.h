@@ -108,7 +108,8 @@ private:
     void readTypesAgain();
     // Fills the list with every type.
     void listContractTypes();
-    // Nothing of a type shown, none marked, its route list empty, and the buttons that write
+    // After a type found gone, a delete (its question names no type) or a give-up of an add:
+    // nothing of a type shown, none marked, its route list empty, and the buttons that write
     // a type's values or rows waiting for the user's pick.
     void showNoType();
 

@@ -492,7 +492,8 @@ private slots:
         QCOMPARE(script.pending(), 0);
     }
 
-    // A delete leaves the type's steps and using departments; the last row is selected.
+    // A delete leaves the type's steps and using departments. Its question names no type, so
+    // none is shown until the user picks one.
     void deleteKeepsRouteAndDepartments() {
         addType(QStringLiteral("HT01"), QStringLiteral("甲"), QStringLiteral("600101"));
         addType(QStringLiteral("HT02"), QStringLiteral("乙"), QStringLiteral("600101"));
@@ -506,8 +507,17 @@ private slots:
         script.expectMessage(QStringLiteral("确定要删除吗？"), ui::Answer::Yes);
         click(w->Command3);
         QCOMPARE(gridRows(w->MSFlexGrid1, 0, 1), (QStringList{"1|HT01", "2|HT03"}));
-        QCOMPARE(w->MSFlexGrid1->Row(), 2);
+        QVERIFY(!testsupport::marksAnItem(w->MSFlexGrid1));
+        QCOMPARE(w->Text1->text(), QString());
+        QCOMPARE(w->MSFlexGrid2->Rows(), 1);
+        for (QWidget* c : std::initializer_list<QWidget*>{w->Command1, w->Command3, w->Check6,
+                                                          w->Command11, w->Frame2}) {
+            QVERIFY2(!c->isEnabled(), qPrintable(c->objectName()));
+        }
+        clickType(w, QStringLiteral("HT03"));
         QCOMPARE(w->Text1->text(), QStringLiteral("HT03"));
+        QVERIFY(w->Command1->isEnabled());
+        QVERIFY(w->Command3->isEnabled());
         QCOMPARE(table(QStringLiteral("SELECT 合同类型编号 FROM 合同类型 ORDER BY ID")),
                  (QStringList{"HT01", "HT03"}));
         QCOMPARE(stepNumbers(QStringLiteral("HT02")).split(' ').size(), 2);
@@ -517,7 +527,7 @@ private slots:
     }
 
     // 删除 acts on the type the editor shows: while a new type is entered there is none, and
-    // the grid's current row stays. Deleting the only row enters add mode.
+    // given up, none until the user picks one. Deleting the only row enters add mode.
     void deleteInAddMode() {
         addType(QStringLiteral("HT01"), QStringLiteral("甲"), QStringLiteral("600101"));
         addType(QStringLiteral("HT02"), QStringLiteral("乙"), QStringLiteral("600101"));
@@ -531,12 +541,16 @@ private slots:
                  (QStringList{"HT01", "HT02"}));
 
         click(w->Command2);
-        QCOMPARE(w->Text1->text(), QStringLiteral("HT02"));
+        QCOMPARE(w->Text1->text(), QString());
+        QVERIFY(!w->Command3->isEnabled());
+        clickType(w, QStringLiteral("HT02"));
         script.expectMessage(QStringLiteral("确定要删除吗？"), ui::Answer::Yes);
         click(w->Command3);
         QCOMPARE(table(QStringLiteral("SELECT 合同类型编号 FROM 合同类型")), (QStringList{"HT01"}));
+        expectState(w, {"新增", false, false, true, false, false});
+        QCOMPARE(w->Text1->text(), QString());
+        clickType(w, QStringLiteral("HT01"));
         expectState(w, {"新增", false, true, true, true, false});
-        QCOMPARE(w->Text1->text(), QStringLiteral("HT01"));
         script.expectMessage(QStringLiteral("确定要删除吗？"), ui::Answer::Yes);
         click(w->Command3);
         QCOMPARE(table(kTypes), QStringList());
@@ -1022,7 +1036,7 @@ private slots:
         W* w = openTypes();
         script.expectMessage(QStringLiteral("确定要删除吗？"), ui::Answer::Yes);
         click(w->Command3);
-        QCOMPARE(w->Text1->text(), QStringLiteral("HT02"));
+        QCOMPARE(w->Text1->text(), QString());
         QVERIFY(!testsupport::marksAnItem(w->MSFlexGrid2));
         for (const QString& code : {QStringLiteral("HT01"), QStringLiteral("HT02")}) {
             clickType(w, code);
