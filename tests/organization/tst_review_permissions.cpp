@@ -671,6 +671,22 @@ private slots:
         Q_UNUSED(a);
     }
 
+    // 删除 acts only on a grant the user clicked: a type listed afresh has none picked.
+    void aTypeListedAfreshHasNoGrantPicked() {
+        grant("甲类", "0101", "P02");
+        grant("乙类", "0101", "P03");
+        InteractionScript script;
+        frm专项权限设置* w = open();
+        chooseType(w, "甲类");
+        clickCell(w, 1, 1);
+        QVERIFY(w->Command7->isEnabled());
+        chooseType(w, "乙类");
+        QVERIFY(!w->Command7->isEnabled());
+        QTest::mouseClick(w->Command7, Qt::LeftButton);
+        QCOMPARE(grants().size(), 2);
+        QVERIFY(script.messages().isEmpty());
+    }
+
     // A type given no grant is gone once the window is closed.
     void anUnusedTypeIsForgotten() {
         InteractionScript script;
