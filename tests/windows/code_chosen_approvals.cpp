@@ -98,6 +98,45 @@ CodeChosenRow bonusSteps(const QString& name, std::function<void(QWidget*, Fixtu
     };
 }
 
+// ---- 签报流程设置: the flows of a sign-off type ----
+
+using Signoff = frm签报流程设置;
+
+// The last of three 减免签报 flows, deleted: no other flow is shown in its place.
+CodeChosenRow signoffLastFlowDeleted() {
+    return {
+        .name = QStringLiteral("签报流程设置 删除最后一个流程"),
+        .fixture =
+            [](FixtureDb& db) {
+                db.addOrganization();
+                for (int n = 1; n <= 3; ++n) {
+                    db.exec(
+                        QStringLiteral("INSERT INTO 签报流程 (ID, 流程代号, 流程名称, 签报类别, "
+                                       "部门类别, 设置日期) VALUES (?, ?, ?, '减免签报', "
+                                       "'01', '2026-01-05')"),
+                        {n, QStringLiteral("F%1").arg(n), QStringLiteral("流程%1").arg(n)});
+                }
+            },
+        .open = []() -> QWidget* {
+            auto* w = openFromMenu<Signoff>(QStringLiteral("签报流程设置"));
+            const int type = w->Combo1->findText(QStringLiteral("减免签报"));
+            w->Combo1->setCurrentIndex(type);
+            emit w->Combo1->activated(type);
+            clickRow(w->MSFlexGrid1, 3);
+            return w;
+        },
+        .path = [](QWidget* w, FixtureDb&) { click(as<Signoff>(w)->Command9); },
+        .list = [](QWidget* w) -> QWidget* { return as<Signoff>(w)->MSFlexGrid1; },
+        .buttons =
+            [](QWidget* w) {
+                auto* s = as<Signoff>(w);
+                return QList<QAbstractButton*>{s->Command6, s->Command8, s->Command9};
+            },
+        .rows = QStringLiteral("SELECT ID, 流程代号, 终止日期 FROM 签报流程 ORDER BY ID"),
+        .messages = {QStringLiteral("确认要删除 “F3 流程3” 的审批路径？")},
+    };
+}
+
 }  // namespace
 
 QList<CodeChosenRow> codeChosenApprovals() {
@@ -158,6 +197,7 @@ QList<CodeChosenRow> codeChosenApprovals() {
                        click(b->Command6);
                        click(b->Command6);
                    }),
+        signoffLastFlowDeleted(),
     };
 }
 

@@ -48,6 +48,45 @@ CodeChosenRow planSteps(const QString& name, std::function<void(Budget*, Fixture
     };
 }
 
+// System S1 with the adjustment paths A1 and A2, each of three steps numbered 1..3.
+void adjustmentFixture(FixtureDb& db) {
+    budgetSystemS1(db);
+    db.exec(QStringLiteral(
+        "INSERT INTO 预算调整审批路径设置 (ID, 审批路径编号, 审批路径名称, 上限, 下限, 设置日期, "
+        "体系编号, 科目类别) VALUES (1, 'A1', '路径一', 100, 0, '2026-01-01', 'S1', '全部科目'), "
+        "(2, 'A2', '路径二', 100, 0, '2026-01-01', 'S1', '全部科目')"));
+    for (const char* path : {"A1", "A2"}) {
+        int number = 0;
+        for (const auto& [dept, post] :
+             {std::pair{"0101", "P02"}, {"0101", "P03"}, {"01", "P01"}}) {
+            db.exec(
+                QStringLiteral("INSERT INTO 预算调整审批路径 (审批路径编号, 审批序号, 部门编号, "
+                               "岗位编号) VALUES (?, ?, ?, ?)"),
+                {QString::fromUtf8(path), ++number, QString::fromUtf8(dept),
+                 QString::fromUtf8(post)});
+        }
+    }
+}
+
+// A path on the adjustment steps of the path shown, whose 删除 names a step by its place.
+CodeChosenRow adjustmentSteps(const QString& name, std::function<void(Budget*, FixtureDb&)> path,
+                              const QStringList& messages = {}) {
+    return {
+        .name = QStringLiteral("预算计划体系设置 调整审批环节 ") + name,
+        .fixture = adjustmentFixture,
+        .open = openBudgetTab(4),
+        .path = [path = std::move(path)](QWidget* w, FixtureDb& db) { path(as<Budget>(w), db); },
+        .list = [](QWidget* w) -> QWidget* { return as<Budget>(w)->MSFlexGrid5; },
+        .buttons = [](QWidget* w) -> QList<QAbstractButton*> {
+            auto* b = as<Budget>(w);
+            return {b->Command25[1], b->Command25[2]};
+        },
+        .rows = QStringLiteral("SELECT ID, 审批路径编号, 审批序号, 部门编号, 岗位编号 FROM "
+                               "预算调整审批路径 ORDER BY ID"),
+        .messages = messages,
+    };
+}
+
 }  // namespace
 
 QList<CodeChosenRow> codeChosenBudget() {
@@ -97,6 +136,42 @@ QList<CodeChosenRow> codeChosenBudget() {
             .rows = QStringLiteral(
                 "SELECT ID, 序, 明细科目代号, 终止日期 FROM 预算体系明细表 ORDER BY ID"),
         },
+        adjustmentSteps(QStringLiteral("删除"),
+                        [](Budget* b, FixtureDb&) {
+                            clickRow(b->MSFlexGrid5, 2);
+                            click(b->Command25[2]);
+                        },
+                        {QStringLiteral("确认要删除第2审批环节?")}),
+        adjustmentSteps(QStringLiteral("新增后取消"),
+                        [](Budget* b, FixtureDb&) {
+                            clickRow(b->MSFlexGrid5, 2);
+                            click(b->Command25[0]);
+                            click(b->Command25[0]);
+                        }),
+        adjustmentSteps(QStringLiteral("保存时已不存在"),
+                        [](Budget* b, FixtureDb& db) {
+                            clickRow(b->MSFlexGrid5, 2);
+                            db.exec(QStringLiteral("DELETE FROM 预算调整审批路径 WHERE ID = 2"));
+                            click(b->Command25[1]);
+                        },
+                        {QStringLiteral("该审批环节已不存在，列表将重新读取")}),
+        adjustmentSteps(QStringLiteral("删除路径后所示路径的环节"),
+                        [](Budget* b, FixtureDb&) { click(b->Command20[3]); },
+                        {QStringLiteral("确认要删除A1号审批路径设置？")}),
+        adjustmentSteps(QStringLiteral("路径已不存在"),
+                        [](Budget* b, FixtureDb& db) {
+                            clickRow(b->MSFlexGrid5, 2);
+                            db.exec(
+                                QStringLiteral("DELETE FROM 预算调整审批路径设置 WHERE ID = 1"));
+                            click(b->Command25[1]);
+                        },
+                        {QStringLiteral("该审批路径已不存在，列表将重新读取")}),
+        adjustmentSteps(QStringLiteral("新增路径后取消"),
+                        [](Budget* b, FixtureDb&) {
+                            clickRow(b->MSFlexGrid5, 2);
+                            click(b->Command20[0]);
+                            click(b->Command20[0]);
+                        }),
     };
 }
 

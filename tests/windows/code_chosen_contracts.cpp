@@ -54,6 +54,29 @@ CodeChosenRow contractRoute(const QString& name,
     };
 }
 
+// A path on the type list, whose 删除 asks "确定要删除吗？", naming no type.
+CodeChosenRow contractTypes(const QString& name,
+                            std::function<void(ContractTypes*, FixtureDb&)> path,
+                            QStringList messages = {}) {
+    return {
+        .name = QStringLiteral("合同类型设置 ") + name,
+        .fixture = threeTypes,
+        .open = [] { return openFromMenu<ContractTypes>(QStringLiteral("合同类型设置")); },
+        .path = [path](QWidget* w, FixtureDb& db) { path(as<ContractTypes>(w), db); },
+        .list = [](QWidget* w) { return as<ContractTypes>(w)->MSFlexGrid1; },
+        .buttons =
+            [](QWidget* w) {
+                auto* c = as<ContractTypes>(w);
+                return QList<QAbstractButton*>{c->Command3, c->Command1, c->Check3, c->Check6,
+                                               c->Command11};
+            },
+        .rows =
+            QStringLiteral("SELECT ID, 合同类型编号, 合同类型, 部门主管审批, 公用 FROM 合同类型 "
+                           "ORDER BY ID"),
+        .messages = std::move(messages),
+    };
+}
+
 const QString kTypeGone = QStringLiteral("该合同类型已不存在，列表将重新读取");
 
 void removeHT03(FixtureDb& db) {
@@ -103,6 +126,14 @@ QList<CodeChosenRow> codeChosenContracts() {
                           click(c->Command9);
                       },
                       {QStringLiteral("该流转环节已不存在或已被修改，列表将重新读取")}),
+        contractTypes(QStringLiteral("删除类型"),
+                      [](ContractTypes* c, FixtureDb&) { click(c->Command3); },
+                      {QStringLiteral("确定要删除吗？")}),
+        contractTypes(QStringLiteral("新增类型 取消"),
+                      [](ContractTypes* c, FixtureDb&) {
+                          click(c->Command2);
+                          click(c->Command2);
+                      }),
     };
 }
 

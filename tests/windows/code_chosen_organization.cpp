@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -6,6 +7,8 @@
 
 #include "editor_tables.h"
 #include "organization/permission_groups.h"
+#include "organization/review_permissions.h"
+#include "platform/flex_grid.h"
 #include "window_test.h"
 
 namespace testsupport {
@@ -52,6 +55,39 @@ QList<CodeChosenRow> codeChosenOrganization() {
             .buttons = [](QWidget* w) { return QList<QAbstractButton*>{as<frmRole>(w)->Command6}; },
             // 取消 changes the list only; 保存 writes it.
             .rows = QStringLiteral("SELECT 组代号, 岗位代号 FROM 岗位权限设置"),
+        },
+        // 专项权限设置: "确认要删除？" names no grant, so the next 删除 would ask it again.
+        {
+            .name = QStringLiteral("专项权限设置 删除"),
+            .fixture =
+                [](FixtureDb& db) {
+                    db.addOrganization();
+                    for (const auto& [dept, post] :
+                         {std::pair{"01", "P01"}, {"0101", "P02"}, {"0101", "P03"}}) {
+                        db.exec(QStringLiteral("INSERT INTO 专项审核权限表 (类型, 部门代号, "
+                                               "岗位代号) VALUES ('大额费用审核', ?, ?)"),
+                                {QString::fromUtf8(dept), QString::fromUtf8(post)});
+                    }
+                },
+            .open = []() -> QWidget* {
+                auto* w = openFromMenu<frm专项权限设置>(QStringLiteral("专项权限设置"));
+                w->Combo1->setCurrentIndex(0);
+                emit w->Combo1->activated(0);
+                return w->MSFlexGrid1->Rows() == 4 ? w : nullptr;
+            },
+            .path =
+                [](QWidget* w, FixtureDb&) {
+                    auto* window = as<frm专项权限设置>(w);
+                    clickCell(window->MSFlexGrid1, 2, 1);
+                    click(window->Command7);
+                },
+            .list = [](QWidget* w) -> QWidget* { return as<frm专项权限设置>(w)->MSFlexGrid1; },
+            .buttons =
+                [](QWidget* w) {
+                    return QList<QAbstractButton*>{as<frm专项权限设置>(w)->Command7};
+                },
+            .rows = QStringLiteral("SELECT 类型, 部门代号, 岗位代号 FROM 专项审核权限表"),
+            .messages = {QStringLiteral("确认要删除？")},
         },
     };
 }
