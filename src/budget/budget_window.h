@@ -268,9 +268,10 @@ private:
     qint64 nextStepNumber();
     void pathGone();
     void stepGone();
-    // The steps listed for a path the window's code chose, or read again after a step's
-    // delete: no step is shown, and 保存 and 删除 wait for the user's pick. A path without
-    // steps stays as listed, ready for a new one.
+    // After a step's delete (its question names a place the next step takes), a give-up of
+    // an add, or steps listed for a path the window's code chose: no step is shown, and 保存
+    // and 删除 wait for the user's pick. A path without steps stays as listed, ready for a new
+    // one.
     void awaitAdjustmentStepPick();
     // The path the editor shows, captured when a click shows it: its steps are filed under its
     // number. Empty while none is shown.

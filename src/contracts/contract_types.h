@@ -140,7 +140,8 @@ private:
     std::unique_ptr<DeptTree> deptTree_;
     // TreeView1 drops down from the department box.
     platform::DropDown* deptDrop_ = nullptr;
-    // Browse: the list's current type is in the editor; Add: a new type is being entered.
+    // Browse: the list's current type is in the editor, or after a delete none until the user
+    // picks one; Add: a new type is being entered.
     platform::WindowMode mode_;
     // Browse: the current step is in the step editor, or after a delete none until the user
     // picks one; Add: a new step is being entered.
