@@ -110,8 +110,9 @@ frm报销审批路径设置::frm报销审批路径设置() : Form(Kind::MdiChild
     setCaption(QStringLiteral("报销审批路径设置"));
     setFont(QFont(QStringLiteral("微软雅黑"), 9));
     resize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight));
-    // The frame fills the window above the status bar at any size.
-    setSizing(Sizing::FollowsSize);
+    // The frame fills the window above the status bar at any size, but the grids and frames in
+    // it keep their places: a window the user may size, never maximised.
+    setSizing(Sizing::Sizable);
 
     Frame1 = platform::newFrame(this, QStringLiteral("Frame1"), QString());
     place(Frame1, 60, 0, kWidth - 120, kHeight - kStatusBarHeight - 60);

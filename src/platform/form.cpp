@@ -430,12 +430,10 @@ void Form::applySizing() {
     if (sizing_ != Sizing::Maximised) {
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     }
-    if (sizing_ == Sizing::Sizable || sizing_ == Sizing::FollowsSize) {
+    // A window whose controls keep their places would show them in a corner of the area when
+    // maximised: none offers the maximise button.
+    if (sizing_ == Sizing::Sizable) {
         flags |= Qt::WindowMinimizeButtonHint;
-    }
-    // A window whose controls keep their places would show them in a corner of the area.
-    if (sizing_ == Sizing::FollowsSize) {
-        flags |= Qt::WindowMaximizeButtonHint;
     }
     subWindow_->setWindowFlags(flags);
     if (sizing_ == Sizing::Maximised) {

@@ -18,10 +18,9 @@ public:
     enum class Kind { MdiChild, TopLevel };
     // How a child window's frame lets it be sized; its buttons follow. Fixed: a fixed border
     // with the close box only. Sizable: a border the user may drag and a minimise button, but
-    // its controls keep their places, so it is never maximised. FollowsSize: its controls
-    // follow its size, so it may be maximised as well. Maximised: shown maximised, with
-    // neither control box nor size buttons (a button of the window closes it).
-    enum class Sizing { Fixed, Sizable, FollowsSize, Maximised };
+    // its controls keep their places, so it is never maximised. Maximised: shown maximised,
+    // with neither control box nor size buttons (a button of the window closes it).
+    enum class Sizing { Fixed, Sizable, Maximised };
 
     explicit Form(Kind kind = Kind::MdiChild);
     ~Form() override;

@@ -714,11 +714,12 @@ private slots:
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
     }
 
-    // A window the user may maximise shows a maximise button, and its button maximises it;
-    // every other window shows none. Of the windows the menus open, only the claim paths lay
-    // their controls out at any size; those shown maximised have no control box.
-    void onlyAWindowThatFollowsItsSizeMaximises_data() { addMenuWindowRows(); }
-    void onlyAWindowThatFollowsItsSizeMaximises() {
+    // A frame offers the size buttons its window's border allows: none for a window shown
+    // maximised, none for a window of fixed size, the minimise button only for a window the
+    // user may size. No window of the menus lays its controls out at any size, so none offers
+    // the maximise button, and a click where it would be maximises nothing.
+    void sizeButtonsFollowTheBorder_data() { addMenuWindowRows(); }
+    void sizeButtonsFollowTheBorder() {
         QFETCH(QString, item);
         InteractionScript quiet;
         quiet.setFailOnUnexpected(false);
@@ -733,13 +734,15 @@ private slots:
             QVERIFY(!window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
             return;
         }
-        const bool maximisable = item == QStringLiteral("报销审批路径设置");
-        QCOMPARE(frame->windowFlags().testFlag(Qt::WindowMaximizeButtonHint), maximisable);
-        QCOMPARE(frame->isMaximized(), kOpensMaximised.contains(item));
-        if (frame->isMaximized()) {
+        const bool maximised = kOpensMaximised.contains(item);
+        const bool fixed = frame->minimumSize() == frame->maximumSize();
+        QCOMPARE(frame->isMaximized(), maximised);
+        QCOMPARE(frame->windowFlags().testFlag(Qt::WindowMinimizeButtonHint), !maximised && !fixed);
+        QVERIFY(!frame->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        if (maximised) {
             return;
         }
-        // The user's click on the title bar where the button is, or would be.
+        // The user's click on the title bar where the button would be.
         QStyleOptionTitleBar bar;
         bar.initFrom(frame);
         bar.subControls = QStyle::SC_All;
@@ -753,7 +756,7 @@ private slots:
                 .center();
         QTest::mouseMove(frame, button);
         QTest::mouseClick(frame, Qt::LeftButton, {}, button);
-        QCOMPARE(frame->isMaximized(), maximisable);
+        QVERIFY(!frame->isMaximized());
     }
 
     // A window shown maximised stays maximised behind the windows opened after it, each of
