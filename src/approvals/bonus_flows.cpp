@@ -465,34 +465,35 @@ QString frm奖金类审批流程设置::insertFlow(const QVariant& departments) 
 }
 
 void frm奖金类审批流程设置::Command5_Click() {
-    const int row = selectedFlowRow();
-    if (row == 0) {
+    if (selectedFlowRow() == 0) {
         return;
     }
-    const QString number = MSFlexGrid1->TextMatrix(row, 1);
-    const qint64 id = MSFlexGrid1->TextMatrix(row, kFlowIdCol).toLongLong();
-    if (ui::MsgBox(QStringLiteral("确认要删除第 ") + number + QStringLiteral(" 个审批流程？ "),
-                   ui::Buttons::YesNo) != ui::Answer::Yes) {
+    if (ui::MsgBox(
+            QStringLiteral("确认要删除第 ") + SelectedFlow() + QStringLiteral(" 个审批流程？ "),
+            ui::Buttons::YesNo) != ui::Answer::Yes) {
         return;
     }
-    bool gone = false;
-    const bool done = trap([&] {
-        db::Transaction transaction(gConn);
-        if (!gConn.execOne(QStringLiteral("DELETE FROM 奖金类审批流程设置 WHERE ID = ?"), {id})) {
-            gone = true;
-            return;
-        }
-        gConn.exec(QStringLiteral("DELETE FROM 奖金类审批流程详细 WHERE 编号 = ?"), {number});
-        transaction.commit();
-    });
-    if (gone) {
-        flowGone();
+    bool deleted = false;
+    if (!trap([&] {
+            // The flow and its steps go together, the steps by the number the flow holds.
+            deleted = session::WriteUnderRecord(
+                shownFlow_,
+                [this] {
+                    gConn.exec(QStringLiteral("DELETE FROM 奖金类审批流程设置 WHERE ID = ?"),
+                               {shownFlow_.identity.value});
+                    gConn.exec(QStringLiteral("DELETE FROM 奖金类审批流程详细 WHERE 编号 = ?"),
+                               {shownFlow_.code.value});
+                    return session::Wrote::Yes;
+                },
+                {.recordGone = [this] { flowGone(); },
+                 .rowGone = [this] { flowGone(); },
+                 .refused = [this] { flowGone(); }});
+        }) ||
+        !deleted) {
         return;
     }
-    if (done) {
-        刷新审批流程();
-        platform::awaitPick(MSFlexGrid1, {Command5, Command6, Command7});
-    }
+    刷新审批流程();
+    platform::awaitPick(MSFlexGrid1, {Command5, Command6, Command7});
 }
 
 void frm奖金类审批流程设置::flowGone() {

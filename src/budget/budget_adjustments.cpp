@@ -404,33 +404,31 @@ void Frm预算计划体系设置::OverSteup() {
 }
 
 void Frm预算计划体系设置::DeleteSetup() {
+    if (shownPath_.identity.value.toLongLong() == 0) {
+        return;
+    }
+    if (!confirmed(QStringLiteral("确认要删除") + shownPath_.code.value.toString() +
+                   QStringLiteral("号审批路径设置？"))) {
+        return;
+    }
+    if (!session::WriteUnderRecord(
+            shownPath_,
+            [this] {
+                // The steps go with their path, unless another path still holds its number.
+                gConn.exec(QStringLiteral("DELETE FROM 预算调整审批路径设置 WHERE ID = ?"),
+                           {shownPath_.identity.value});
+                gConn.exec(QStringLiteral("DELETE FROM 预算调整审批路径 WHERE 审批路径编号 = ? "
+                                          "AND NOT EXISTS (SELECT 1 FROM 预算调整审批路径设置 "
+                                          "WHERE 审批路径编号 = ?)"),
+                           {shownPath_.code.value, shownPath_.code.value});
+                return session::Wrote::Yes;
+            },
+            {.recordGone = [this] { pathGone(); },
+             .rowGone = [this] { pathGone(); },
+             .refused = [this] { pathGone(); }})) {
+        return;
+    }
     const int row = MSFlexGrid6->Row();
-    const std::optional<qint64> id = budget::cellNumber(MSFlexGrid6, row, kPathIdCol);
-    if (!id) {
-        return;
-    }
-    const QString number = MSFlexGrid6->TextMatrix(row, kPathNumberCol);
-    if (!confirmed(QStringLiteral("确认要删除") + number + QStringLiteral("号审批路径设置？"))) {
-        return;
-    }
-    bool gone = false;
-    {
-        // The steps go with their path, unless another path still holds its number.
-        db::Transaction transaction(gConn);
-        gone =
-            !gConn.execOne(QStringLiteral("DELETE FROM 预算调整审批路径设置 WHERE ID = ?"), {*id});
-        if (!gone) {
-            gConn.exec(QStringLiteral("DELETE FROM 预算调整审批路径 WHERE 审批路径编号 = ? AND NOT "
-                                      "EXISTS (SELECT 1 FROM 预算调整审批路径设置 WHERE "
-                                      "审批路径编号 = ?)"),
-                       {number, number});
-            transaction.commit();
-        }
-    }
-    if (gone) {
-        pathGone();
-        return;
-    }
     if (MSFlexGrid6->Rows() < 3) {
         noPathListed();
         Text7[0]->clear();

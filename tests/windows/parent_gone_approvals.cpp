@@ -103,6 +103,16 @@ ParentGone bonusSteps(const QString& write, std::function<void(QWidget*)> act, C
     };
 }
 
+// The flow's delete takes the steps filed under its number only while the flow still holds
+// it: another program removes the flow alone, or gives it another number.
+ParentGone bonusFlowDelete(const QString& write, QStringList remove) {
+    ParentGone c =
+        bonusSteps(write, [](QWidget* w) { click(as<Bonus>(w)->Command5); }, ChildRows::Stay,
+                   {QStringLiteral("确认要删除第 JL-000001 个审批流程？ ")});
+    c.remove = std::move(remove);
+    return c;
+}
+
 // ---- 签报流程设置: nodes filed by the flow's 流程代号 ----
 
 using Signoff = frm签报流程设置;
@@ -184,6 +194,11 @@ QList<ParentGone> parentGoneApprovals() {
                 click(b->Command8[0]);
             },
             ChildRows::Removed),
+        bonusFlowDelete(QStringLiteral("删除流程"),
+                        {QStringLiteral("DELETE FROM 奖金类审批流程设置 WHERE ID = 1")}),
+        bonusFlowDelete(
+            QStringLiteral("删除流程 renumbered"),
+            {QStringLiteral("UPDATE 奖金类审批流程设置 SET 编号 = 'JL-000009' WHERE ID = 1")}),
         signoffNodes(
             QStringLiteral("添加节点"),
             [](QWidget* w) {

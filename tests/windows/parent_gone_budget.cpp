@@ -106,6 +106,23 @@ ParentGone budgetPathSteps() {
     };
 }
 
+// The path's delete takes the steps filed under its number only while the path still holds it:
+// another program removes the path alone, or gives it another number.
+ParentGone budgetPathDelete(const QString& write, QStringList remove) {
+    ParentGone c = budgetPathSteps();
+    c.name = QStringLiteral("预算计划体系设置 ") + write;
+    c.remove = std::move(remove);
+    c.write = [](QWidget* w) { click(as<Budget>(w)->Command20[3]); };
+    c.questions = {QStringLiteral("确认要删除A1号审批路径设置？")};
+    // A path renumbered is listed under its new number.
+    c.readAgain = [](QWidget* w) {
+        const platform::FlexGrid* paths = as<Budget>(w)->MSFlexGrid6;
+        return paths->TextMatrix(paths->Row(), 1) != QStringLiteral("A1") ||
+               paths->TextMatrix(paths->Row(), paths->Cols() - 1) != QStringLiteral("1");
+    };
+    return c;
+}
+
 // A subject another console deleted leaves its formula rows; one added again under its code
 // is another subject.
 ParentGone budgetFormula() {
@@ -171,6 +188,11 @@ QList<ParentGone> parentGoneBudget() {
                          click(b->Command20[1]);
                      }),
         budgetPathSteps(),
+        budgetPathDelete(QStringLiteral("删除调整审批路径"),
+                         {QStringLiteral("DELETE FROM 预算调整审批路径设置 WHERE ID = 1")}),
+        budgetPathDelete(QStringLiteral("删除调整审批路径 renumbered"),
+                         {QStringLiteral("UPDATE 预算调整审批路径设置 SET 审批路径编号 = 'A9' "
+                                         "WHERE ID = 1")}),
         budgetFormula(),
         budgetSystem(QStringLiteral("保存科目顺序"), 1,
                      [](QWidget* w) {
