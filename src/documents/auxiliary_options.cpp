@@ -109,8 +109,14 @@ void frmXZ文件辅助选项设置::listOptions() {
     if (documentGone_) {
         return;
     }
-    const db::Rows rows = gConn.query(
-        QStringLiteral("SELECT * FROM XZ文件辅助选项 WHERE 文件编号 = ?"), {document_->code.value});
+    db::Rows rows;
+    if (!session::ReadUnderRecord(*document_, [&] {
+            rows = gConn.query(QStringLiteral("SELECT * FROM XZ文件辅助选项 WHERE 文件编号 = ?"),
+                               {document_->code.value});
+        })) {
+        documentGone();
+        return;
+    }
     for (const db::Row& row : rows) {
         platform::AddItem(List1, row.text(QStringLiteral("选项")), row.toInt(QStringLiteral("ID")));
     }

@@ -334,23 +334,28 @@ int frmXZ文件默认流转路径设置::允许修改() {
 
 void frmXZ文件默认流转路径设置::ListRouteSteps() {
     MSFlexGrid2->hide();
-    trap([this] {
+    bool found = true;
+    trap([&] {
         MSFlexGrid2->setRows(1);
         MSFlexGrid2->setRow(0);
         // The steps filed under the number now are another document's.
         if (documentGone_) {
             return;
         }
-        const db::Rows rows = gConn.query(
-            QStringLiteral(
-                "SELECT XZ文件默认流转路径设置.*,职能部门new.职能部门名称,岗位信息new.岗位名称 "
-                "FROM XZ文件默认流转路径设置"
-                " INNER JOIN 职能部门new ON XZ文件默认流转路径设置.部门编号 = "
-                "职能部门new.职能部门编号"
-                " INNER JOIN 岗位信息new ON XZ文件默认流转路径设置.岗位编号 = 岗位信息new.岗位代号"
-                " WHERE XZ文件默认流转路径设置.文件编号 = ?"
-                " ORDER BY XZ文件默认流转路径设置.环节序号, XZ文件默认流转路径设置.ID"),
-            {Tag});
+        db::Rows rows;
+        found = session::ReadUnderRecord(document_, [&] {
+            rows = gConn.query(
+                QStringLiteral(
+                    "SELECT XZ文件默认流转路径设置.*,职能部门new.职能部门名称,岗位信息new.岗位名称 "
+                    "FROM XZ文件默认流转路径设置"
+                    " INNER JOIN 职能部门new ON XZ文件默认流转路径设置.部门编号 = "
+                    "职能部门new.职能部门编号"
+                    " INNER JOIN 岗位信息new ON XZ文件默认流转路径设置.岗位编号 = "
+                    "岗位信息new.岗位代号"
+                    " WHERE XZ文件默认流转路径设置.文件编号 = ?"
+                    " ORDER BY XZ文件默认流转路径设置.环节序号, XZ文件默认流转路径设置.ID"),
+                {Tag});
+        });
         for (const auto& r : rows) {
             appendStepRow(
                 r.text(QStringLiteral("部门编号")) + " " + r.text(QStringLiteral("职能部门名称")),
@@ -359,6 +364,11 @@ void frmXZ文件默认流转路径设置::ListRouteSteps() {
                 r.toInt(QStringLiteral("ID")));
         }
     });
+    if (!found) {
+        MSFlexGrid2->show();
+        documentGone();
+        return;
+    }
     // The step the editor shows stays marked; one gone meanwhile leaves the editor.
     if (shownStepId_ != 0) {
         if (const int row = rowOf(shownStepId_); row > 0) {

@@ -151,14 +151,27 @@ void UsingDeptDialog::Form_Activate() {
     trapped([this] { listRows(); });
 }
 
-// The stored rows of the owner whose department still exists, in the database's order.
-void UsingDeptDialog::listRows() {
-    const db::Rows rows = gConn.query(
-        QStringLiteral("SELECT %1.ID, %1.%2, %1.部门, 职能部门New.职能部门名称"
-                       " From %1 Inner Join 职能部门New On %1.部门 = 职能部门New.职能部门编号"
-                       " Where %1.%2 = ?")
-            .arg(usage_.table, usage_.keyColumn),
-        {Label1Tag});
+// The stored rows of the owner whose department still exists, in the database's order; false
+// when the owner is gone, which lists none.
+bool UsingDeptDialog::listRows() {
+    // The rows filed under the code now are another owner's.
+    if (ownerGone_) {
+        MSFlexGrid1->setRows(1);
+        return false;
+    }
+    db::Rows rows;
+    if (!session::ReadUnderRecord(owner_, [&] {
+            rows = gConn.query(
+                QStringLiteral(
+                    "SELECT %1.ID, %1.%2, %1.部门, 职能部门New.职能部门名称"
+                    " From %1 Inner Join 职能部门New On %1.部门 = 职能部门New.职能部门编号"
+                    " Where %1.%2 = ?")
+                    .arg(usage_.table, usage_.keyColumn),
+                {Label1Tag});
+        })) {
+        ownerGone();
+        return false;
+    }
     MSFlexGrid1->setRows(1);
     MSFlexGrid1->hide();
     for (const db::Row& row : rows) {
@@ -168,6 +181,7 @@ void UsingDeptDialog::listRows() {
     }
     MSFlexGrid1->show();
     placeDropDown();
+    return true;
 }
 
 // A saved row keeps the department it was read with beside its ID: a pick shows as a change.
@@ -305,7 +319,7 @@ void UsingDeptDialog::Command2_Click() {
 // nothing more under it and says so, and the opener reads its list again.
 void UsingDeptDialog::ownerGone() {
     ui::MsgBox(usage_.ownerGone + QStringLiteral("，列表将重新读取"));
-    // The rows filed under the code now are another owner's.
+    ownerGone_ = true;
     MSFlexGrid1->setRows(1);
     dropDownOn_ = false;
     placeDropDown();
@@ -335,7 +349,9 @@ void UsingDeptDialog::rowGone() {
             picked.insert(id, text);
         }
     }
-    listRows();
+    if (!listRows()) {
+        return;
+    }
     for (int r = MSFlexGrid1->FixedRows(); r < MSFlexGrid1->Rows(); ++r) {
         if (const auto pick = picked.constFind(MSFlexGrid1->RowData(r)); pick != picked.cend()) {
             MSFlexGrid1->setTextMatrix(r, kDeptCol, *pick);

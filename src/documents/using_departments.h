@@ -69,7 +69,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void listRows();
+    bool listRows();
     void appendRow(const QString& text, qint64 id);
     void Command1_Click();
     void Command5_Click();
@@ -86,6 +86,8 @@ private:
     Usage usage_;
     // The owner the rows are filed under: they are written only while it is still there.
     session::ShownRecord owner_;
+    // The owner was found gone: the dialog lists and writes nothing more under its code.
+    bool ownerGone_ = false;
     std::function<void()> openerReadsAgain_;
     std::unique_ptr<DeptTree> deptTree_;
     // The drop-down button shows from the first "添加" on.

@@ -40,6 +40,17 @@ WriteUnder WriteUnderRecord(const ShownRecord& record, const std::function<Wrote
     return WriteUnderRecords({record}, write);
 }
 
+bool ReadUnderRecord(const ShownRecord& record, const std::function<void()>& read) {
+    db::Transaction transaction(gConn);
+    const bool there = StillThere(record);
+    if (there) {
+        read();
+    }
+    // Nothing was written: a commit leaves a transaction this one joined as it was.
+    transaction.commit();
+    return there;
+}
+
 bool WriteUnderRecord(const ShownRecord& record, const std::function<Wrote()>& write,
                       const NotWritten& answers) {
     switch (WriteUnderRecord(record, write)) {

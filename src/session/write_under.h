@@ -52,6 +52,12 @@ WriteUnder WriteUnderRecords(const QList<ShownRecord>& records, const std::funct
                              qsizetype* gone = nullptr);
 WriteUnder WriteUnderRecord(const ShownRecord& record, const std::function<Wrote()>& write);
 
+// Runs a read of rows filed under the record's code in one transaction with the check that the
+// record's row still holds what the window captured: the rows under a code another record holds
+// now are never listed as the window's. False, and nothing read, when the record is gone; the
+// transaction is over when this returns, so the caller may speak.
+bool ReadUnderRecord(const ShownRecord& record, const std::function<void()>& read);
+
 // One answer of a window to a write that did not land. It has no empty form, so a NotWritten
 // that leaves an answer out does not compile.
 class Answer {

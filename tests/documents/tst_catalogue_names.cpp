@@ -499,10 +499,12 @@ private slots:
         for (QPushButton* b : {w->Command7, w->Command12, w->Command13}) {
             QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
         }
-        // "使用部门" follows "公用文件" only: it opens for the number and name being typed.
+        // "使用部门" follows "公用文件" only: it opens for the number and name being typed. No
+        // document holds the number yet: the dialog lists and writes nothing under it.
         w->Check6->setChecked(false);
         w->Text3->setText(QStringLiteral("A5"));
         w->Text4->setText(QStringLiteral("新文件"));
+        script.expectMessage(QStringLiteral("该文件已不存在，列表将重新读取"));
         QString passed;
         QVERIFY(testsupport::whileModal<frm文件类型的使用部门>(
             [&] { click(w->Command15); },

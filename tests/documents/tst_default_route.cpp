@@ -689,9 +689,10 @@ private slots:
     }
 
     // Another user deleted the document meanwhile, perhaps adding its number again as another
-    // document: nothing is written and the window says so. It then lists nothing filed under
-    // the number, the new document's steps least of all, also when the user comes back to it,
-    // and nothing in it writes or asks any more.
+    // document: nothing is written and the window says so, at the click or when the user comes
+    // back to it first. It then lists nothing filed under the number, the new document's steps
+    // least of all, also when the user comes back again, and nothing in it writes or asks any
+    // more.
     void flagOfADocumentGoneMeanwhile_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<bool>("addedAgain");
@@ -718,20 +719,23 @@ private slots:
             addDocument(*db_, QStringLiteral("D1"), QStringLiteral("多级"), 1, 1);
         }
         addStep(*db_, QStringLiteral("D1"), QStringLiteral("P02"), 2);
+        script.expectMessage(QStringLiteral("该文件已不存在，列表将重新读取"));
         if (cameBack) {
             auto* other = new platform::Form();
             other->setObjectName(QStringLiteral("other"));
             other->Show();
             w->Show();
-            // The window shows the document it was opened for, not the new one's flags.
+            // Coming back finds the document gone before the click, and shows neither the new
+            // document's flags nor its steps.
+            QCOMPARE(script.pending(), 0);
             QVERIFY(!w->Check1->isChecked());
             QVERIFY(!w->Check3->isChecked());
+            QCOMPARE(w->MSFlexGrid2->Rows(), 1);
         }
         const QString flags = QStringLiteral(
             "SELECT ID, 文件编号, 修改路径, 部门主管审批 FROM "
             "XZ文件名称 ORDER BY ID");
         const QStringList before = testsupport::table(*db_, flags);
-        script.expectMessage(QStringLiteral("该文件已不存在，列表将重新读取"));
         auto* check = w->findChild<QCheckBox*>(box);
         check->click();
         QCOMPARE(script.pending(), 0);

@@ -197,8 +197,16 @@ void addRouteStep() {
     click(route->Command9);
 }
 
-// The route window lists and writes nothing more, and the catalogue read its names again.
+// The route window lists and writes nothing more, and the catalogue read its names again. A2
+// has a step, which stays filed under the number for whichever document holds it.
 ParentGone routeOfA2(ParentGone row) {
+    row.fixture = [fixture = row.fixture](FixtureDb& db) {
+        fixture(db);
+        db.exec(
+            QStringLiteral("INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, 岗位编号, "
+                           "环节序号, 单级流转, 需要回复) VALUES ('A2', '0101', 'P02', 1, 0, "
+                           "0)"));
+    };
     row.readAgain = [](QWidget* w) {
         return routeWindow() != nullptr && routeShowsGone(routeWindow()) &&
                catalogueReadNamesAgain(w);
@@ -229,13 +237,11 @@ ParentGone routeOpenedBeforeTheSwap() {
 
 QList<ParentGone> catalogueDialogs() {
     return {
+        // Opening the route says the document is gone: the steps listed under A2 are the new
+        // document's.
         routeOfA2(catalogueDialog(
-            QStringLiteral("流程设置"),
-            [](Catalogue* w) {
-                click(w->Command7);
-                addRouteStep();
-            },
-            kRouteSteps, kDocumentGone)),
+            QStringLiteral("流程设置"), [](Catalogue* w) { click(w->Command7); }, kRouteSteps,
+            kDocumentGone)),
         routeOpenedBeforeTheSwap(),
         catalogueDialog(
             QStringLiteral("用印设置"),

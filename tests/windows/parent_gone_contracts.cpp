@@ -109,13 +109,6 @@ void inDialog(QWidget* w, const std::function<void(UsingDeptDialog&)>& steps) {
     QVERIFY(whileModal<UsingDeptDialog>([w] { click(as<ContractTypes>(w)->Command11); }, steps));
 }
 
-void addUser(UsingDeptDialog& d, const QString& code) {
-    click(d.Command1);
-    click(d.Command5);
-    d.TreeView1->setSelectedItem(d.TreeView1->Node(QLatin1Char('$') + code));
-    QTest::mouseClick(d.Label3[0], Qt::LeftButton);
-}
-
 // ---- 合同类型设置's route, filed by the type's code: the type's delete leaves it in its table
 // ----
 
@@ -230,25 +223,17 @@ ParentGone serviceEdited() {
 
 QList<ParentGone> parentGoneContracts() {
     return {
+        // HT01's 0101 stays filed under the code: the dialog lists nothing of it.
         onHT01(
-            QStringLiteral("使用部门 保存"),
+            QStringLiteral("使用部门, a dialog opened after the swap"),
             [](QWidget* w) {
                 inDialog(w, [](UsingDeptDialog& d) {
-                    addUser(d, QStringLiteral("0102"));
-                    click(d.Command2);
                     checkUsersShowGone(d, kTypeGoneCaption);
+                    click(d.Command1);
+                    click(d.Command2);
                 });
             },
             kUsers),
-        onHT01(QStringLiteral("使用部门 删除"),
-               [](QWidget* w) {
-                   inDialog(w, [](UsingDeptDialog& d) {
-                       clickRow(d.MSFlexGrid1, 1);
-                       click(d.Command3);
-                       checkUsersShowGone(d, kTypeGoneCaption);
-                   });
-               },
-               kUsers, {QStringLiteral("确认要删除 0101 财务部 这个使用部门？")}),
         route(QStringLiteral("新增环节"),
               [](ContractTypes* c) {
                   click(c->Command6);

@@ -121,6 +121,10 @@ QList<ParentGone> routeSteps() {
                       leaveAndComeBack(w);
                       click(w->Command9);
                   }),
+        // Coming back reads the steps again, and finds the document gone before anything is
+        // written.
+        routeCase(QStringLiteral("the user leaves the window and comes back"), openDocumentRoute,
+                  [](Route* w) { leaveAndComeBack(w); }),
         routeCase(QStringLiteral("部门主管审批, then the user leaves the window and comes back"),
                   openDocumentRoute,
                   [](Route* w) {
@@ -134,9 +138,12 @@ QList<ParentGone> routeSteps() {
 
 using Options = frmXZ文件辅助选项设置;
 
-ParentGone auxiliaryOptions() {
+// The dialog is hidden and shown again after the swap, which lists the options again; then
+// the write, if any.
+ParentGone auxiliaryOptions(const QString& name, std::function<void(Options*)> write) {
     return {
-        .name = QStringLiteral("文件辅助选项设置 新增, the dialog shown again"),
+        .name =
+            QStringLiteral("文件辅助选项设置") + name + QStringLiteral(", the dialog shown again"),
         .fixture =
             [](FixtureDb& db) {
                 documentRouteFixture(db);
@@ -156,13 +163,11 @@ ParentGone auxiliaryOptions() {
         .remove = kRemoveD1,
         .addAgain = kAddD1Again,
         .write =
-            [](QWidget* w) {
+            [write](QWidget* w) {
                 auto* dialog = as<Options>(w);
                 dialog->Hide();
                 dialog->Show();
-                click(dialog->Command1);
-                dialog->Text2->setText(QStringLiteral("抄送"));
-                click(dialog->Command2);
+                write(dialog);
             },
         .rows = QStringLiteral("SELECT ID, 文件编号, 选项 FROM XZ文件辅助选项"),
         .message = kDocumentGone,
@@ -178,6 +183,18 @@ ParentGone auxiliaryOptions() {
                 click(as<Options>(w)->Command1);
                 click(as<Options>(w)->Command2);
             },
+    };
+}
+
+QList<ParentGone> auxiliaryOptionRows() {
+    return {
+        auxiliaryOptions(QString(), [](Options*) {}),
+        auxiliaryOptions(QStringLiteral(" 新增"),
+                         [](Options* dialog) {
+                             click(dialog->Command1);
+                             dialog->Text2->setText(QStringLiteral("抄送"));
+                             click(dialog->Command2);
+                         }),
     };
 }
 
@@ -210,7 +227,7 @@ ParentGone bodyTemplate() {
 
 ParentGone documentUsers() {
     return {
-        .name = QStringLiteral("文件类型的使用部门 保存"),
+        .name = QStringLiteral("文件类型的使用部门, a dialog opened after the swap"),
         .fixture =
             [](FixtureDb& db) {
                 documentCatalogueFixture(db);
@@ -227,13 +244,9 @@ ParentGone documentUsers() {
                 QVERIFY(whileModal<UsingDeptDialog>(
                     [w] { click(as<Catalogue>(w)->Command15); },
                     [](UsingDeptDialog& dialog) {
-                        click(dialog.Command1);
-                        click(dialog.Command5);
-                        dialog.TreeView1->setSelectedItem(
-                            dialog.TreeView1->Node(QStringLiteral("$0102")));
-                        QTest::mouseClick(dialog.Label3[0], Qt::LeftButton);
-                        click(dialog.Command2);
                         checkUsersShowGone(dialog, QStringLiteral("该文件已不存在"));
+                        click(dialog.Command1);
+                        click(dialog.Command2);
                     }));
             },
         .rows = QStringLiteral("SELECT ID, 文件编号, 部门 FROM 文件使用部门设置"),
@@ -245,7 +258,8 @@ ParentGone documentUsers() {
 }  // namespace
 
 QList<ParentGone> parentGoneDocuments() {
-    return routeSteps() + QList<ParentGone>{auxiliaryOptions(), bodyTemplate(), documentUsers()};
+    return routeSteps() + auxiliaryOptionRows() +
+           QList<ParentGone>{bodyTemplate(), documentUsers()};
 }
 
 }  // namespace testsupport

@@ -119,12 +119,18 @@ QList<PanelCase> cases() {
          QStringLiteral("SELECT * FROM XZ印章设置")},
 
         {QStringLiteral("文件类型的使用部门 部门"),
-         [](FixtureDb& db) { db.addOrganization(); },
+         [](FixtureDb& db) {
+             db.addOrganization();
+             db.exec(QStringLiteral(
+                 "INSERT INTO XZ文件名称 (文件编号, 文件名称) VALUES ('XZ01', '部门费用请示')"));
+         },
          [](const Check& check) {
              QVERIFY(testsupport::whileModal<UsingDeptDialog>(
                  [] {
                      frm文件类型的使用部门::Open(QStringLiteral("部门费用请示"),
-                                                 QStringLiteral("XZ01"), 0);
+                                                 QStringLiteral("XZ01"),
+                                                 testsupport::shownDocument(QStringLiteral("XZ01"))
+                                                     .identity.value.toLongLong());
                  },
                  [&](UsingDeptDialog& d) {
                      click(d.Command1);
