@@ -588,6 +588,64 @@ private slots:
         QVERIFY(rows[1].endsWith(QStringLiteral("|02")));
     }
 
+    // Another console removes the owner and adds another under its code while the dialog is
+    // open: "保存" or "删除" says so once and writes nothing, and the dialog lists nothing filed
+    // under the code any more and nothing in it writes.
+    void ownerGoneMeanwhile_data() {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<bool>("saving");
+        QTest::newRow("document: 保存") << 0 << true;
+        QTest::newRow("document: 删除") << 0 << false;
+        QTest::newRow("contract: 保存") << 1 << true;
+        QTest::newRow("contract: 删除") << 1 << false;
+    }
+    void ownerGoneMeanwhile() {
+        QFETCH(int, which);
+        QFETCH(bool, saving);
+        struct Owner {
+            QString table;
+            QString name;
+            QString gone;
+        };
+        const Owner owners[] = {
+            {QStringLiteral("XZ文件名称"), QStringLiteral("文件名称"),
+             QStringLiteral("该文件已不存在")},
+            {QStringLiteral("合同类型"), QStringLiteral("合同类型"),
+             QStringLiteral("该合同类型已不存在")},
+        };
+        const Owner& owner = owners[which];
+        store(which, kOwner, QStringLiteral("0101"));
+        InteractionScript script;
+        open(which, kOwner, [&](UsingDeptDialog& w) {
+            gConn.exec(
+                QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(owner.table, kind(which).key),
+                {kOwner});
+            gConn.exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, '另一个')")
+                           .arg(owner.table, kind(which).key, owner.name),
+                       {kOwner});
+            const QStringList before = everything(which);
+            if (saving) {
+                add(w, QStringLiteral("0102"));
+                script.expectMessage(owner.gone + QStringLiteral("，列表将重新读取"));
+                QTest::mouseClick(w.Command2, Qt::LeftButton);
+            } else {
+                clickRow(w, 1);
+                script.expectMessage(QStringLiteral("确认要删除 0101 财务部 这个使用部门？"),
+                                     ui::Answer::Yes);
+                script.expectMessage(owner.gone + QStringLiteral("，列表将重新读取"));
+                QTest::mouseClick(w.Command3, Qt::LeftButton);
+            }
+            QCOMPARE(everything(which), before);
+            QCOMPARE(w.MSFlexGrid1->Rows(), 1);
+            QVERIFY(w.Label1->text().endsWith(owner.gone));
+            for (const QPushButton* b : {w.Command1, w.Command2, w.Command3}) {
+                QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+            }
+        });
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(script.messages().size(), saving ? 1 : 2);
+    }
+
     // After the reload that a gone row causes, a pick stays on the record it was made on, even
     // when the rows below the gone one move up; a row nobody picked here shows what another
     // console stored meanwhile, and the next "保存" keeps that.
