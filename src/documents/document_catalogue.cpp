@@ -905,6 +905,11 @@ void FrmXZ文件类型及名称设置::Command13_Click() {
 }
 
 void FrmXZ文件类型及名称设置::Command15_Click() {
+    // A document not saved yet has nothing its using departments could be filed under.
+    if (shownDocumentId() == 0) {
+        ui::MsgBox(QStringLiteral("请先保存文件，再设置使用部门"));
+        return;
+    }
     frm文件类型的使用部门::Open(Text4->text(), Text3->text(), shownDocumentId(),
                                 [this] { readNamesAgain(); });
 }

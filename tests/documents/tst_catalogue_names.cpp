@@ -1,3 +1,6 @@
+#include <QApplication>
+#include <QTimer>
+
 #include "suite.h"
 
 #include "catalogue_fixture.h"
@@ -499,17 +502,27 @@ private slots:
         for (QPushButton* b : {w->Command7, w->Command12, w->Command13}) {
             QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
         }
-        // "使用部门" follows "公用文件" only: it opens for the number and name being typed. No
-        // document holds the number yet: the dialog lists and writes nothing under it.
+        // "使用部门" follows "公用文件" only, but a document not saved yet has nothing to file
+        // using departments under: it says so, opens no dialog, and the typed document stays.
         w->Check6->setChecked(false);
+        QVERIFY(w->Command15->isEnabled());
         w->Text3->setText(QStringLiteral("A5"));
         w->Text4->setText(QStringLiteral("新文件"));
-        script.expectMessage(QStringLiteral("该文件已不存在，列表将重新读取"));
-        QString passed;
-        QVERIFY(testsupport::whileModal<frm文件类型的使用部门>(
-            [&] { click(w->Command15); },
-            [&](frm文件类型的使用部门& dialog) { passed = dialog.Label1Tag; }));
-        QCOMPARE(passed, QStringLiteral("A5"));
+        script.expectMessage(QStringLiteral("请先保存文件，再设置使用部门"));
+        // A dialog shown anyway is closed again, so that the test goes on to fail.
+        bool dialogShown = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                dialogShown = true;
+                dialog->close();
+            }
+        });
+        click(w->Command15);
+        QVERIFY(!dialogShown);
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(w->Text3->text(), QStringLiteral("A5"));
+        QCOMPARE(w->Text4->text(), QStringLiteral("新文件"));
+        QVERIFY(w->Command5->isEnabled());
     }
 };
 
