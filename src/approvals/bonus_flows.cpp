@@ -475,19 +475,8 @@ void frm奖金类审批流程设置::Command5_Click() {
     }
     bool deleted = false;
     if (!trap([&] {
-            // The flow and its steps go together, the steps by the number the flow holds.
-            deleted = session::WriteUnderRecord(
-                shownFlow_,
-                [this] {
-                    gConn.exec(QStringLiteral("DELETE FROM 奖金类审批流程设置 WHERE ID = ?"),
-                               {shownFlow_.identity.value});
-                    gConn.exec(QStringLiteral("DELETE FROM 奖金类审批流程详细 WHERE 编号 = ?"),
-                               {shownFlow_.code.value});
-                    return session::Wrote::Yes;
-                },
-                {.recordGone = [this] { flowGone(); },
-                 .rowGone = [this] { flowGone(); },
-                 .refused = [this] { flowGone(); }});
+            deleted = session::DeleteWithRows(shownFlow_, QStringLiteral("奖金类审批流程详细"),
+                                              QStringLiteral("编号"), [this] { flowGone(); });
         }) ||
         !deleted) {
         return;

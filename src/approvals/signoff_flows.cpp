@@ -533,19 +533,8 @@ void frm签报流程设置::Command9_Click() {
     }
     bool deleted = false;
     if (!trap([&] {
-            // The header and its nodes go together, the nodes by the code the table holds.
-            deleted = session::WriteUnderRecord(
-                shownFlow_,
-                [this] {
-                    gConn.exec(QStringLiteral("DELETE FROM 签报流程 WHERE ID = ?"),
-                               {shownFlow_.identity.value});
-                    gConn.exec(QStringLiteral("DELETE FROM 签报流程设置 WHERE 流程代号 = ?"),
-                               {shownFlow_.code.value});
-                    return session::Wrote::Yes;
-                },
-                {.recordGone = [this] { flowGone(); },
-                 .rowGone = [this] { flowGone(); },
-                 .refused = [this] { flowGone(); }});
+            deleted = session::DeleteWithRows(shownFlow_, QStringLiteral("签报流程设置"),
+                                              QStringLiteral("流程代号"), [this] { flowGone(); });
         }) ||
         !deleted) {
         return;

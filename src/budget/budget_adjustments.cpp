@@ -411,21 +411,8 @@ void Frm预算计划体系设置::DeleteSetup() {
                    QStringLiteral("号审批路径设置？"))) {
         return;
     }
-    if (!session::WriteUnderRecord(
-            shownPath_,
-            [this] {
-                // The steps go with their path, unless another path still holds its number.
-                gConn.exec(QStringLiteral("DELETE FROM 预算调整审批路径设置 WHERE ID = ?"),
-                           {shownPath_.identity.value});
-                gConn.exec(QStringLiteral("DELETE FROM 预算调整审批路径 WHERE 审批路径编号 = ? "
-                                          "AND NOT EXISTS (SELECT 1 FROM 预算调整审批路径设置 "
-                                          "WHERE 审批路径编号 = ?)"),
-                           {shownPath_.code.value, shownPath_.code.value});
-                return session::Wrote::Yes;
-            },
-            {.recordGone = [this] { pathGone(); },
-             .rowGone = [this] { pathGone(); },
-             .refused = [this] { pathGone(); }})) {
+    if (!session::DeleteWithRows(shownPath_, QStringLiteral("预算调整审批路径"),
+                                 QStringLiteral("审批路径编号"), [this] { pathGone(); })) {
         return;
     }
     const int row = MSFlexGrid6->Row();

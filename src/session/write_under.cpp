@@ -69,4 +69,21 @@ bool WriteUnderRecord(const ShownRecord& record, const std::function<Wrote()>& w
     return false;
 }
 
+bool DeleteWithRows(const ShownRecord& record, const QString& rowsTable,
+                    const QString& rowsCodeColumn, const std::function<void()>& gone) {
+    return WriteUnderRecord(
+        record,
+        [&] {
+            gConn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                           .arg(record.table, record.identity.column),
+                       {record.identity.value});
+            gConn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND NOT EXISTS (SELECT 1 FROM "
+                                      "%3 WHERE %4 = ?)")
+                           .arg(rowsTable, rowsCodeColumn, record.table, record.code.column),
+                       {record.code.value, record.code.value});
+            return Wrote::Yes;
+        },
+        {.recordGone = gone, .rowGone = gone, .refused = gone});
+}
+
 }  // namespace session

@@ -87,4 +87,11 @@ struct NotWritten {
 bool WriteUnderRecord(const ShownRecord& record, const std::function<Wrote()>& write,
                       const NotWritten& answers);
 
+// Deletes the record a window shows, by its identity, with the rows filed under its code, in
+// one transaction and only while the record is still as shown; the rows stay while another
+// record still holds the code. `gone` runs after the transaction when the record was gone.
+// True when deleted. The table and column names are the caller's constants.
+bool DeleteWithRows(const ShownRecord& record, const QString& rowsTable,
+                    const QString& rowsCodeColumn, const std::function<void()>& gone);
+
 }  // namespace session

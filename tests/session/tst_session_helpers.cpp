@@ -591,6 +591,70 @@ private slots:
         QCOMPARE(gConn.scalar(QStringLiteral("SELECT COUNT(*) FROM 明细")).toInt(), there ? 1 : 0);
     }
 
+    // A record deleted with its rows: only while it is as shown, and its rows stay while another
+    // record still holds its code.
+    void deleteWithRowsTakesTheRowsOfTheRecordShownOnly() {
+        const struct {
+            const char* name;
+            const char* otherConsole;
+            bool deleted;
+            QStringList records;
+            QStringList rows;
+        } cases[] = {
+            {"as shown", "", true, {"2|B"}, {"B|3"}},
+            {"another record holds the code",
+             "INSERT INTO 父表 VALUES (3, 'A')",
+             true,
+             {"2|B", "3|A"},
+             {"A|1", "A|2", "B|3"}},
+            {"removed and added again",
+             "UPDATE 父表 SET ID = 4 WHERE ID = 1",
+             false,
+             {"2|B", "4|A"},
+             {"A|1", "A|2", "B|3"}},
+            {"renumbered",
+             "UPDATE 父表 SET 代号 = 'C' WHERE ID = 1",
+             false,
+             {"1|C", "2|B"},
+             {"A|1", "A|2", "B|3"}},
+        };
+        for (const auto& c : cases) {
+            FixtureDb db;
+            db.exec(QStringLiteral("CREATE TABLE 父表 (ID INTEGER PRIMARY KEY, 代号 TEXT)"));
+            db.exec(QStringLiteral("CREATE TABLE 子表 (代号 TEXT, 值 INT)"));
+            db.exec(QStringLiteral("INSERT INTO 父表 VALUES (1, 'A'), (2, 'B')"));
+            db.exec(QStringLiteral("INSERT INTO 子表 VALUES ('A', 1), ('A', 2), ('B', 3)"));
+            if (*c.otherConsole != '\0') {
+                db.exec(QString::fromUtf8(c.otherConsole));
+            }
+            int gone = 0;
+            const bool deleted =
+                session::DeleteWithRows({QStringLiteral("父表"),
+                                         {QStringLiteral("ID"), qint64(1)},
+                                         {QStringLiteral("代号"), QStringLiteral("A")}},
+                                        QStringLiteral("子表"), QStringLiteral("代号"), [&] {
+                                            QVERIFY(!db::anyTransactionOpen());
+                                            ++gone;
+                                        });
+            QVERIFY2(deleted == c.deleted, c.name);
+            QVERIFY2(gone == (c.deleted ? 0 : 1), c.name);
+            QStringList records;
+            for (const auto& r :
+                 gConn.query(QStringLiteral("SELECT ID, 代号 FROM 父表 ORDER BY ID"))) {
+                records << r.text(QStringLiteral("ID")) + QLatin1Char('|') +
+                               r.text(QStringLiteral("代号"));
+            }
+            QStringList rows;
+            for (const auto& r :
+                 gConn.query(QStringLiteral("SELECT 代号, 值 FROM 子表 ORDER BY 值"))) {
+                rows << r.text(QStringLiteral("代号")) + QLatin1Char('|') +
+                            r.text(QStringLiteral("值"));
+            }
+            QVERIFY2(records == c.records, c.name);
+            QVERIFY2(rows == c.rows, c.name);
+        }
+    }
+
     // A window opened for a code captures the identity stored under it then, once: a record
     // added again under that code later is another record.
     void captureByCodeHoldsTheRecordShown() {
