@@ -312,9 +312,9 @@ void frm会计科目设置::showRecord() {
             Check3->setChecked(false);
             Check6->setChecked(false);
             Text1[2]->setText(row.text(QStringLiteral("科目代号")));
-            parentAccount_ = {QStringLiteral("财务科目"),
-                              {QStringLiteral("ID"), row.value(QStringLiteral("ID"))},
-                              {QStringLiteral("科目代号"), row.text(QStringLiteral("科目代号"))}};
+            parentAccount_ = session::RecordWithId(
+                QStringLiteral("财务科目"), {QStringLiteral("ID"), row.value(QStringLiteral("ID"))},
+                {QStringLiteral("科目代号"), row.value(QStringLiteral("科目代号"))});
             Text1[0]->setText(row.text(QStringLiteral("科目代号")));
             Text1[0]->setCursorPosition(static_cast<int>(Text1[0]->text().size()));
         } else {
@@ -453,7 +453,7 @@ void frm会计科目设置::saveNew() {
     }
     const QString code = Text1[0]->text();
     // The parent box shows nothing for a top-level account.
-    const QString parent = child ? parentAccount_.code.value.toString() : QString();
+    const QString parent = child ? parentAccount_.filedUnder.value.toString() : QString();
     if (!gConn.query(QStringLiteral("select * from 财务科目 where 科目代号 = ?"), {code}).empty()) {
         tell(QStringLiteral("科目代号重复,请重新输入!"));
         return;

@@ -346,9 +346,10 @@ void frm会计科目类别设置::openAccounts() {
         if (!name) {
             return;
         }
-        panelCategory_ = {QStringLiteral("科目类别"),
-                          {QStringLiteral("ID"), MSFlexGrid1->RowData(MSFlexGrid1->Row())},
-                          {QStringLiteral("类别"), *name}};
+        panelCategory_ =
+            session::RecordWithId(QStringLiteral("科目类别"),
+                                  {QStringLiteral("ID"), MSFlexGrid1->RowData(MSFlexGrid1->Row())},
+                                  {QStringLiteral("类别"), *name});
         LoadCategoryAccounts(*name);
         Image1->setDown(false);
         Picture1->show();
@@ -537,7 +538,7 @@ void frm会计科目类别设置::deleteAccount(int row) {
         if (!gConn.execOne(QStringLiteral("Delete From 科目类别对应科目 Where ID = ?"),
                            {MSFlexGrid2->RowData(row)})) {
             tell(QStringLiteral("该对应科目已不存在，列表将重新读取"));
-            LoadCategoryAccounts(panelCategory_.code.value.toString());
+            LoadCategoryAccounts(panelCategory_.filedUnder.value.toString());
             return;
         }
         MSFlexGrid2->RemoveItem(row);
@@ -574,7 +575,7 @@ void frm会计科目类别设置::保存对应() {
                 [&] {
                     id = gConn.insert(QStringLiteral("Insert Into 科目类别对应科目(类别, 科目代号, "
                                                      "科目名称) Values(?, ?, ?)"),
-                                      {panelCategory_.code.value, code, name});
+                                      {panelCategory_.filedUnder.value, code, name});
                     return session::Wrote::Yes;
                 },
                 {.recordGone = gone, .rowGone = gone, .refused = gone})) {

@@ -305,9 +305,10 @@ void frm奖金类审批流程设置::selectFlow(int row) {
     }
     g.setRow(row);
     g.show();
-    shownFlow_ = {QStringLiteral("奖金类审批流程设置"),
-                  {QStringLiteral("ID"), g.TextMatrix(row, kFlowIdCol).toLongLong()},
-                  {QStringLiteral("编号"), number}};
+    shownFlow_ =
+        session::RecordWithId(QStringLiteral("奖金类审批流程设置"),
+                              {QStringLiteral("ID"), g.TextMatrix(row, kFlowIdCol).toLongLong()},
+                              {QStringLiteral("编号"), number});
     Command7->setEnabled(true);
     Command5->setEnabled(true);
     Command6->setEnabled(true);
@@ -351,7 +352,7 @@ void frm奖金类审批流程设置::Command7_Click() {
     Picture1->raise();
     picture1Tag_ = SelectedFlow();
     // Another console may delete the flow and add its number again as another flow.
-    picture1Id_ = shownFlow_.identity.value.toLongLong();
+    picture1Id_ = shownFlow_.identity->value.toLongLong();
     // The flow's departments by code: a department renamed since is still the flow's.
     QSet<QString> codes;
     for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
@@ -475,8 +476,9 @@ void frm奖金类审批流程设置::Command5_Click() {
     }
     bool deleted = false;
     if (!trap([&] {
-            deleted = session::DeleteWithRows(shownFlow_, QStringLiteral("奖金类审批流程详细"),
-                                              QStringLiteral("编号"), [this] { flowGone(); });
+            deleted = session::DeleteWithRows(
+                shownFlow_, {{QStringLiteral("奖金类审批流程详细"), QStringLiteral("编号")}},
+                [this] { flowGone(); });
         }) ||
         !deleted) {
         return;
@@ -656,7 +658,7 @@ void frm奖金类审批流程设置::Command6_Click() {
 qint64 frm奖金类审批流程设置::nextStepNumber() {
     const QVariant highest =
         gConn.scalar(QStringLiteral("SELECT Max(序) FROM 奖金类审批流程详细 WHERE 编号 = ?"),
-                     {shownFlow_.code.value});
+                     {shownFlow_.filedUnder.value});
     return std::max<qint64>(MSFlexGrid2->Rows(), highest.isNull() ? 1 : highest.toLongLong() + 1);
 }
 

@@ -46,7 +46,7 @@ public:
     // departments are being edited.
     const QString& Picture1Tag() const { return picture1Tag_; }
     // The flow whose steps are listed, empty when no flow is selected.
-    QString SelectedFlow() const { return shownFlow_.code.value.toString(); }
+    QString SelectedFlow() const { return shownFlow_.filedUnder.value.toString(); }
 
     QLabel* Label1[9];
     platform::FlexGrid* MSFlexGrid1;

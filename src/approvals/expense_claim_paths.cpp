@@ -397,7 +397,7 @@ void frm报销审批路径设置::selectPath(int row, bool showFirstStep) {
     if (!read) {
         // The editor is left as it was: the list marks again the path last shown, on which
         // "保存" and "删除" act, or none.
-        MSFlexGrid1->setRow(pathRow(shownPath_.identity.value.toLongLong()));
+        MSFlexGrid1->setRow(pathRow(shownPath_.identity->value.toLongLong()));
         MSFlexGrid1->setCol(0);
         MSFlexGrid1->setColSel(MSFlexGrid1->Cols() - 1);
         return;
@@ -414,7 +414,8 @@ void frm报销审批路径设置::selectPath(int row, bool showFirstStep) {
     Frame2->setEnabled(true);
     txtLinkNumber->setReadOnly(false);
     cobGW->setEnabled(false);
-    shownPath_ = {kPathTable, {QStringLiteral("ID"), id}, {QStringLiteral("审批路径代号"), code}};
+    shownPath_ = session::RecordWithId(kPathTable, {QStringLiteral("ID"), id},
+                                       {QStringLiteral("审批路径代号"), code});
     laSP_ID->setText(QString::number(id));
     LoadPathSteps();
     if (showFirstStep) {
@@ -578,11 +579,11 @@ void frm报销审批路径设置::comSave_Click() {
 
 void frm报销审批路径设置::comDel_Click() {
     // A path being entered is none the list holds.
-    if (mode_.is(Mode::Add) || shownPath_.identity.value.toLongLong() == 0) {
+    if (mode_.is(Mode::Add) || shownPath_.identity->value.toLongLong() == 0) {
         ui::MsgBox(kNothingToDelete, ui::Buttons::Ok, ui::Icon::Information);
         return;
     }
-    const QVariant id = shownPath_.identity.value;
+    const QVariant id = shownPath_.identity->value;
     const auto liveSteps = [id] {
         return gConn
                    .scalar(QStringLiteral("SELECT COUNT(*) FROM 报销审批路径 WHERE 报销审批ID = ? "
@@ -603,8 +604,8 @@ void frm报销审批路径设置::comDel_Click() {
         refuseLinked();
         return;
     }
-    if (ui::MsgBox(QStringLiteral("是否要删除  路径代号=") + shownPath_.code.value.toString() +
-                       QStringLiteral("的信息？"),
+    if (ui::MsgBox(QStringLiteral("是否要删除  路径代号=") +
+                       shownPath_.filedUnder.value.toString() + QStringLiteral("的信息？"),
                    ui::Buttons::YesNo, ui::Icon::Information) != ui::Answer::Yes) {
         return;
     }

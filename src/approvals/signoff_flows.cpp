@@ -373,7 +373,7 @@ qint64 frm签报流程设置::flowIdOf(int row) const {
 }
 
 int frm签报流程设置::shownRow() const {
-    const qint64 id = shownFlow_.identity.value.toLongLong();
+    const qint64 id = shownFlow_.identity->value.toLongLong();
     for (int r = 1; id != 0 && r < MSFlexGrid1->Rows(); ++r) {
         if (flowIdOf(r) == id) {
             return r;
@@ -445,11 +445,11 @@ void frm签报流程设置::Command6_Click() {
             db::Transaction t(gConn);
             if (!gConn.execOne(
                     QStringLiteral("UPDATE 签报流程 SET 流程名称 = ?, 设置日期 = ? WHERE ID = ?"),
-                    {Text2->text(), setDate_->value(), shownFlow_.identity.value})) {
+                    {Text2->text(), setDate_->value(), shownFlow_.identity->value})) {
                 gone = true;
                 return;
             }
-            stored = readStoredFlow(shownFlow_.identity.value.toLongLong());
+            stored = readStoredFlow(shownFlow_.identity->value.toLongLong());
             t.commit();
         });
         if (gone) {
@@ -512,7 +512,7 @@ void frm签报流程设置::Command8_Click() {
     bool gone = false;
     if (!trap([&] {
             gone = !gConn.execOne(QStringLiteral("UPDATE 签报流程 SET 终止日期 = ? WHERE ID = ?"),
-                                  {stopDate, shownFlow_.identity.value});
+                                  {stopDate, shownFlow_.identity->value});
         })) {
         return;
     }
@@ -533,8 +533,9 @@ void frm签报流程设置::Command9_Click() {
     }
     bool deleted = false;
     if (!trap([&] {
-            deleted = session::DeleteWithRows(shownFlow_, QStringLiteral("签报流程设置"),
-                                              QStringLiteral("流程代号"), [this] { flowGone(); });
+            deleted = session::DeleteWithRows(
+                shownFlow_, {{QStringLiteral("签报流程设置"), QStringLiteral("流程代号")}},
+                [this] { flowGone(); });
         }) ||
         !deleted) {
         return;
@@ -553,8 +554,8 @@ void frm签报流程设置::Command9_Click() {
 }
 
 session::ShownRecord frm签报流程设置::flowRecord(qint64 id, const QString& code) {
-    return {
-        QStringLiteral("签报流程"), {QStringLiteral("ID"), id}, {QStringLiteral("流程代号"), code}};
+    return session::RecordWithId(QStringLiteral("签报流程"), {QStringLiteral("ID"), id},
+                                 {QStringLiteral("流程代号"), code});
 }
 
 void frm签报流程设置::flowGone() {
@@ -608,7 +609,7 @@ void frm签报流程设置::LoadFlowNodes() {
             "INNER JOIN 岗位信息new ON 签报流程设置.岗位编号 = 岗位信息new.岗位代号 "
             "LEFT OUTER JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号 "
             "WHERE 签报流程设置.流程代号 = ? ORDER BY 签报流程设置.顺序"),
-        {shownFlow_.code.value});
+        {shownFlow_.filedUnder.value});
     for (const auto& r : rows) {
         const FlowNodeEntry node{r.value(1).toString(), r.value(4).toString(),
                                  r.value(2).toString(), r.value(5).toString(),
@@ -646,11 +647,11 @@ void frm签报流程设置::Command1_Click() {
                 // The number follows the flow's highest one, nodes not listed included.
                 const QVariant highest = gConn.scalar(
                     QStringLiteral("SELECT MAX(顺序) FROM 签报流程设置 WHERE 流程代号 = ?"),
-                    {shownFlow_.code.value});
+                    {shownFlow_.filedUnder.value});
                 id = gConn.insert(
                     QStringLiteral("INSERT INTO 签报流程设置 (流程代号, 部门编号, 岗位编号, 顺序, "
                                    "签报类型名称) VALUES (?, ?, ?, ?, ?)"),
-                    {shownFlow_.code.value, entry.deptCode, entry.postCode,
+                    {shownFlow_.filedUnder.value, entry.deptCode, entry.postCode,
                      highest.isNull() ? 1 : highest.toLongLong() + 1, Combo1->currentText()});
                 return session::Wrote::Yes;
             },
@@ -678,12 +679,12 @@ void frm签报流程设置::Command2_Click() {
                 // k is the number the table holds for the node, whatever moves are pending.
                 const db::Rows rows = gConn.query(
                     QStringLiteral("SELECT 顺序 FROM 签报流程设置 WHERE ID = ? AND 流程代号 = ?"),
-                    {id, shownFlow_.code.value});
+                    {id, shownFlow_.filedUnder.value});
                 if (rows.empty()) {
                     return session::Wrote::RowGone;
                 }
                 return session::WroteRow(session::RenumberFollowingSteps(
-                    gConn, flowNodes(shownFlow_.code.value.toString()), id,
+                    gConn, flowNodes(shownFlow_.filedUnder.value.toString()), id,
                     rows.front().value(0).toLongLong()));
             },
             {.recordGone = [this] { flowGone(); },
@@ -730,7 +731,7 @@ void frm签报流程设置::Command10_Click() {
                 shownFlow_,
                 [&] {
                     return session::WroteRow(session::RewriteStepOrder(
-                        gConn, flowNodes(shownFlow_.code.value.toString()), ids));
+                        gConn, flowNodes(shownFlow_.filedUnder.value.toString()), ids));
                 },
                 {.recordGone = [this] { flowGone(); },
                  .rowGone = [this] { nodesChanged(); },

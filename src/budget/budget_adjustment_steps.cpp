@@ -161,7 +161,7 @@ qint64 Frm预算计划体系设置::nextStepNumber() {
     return gConn
                .scalar(QStringLiteral("SELECT MAX(审批序号) FROM 预算调整审批路径 WHERE "
                                       "审批路径编号 = ?"),
-                       {shownPath_.code.value})
+                       {shownPath_.filedUnder.value})
                .toLongLong() +
            1;
 }
@@ -177,7 +177,7 @@ void Frm预算计划体系设置::ListAdjustmentSteps() {
             "INNER JOIN 岗位信息new ON 预算调整审批路径.岗位编号 = 岗位信息new.岗位代号 "
             "WHERE 预算调整审批路径.审批路径编号 = ? "
             "ORDER BY 预算调整审批路径.审批序号, 预算调整审批路径.ID"),
-        {shownPath_.code.value}, [this](const db::CurrentRow& r) {
+        {shownPath_.filedUnder.value}, [this](const db::CurrentRow& r) {
             const int row = budget::appendNumberedRow(
                 MSFlexGrid5,
                 {r.text(QStringLiteral("职能部门名称")), r.text(QStringLiteral("岗位名称")),
@@ -304,7 +304,7 @@ void Frm预算计划体系设置::SaveAdd_LuJing() {
                 id = gConn.insert(
                     QStringLiteral("INSERT INTO 预算调整审批路径 (审批路径编号, 审批序号, "
                                    "部门编号, 岗位编号) VALUES (?, ?, ?, ?)"),
-                    {shownPath_.code.value, number, step->department, step->post});
+                    {shownPath_.filedUnder.value, number, step->department, step->post});
                 return session::Wrote::Yes;
             },
             {.recordGone = [this] { pathGone(); },
@@ -365,7 +365,7 @@ void Frm预算计划体系设置::Delete_LuJing() {
     if (!session::WriteUnderRecord(shownPath_,
                                    [&] {
                                        return session::WroteRow(session::RenumberFollowingSteps(
-                                           gConn, pathSteps(shownPath_.code.value), *id,
+                                           gConn, pathSteps(shownPath_.filedUnder.value), *id,
                                            MSFlexGrid5->RowData(row)));
                                    },
                                    {.recordGone = [this] { pathGone(); },

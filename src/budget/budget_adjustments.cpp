@@ -202,7 +202,7 @@ void Frm预算计划体系设置::FillGrid6() {
     MSFlexGrid6->setRows(1);
     gConn.forEach(
         QStringLiteral("SELECT * FROM 预算调整审批路径设置 WHERE 体系编号 = ? ORDER BY ID"),
-        {shownSystem_.code.value}, [this](const db::CurrentRow& r) {
+        {shownSystem_.filedUnder.value}, [this](const db::CurrentRow& r) {
             budget::appendNumberedRow(
                 MSFlexGrid6,
                 {r.text(QStringLiteral("审批路径编号")), r.text(QStringLiteral("审批路径名称")),
@@ -236,10 +236,10 @@ void Frm预算计划体系设置::MSFlexGrid6_Click() {
         return;
     }
     const int row = MSFlexGrid6->Row();
-    shownPath_ = {
+    shownPath_ = session::RecordWithId(
         QStringLiteral("预算调整审批路径设置"),
         {QStringLiteral("ID"), budget::cellNumber(MSFlexGrid6, row, kPathIdCol).value_or(0)},
-        {QStringLiteral("审批路径编号"), MSFlexGrid6->TextMatrix(row, kPathNumberCol)}};
+        {QStringLiteral("审批路径编号"), MSFlexGrid6->TextMatrix(row, kPathNumberCol)});
     Text7[0]->setReadOnly(true);
     Text7[0]->setText(MSFlexGrid6->TextMatrix(row, kPathNumberCol));
     Text7[1]->setText(MSFlexGrid6->TextMatrix(row, kPathNameCol));
@@ -300,7 +300,7 @@ void Frm预算计划体系设置::Command20_Click(int index) {
 }
 
 void Frm预算计划体系设置::SaveAdd() {
-    const QString system = shownSystem_.code.value.toString();
+    const QString system = shownSystem_.filedUnder.value.toString();
     if (platform::Trim(system).isEmpty()) {
         return;
     }
@@ -404,15 +404,16 @@ void Frm预算计划体系设置::OverSteup() {
 }
 
 void Frm预算计划体系设置::DeleteSetup() {
-    if (shownPath_.identity.value.toLongLong() == 0) {
+    if (shownPath_.identity->value.toLongLong() == 0) {
         return;
     }
-    if (!confirmed(QStringLiteral("确认要删除") + shownPath_.code.value.toString() +
+    if (!confirmed(QStringLiteral("确认要删除") + shownPath_.filedUnder.value.toString() +
                    QStringLiteral("号审批路径设置？"))) {
         return;
     }
-    if (!session::DeleteWithRows(shownPath_, QStringLiteral("预算调整审批路径"),
-                                 QStringLiteral("审批路径编号"), [this] { pathGone(); })) {
+    if (!session::DeleteWithRows(
+            shownPath_, {{QStringLiteral("预算调整审批路径"), QStringLiteral("审批路径编号")}},
+            [this] { pathGone(); })) {
         return;
     }
     const int row = MSFlexGrid6->Row();

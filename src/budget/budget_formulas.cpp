@@ -312,16 +312,12 @@ void Frm预算计划体系设置::Command31_Click() {
         }
         // The formula is filed by the subject's identity: it goes in only while the subject is
         // still the shown system's.
-        if (!session::WriteUnderRecord({QStringLiteral("预算体系明细表"),
-                                        {QStringLiteral("ID"), SelectedSubjectID},
-                                        {QStringLiteral("体系ID"), shownSystemId()}},
-                                       [&] {
-                                           data().InsertFormula(SelectedSubjectID, trimmed);
-                                           return session::Wrote::Yes;
-                                       },
-                                       {.recordGone = [&] { subjectGone = true; },
-                                        .rowGone = [&] { subjectGone = true; },
-                                        .refused = [&] { subjectGone = true; }})) {
+        if (!session::WriteUnderRecord(
+                {.table = QStringLiteral("预算体系明细表"),
+                 .alsoHolds = {{QStringLiteral("体系ID"), shownSystemId()}},
+                 .filedUnder = {QStringLiteral("ID"), SelectedSubjectID}},
+                [&] { data().InsertFormula(SelectedSubjectID, trimmed); },
+                [&] { subjectGone = true; })) {
             return;
         }
         budget::tell(QStringLiteral("数据已保存！"));

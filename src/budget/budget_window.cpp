@@ -191,9 +191,9 @@ void Frm预算计划体系设置::MSFlexGrid1_Click() {
         return;
     }
     SelectedSystemID = *id;
-    shownSystem_ = {QStringLiteral("预算体系索引"),
-                    {QStringLiteral("ID"), *id},
-                    {QStringLiteral("体系编号"), MSFlexGrid1->TextMatrix(row, 1)}};
+    shownSystem_ =
+        session::RecordWithId(QStringLiteral("预算体系索引"), {QStringLiteral("ID"), *id},
+                              {QStringLiteral("体系编号"), MSFlexGrid1->TextMatrix(row, 1)});
     for (QPushButton* b : {Command2, Command4, Command5}) {
         b->setEnabled(true);
     }

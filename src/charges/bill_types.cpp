@@ -23,6 +23,7 @@
 #include "session/session.h"
 #include "session/shared_connection.h"
 #include "session/trap.h"
+#include "session/write_under.h"
 
 namespace {
 
@@ -418,10 +419,14 @@ void frm票据类型设置::Command3_Click() {
         return;
     }
     const int row = MSFlexGrid1->Row();
-    if (!gConn.execOne(QStringLiteral("DELETE  FROM 票据类型 WHERE ID=?"), {idOf(row)})) {
-        rowGone();
+    // The type as listed: one renamed by another console meanwhile is not deleted.
+    const session::ShownRecord shown = session::RecordWithId(
+        QStringLiteral("票据类型"), {QStringLiteral("ID"), idOf(row)},
+        {QStringLiteral("票据类型代号"), MSFlexGrid1->TextMatrix(row, 1)});
+    if (!session::DeleteWithRows(shown, {}, [this] { rowGone(); })) {
         return;
     }
+    platform::afterDelete(MSFlexGrid1);
     if (MSFlexGrid1->Rows() == 2) {
         // The boxes keep the deleted type, so that a save adds it again.
         MSFlexGrid1->setRows(1);

@@ -114,14 +114,20 @@ void checkMessage(const QString& text) {
 }  // namespace
 
 session::ShownRecord ChargeItemRecord(const QString& code, const QVariant& name) {
-    return {
-        QStringLiteral("SetupSFXM"), {QStringLiteral("XM"), name}, {QStringLiteral("DH"), code}};
+    return {.table = QStringLiteral("SetupSFXM"),
+            .alsoHolds = {{QStringLiteral("XM"), name}},
+            .filedUnder = {QStringLiteral("DH"), code}};
+}
+
+QVariant ChargeItemName(const session::ShownRecord& item) {
+    return item.alsoHolds.constFirst().value;
 }
 
 void SayChargeItemChanged(const session::ShownRecord& item) {
     // A rename and a removal look alike from here: the words hold for both.
-    ui::MsgBox(QStringLiteral("收费项目“") + item.code.value.toString() + QLatin1Char(' ') +
-               item.identity.value.toString() + QStringLiteral("”已被修改或删除，列表将重新读取"));
+    const QString name = ChargeItemName(item).toString();
+    ui::MsgBox(QStringLiteral("收费项目“") + item.filedUnder.value.toString() + QLatin1Char(' ') +
+               name + QStringLiteral("”已被修改或删除，列表将重新读取"));
 }
 
 frm收费项目设置::frm收费项目设置() : Form(Kind::MdiChild) {

@@ -34,6 +34,9 @@ struct ShownRecord;
 // value), so one removed, or another added under its code, gains nothing.
 session::ShownRecord ChargeItemRecord(const QString& code, const QVariant& name);
 
+// The name the charge item was read with.
+QVariant ChargeItemName(const session::ShownRecord& item);
+
 // Tells the user that the charge item a write was filed under is no longer as the window read
 // it: another console changed or removed it. The window then reads its list again.
 void SayChargeItemChanged(const session::ShownRecord& item);

@@ -342,11 +342,11 @@ void frm开票项目设置::LoadItems() {
 }
 
 QString frm开票项目设置::projectCode() const {
-    return project_.code.value.toString();
+    return project_.filedUnder.value.toString();
 }
 
 qint64 frm开票项目设置::projectId() const {
-    return project_.identity.value.toLongLong();
+    return project_.identity->value.toLongLong();
 }
 
 QString frm开票项目设置::projectName() const {
@@ -358,9 +358,9 @@ void frm开票项目设置::Combo1_Click() {
     const int i = platform::ListIndex(Combo1);
     // The identity listed with the code: another console may delete the code and add it again
     // as another project.
-    project_ = {kProjects,
-                {QStringLiteral("GYD_ID"), platform::ItemData(Combo1, i)},
-                {QStringLiteral("GYD_DH"), platform::ItemValue<QStringList>(Combo1, i).value(0)}};
+    project_ = session::RecordWithId(
+        kProjects, {QStringLiteral("GYD_ID"), platform::ItemData(Combo1, i)},
+        {QStringLiteral("GYD_DH"), platform::ItemValue<QStringList>(Combo1, i).value(0)});
     showChosenProject();
 }
 
@@ -748,10 +748,9 @@ void frm开票项目设置::Command4_Click() {
     // the projects listed) and the charge items the copied rows are filed under.
     QList<session::ShownRecord> records{project_};
     for (const int i : ticked) {
-        records.append(
-            {kProjects,
-             {QStringLiteral("GYD_ID"), platform::ItemData(List1, i)},
-             {QStringLiteral("GYD_DH"), platform::ItemValue<QStringList>(List1, i).value(0)}});
+        records.append(session::RecordWithId(
+            kProjects, {QStringLiteral("GYD_ID"), platform::ItemData(List1, i)},
+            {QStringLiteral("GYD_DH"), platform::ItemValue<QStringList>(List1, i).value(0)}));
     }
     for (const int row : rows) {
         records.append(itemRecord(MSFlexGrid1, row));
@@ -763,7 +762,7 @@ void frm开票项目设置::Command4_Click() {
             [&] {
                 // With nothing to copy, the targets keep their rows.
                 for (qsizetype t = 1; !rows.empty() && t <= ticked.size(); ++t) {
-                    const QString target = records[t].code.value.toString();
+                    const QString target = records[t].filedUnder.value.toString();
                     gConn.exec(QStringLiteral("Delete From 税控盘收费项目设置 Where 管理处 = ?"),
                                {target});
                     for (const int row : rows) {

@@ -512,9 +512,8 @@ bool frm管理处设置::showProject(int row) {
                           : lock == 0 ? Qt::Unchecked
                                       : Qt::PartiallyChecked);
     LockRowID = lockRow;
-    shown_ = {QStringLiteral("设置管理处"),
-              {QStringLiteral("GYD_ID"), id},
-              {QStringLiteral("GYD_DH"), code}};
+    shown_ = session::RecordWithId(QStringLiteral("设置管理处"), {QStringLiteral("GYD_ID"), id},
+                                   {QStringLiteral("GYD_DH"), code});
     enableSettings();
     return true;
 }

@@ -239,7 +239,7 @@ void frm收款年月性质对应科目设置::MSFlexGrid1_Click() {
     // The item by its code: two items of the class may share a name.
     const QString code = MSFlexGrid1->TextMatrix(row, kItemCodeColumn);
     for (int i = 0; i < platform::ListCount(Combo1); ++i) {
-        if (listedItem(i).code.value.toString() == code) {
+        if (listedItem(i).filedUnder.value.toString() == code) {
             Combo1->setCurrentIndex(i);
             break;
         }
@@ -289,7 +289,7 @@ void frm收款年月性质对应科目设置::Command2_Click() {
     }
     const session::ShownRecord itemRecord = listedItem(index);
     const QString name =
-        Combo1->itemText(index).mid(itemRecord.code.value.toString().size()).trimmed();
+        Combo1->itemText(index).mid(itemRecord.filedUnder.value.toString().size()).trimmed();
     const session::NotWritten answers{
         .recordGone =
             [&] {
@@ -323,7 +323,7 @@ void frm收款年月性质对应科目设置::readAgain() {
 void frm收款年月性质对应科目设置::addSetting(const session::ShownRecord& item, const QString& name,
                                              const QString& nature, const QString& account,
                                              const session::NotWritten& answers) {
-    const QString code = item.code.value.toString();
+    const QString code = item.filedUnder.value.toString();
     qint64 id = 0;
     const auto insert = [&] {
         if (pairTaken(code, nature, 0)) {
@@ -357,7 +357,7 @@ void frm收款年月性质对应科目设置::editSetting(const session::ShownRe
     if (!id) {
         return;
     }
-    const QString code = item.code.value.toString();
+    const QString code = item.filedUnder.value.toString();
     const auto update = [&] {
         if (pairTaken(code, nature, *id)) {
             return Wrote::Refused;

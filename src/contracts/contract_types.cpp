@@ -314,10 +314,9 @@ void frm合同类型设置::selectType() {
             return;
         }
         const int row = MSFlexGrid1->Row();
-        shownType_ = {
-            QStringLiteral("合同类型"),
-            {QStringLiteral("ID"), *currentTypeId()},
-            {QStringLiteral("合同类型编号"), Trim(MSFlexGrid1->TextMatrix(row, kCodeCol))}};
+        shownType_ = session::RecordWithId(
+            QStringLiteral("合同类型"), {QStringLiteral("ID"), *currentTypeId()},
+            {QStringLiteral("合同类型编号"), Trim(MSFlexGrid1->TextMatrix(row, kCodeCol))});
         Text1->setText(MSFlexGrid1->TextMatrix(row, kCodeCol));
         Text2->setText(MSFlexGrid1->TextMatrix(row, kNameCol));
         Combo1->setCurrentIndex(Combo1->findText(MSFlexGrid1->TextMatrix(row, kCategoryCol)));

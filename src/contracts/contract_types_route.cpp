@@ -64,7 +64,7 @@ void widenToSteps(platform::FlexGrid& grid, int firstRow, int lastRow, const QWi
 // The steps of one contract type, numbered in 环节序号; several may share a number.
 session::StepList routeOf(const session::ShownRecord& type) {
     return {QStringLiteral("合同类型流转路径设置"), QStringLiteral("ID"),
-            QStringLiteral("环节序号"), QStringLiteral("合同类型编号"), type.code.value};
+            QStringLiteral("环节序号"), QStringLiteral("合同类型编号"), type.filedUnder.value};
 }
 
 QLabel* captionFor(QWidget* parent, const QString& caption, const QString& name, int top,
@@ -161,7 +161,7 @@ void frm合同类型设置::highlightStep(int row) {
 }
 
 void frm合同类型设置::LoadRoutingPath() {
-    const QString code = shownType_.code.value.toString();
+    const QString code = shownType_.filedUnder.value.toString();
     if (code.isEmpty()) {
         return;
     }
@@ -338,14 +338,14 @@ void frm合同类型设置::Command9_Click() {
             id = gConn.insert(QStringLiteral("INSERT INTO 合同类型流转路径设置 (合同类型编号, "
                                              "部门编号, 岗位编号, 决策权, 环节序号) VALUES (?, ?, "
                                              "?, ?, ?)"),
-                              {shownType_.code.value, dept, post, decision, *number});
+                              {shownType_.filedUnder.value, dept, post, decision, *number});
             return session::Wrote::Yes;
         }
         return session::WroteRow(
             gConn.execOne(QStringLiteral("UPDATE 合同类型流转路径设置 SET 合同类型编号 = ?, "
                                          "部门编号 = ?, 岗位编号 = ?, 决策权 = ?, 环节序号 = ? "
                                          "WHERE ID = ?"),
-                          {shownType_.code.value, dept, post, decision, *number, *id}));
+                          {shownType_.filedUnder.value, dept, post, decision, *number, *id}));
     };
     bool written = false;
     if (!trap([&] {
@@ -459,7 +459,7 @@ void frm合同类型设置::stepGone() {
 
 void frm合同类型设置::awaitStepPick() {
     // Without a type, or without steps (add mode), there is nothing to pick.
-    if (shownType_.identity.value.toLongLong() == 0 || !stepMode_.is(Mode::Browse)) {
+    if (shownType_.identity->value.toLongLong() == 0 || !stepMode_.is(Mode::Browse)) {
         return;
     }
     clearStepEditor();

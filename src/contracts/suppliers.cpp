@@ -70,9 +70,8 @@ const QString kListStatement = QStringLiteral(
     " LEFT JOIN 供方类别 ON 供方信息.类别 = 供方类别.供方类别编号");
 
 session::ShownRecord supplierRecord(qint64 id, const QString& code) {
-    return {QStringLiteral("供方信息"),
-            {QStringLiteral("ID"), id},
-            {QStringLiteral("供应商编号"), code}};
+    return session::RecordWithId(QStringLiteral("供方信息"), {QStringLiteral("ID"), id},
+                                 {QStringLiteral("供应商编号"), code});
 }
 
 }  // namespace
@@ -147,7 +146,7 @@ frm供应商设置::frm供应商设置() : Form(Kind::MdiChild) {
 frm供应商设置::~frm供应商设置() = default;
 
 std::optional<qint64> frm供应商设置::shownSupplier() const {
-    return shown_ ? std::optional<qint64>(shown_->identity.value.toLongLong()) : std::nullopt;
+    return shown_ ? std::optional<qint64>(shown_->identity->value.toLongLong()) : std::nullopt;
 }
 
 QWidget* frm供应商设置::buildRegisterTab() {
@@ -434,11 +433,11 @@ void frm供应商设置::updateSupplier(const QString& name, const QString& star
     if (!gConn.execOne(QStringLiteral("UPDATE 供方信息 SET 供应商名称 = ?, 类别 = ?, 开始日期 = ?, "
                                       "结束日期 = ?, 备注 = ? WHERE ID = ?"),
                        {name, category ? QVariant(*category) : textOrNull({}), start,
-                        textOrNull(end), textOrNull(remark), shown_->identity.value})) {
+                        textOrNull(end), textOrNull(remark), shown_->identity->value})) {
         supplierGone();
         return;
     }
-    const int row = rowOfSupplier(shown_->identity.value.toLongLong());
+    const int row = rowOfSupplier(shown_->identity->value.toLongLong());
     if (row > 0) {
         showInRow(row, name, start, end, remark);
     }
@@ -470,7 +469,7 @@ void frm供应商设置::showInRow(int row, const QString& name, const QString& 
 
 bool frm供应商设置::shownSupplierOpen() {
     const db::Rows stored = gConn.query(
-        QStringLiteral("SELECT 结束日期 FROM 供方信息 WHERE ID = ?"), {shown_->identity.value});
+        QStringLiteral("SELECT 结束日期 FROM 供方信息 WHERE ID = ?"), {shown_->identity->value});
     if (stored.empty()) {
         supplierGone();
         return false;
@@ -491,11 +490,11 @@ void frm供应商设置::Command4_Click() {
     }
     const QString today = platform::TodayText();
     if (!gConn.execOne(QStringLiteral("UPDATE 供方信息 SET 结束日期 = ? WHERE ID = ?"),
-                       {today, shown_->identity.value})) {
+                       {today, shown_->identity->value})) {
         supplierGone();
         return;
     }
-    const int row = rowOfSupplier(shown_->identity.value.toLongLong());
+    const int row = rowOfSupplier(shown_->identity->value.toLongLong());
     if (row > 0) {
         MSFlexGrid1->setTextMatrix(row, kEndCol, today);
     }

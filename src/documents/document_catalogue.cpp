@@ -58,15 +58,13 @@ bool isSet(const QVariant& v) {
 }
 
 session::ShownRecord typeRecord(qint64 id, const QString& code) {
-    return {QStringLiteral("XZ文件类型"),
-            {QStringLiteral("ID"), id},
-            {QStringLiteral("类型编号"), code}};
+    return session::RecordWithId(QStringLiteral("XZ文件类型"), {QStringLiteral("ID"), id},
+                                 {QStringLiteral("类型编号"), code});
 }
 
 session::ShownRecord documentRecord(qint64 id, const QString& number) {
-    return {QStringLiteral("XZ文件名称"),
-            {QStringLiteral("ID"), id},
-            {QStringLiteral("文件编号"), number}};
+    return session::RecordWithId(QStringLiteral("XZ文件名称"), {QStringLiteral("ID"), id},
+                                 {QStringLiteral("文件编号"), number});
 }
 
 QLabel* labelFor(QWidget* parent, const QString& caption, QWidget* control) {
@@ -454,7 +452,7 @@ void FrmXZ文件类型及名称设置::Command2_Click() {
     const bool adding = typeMode_.is(Mode::Add);
     const QString code = Text1->text();
     const QString name = Text2->text();
-    qint64 id = adding ? 0 : shownType_.identity.value.toLongLong();
+    qint64 id = adding ? 0 : shownType_.identity->value.toLongLong();
     bool written = false;
     trap([&] {
         if (adding) {
@@ -469,7 +467,7 @@ void FrmXZ文件类型及名称设置::Command2_Click() {
         written = session::WriteUnderRecord(
             shownType_,
             [&] {
-                const QVariant old = shownType_.code.value;
+                const QVariant old = shownType_.filedUnder.value;
                 gConn.exec(
                     QStringLiteral("UPDATE XZ文件类型 SET 类型编号 = ?, 类型名称 = ? WHERE ID = ?"),
                     {code, name, id});
@@ -769,7 +767,7 @@ void FrmXZ文件类型及名称设置::Command5_Click() {
                     QStringLiteral("INSERT INTO XZ文件名称 (文件名称, 是否公告, 是否通知, "
                                    "流程类型, 设置日期, 审批文件, 公用, 文件类型, 文件编号) "
                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    QVariantList(flags) << shownType_.code.value << number);
+                    QVariantList(flags) << shownType_.filedUnder.value << number);
                 保存文号();
                 return session::Wrote::Yes;
             },
@@ -828,7 +826,7 @@ void FrmXZ文件类型及名称设置::readNamesAgain() {
     }
     const bool adding = nameMode_.is(Mode::Add);
     const qint64 shown = shownDocumentId();
-    ShouDataToMsflexgrid2(shownType_.code.value.toString());
+    ShouDataToMsflexgrid2(shownType_.filedUnder.value.toString());
     if (adding) {
         nameMode_.set(Mode::Add);
         Text3->setReadOnly(false);

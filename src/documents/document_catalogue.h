@@ -148,8 +148,8 @@ private:
     void Command12_Click();
     void Command13_Click();
     void Command15_Click();
-    qint64 shownDocumentId() const { return shownDocument_.identity.value.toLongLong(); }
-    QString shownDocumentNumber() const { return shownDocument_.code.value.toString(); }
+    qint64 shownDocumentId() const { return shownDocument_.identity->value.toLongLong(); }
+    QString shownDocumentNumber() const { return shownDocument_.filedUnder.value.toString(); }
 
     // Number rule and route level.
     void Option1_Click(int index);

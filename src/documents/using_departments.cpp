@@ -424,11 +424,11 @@ frm文件类型的使用部门::frm文件类型的使用部门()
 
 void frm文件类型的使用部门::Open(const QString& ownerName, const QString& ownerKey,
                                  qint64 documentId, std::function<void()> openerReadsAgain) {
-    openFor<frm文件类型的使用部门>(ownerName,
-                                   {QStringLiteral("XZ文件名称"),
-                                    {QStringLiteral("ID"), documentId},
-                                    {QStringLiteral("文件编号"), ownerKey}},
-                                   std::move(openerReadsAgain));
+    openFor<frm文件类型的使用部门>(
+        ownerName,
+        session::RecordWithId(QStringLiteral("XZ文件名称"), {QStringLiteral("ID"), documentId},
+                              {QStringLiteral("文件编号"), ownerKey}),
+        std::move(openerReadsAgain));
 }
 
 frm合同类型使用部门::frm合同类型使用部门()

@@ -195,13 +195,13 @@ void Frm非本部门制单人设置::Combo1_Click() {
     // The departments are filed under the post's code, the post's only key: they are written
     // only while the post shown is still a preparer, so that one removed, or removed and named
     // again, by another console gains nothing from this window.
-    shownPreparer_ = {QStringLiteral("岗位信息new"),
-                      {QStringLiteral("岗位代号"), selectedPost()},
-                      {QStringLiteral("非本部门制单"), 1}};
+    shownPreparer_ = {.table = QStringLiteral("岗位信息new"),
+                      .alsoHolds = {{QStringLiteral("非本部门制单"), 1}},
+                      .filedUnder = {QStringLiteral("岗位代号"), selectedPost()}};
     const db::Rows rows = gConn.query(
         QStringLiteral("Select * From 报销部门设置 Inner Join 职能部门new On 部门编号=职能部门编号 "
                        "Where 岗位编号=?"),
-        {shownPreparer_.identity.value});
+        {shownPreparer_.filedUnder.value});
     for (const db::Row& row : rows) {
         const QString code = row.text(QStringLiteral("部门编号"));
         addItem(List1, code + QLatin1Char(' ') + row.text(QStringLiteral("职能部门名称")), code);
@@ -246,7 +246,7 @@ void Frm非本部门制单人设置::Command4_Click() {
                    QStringLiteral("] 非本部门制单人？"))) {
         return;
     }
-    const QVariant code = shownPreparer_.identity.value;
+    const QVariant code = shownPreparer_.filedUnder.value;
     if (!session::WriteUnderRecord(
             shownPreparer_,
             [&] {
@@ -287,7 +287,7 @@ void Frm非本部门制单人设置::Command1_Click() {
             [&] {
                 gConn.exec(QStringLiteral(
                                "INSERT INTO [报销部门设置] ([岗位编号],[部门编号]) values(?,?)"),
-                           {shownPreparer_.identity.value, code});
+                           {shownPreparer_.filedUnder.value, code});
                 return session::Wrote::Yes;
             },
             {.recordGone = [this] { postGone(); },
@@ -313,7 +313,7 @@ void Frm非本部门制单人设置::Command2_Click() {
             [&] {
                 gConn.exec(
                     QStringLiteral("Delete From 报销部门设置 Where 岗位编号=? AND 部门编号 =?"),
-                    {shownPreparer_.identity.value, platform::ItemValue<QString>(List1, index)});
+                    {shownPreparer_.filedUnder.value, platform::ItemValue<QString>(List1, index)});
                 return session::Wrote::Yes;
             },
             {.recordGone = [this] { postGone(); },

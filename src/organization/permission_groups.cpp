@@ -178,7 +178,7 @@ int frmRole::selectedIndex() const {
 
 // A saved group is shown: in add mode the list still shows the group selected before.
 bool frmRole::savedGroupShown() const {
-    return !mode_.is(Mode::Add) && shownGroup_.identity.value.toLongLong() != 0;
+    return !mode_.is(Mode::Add) && shownGroup_.identity->value.toLongLong() != 0;
 }
 
 // The posts list is edited and saved for a saved group only; otherwise says so.
@@ -218,9 +218,10 @@ void frmRole::List1_Click() {
             // Rights and posts are filed under the group's code: they are written only while
             // this group still holds it, so that a group deleted and added again by another
             // console starts without them.
-            shownGroup_ = {QStringLiteral("[Group]"),
-                           {QStringLiteral("UniqueID"), row.value(QStringLiteral("UniqueID"))},
-                           {QStringLiteral("GroupID"), row.text(QStringLiteral("GroupID"))}};
+            shownGroup_ = session::RecordWithId(
+                QStringLiteral("[Group]"),
+                {QStringLiteral("UniqueID"), row.value(QStringLiteral("UniqueID"))},
+                {QStringLiteral("GroupID"), row.text(QStringLiteral("GroupID"))});
             Text1->setText(row.text(QStringLiteral("GroupID")));
             Text2->setText(row.text(QStringLiteral("GroupName")));
             Text3->setPlainText(row.text(QStringLiteral("Memo")));
@@ -307,7 +308,7 @@ void frmRole::saveGroup() {
         if (!gConn.execOne(
                 QStringLiteral("update [Group] set GroupID=?, GroupName=?, Memo=?, CzyDH=?, "
                                "updatedate=?, FileLevel=? where UniqueID = ?"),
-                values + QVariantList{shownGroup_.identity.value})) {
+                values + QVariantList{shownGroup_.identity->value})) {
             groupGone();
             return;
         }
@@ -359,12 +360,12 @@ void frmRole::Command3_Click() {
         // Grants go with the group: a later group with the same code must not inherit them.
         // The group by the identity read: a code added again by another console is another
         // group, whose grants stay.
-        const QVariant code = shownGroup_.code.value;
+        const QVariant code = shownGroup_.filedUnder.value;
         bool gone = false;
         {
             db::Transaction t(gConn);
             gone = !gConn.execOne(QStringLiteral("DELETE FROM [Group] WHERE UniqueID = ?"),
-                                  {shownGroup_.identity.value});
+                                  {shownGroup_.identity->value});
             if (!gone) {
                 gConn.exec(QStringLiteral("DELETE FROM GroupPrivilege WHERE GroupID = ?"), {code});
                 gConn.exec(QStringLiteral("DELETE FROM 岗位权限设置 WHERE 组代号 = ?"), {code});

@@ -226,7 +226,7 @@ void frmRole::uncheckAll(TreeView* tree) {
 void frmRole::权限() {
     const db::Rows rows = gConn.query(
         QStringLiteral("Select * From GroupPrivilege Where GroupID=? AND not Memo is null"),
-        {shownGroup_.code.value});
+        {shownGroup_.filedUnder.value});
     for (const db::Row& row : rows) {
         const QString formName = row.text(QStringLiteral("FormName"));
         const QString memo = row.text(QStringLiteral("Memo"));
@@ -279,12 +279,12 @@ void frmRole::TreeView1_NodeCheck(TreeNode* node) {
 // still there as the window shows them.
 session::WriteUnder frmRole::SavePrivilege(const QString& formName, const QString& moduleName,
                                            qint64 nodeId, bool right, qsizetype* gone) {
-    const QVariant group = shownGroup_.code.value;
+    const QVariant group = shownGroup_.filedUnder.value;
     const AuditStamp stamp = CurrentAuditStamp();
     const int popedom = right ? 1 : 0;
-    const session::ShownRecord item{QStringLiteral("ApplicationModule"),
-                                    {QStringLiteral("UniqueID"), nodeId},
-                                    {QStringLiteral("Name"), formName}};
+    const session::ShownRecord item = session::RecordWithId(QStringLiteral("ApplicationModule"),
+                                                            {QStringLiteral("UniqueID"), nodeId},
+                                                            {QStringLiteral("Name"), formName});
     return session::WriteUnderRecords(
         {shownGroup_, item},
         [&] {
@@ -359,9 +359,9 @@ void frmRole::addMenuItem(TreeNode* parent) {
         权限();
     };
     if (session::WriteUnderRecord(
-            {QStringLiteral("ApplicationModule"),
-             {QStringLiteral("UniqueID"), moduleId(parent)},
-             {QStringLiteral("ApplicationModuleID"), superior}},
+            session::RecordWithId(QStringLiteral("ApplicationModule"),
+                                  {QStringLiteral("UniqueID"), moduleId(parent)},
+                                  {QStringLiteral("ApplicationModuleID"), superior}),
             [&] {
                 id = gConn.insert(
                     QStringLiteral("INSERT INTO ApplicationModule (ApplicationModuleID, Name, "

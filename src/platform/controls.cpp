@@ -148,10 +148,15 @@ void awaitPick(QWidget* list, std::initializer_list<QWidget*> buttons) {
                view != nullptr && view->selectionModel() != nullptr) {
         view->selectionModel()->clear();
     }
-    list->setFocus(Qt::MouseFocusReason);
+    afterDelete(list);
     for (QWidget* b : buttons) {
         b->setEnabled(false);
     }
+}
+
+void afterDelete(QWidget* list) {
+    // As from the mouse, so that a list view does not make an item current on its own.
+    list->setFocus(Qt::MouseFocusReason);
 }
 
 }  // namespace platform

@@ -74,4 +74,10 @@ void showClock(QStatusBar* bar, int number, ClockPanel kind);
 // list view does not make an item current on its own.
 void awaitPick(QWidget* list, std::initializer_list<QWidget*> buttons);
 
+// After any delete, also one whose question named its record and after which the window shows
+// the next one: the focus leaves the delete button for the list or tree the record was deleted
+// from, where Enter deletes nothing, so that no key pressed afterwards (a held or repeated
+// Enter) starts another delete.
+void afterDelete(QWidget* list);
+
 }  // namespace platform

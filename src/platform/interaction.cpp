@@ -7,6 +7,7 @@
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QUrl>
@@ -80,11 +81,37 @@ std::function<void()>& cleanupHook() {
     return hook;
 }
 
+// While a box is up, the repeats of a held key do not reach it: a key held down since before
+// the box appeared (Enter that pressed 删除) would otherwise answer a question nobody read.
+class RepeatsIgnored : public QObject {
+public:
+    explicit RepeatsIgnored(QWidget* box) : box_(box) { qApp->installEventFilter(this); }
+    ~RepeatsIgnored() override { qApp->removeEventFilter(this); }
+    RepeatsIgnored(const RepeatsIgnored&) = delete;
+    RepeatsIgnored& operator=(const RepeatsIgnored&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::KeyPress || type == QEvent::KeyRelease ||
+             type == QEvent::ShortcutOverride) &&
+            static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            return widget != nullptr && (widget == box_ || box_->isAncestorOf(widget));
+        }
+        return false;
+    }
+
+private:
+    QWidget* box_;
+};
+
 class DesktopHandler : public Handler {
 public:
     Answer message(const MessageCall& call) override {
         QMessageBox box(qtIcon(call.icon), boxTitle(call.title), call.text, qtButtons(call.buttons),
                         QApplication::activeWindow());
+        const RepeatsIgnored repeats(&box);
         return answerOf(box.exec());
     }
     QString input(const QString& prompt, const QString& title, const QString& value) override {

@@ -5,22 +5,32 @@
 
 namespace session {
 
-namespace {
-
-// The column on the left, so that its collation decides; takes the held value twice.
-QString holds(const QString& column) {
-    return QStringLiteral("(%1 = ? OR (%1 IS NULL AND ? IS NULL))").arg(column);
+HeldPredicate HeldBy(const ShownRecord& record) {
+    QList<const HeldValue*> held;
+    if (record.identity) {
+        held << &*record.identity;
+    }
+    for (const HeldValue& value : record.alsoHolds) {
+        held << &value;
+    }
+    held << &record.filedUnder;
+    HeldPredicate predicate;
+    QStringList terms;
+    for (const HeldValue* value : held) {
+        // A plain `=` is never true for a NULL, so a NULL held matches only through IS NULL.
+        terms << QStringLiteral("(%1 = ? OR (%1 IS NULL AND ? IS NULL))").arg(value->column);
+        predicate.params << value->value << value->value;
+    }
+    predicate.sql = terms.join(QStringLiteral(" AND "));
+    return predicate;
 }
 
-}  // namespace
-
 bool StillThere(const ShownRecord& record) {
-    const HeldValue& identity = record.identity;
-    const HeldValue& code = record.code;
+    const HeldPredicate held = HeldBy(record);
     return gConn
-               .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 AND %3")
-                           .arg(record.table, holds(identity.column), holds(code.column)),
-                       {identity.value, identity.value, code.value, code.value})
+               .scalar(
+                   QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(record.table, held.sql),
+                   held.params)
                .toLongLong() > 0;
 }
 

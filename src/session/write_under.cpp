@@ -10,7 +10,9 @@ ShownRecord CaptureByCode(const QString& table, const QString& idColumn, const Q
     const QVariant id = gConn.scalar(
         QStringLiteral("SELECT MIN(%1) FROM %2 WHERE %3 = ?").arg(idColumn, table, codeColumn),
         {code});
-    return {table, {idColumn, id.isNull() ? QVariant(qint64(0)) : id}, {codeColumn, code}};
+    return {.table = table,
+            .identity = HeldValue{idColumn, id.isNull() ? QVariant(qint64(0)) : id},
+            .filedUnder = {codeColumn, code}};
 }
 
 WriteUnder WriteUnderRecords(const QList<ShownRecord>& records, const std::function<Wrote()>& write,
@@ -69,21 +71,64 @@ bool WriteUnderRecord(const ShownRecord& record, const std::function<Wrote()>& w
     return false;
 }
 
-bool DeleteWithRows(const ShownRecord& record, const QString& rowsTable,
-                    const QString& rowsCodeColumn, const std::function<void()>& gone) {
+bool WriteUnderRecord(const ShownRecord& record, const std::function<bool()>& writeRow,
+                      const RowNotWritten& answers) {
+    switch (WriteUnderRecord(record, [&] { return WroteRow(writeRow()); })) {
+        case WriteUnder::Written:
+            return true;
+        case WriteUnder::RecordGone:
+            answers.recordGone();
+            break;
+        case WriteUnder::RowGone:
+        case WriteUnder::Refused:
+            answers.rowGone();
+            break;
+    }
+    return false;
+}
+
+void DeleteShownRow(const ShownRecord& record) {
+    const HeldPredicate held = HeldBy(record);
+    gConn.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(record.table, held.sql), held.params);
+}
+
+void DeleteFiledRows(const ShownRecord& record, const QString& table, const QString& codeColumn) {
+    gConn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND NOT EXISTS (SELECT 1 FROM %3 WHERE "
+                              "%4 = ?)")
+                   .arg(table, codeColumn, record.table, record.filedUnder.column),
+               {record.filedUnder.value, record.filedUnder.value});
+}
+
+bool DeleteWithRows(const ShownRecord& record, const QList<FiledRows>& rows, const Answer& gone) {
     return WriteUnderRecord(
         record,
         [&] {
-            gConn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                           .arg(record.table, record.identity.column),
-                       {record.identity.value});
-            gConn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND NOT EXISTS (SELECT 1 FROM "
-                                      "%3 WHERE %4 = ?)")
-                           .arg(rowsTable, rowsCodeColumn, record.table, record.code.column),
-                       {record.code.value, record.code.value});
-            return Wrote::Yes;
+            DeleteShownRow(record);
+            for (const FiledRows& filed : rows) {
+                DeleteFiledRows(record, filed.table, filed.codeColumn);
+            }
         },
-        {.recordGone = gone, .rowGone = gone, .refused = gone});
+        gone);
+}
+
+bool DeleteWithRows(const ShownRecord& record, const QList<FiledRows>& rows,
+                    const std::function<bool()>& refuses, const NotDeleted& answers) {
+    const WriteUnder outcome = WriteUnderRecord(record, [&] {
+        if (refuses()) {
+            return Wrote::Refused;
+        }
+        DeleteShownRow(record);
+        for (const FiledRows& filed : rows) {
+            DeleteFiledRows(record, filed.table, filed.codeColumn);
+        }
+        return Wrote::Yes;
+    });
+    if (outcome == WriteUnder::Refused) {
+        answers.refused();
+    } else if (outcome != WriteUnder::Written) {
+        answers.recordGone();
+    }
+    return outcome == WriteUnder::Written;
 }
 
 }  // namespace session

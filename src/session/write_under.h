@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <concepts>
 #include <functional>
+#include <optional>
+#include <stdexcept>
 #include <type_traits>
 
 namespace session {
@@ -17,15 +19,25 @@ struct HeldValue {
 };
 
 // The record a window shows, captured once when the window shows it: the values its row must
-// still hold. `identity` tells the row apart: its identity column (0 when the window shows
-// none), or for a table without one a column read with the code. `code` is what rows of other
-// tables are filed under. A window keeps this value and hands it to every write of rows filed
-// under the record; it never reads the identity again by code.
+// still hold, each named for what it is. A window keeps this value and hands it to every write
+// of rows filed under the record; it never reads the identity again by code.
 struct ShownRecord {
     QString table;
-    HeldValue identity;
-    HeldValue code;
+    // The row's identity column and the identity read with it (0 when the window shows none);
+    // empty for a table without one.
+    std::optional<HeldValue> identity = {};
+    // Further values the row must still hold as shown: what tells apart the row of a table
+    // without an identity (a name read with the code), or a flag the record is shown for.
+    QList<HeldValue> alsoHolds = {};
+    // The code rows of other tables are filed under, as read; the row must still hold it too.
+    // Those rows are listed, written and deleted under this value.
+    HeldValue filedUnder;
 };
+
+// The record of a table with an identity column, as read with its row.
+inline ShownRecord RecordWithId(const QString& table, HeldValue identity, HeldValue filedUnder) {
+    return {.table = table, .identity = std::move(identity), .filedUnder = std::move(filedUnder)};
+}
 
 // Captures the record a window is opened for by its code, once, when it shows it: the identity
 // stored under that code now (0 when none is).
@@ -58,13 +70,17 @@ WriteUnder WriteUnderRecord(const ShownRecord& record, const std::function<Wrote
 // transaction is over when this returns, so the caller may speak.
 bool ReadUnderRecord(const ShownRecord& record, const std::function<void()>& read);
 
-// One answer of a window to a write that did not land. It has no empty form, so a NotWritten
-// that leaves an answer out does not compile.
+// One answer of a window to a write that did not land. It has no empty form: a NotWritten that
+// leaves an answer out does not compile, and an empty std::function is refused where it is made.
 class Answer {
 public:
     template <std::invocable F>
     requires(!std::same_as<std::remove_cvref_t<F>, Answer>) Answer(F answer)
-        : answer_(std::move(answer)) {}
+        : answer_(std::move(answer)) {
+        if (!answer_) {
+            throw std::invalid_argument("session::Answer needs something to do");
+        }
+    }
     void operator()() const { answer_(); }
 
 private:
@@ -72,8 +88,7 @@ private:
 };
 
 // What a window does, after the transaction, when its write did not land; every answer is
-// given, by name. A write that cannot answer one is given what would be true if it did: what
-// is gone, and the list read again.
+// given, by name.
 struct NotWritten {
     // Says "…已不存在，列表将重新读取" and reads the list again.
     Answer recordGone;
@@ -83,15 +98,59 @@ struct NotWritten {
     Answer refused;
 };
 
-// WriteUnderRecord, then the answer for a write that did not land; true when written.
+// The answers of a write aimed at one row, which the window never refuses.
+struct RowNotWritten {
+    Answer recordGone;
+    Answer rowGone;
+};
+
+// WriteUnderRecord, then the answer for a write that did not land; true when written. The
+// write's result says which answers it can need: a write that returns nothing lands whenever the
+// record is there, one that returns a bool writes one row that may be gone, and one that returns
+// Wrote may also refuse.
 bool WriteUnderRecord(const ShownRecord& record, const std::function<Wrote()>& write,
                       const NotWritten& answers);
+bool WriteUnderRecord(const ShownRecord& record, const std::function<bool()>& writeRow,
+                      const RowNotWritten& answers);
+template <std::invocable F>
+requires std::same_as < std::invoke_result_t<F>,
+void > bool WriteUnderRecord(const ShownRecord& record, F&& write, const Answer& recordGone) {
+    const WriteUnder outcome = WriteUnderRecord(record, [&] {
+        write();
+        return Wrote::Yes;
+    });
+    if (outcome == WriteUnder::RecordGone) {
+        recordGone();
+    }
+    return outcome == WriteUnder::Written;
+}
 
-// Deletes the record a window shows, by its identity, with the rows filed under its code, in
-// one transaction and only while the record is still as shown; the rows stay while another
-// record still holds the code. `gone` runs after the transaction when the record was gone.
-// True when deleted. The table and column names are the caller's constants.
-bool DeleteWithRows(const ShownRecord& record, const QString& rowsTable,
-                    const QString& rowsCodeColumn, const std::function<void()>& gone);
+// Inside a write under the record: deletes the record's own row, the one that still holds every
+// value the window captured.
+void DeleteShownRow(const ShownRecord& record);
+// Inside a write under the record: deletes the rows filed under its code in `table`, kept while
+// another row of the record's table holds that code. The names are the caller's constants.
+void DeleteFiledRows(const ShownRecord& record, const QString& table, const QString& codeColumn);
+
+// Where rows filed under a record's code are kept.
+struct FiledRows {
+    QString table;
+    QString codeColumn;
+};
+
+// Deletes the record a window shows with the rows filed under its code, in one transaction and
+// only while the record is still as shown; the rows stay while another record still holds the
+// code. `gone` runs after the transaction when the record was gone. True when deleted.
+bool DeleteWithRows(const ShownRecord& record, const QList<FiledRows>& rows, const Answer& gone);
+
+// The same for a delete the design checks first (children, rows filed under the record): the
+// check reads the database inside the delete's transaction and returns true to refuse, and then
+// nothing is deleted and `answers.refused` speaks after the transaction.
+struct NotDeleted {
+    Answer recordGone;
+    Answer refused;
+};
+bool DeleteWithRows(const ShownRecord& record, const QList<FiledRows>& rows,
+                    const std::function<bool()>& refuses, const NotDeleted& answers);
 
 }  // namespace session

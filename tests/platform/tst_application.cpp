@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QIcon>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -68,6 +69,44 @@ private slots:
         }
         QCOMPARE(shown, platform::exeName());
         QVERIFY(!shown.isEmpty());
+    }
+
+    // Enter held down since before the question appeared (it pressed 删除) repeats: no repeat
+    // answers the question; a fresh press does.
+    void aQuestionTakesNoRepeatedKeyAsItsAnswer() {
+        ui::Handler* script = ui::setHandler(nullptr);
+        const auto restore = qScopeGuard([script] { ui::setHandler(script); });
+        const auto send = [](QWidget* to, QEvent::Type type, bool repeat) {
+            QKeyEvent event(type, Qt::Key_Return, Qt::NoModifier, QString(), repeat);
+            QApplication::sendEvent(to, &event);
+        };
+        int repeatsSent = 0;
+        bool openAfterRepeats = false;
+        QTimer presser;
+        presser.setInterval(0);
+        connect(&presser, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                return;
+            }
+            QWidget* focus = box->focusWidget() != nullptr ? box->focusWidget() : box;
+            if (repeatsSent < 5) {
+                ++repeatsSent;
+                send(focus, QEvent::KeyPress, true);
+                send(focus, QEvent::KeyRelease, true);
+                return;
+            }
+            presser.stop();
+            openAfterRepeats = box->isVisible();
+            send(focus, QEvent::KeyPress, false);
+            send(focus, QEvent::KeyRelease, false);
+        });
+        presser.start();
+        const ui::Answer answer =
+            ui::MsgBox(QStringLiteral("确认要删除01?"), ui::Buttons::YesNo, ui::Icon::Question);
+        QCOMPARE(repeatsSent, 5);
+        QVERIFY(openAfterRepeats);
+        QCOMPARE(answer, ui::Answer::Yes);
     }
 
     void boxesWaitForTheTransactionsEnd_data() {

@@ -469,12 +469,12 @@ private slots:
         db.exec(QStringLiteral("INSERT INTO 父表 VALUES (1, 'A'), (2, 'B'), (10, 'X')"));
         db.exec(QStringLiteral("INSERT INTO 子表 VALUES ('A', 1)"));
         using session::ShownRecord;
-        QList<ShownRecord> records{
-            {QStringLiteral("父表"), {QStringLiteral("ID"), id}, {QStringLiteral("代号"), code}}};
+        QList<ShownRecord> records{session::RecordWithId(
+            QStringLiteral("父表"), {QStringLiteral("ID"), id}, {QStringLiteral("代号"), code})};
         if (otherId != 0) {
-            records << ShownRecord{QStringLiteral("父表"),
-                                   {QStringLiteral("ID"), otherId},
-                                   {QStringLiteral("代号"), QStringLiteral("X")}};
+            records << session::RecordWithId(QStringLiteral("父表"),
+                                             {QStringLiteral("ID"), otherId},
+                                             {QStringLiteral("代号"), QStringLiteral("X")});
         }
         bool ran = false;
         qsizetype goneAt = -1;
@@ -520,9 +520,8 @@ private slots:
                 };
             };
             const bool written = session::WriteUnderRecord(
-                {QStringLiteral("父表"),
-                 {QStringLiteral("ID"), c.id},
-                 {QStringLiteral("代号"), QStringLiteral("A")}},
+                session::RecordWithId(QStringLiteral("父表"), {QStringLiteral("ID"), c.id},
+                                      {QStringLiteral("代号"), QStringLiteral("A")}),
                 [&] { return c.wrote; },
                 {.recordGone = note("record"), .rowGone = note("row"), .refused = note("refused")});
             QCOMPARE(written, c.wrote == Wrote::Yes && c.id == 1);
@@ -580,9 +579,9 @@ private slots:
         }
         QCOMPARE(gConn.engine() != db::Engine::SQLite, odbc);
         const session::WriteUnder outcome =
-            session::WriteUnderRecord({QStringLiteral("项目"),
-                                       {QStringLiteral("名称"), shownName},
-                                       {QStringLiteral("代号"), shownCode}},
+            session::WriteUnderRecord({.table = QStringLiteral("项目"),
+                                       .alsoHolds = {{QStringLiteral("名称"), shownName}},
+                                       .filedUnder = {QStringLiteral("代号"), shownCode}},
                                       [] {
                                           gConn.exec(QStringLiteral("INSERT INTO 明细 VALUES (1)"));
                                           return session::Wrote::Yes;
@@ -628,14 +627,13 @@ private slots:
                 db.exec(QString::fromUtf8(c.otherConsole));
             }
             int gone = 0;
-            const bool deleted =
-                session::DeleteWithRows({QStringLiteral("父表"),
-                                         {QStringLiteral("ID"), qint64(1)},
-                                         {QStringLiteral("代号"), QStringLiteral("A")}},
-                                        QStringLiteral("子表"), QStringLiteral("代号"), [&] {
-                                            QVERIFY(!db::anyTransactionOpen());
-                                            ++gone;
-                                        });
+            const bool deleted = session::DeleteWithRows(
+                session::RecordWithId(QStringLiteral("父表"), {QStringLiteral("ID"), qint64(1)},
+                                      {QStringLiteral("代号"), QStringLiteral("A")}),
+                {{QStringLiteral("子表"), QStringLiteral("代号")}}, [&] {
+                    QVERIFY(!db::anyTransactionOpen());
+                    ++gone;
+                });
             QVERIFY2(deleted == c.deleted, c.name);
             QVERIFY2(gone == (c.deleted ? 0 : 1), c.name);
             QStringList records;
@@ -664,10 +662,10 @@ private slots:
         const session::ShownRecord shown =
             session::CaptureByCode(QStringLiteral("父表"), QStringLiteral("ID"),
                                    QStringLiteral("代号"), QStringLiteral("A"));
-        QCOMPARE(shown.identity.value.toLongLong(), qint64(5));
+        QCOMPARE(shown.identity->value.toLongLong(), qint64(5));
         QCOMPARE(session::CaptureByCode(QStringLiteral("父表"), QStringLiteral("ID"),
                                         QStringLiteral("代号"), QStringLiteral("Z"))
-                     .identity.value.toLongLong(),
+                     .identity->value.toLongLong(),
                  qint64(0));
         db.exec(QStringLiteral("DELETE FROM 父表"));
         db.exec(QStringLiteral("INSERT INTO 父表 VALUES (6, 'A')"));

@@ -317,7 +317,7 @@ ItemEditor documentSeal() {
             w.Load();
             w.setDocument(
                 QStringLiteral("D1"),
-                testsupport::shownDocument(QStringLiteral("D1")).identity.value.toLongLong());
+                testsupport::shownDocument(QStringLiteral("D1")).identity->value.toLongLong());
             w.Show();
             return &w;
         },

@@ -130,7 +130,7 @@ QList<PanelCase> cases() {
                      frm文件类型的使用部门::Open(QStringLiteral("部门费用请示"),
                                                  QStringLiteral("XZ01"),
                                                  testsupport::shownDocument(QStringLiteral("XZ01"))
-                                                     .identity.value.toLongLong());
+                                                     .identity->value.toLongLong());
                  },
                  [&](UsingDeptDialog& d) {
                      click(d.Command1);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+#include "fixture_db.h"
+
+// A delete pressed with the keyboard, then Enter pressed again and again, and held: the delete's
+// question is answered once, and no key pressed after the delete starts another one.
+namespace testsupport {
+
+// Rows are written with named fields, in the order declared.
+struct HeldEnterRow {
+    QString name;
+    std::function<void(FixtureDb&)> fixture;
+    // Opens the window and shows the record the user deletes, as the user does.
+    std::function<QWidget*()> open;
+    std::function<QAbstractButton*(QWidget*)> remove;
+    // Every record the delete could take, one text a record: exactly one goes.
+    QString records;
+    // What the delete shows, in order, each answered 是 (an information box takes it as 确定);
+    // empty for a delete that asks nothing.
+    QStringList messages = {};
+};
+
+// The rows, one function per area: the src folder of the window the row names.
+QList<HeldEnterRow> heldEnterOrganization();
+QList<HeldEnterRow> heldEnterAccounts();
+QList<HeldEnterRow> heldEnterApprovals();
+QList<HeldEnterRow> heldEnterSeals();
+QList<HeldEnterRow> heldEnterDocuments();
+QList<HeldEnterRow> heldEnterCharges();
+QList<HeldEnterRow> heldEnterContracts();
+QList<HeldEnterRow> heldEnterBudget();
+
+}  // namespace testsupport

@@ -1,0 +1,9 @@
+#include "held_enter.h"
+
+namespace testsupport {
+
+QList<HeldEnterRow> heldEnterAccounts() {
+    return {};
+}
+
+}  // namespace testsupport

@@ -1,0 +1,97 @@
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+#include <memory>
+
+#include "suite.h"
+
+#include "fixture_db.h"
+#include "held_enter.h"
+#include "interaction_script.h"
+#include "window_test.h"
+
+using testsupport::FixtureDb;
+using testsupport::HeldEnterRow;
+using testsupport::InteractionScript;
+using testsupport::table;
+
+namespace {
+
+const QList<HeldEnterRow>& heldEnterRows() {
+    static const QList<HeldEnterRow> rows = [] {
+        QList<HeldEnterRow> all;
+        all << testsupport::heldEnterOrganization() << testsupport::heldEnterAccounts()
+            << testsupport::heldEnterApprovals() << testsupport::heldEnterSeals()
+            << testsupport::heldEnterDocuments() << testsupport::heldEnterCharges()
+            << testsupport::heldEnterContracts() << testsupport::heldEnterBudget();
+        return all;
+    }();
+    return rows;
+}
+
+// Enter as the keyboard sends it to the focused control; a held key repeats.
+void pressEnter(bool repeat) {
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus != nullptr);
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), repeat);
+        QApplication::sendEvent(focus, &event);
+    }
+}
+
+}  // namespace
+
+class TestHeldEnter : public QObject {
+    Q_OBJECT
+    std::unique_ptr<FixtureDb> db_;
+
+private slots:
+    void init() {
+        db_ = std::make_unique<FixtureDb>();
+        testsupport::startWindowTest(*db_);
+    }
+
+    void cleanup() { testsupport::endWindowTest(db_); }
+
+    // The user presses the delete with Enter and answers its question with Enter; then presses
+    // Enter five more times and holds it: one record is gone, and no second question came.
+    void oneDeletePerPress_data() {
+        QTest::addColumn<int>("index");
+        const QList<HeldEnterRow>& all = heldEnterRows();
+        for (int i = 0; i < all.size(); ++i) {
+            QTest::addRow("%s", qPrintable(all[i].name)) << i;
+        }
+    }
+    void oneDeletePerPress() {
+        QFETCH(int, index);
+        const HeldEnterRow& row = heldEnterRows()[index];
+        row.fixture(*db_);
+        InteractionScript script;
+        QWidget* w = row.open();
+        QVERIFY(w != nullptr);
+        const QStringList before = table(row.records);
+        QAbstractButton* remove = row.remove(w);
+        QVERIFY(remove->isEnabled());
+        for (const QString& message : row.messages) {
+            script.expectMessage(message, ui::Answer::Yes);
+        }
+        remove->setFocus(Qt::TabFocusReason);
+        pressEnter(false);
+        QCOMPARE(script.pending(), 0);
+        for (int i = 0; i < 5; ++i) {
+            pressEnter(false);
+        }
+        for (int i = 0; i < 20; ++i) {
+            pressEnter(true);
+        }
+        QCOMPARE(script.messages().size(), row.messages.size());
+        QStringList after = table(row.records);
+        QCOMPARE(after.size(), before.size() - 1);
+        for (const QString& record : after) {
+            QVERIFY2(before.contains(record), qPrintable(record));
+        }
+    }
+};
+
+QELMORA_TEST_SUITE(TestHeldEnter)
+#include "tst_held_enter.moc"
