@@ -20,6 +20,16 @@ ErrorBox errorBox() {
     return ErrorBox::Text(QStringLiteral("系统提示"));
 }
 
+// Two rows of one key: the oldest is the window's.
+std::optional<db::Row> storedRow(const QString& key) {
+    const db::Rows rows = gConn.query(
+        QStringLiteral("SELECT ID, 名称, 值 From 系统设置表 Where 名称 = ? Order By ID"), {key});
+    if (rows.empty()) {
+        return std::nullopt;
+    }
+    return rows.front();
+}
+
 }  // namespace
 
 InterfaceAddressForm::InterfaceAddressForm(const QString& name, const QString& caption,
@@ -59,17 +69,17 @@ void InterfaceAddressForm::Form_Load() {
 }
 
 void InterfaceAddressForm::readRow() {
-    // Two rows of one key: the oldest is the window's.
-    const db::Rows rows = gConn.query(
-        QStringLiteral("SELECT ID, 名称, 值 From 系统设置表 Where 名称 = ? Order By ID"), {key_});
-    if (rows.empty()) {
+    showRow(storedRow(key_));
+}
+
+void InterfaceAddressForm::showRow(const std::optional<db::Row>& row) {
+    if (!row) {
         Text1->clear();
         Text1Tag.clear();
         return;
     }
-    const db::Row& row = rows.front();
-    Text1->setPlainText(row.text(QStringLiteral("值")));
-    Text1Tag = row.text(QStringLiteral("ID"));
+    Text1->setPlainText(row->text(QStringLiteral("值")));
+    Text1Tag = row->text(QStringLiteral("ID"));
 }
 
 void InterfaceAddressForm::Command1_Click() {
@@ -80,9 +90,7 @@ void InterfaceAddressForm::Command1_Click() {
             ui::MsgBox(QStringLiteral("请输入URL"));
             return;
         }
-        gConn.insert(QStringLiteral("Insert Into 系统设置表 (名称, 值) Values (?, ?)"),
-                     {key_, address});
-        readRow();
+        addRow(address);
         return;
     }
     const qint64 id = Text1Tag.toLongLong();
@@ -97,11 +105,55 @@ void InterfaceAddressForm::Command1_Click() {
         readRow();
         return;
     }
-    if (!gConn.execOne(QStringLiteral("Delete From 系统设置表 Where ID = ?"), {id})) {
-        rowGone(QStringLiteral("该接口URL设置已不存在"));
+    deleteRow(id);
+}
+
+void InterfaceAddressForm::addRow(const QString& address) {
+    bool added = false;
+    std::optional<db::Row> row;
+    {
+        // The check and the insert are one statement, so that of two consoles that both show no
+        // row only the first adds one.
+        db::Transaction transaction(gConn);
+        added = gConn.exec(QStringLiteral("Insert Into 系统设置表 (名称, 值) Select ?, ? Where Not "
+                                          "Exists (Select 1 From 系统设置表 Where 名称 = ?)"),
+                           {key_, address, key_}) > 0;
+        row = storedRow(key_);
+        transaction.commit();
+    }
+    if (!row) {
+        // Where a read holds no lock, the row that kept this one out can go before it is read.
+        rowGone(QStringLiteral("该接口URL设置已不存在，再按“设置”将作为新设置保存"));
         return;
     }
-    Text1Tag.clear();
+    showRow(row);
+    if (!added) {
+        ui::MsgBox(QStringLiteral("另一用户已设置了接口URL，本次未保存，现显示该设置"));
+    }
+}
+
+void InterfaceAddressForm::deleteRow(qint64 id) {
+    bool deleted = false;
+    std::optional<db::Row> left;
+    {
+        db::Transaction transaction(gConn);
+        deleted = gConn.execOne(QStringLiteral("Delete From 系统设置表 Where ID = ?"), {id});
+        left = storedRow(key_);
+        transaction.commit();
+    }
+    if (!left) {
+        if (deleted) {
+            Text1Tag.clear();
+        } else {
+            rowGone(QStringLiteral("该接口URL设置已不存在"));
+        }
+        return;
+    }
+    // Another row of the key would be the setting from now on: it is not left unseen.
+    showRow(left);
+    ui::MsgBox(
+        (deleted ? QStringLiteral("接口URL设置已删除") : QStringLiteral("该接口URL设置已不存在")) +
+        QStringLiteral("，还有另一条接口URL设置，现显示该设置"));
 }
 
 void InterfaceAddressForm::rowGone(const QString& text) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
+#include "db/rows.h"
 #include "platform/form.h"
 
 class QLabel;
@@ -28,7 +30,13 @@ protected:
 private:
     // Shows the row of the key with the lowest ID; without one the box is emptied.
     void readRow();
+    // Shows a row read and holds it as the window's; without one the box is emptied.
+    void showRow(const std::optional<db::Row>& row);
     void Command1_Click();
+    // Adds the key's row only while the key has none; otherwise shows the one stored.
+    void addRow(const QString& address);
+    // Deletes the window's row, then shows whichever row of the key is left.
+    void deleteRow(qint64 id);
     // The row was deleted meanwhile: say so and forget it.
     void rowGone(const QString& text);
 

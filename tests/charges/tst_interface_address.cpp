@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <optional>
 
 #include "suite.h"
 
@@ -12,6 +13,7 @@
 #include "fixture_db.h"
 #include "interaction_script.h"
 #include "window_test.h"
+#include "write_between.h"
 
 using testsupport::click;
 using testsupport::FixtureDb;
@@ -269,6 +271,99 @@ private slots:
             QCOMPARE(rowsOfKey().size(), 1);
             QCOMPARE(rowsOfKey().front().section(QLatin1Char('|'), 1), typed);
         }
+        expectOtherUntouched();
+    }
+
+    // Two consoles that both show no row: the second 设置 adds nothing, says so and shows the
+    // address the other console stored, which it then holds.
+    void secondAdditionShowsTheFirst_data() {
+        QTest::addColumn<int>("instance");
+        QTest::addColumn<bool>("beforeTheInsert");
+        QTest::newRow("scan to pay, set while shown") << 0 << false;
+        QTest::newRow("scan to pay, set just before the insert") << 0 << true;
+        QTest::newRow("e-invoice, set while shown") << 1 << false;
+        QTest::newRow("e-invoice, set just before the insert") << 1 << true;
+    }
+
+    void secondAdditionShowsTheFirst() {
+        QFETCH(bool, beforeTheInsert);
+        const QString insertB = QStringLiteral("INSERT INTO 系统设置表 (名称, 值) VALUES (?, ?)");
+        const QVariantList valuesB{key_, QStringLiteral("https://b.example/pay")};
+        InteractionScript script;
+        InterfaceAddressForm* w = open();
+        QCOMPARE(w->Text1Tag, QString());
+        setAddress(w, QStringLiteral("https://a.example/pay"));
+        std::optional<testsupport::WriteBetween> other;
+        if (beforeTheInsert) {
+            other.emplace(*db_, QStringLiteral("Insert Into 系统设置表"), insertB, valuesB);
+        } else {
+            db_->exec(insertB, valuesB);
+        }
+        const QString said = QStringLiteral("另一用户已设置了接口URL，本次未保存，现显示该设置");
+        script.expectMessage(said);
+        click(w->Command1);
+        if (other) {
+            QVERIFY(other->ran());
+            QVERIFY(other->written());
+            other.reset();
+        }
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(shown(script).text, said);
+        const QStringList rows = rowsOfKey();
+        QCOMPARE(rows.size(), 1);
+        const QString idB = rows.front().section(QLatin1Char('|'), 0, 0);
+        QCOMPARE(rows.front().section(QLatin1Char('|'), 1),
+                 QStringLiteral("https://b.example/pay"));
+        QCOMPARE(w->Text1->toPlainText(), QStringLiteral("https://b.example/pay"));
+        QCOMPARE(w->Text1Tag, idB);
+
+        // The window holds the stored row: the next 设置 changes it.
+        setAddress(w, QStringLiteral("https://a.example/pay"));
+        click(w->Command1);
+        QCOMPARE(rowsOfKey(), QStringList{idB + QStringLiteral("|https://a.example/pay")});
+        QCOMPARE(script.messages().size(), 1);
+        expectOtherUntouched();
+    }
+
+    // A delete that leaves another row of the key: the window says so and shows that row, which
+    // it then holds, whether it deleted its own row or found it deleted already.
+    void deleteLeavingAnotherRowShowsIt_data() {
+        QTest::addColumn<int>("instance");
+        QTest::addColumn<bool>("alreadyGone");
+        QTest::newRow("scan to pay, deleted") << 0 << false;
+        QTest::newRow("scan to pay, deleted elsewhere") << 0 << true;
+        QTest::newRow("e-invoice, deleted") << 1 << false;
+        QTest::newRow("e-invoice, deleted elsewhere") << 1 << true;
+    }
+
+    void deleteLeavingAnotherRowShowsIt() {
+        QFETCH(bool, alreadyGone);
+        const qint64 first = addRow(*db_, key_, QStringLiteral("https://a.example/pay"));
+        const qint64 second = addRow(*db_, key_, QStringLiteral("https://b.example/pay"));
+        InteractionScript script;
+        InterfaceAddressForm* w = open();
+        QCOMPARE(w->Text1Tag, QString::number(first));
+        if (alreadyGone) {
+            db_->exec(QStringLiteral("DELETE FROM 系统设置表 WHERE ID = ?"), {first});
+        }
+        setAddress(w, QString());
+        script.expectMessage(question_, ui::Answer::Yes);
+        const QString said = (alreadyGone ? QStringLiteral("该接口URL设置已不存在")
+                                          : QStringLiteral("接口URL设置已删除")) +
+                             QStringLiteral("，还有另一条接口URL设置，现显示该设置");
+        script.expectMessage(said);
+        click(w->Command1);
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(shown(script).text, said);
+        QCOMPARE(rowsOfKey(), QStringList{QStringLiteral("%1|https://b.example/pay").arg(second)});
+        QCOMPARE(w->Text1->toPlainText(), QStringLiteral("https://b.example/pay"));
+        QCOMPARE(w->Text1Tag, QString::number(second));
+
+        // The window holds the row left: the next 设置 changes it.
+        setAddress(w, QStringLiteral("https://c.example/pay"));
+        click(w->Command1);
+        QCOMPARE(rowsOfKey(), QStringList{QStringLiteral("%1|https://c.example/pay").arg(second)});
+        QCOMPARE(script.messages().size(), 2);
         expectOtherUntouched();
     }
 
