@@ -76,6 +76,14 @@ session::ShownRecord supplierRecord(qint64 id, const QString& code) {
 
 }  // namespace
 
+qint64 frm供应商设置::idOf(const session::ShownRecord& supplier) {
+    return supplier.identity->value.toLongLong();
+}
+
+QString frm供应商设置::codeOf(const session::ShownRecord& supplier) {
+    return supplier.filedUnder.value.toString();
+}
+
 ErrorBox frm供应商设置::windowBox() {
     return ErrorBox::Text(platform::exeName());
 }
@@ -146,7 +154,7 @@ frm供应商设置::frm供应商设置() : Form(Kind::MdiChild) {
 frm供应商设置::~frm供应商设置() = default;
 
 std::optional<qint64> frm供应商设置::shownSupplier() const {
-    return shown_ ? std::optional<qint64>(shown_->identity->value.toLongLong()) : std::nullopt;
+    return shown_ ? std::optional<qint64>(idOf(*shown_)) : std::nullopt;
 }
 
 QWidget* frm供应商设置::buildRegisterTab() {
@@ -302,24 +310,24 @@ void frm供应商设置::Check1_Click() {
 
 void frm供应商设置::MSFlexGrid1_Click() {
     ClearFields();
-    setShown(std::nullopt);
     const int row = MSFlexGrid1->Row();
-    if (MSFlexGrid1->Rows() <= 1 || row < 1) {
-        return;
-    }
-    const std::optional<qint64> id = platform::IntegerOf(MSFlexGrid1->TextMatrix(row, kIdCol));
+    const std::optional<qint64> id = MSFlexGrid1->Rows() > 1 && row >= 1
+                                         ? platform::IntegerOf(MSFlexGrid1->TextMatrix(row, kIdCol))
+                                         : std::nullopt;
     if (!id) {
+        setShown(std::nullopt);
         return;
     }
-    setShown(supplierRecord(*id, platform::Trim(MSFlexGrid1->TextMatrix(row, kCodeCol))));
-    Text1->setText(MSFlexGrid1->TextMatrix(row, kCodeCol));
+    // The code as read, blanks and all: the tabs' rows are filed under it.
+    setShown(supplierRecord(*id, MSFlexGrid1->TextMatrix(row, kCodeCol)));
+    Text1->setText(codeOf(*shown_));
     Text2->setText(MSFlexGrid1->TextMatrix(row, kNameCol));
     Text3->setText(MSFlexGrid1->TextMatrix(row, kStartCol));
     Text4->setText(MSFlexGrid1->TextMatrix(row, kEndCol));
     Text5->setPlainText(MSFlexGrid1->TextMatrix(row, kRemarkCol));
     const QVariant category = MSFlexGrid1->RowValue(row);
     selectCategory(category.isNull() ? std::nullopt : std::optional<QString>(category.toString()));
-    LoadSupplierTabs(Text1->text(), Text2->text());
+    LoadSupplierTabs(codeOf(*shown_), Text2->text());
     MSFlexGrid1->setCol(0);
     MSFlexGrid1->setColSel(MSFlexGrid1->Cols() - 1);
     Text1->setEnabled(false);
@@ -393,9 +401,8 @@ void frm供应商设置::Command3_Click() {
             return;
         }
     }
-    showCodeAndName(code, name);
-    mode_.set(Mode::Browse);
-    enableSupplierButtons();
+    // The code the tabs write under.
+    showCodeAndName(codeOf(*shown_), name);
 }
 
 qint64 frm供应商设置::insertSupplier(const QString& code, const QString& name, const QString& start,
@@ -433,11 +440,11 @@ void frm供应商设置::updateSupplier(const QString& name, const QString& star
     if (!gConn.execOne(QStringLiteral("UPDATE 供方信息 SET 供应商名称 = ?, 类别 = ?, 开始日期 = ?, "
                                       "结束日期 = ?, 备注 = ? WHERE ID = ?"),
                        {name, category ? QVariant(*category) : textOrNull({}), start,
-                        textOrNull(end), textOrNull(remark), shown_->identity->value})) {
+                        textOrNull(end), textOrNull(remark), idOf(*shown_)})) {
         supplierGone();
         return;
     }
-    const int row = rowOfSupplier(shown_->identity->value.toLongLong());
+    const int row = rowOfSupplier(idOf(*shown_));
     if (row > 0) {
         showInRow(row, name, start, end, remark);
     }
@@ -468,8 +475,8 @@ void frm供应商设置::showInRow(int row, const QString& name, const QString& 
 }
 
 bool frm供应商设置::shownSupplierOpen() {
-    const db::Rows stored = gConn.query(
-        QStringLiteral("SELECT 结束日期 FROM 供方信息 WHERE ID = ?"), {shown_->identity->value});
+    const db::Rows stored =
+        gConn.query(QStringLiteral("SELECT 结束日期 FROM 供方信息 WHERE ID = ?"), {idOf(*shown_)});
     if (stored.empty()) {
         supplierGone();
         return false;
@@ -490,11 +497,11 @@ void frm供应商设置::Command4_Click() {
     }
     const QString today = platform::TodayText();
     if (!gConn.execOne(QStringLiteral("UPDATE 供方信息 SET 结束日期 = ? WHERE ID = ?"),
-                       {today, shown_->identity->value})) {
+                       {today, idOf(*shown_)})) {
         supplierGone();
         return;
     }
-    const int row = rowOfSupplier(shown_->identity->value.toLongLong());
+    const int row = rowOfSupplier(idOf(*shown_));
     if (row > 0) {
         MSFlexGrid1->setTextMatrix(row, kEndCol, today);
     }
@@ -546,7 +553,6 @@ void frm供应商设置::selectCategory(const std::optional<QString>& code) {
 void frm供应商设置::supplierGone() {
     ui::Refuse(QStringLiteral("该供应商已不存在，列表将重新读取"));
     ClearFields();
-    serviceMode_.set(Mode::Browse);
     setShown(std::nullopt);
     showNoServices();
     Text1->setEnabled(true);
@@ -556,6 +562,13 @@ void frm供应商设置::supplierGone() {
 
 void frm供应商设置::setShown(std::optional<session::ShownRecord> supplier) {
     shown_ = std::move(supplier);
+    // One mode at a time: a supplier shown is not one being added, and a service being
+    // entered belongs to the supplier shown.
+    if (shown_) {
+        mode_.set(Mode::Browse);
+    } else {
+        serviceMode_.set(Mode::Browse);
+    }
     enableSupplierButtons();
 }
 

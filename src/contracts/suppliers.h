@@ -168,6 +168,9 @@ private:
     void supplierGone();
     // The supplier the tabs show and write under, or none.
     void setShown(std::optional<session::ShownRecord> supplier);
+    // A captured supplier's identity and code.
+    static qint64 idOf(const session::ShownRecord& supplier);
+    static QString codeOf(const session::ShownRecord& supplier);
     // The register's 确定 saves a new supplier or the one shown, 终止 stops the one shown; the
     // other tabs write only under a supplier shown.
     void enableSupplierButtons();

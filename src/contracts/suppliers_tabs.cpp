@@ -378,7 +378,7 @@ void frm供应商设置::Command5_Click() {
         return;
     }
     const session::ShownRecord supplier = *shown_;
-    const QString code = supplier.filedUnder.value.toString();
+    const QString code = codeOf(supplier);
     const std::optional<QVariant> capital = capitalValue();
     if (!capital) {
         ui::Refuse(QStringLiteral("请输入数字"), Text12);
@@ -505,8 +505,7 @@ void frm供应商设置::Command9_Click() {
                     id = gConn.insert(
                         QStringLiteral("INSERT INTO 供方服务内容信息 (供应商编号, 服务内容, "
                                        "开始日期, 结束日期, 备注) VALUES (?, ?, ?, ?, ?)"),
-                        {supplier.filedUnder.value, service, period->start, endValue,
-                         textOrNull(remark)});
+                        {codeOf(supplier), service, period->start, endValue, textOrNull(remark)});
                     return session::Wrote::Yes;
                 },
                 answers)) {
@@ -594,7 +593,7 @@ int frm供应商设置::rowOfService(qint64 id) const {
 void frm供应商设置::serviceGone() {
     ui::Refuse(QStringLiteral("该服务已不存在，列表将重新读取"));
     serviceMode_.set(Mode::Browse);
-    readServices(shown_->filedUnder.value.toString());
+    readServices(codeOf(*shown_));
 }
 
 void frm供应商设置::awaitServicePick() {
@@ -625,7 +624,7 @@ void frm供应商设置::Command12_Click() {
         return;
     }
     const session::ShownRecord supplier = *shown_;
-    const QString code = supplier.filedUnder.value.toString();
+    const QString code = codeOf(supplier);
     // The supplier's rows are replaced whole: a department the tree does not show goes.
     session::WriteUnderRecord(
         supplier,

@@ -146,6 +146,17 @@ QStringList marked(const W* w) {
     return out;
 }
 
+// The code box and the register's and the services' buttons as the user sees them: each
+// caption, "×" when disabled.
+QString buttonStates(const W* w) {
+    QStringList out{w->Text1->isEnabled() ? QStringLiteral("编号") : QStringLiteral("编号×")};
+    for (const QPushButton* b :
+         {w->Command1, w->Command3, w->Command4, w->Command10, w->Command9, w->Command8}) {
+        out << b->text() + (b->isEnabled() ? QString() : QStringLiteral("×"));
+    }
+    return out.join(QLatin1Char(' '));
+}
+
 }  // namespace
 
 class TestSupplierRegister : public QObject {
@@ -462,17 +473,25 @@ private slots:
         QCOMPARE(w->MSFlexGrid1->TextMatrix(rowOf(w->MSFlexGrid1, 1, code), 5), kToday);
     }
 
-    void clickInAddModeKeepsAddMode() {
+    // A click on a listed supplier while adding ends the add, as 取消新增 would: the supplier
+    // is shown with its code box disabled, and 确定 saves it.
+    void clickInAddModeEndsTheAdd() {
         InteractionScript script;
         W* w = openSuppliers();
         click(w->Command1);
+        w->Text1->setText(QStringLiteral("S9"));
         clickSupplier(w, QStringLiteral("S2"));
-        QCOMPARE(w->Command1->text(), QStringLiteral("取消新增"));
+        QCOMPARE(w->Command1->text(), QStringLiteral("新增"));
         QCOMPARE(w->Text1->text(), QStringLiteral("S2"));
-        script.expectMessage(QStringLiteral("供应商编号已存在，请重新输入！"));
+        QVERIFY(!w->Text1->isEnabled());
+        w->Text2->setText(QStringLiteral("乙公司改"));
         click(w->Command3);
-        QCOMPARE(script.messages().size(), 1);
+        QVERIFY(script.messages().isEmpty());
         QCOMPARE(table(kSuppliers).size(), 5);
+        QCOMPARE(db_->conn().scalar("SELECT 供应商名称 FROM 供方信息 WHERE 供应商编号 = 'S2'"),
+                 QVariant(QStringLiteral("乙公司改")));
+        click(w->Command1);
+        QCOMPARE(w->Command1->text(), QStringLiteral("取消新增"));
 
         // "取消新增" reloads the current row's supplier.
         click(w->Command1);
@@ -1123,6 +1142,146 @@ private slots:
              {w->Command3, w->Command4, w->Command5, w->Command10, w->Command12}) {
             QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
         }
+    }
+
+    // The window is in one mode at a time: a click on a listed supplier ends the register's
+    // add, and the register's 新增 ends a service add.
+    void buttonsFollowTheOneMode_data() {
+        QTest::addColumn<int>("path");
+        QTest::addColumn<QString>("buttons");
+        QTest::newRow("empty list: 新增, 取消新增")
+            << 0 << QStringLiteral("编号 新增 确定× 终止× 新增× 确定× 终止×");
+        QTest::newRow("新增, a click on S2")
+            << 1 << QStringLiteral("编号× 新增 确定 终止 新增 确定× 终止×");
+        QTest::newRow("S1's service 新增, the register's 新增")
+            << 2 << QStringLiteral("编号 取消新增 确定 终止× 新增× 确定× 终止×");
+        QTest::newRow("S1's service 新增, the register's 新增, the new supplier saved")
+            << 3 << QStringLiteral("编号× 新增 确定 终止 新增 确定× 终止×");
+    }
+    void buttonsFollowTheOneMode() {
+        QFETCH(int, path);
+        QFETCH(QString, buttons);
+        InteractionScript script;
+        if (path == 0) {
+            db_->exec(QStringLiteral("DELETE FROM 供方信息"));
+        }
+        W* w = openSuppliers();
+        if (path >= 2) {
+            clickSupplier(w, QStringLiteral("S1"));
+            w->SSTab1->setCurrentIndex(2);
+            click(w->Command10);
+            w->SSTab1->setCurrentIndex(0);
+        }
+        click(w->Command1);
+        if (path == 0) {
+            click(w->Command1);
+        } else if (path == 1) {
+            clickSupplier(w, QStringLiteral("S2"));
+        } else if (path == 3) {
+            fillEditor(w, QStringLiteral("S9"), QStringLiteral("新公司"),
+                       QStringLiteral("2026-01-01"), {});
+            click(w->Command3);
+        }
+        QCOMPARE(buttonStates(w), buttons);
+        QVERIFY(script.messages().isEmpty());
+    }
+
+    // Suppliers " GF01" and "GF01", both stored so by another program: picking each lists its
+    // own service, and each write lands under the supplier picked, never "gone".
+    void writesLandUnderTheCodeAsStored_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("write");
+        // A row filed under the code after the write: %1 its service, %2 its name.
+        QTest::addColumn<QString>("landed");
+        const std::pair<const char*, const char*> writes[] = {
+            {"供应商 确定", "供方|%2改|NULL"},       {"供应商 终止", "供方|%2|2026-03-09"},
+            {"单位基本信息 确定", "资料|全称|NULL"}, {"服务 新增", "服务|安保|NULL"},
+            {"服务 修改", "服务|改|NULL"},           {"服务 终止", "服务|%1|2026-03-09"},
+            {"对应部门 确定", "部门|0101|NULL"}};
+        for (const QString& code : {QStringLiteral(" GF01"), QStringLiteral("GF01")}) {
+            int write = 0;
+            for (const auto& [name, landed] : writes) {
+                QTest::addRow("\"%s\" %s", qPrintable(code), name)
+                    << code << write++ << QString::fromUtf8(landed);
+            }
+        }
+    }
+    void writesLandUnderTheCodeAsStored() {
+        QFETCH(QString, code);
+        QFETCH(int, write);
+        QFETCH(QString, landed);
+        const QString other =
+            code.startsWith(QLatin1Char(' ')) ? QStringLiteral("GF01") : QStringLiteral(" GF01");
+        const auto nameOf = [](const QString& c) {
+            return c.startsWith(QLatin1Char(' ')) ? QStringLiteral("甲") : QStringLiteral("乙");
+        };
+        const auto serviceOf = [](const QString& c) {
+            return c.startsWith(QLatin1Char(' ')) ? QStringLiteral("保洁") : QStringLiteral("维修");
+        };
+        for (const QString& c : {code, other}) {
+            addSupplier(*db_, c, nameOf(c), null());
+            addService(*db_, c, serviceOf(c));
+        }
+        const auto filedUnder = [](const QString& c) {
+            return table(
+                QStringLiteral(
+                    "SELECT '供方', 供应商名称, 结束日期 FROM 供方信息 WHERE 供应商编号 = ? "
+                    "UNION ALL SELECT '服务', 服务内容, 结束日期 FROM 供方服务内容信息 "
+                    "WHERE 供应商编号 = ? "
+                    "UNION ALL SELECT '资料', 中文名称, NULL FROM 供方单位基本信息 "
+                    "WHERE 供应商编号 = ? "
+                    "UNION ALL SELECT '部门', 职能部门编号, NULL FROM 供方对应部门 "
+                    "WHERE 供应商编号 = ? ORDER BY 1, 2"),
+                {c, c, c, c});
+        };
+        const QStringList othersRows = filedUnder(other);
+        InteractionScript script;
+        W* w = openSuppliers();
+        clickSupplier(w, code);
+        QCOMPARE(w->Text1->text(), code);
+        QCOMPARE(column(w->MSFlexGrid2, 3), QStringList{serviceOf(code)});
+        const std::optional<qint64> picked = w->shownSupplier();
+        constexpr int kTabOfWrite[] = {0, 0, 1, 2, 2, 2, 3};
+        w->SSTab1->setCurrentIndex(kTabOfWrite[write]);
+        switch (write) {
+            case 0:
+                w->Text2->setText(nameOf(code) + QStringLiteral("改"));
+                click(w->Command3);
+                break;
+            case 1:
+                click(w->Command4);
+                break;
+            case 2:
+                w->Text8->setText(QStringLiteral("全称"));
+                click(w->Command5);
+                break;
+            case 3:
+                click(w->Command10);
+                w->Text24->setText(QStringLiteral("安保"));
+                w->Text25->setText(QStringLiteral("2026-01-01"));
+                click(w->Command9);
+                break;
+            case 4:
+                clickRow(w->MSFlexGrid2, 1);
+                w->Text24->setText(QStringLiteral("改"));
+                click(w->Command9);
+                break;
+            case 5:
+                clickRow(w->MSFlexGrid2, 1);
+                click(w->Command8);
+                break;
+            default:
+                toggle(w, QStringLiteral("0101"));
+                click(w->Command12);
+        }
+        QVERIFY(script.messages().isEmpty());
+        QCOMPARE(w->shownSupplier(), picked);
+        QCOMPARE(shownCodes(w), QStringList(3, code));
+        landed.replace(QStringLiteral("%1"), serviceOf(code))
+            .replace(QStringLiteral("%2"), nameOf(code));
+        QVERIFY2(filedUnder(code).contains(landed),
+                 qPrintable(filedUnder(code).join(QLatin1Char(','))));
+        QCOMPARE(filedUnder(other), othersRows);
     }
 
     void registerAddEmptiesTheGrid() {
