@@ -352,7 +352,7 @@ void frm奖金类审批流程设置::Command7_Click() {
     Picture1->raise();
     picture1Tag_ = SelectedFlow();
     // Another console may delete the flow and add its number again as another flow.
-    picture1Id_ = shownFlow_.identity->value.toLongLong();
+    picture1Id_ = shownFlow_.id();
     // The flow's departments by code: a department renamed since is still the flow's.
     QSet<QString> codes;
     for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {

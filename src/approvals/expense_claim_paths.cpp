@@ -397,7 +397,7 @@ void frm报销审批路径设置::selectPath(int row, bool showFirstStep) {
     if (!read) {
         // The editor is left as it was: the list marks again the path last shown, on which
         // "保存" and "删除" act, or none.
-        MSFlexGrid1->setRow(pathRow(shownPath_.identity->value.toLongLong()));
+        MSFlexGrid1->setRow(pathRow(shownPath_.id()));
         MSFlexGrid1->setCol(0);
         MSFlexGrid1->setColSel(MSFlexGrid1->Cols() - 1);
         return;
@@ -579,11 +579,11 @@ void frm报销审批路径设置::comSave_Click() {
 
 void frm报销审批路径设置::comDel_Click() {
     // A path being entered is none the list holds.
-    if (mode_.is(Mode::Add) || shownPath_.identity->value.toLongLong() == 0) {
+    if (mode_.is(Mode::Add) || shownPath_.id() == 0) {
         ui::MsgBox(kNothingToDelete, ui::Buttons::Ok, ui::Icon::Information);
         return;
     }
-    const QVariant id = shownPath_.identity->value;
+    const QVariant id = shownPath_.id();
     const auto liveSteps = [id] {
         return gConn
                    .scalar(QStringLiteral("SELECT COUNT(*) FROM 报销审批路径 WHERE 报销审批ID = ? "

@@ -145,7 +145,7 @@ void frm报销审批路径设置::Option1_Click(int index) {
 }
 
 void frm报销审批路径设置::LoadPathSteps() {
-    const QVariant pathId = shownPath_.identity->value;
+    const QVariant pathId = shownPath_.id();
     MSFlexGrid2->hide();
     const bool done = trap([&] {
         const db::Rows rows = gConn.query(
@@ -260,7 +260,7 @@ void frm报销审批路径设置::comSAdd_Click() {
         const QVariant highest = gConn.scalar(
             QStringLiteral("SELECT MAX(审批环节序号) FROM 报销审批路径 WHERE 报销审批ID = ? AND "
                            "终止日期 IS NULL"),
-            {shownPath_.identity->value});
+            {shownPath_.id()});
         txtLinkNumber->setText(QString::number(highest.isNull() ? 1 : highest.toLongLong() + 1));
     });
 }
@@ -304,7 +304,7 @@ void frm报销审批路径设置::comSSave_Click() {
                             "INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, 层次, 部门代号, "
                             "岗位代号, 起始日期, 备注, CzyDH, updatedate) "
                             "VALUES (?, ?, ?, ?, ?, ?, '', ?, ?)"),
-                        {shownPath_.identity->value, *number, level, dept, post, platform::today(),
+                        {shownPath_.id(), *number, level, dept, post, platform::today(),
                          stamp.operatorId, stamp.time});
                     return session::Wrote::Yes;
                 }
@@ -314,7 +314,7 @@ void frm报销审批路径设置::comSSave_Click() {
                         "岗位代号 = ?, 起始日期 = ?, 备注 = '', CzyDH = ?, updatedate = ? "
                         "WHERE ID = ? AND 报销审批ID = ? AND 终止日期 IS NULL"),
                     {*number, level, dept, post, platform::today(), stamp.operatorId, stamp.time,
-                     stepId, shownPath_.identity->value}));
+                     stepId, shownPath_.id()}));
             },
             {.recordGone = [this] { pathGone(); },
              .rowGone = [this] { stepGone(); },
@@ -367,7 +367,7 @@ void frm报销审批路径设置::comSDel_Click() {
                 shownPath_,
                 [&] {
                     return session::WroteRow(session::RenumberFollowingSteps(
-                        gConn, pathSteps(shownPath_.identity->value.toLongLong()), stepId, number));
+                        gConn, pathSteps(shownPath_.id()), stepId, number));
                 },
                 {.recordGone = [this] { pathGone(); },
                  .rowGone = [this] { stepGone(); },
@@ -428,8 +428,8 @@ bool frm报销审批路径设置::UpdateHJXH(qint64 stepNumber, qint64 stepId, q
         session::WriteUnderRecord(shownPath_,
                                   [&] {
                                       return session::WroteRow(session::SwapStepNumbers(
-                                          gConn, pathSteps(shownPath_.identity->value.toLongLong()),
-                                          stepId, stepNumber, neighbourId, neighbourNumber));
+                                          gConn, pathSteps(shownPath_.id()), stepId, stepNumber,
+                                          neighbourId, neighbourNumber));
                                   },
                                   {.recordGone =
                                        [&] {

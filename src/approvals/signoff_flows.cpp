@@ -373,7 +373,7 @@ qint64 frm签报流程设置::flowIdOf(int row) const {
 }
 
 int frm签报流程设置::shownRow() const {
-    const qint64 id = shownFlow_.identity->value.toLongLong();
+    const qint64 id = shownFlow_.id();
     for (int r = 1; id != 0 && r < MSFlexGrid1->Rows(); ++r) {
         if (flowIdOf(r) == id) {
             return r;
@@ -445,11 +445,11 @@ void frm签报流程设置::Command6_Click() {
             db::Transaction t(gConn);
             if (!gConn.execOne(
                     QStringLiteral("UPDATE 签报流程 SET 流程名称 = ?, 设置日期 = ? WHERE ID = ?"),
-                    {Text2->text(), setDate_->value(), shownFlow_.identity->value})) {
+                    {Text2->text(), setDate_->value(), shownFlow_.id()})) {
                 gone = true;
                 return;
             }
-            stored = readStoredFlow(shownFlow_.identity->value.toLongLong());
+            stored = readStoredFlow(shownFlow_.id());
             t.commit();
         });
         if (gone) {
@@ -512,7 +512,7 @@ void frm签报流程设置::Command8_Click() {
     bool gone = false;
     if (!trap([&] {
             gone = !gConn.execOne(QStringLiteral("UPDATE 签报流程 SET 终止日期 = ? WHERE ID = ?"),
-                                  {stopDate, shownFlow_.identity->value});
+                                  {stopDate, shownFlow_.id()});
         })) {
         return;
     }

@@ -404,7 +404,7 @@ void Frm预算计划体系设置::OverSteup() {
 }
 
 void Frm预算计划体系设置::DeleteSetup() {
-    if (shownPath_.identity->value.toLongLong() == 0) {
+    if (shownPath_.id() == 0) {
         return;
     }
     if (!confirmed(QStringLiteral("确认要删除") + shownPath_.filedUnder.value.toString() +

@@ -324,7 +324,7 @@ private:
     void clearSystemTabs();
     // The selected system's row is gone: say so and read the list again.
     void systemGone();
-    qint64 shownSystemId() const { return shownSystem_.identity->value.toLongLong(); }
+    qint64 shownSystemId() const { return shownSystem_.id(); }
     void showHeaders(const QString& number, const QString& name, const QString& category,
                      const QString& type);
 

@@ -346,7 +346,7 @@ QString frm开票项目设置::projectCode() const {
 }
 
 qint64 frm开票项目设置::projectId() const {
-    return project_.identity->value.toLongLong();
+    return project_.id();
 }
 
 QString frm开票项目设置::projectName() const {

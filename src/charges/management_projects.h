@@ -120,6 +120,6 @@ private:
     // The project in the editor with its stored code, captured when shown; identity 0 when
     // none is shown.
     session::ShownRecord shown_;
-    qint64 shownId() const { return shown_.identity->value.toLongLong(); }
+    qint64 shownId() const { return shown_.id(); }
     QString shownCode() const { return shown_.filedUnder.value.toString(); }
 };

@@ -459,7 +459,7 @@ void frm合同类型设置::stepGone() {
 
 void frm合同类型设置::awaitStepPick() {
     // Without a type, or without steps (add mode), there is nothing to pick.
-    if (shownType_.identity->value.toLongLong() == 0 || !stepMode_.is(Mode::Browse)) {
+    if (shownType_.id() == 0 || !stepMode_.is(Mode::Browse)) {
         return;
     }
     clearStepEditor();

@@ -77,7 +77,7 @@ session::ShownRecord supplierRecord(qint64 id, const QString& code) {
 }  // namespace
 
 qint64 frm供应商设置::idOf(const session::ShownRecord& supplier) {
-    return supplier.identity->value.toLongLong();
+    return supplier.id();
 }
 
 QString frm供应商设置::codeOf(const session::ShownRecord& supplier) {

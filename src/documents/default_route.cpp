@@ -326,7 +326,7 @@ int frmXZ文件默认流转路径设置::允许修改() {
     const db::Rows rows =
         gConn.query(QStringLiteral("SELECT 修改路径, 部门主管审批 From XZ文件名称 Where ID = ? "
                                    "AND 文件编号 = ?"),
-                    {document_.identity->value, document_.filedUnder.value});
+                    {document_.id(), document_.filedUnder.value});
     const bool head = !rows.empty() && isSet(rows.front().value(1));
     Check3->setChecked(head);
     return !rows.empty() && isSet(rows.front().value(0)) ? 1 : 0;
@@ -716,7 +716,7 @@ void frmXZ文件默认流转路径设置::flagClicked(QCheckBox* box, const QStr
             document_,
             [&] {
                 gConn.exec(QStringLiteral("Update XZ文件名称 Set %1 = ? Where ID = ?").arg(column),
-                           {checked ? 1 : 0, document_.identity->value});
+                           {checked ? 1 : 0, document_.id()});
                 return session::Wrote::Yes;
             },
             {.recordGone = [this] { documentGone(); },

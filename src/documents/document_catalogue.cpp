@@ -452,7 +452,7 @@ void FrmXZ文件类型及名称设置::Command2_Click() {
     const bool adding = typeMode_.is(Mode::Add);
     const QString code = Text1->text();
     const QString name = Text2->text();
-    qint64 id = adding ? 0 : shownType_.identity->value.toLongLong();
+    qint64 id = adding ? 0 : shownType_.id();
     bool written = false;
     trap([&] {
         if (adding) {

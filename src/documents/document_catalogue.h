@@ -148,7 +148,7 @@ private:
     void Command12_Click();
     void Command13_Click();
     void Command15_Click();
-    qint64 shownDocumentId() const { return shownDocument_.identity->value.toLongLong(); }
+    qint64 shownDocumentId() const { return shownDocument_.id(); }
     QString shownDocumentNumber() const { return shownDocument_.filedUnder.value.toString(); }
 
     // Number rule and route level.

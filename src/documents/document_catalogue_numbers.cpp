@@ -163,7 +163,7 @@ bool FrmXZ文件类型及名称设置::convertLevel(const QString& level,
             shownDocument_,
             [&] {
                 gConn.exec(QStringLiteral("UPDATE XZ文件名称 SET 流程类型 = ? WHERE ID = ?"),
-                           {level, shownDocument_.identity->value});
+                           {level, shownDocument_.id()});
                 route(shownDocumentNumber());
                 return session::Wrote::Yes;
             },

@@ -178,7 +178,7 @@ int frmRole::selectedIndex() const {
 
 // A saved group is shown: in add mode the list still shows the group selected before.
 bool frmRole::savedGroupShown() const {
-    return !mode_.is(Mode::Add) && shownGroup_.identity->value.toLongLong() != 0;
+    return !mode_.is(Mode::Add) && shownGroup_.id() != 0;
 }
 
 // The posts list is edited and saved for a saved group only; otherwise says so.
@@ -308,7 +308,7 @@ void frmRole::saveGroup() {
         if (!gConn.execOne(
                 QStringLiteral("update [Group] set GroupID=?, GroupName=?, Memo=?, CzyDH=?, "
                                "updatedate=?, FileLevel=? where UniqueID = ?"),
-                values + QVariantList{shownGroup_.identity->value})) {
+                values + QVariantList{shownGroup_.id()})) {
             groupGone();
             return;
         }
@@ -365,7 +365,7 @@ void frmRole::Command3_Click() {
         {
             db::Transaction t(gConn);
             gone = !gConn.execOne(QStringLiteral("DELETE FROM [Group] WHERE UniqueID = ?"),
-                                  {shownGroup_.identity->value});
+                                  {shownGroup_.id()});
             if (!gone) {
                 gConn.exec(QStringLiteral("DELETE FROM GroupPrivilege WHERE GroupID = ?"), {code});
                 gConn.exec(QStringLiteral("DELETE FROM 岗位权限设置 WHERE 组代号 = ?"), {code});

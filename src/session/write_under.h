@@ -32,6 +32,9 @@ struct ShownRecord {
     // The code rows of other tables are filed under, as read; the row must still hold it too.
     // Those rows are listed, written and deleted under this value.
     HeldValue filedUnder;
+
+    // The identity read with the row: 0 when the window shows no record, or its table has none.
+    qint64 id() const { return identity ? identity->value.toLongLong() : 0; }
 };
 
 // The record of a table with an identity column, as read with its row.

@@ -52,7 +52,7 @@ void pick(frm用印设置& w, const QString& text) {
 
 // The identity the catalogue read with the document it shows.
 qint64 documentId(const QString& number) {
-    return testsupport::shownDocument(number).identity->value.toLongLong();
+    return testsupport::shownDocument(number).id();
 }
 
 // Opens the dialog as the catalogue does and runs the steps while it is up.

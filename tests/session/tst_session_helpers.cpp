@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 #include "suite.h"
@@ -68,6 +69,15 @@ constexpr bool givesEveryAnswer = requires(F f) {
 };
 static_assert(!leavesOutRowGone<void (*)()> && !leavesOutRefused<void (*)()>);
 static_assert(givesEveryAnswer<void (*)()>);
+
+// Whether a write may be given the one answer "record gone": only a write that cannot refuse or
+// miss its row, so that no refusal is dropped unsaid.
+template <class W>
+constexpr bool takesOneAnswer = requires(W write, void (*answer)()) {
+    session::WriteUnderRecord(session::ShownRecord{}, write, session::Answer(answer));
+};
+static_assert(takesOneAnswer<void (*)()>);
+static_assert(!takesOneAnswer<session::Wrote (*)()> && !takesOneAnswer<bool (*)()>);
 
 }  // namespace
 
@@ -529,6 +539,98 @@ private slots:
         }
     }
 
+    // The shorter forms: a write of one row answers record gone or row gone; a write that always
+    // lands answers record gone only; an answer that does nothing is refused where it is made.
+    void shorterFormsAnswerWhatTheirWriteCanGive() {
+        FixtureDb db;
+        db.exec(QStringLiteral("CREATE TABLE 父表 (ID INTEGER PRIMARY KEY, 代号 TEXT)"));
+        db.exec(QStringLiteral("INSERT INTO 父表 VALUES (1, 'A')"));
+        const auto record = [](qint64 id) {
+            return session::RecordWithId(QStringLiteral("父表"), {QStringLiteral("ID"), id},
+                                         {QStringLiteral("代号"), QStringLiteral("A")});
+        };
+        const struct {
+            qint64 id;
+            bool rowThere;
+            const char* answer;
+        } cases[] = {{1, true, ""}, {1, false, "row"}, {2, true, "record"}};
+        for (const auto& c : cases) {
+            QString answered;
+            const bool written = session::WriteUnderRecord(
+                record(c.id), [&] { return c.rowThere; },
+                session::RowNotWritten{.recordGone = [&] { answered = QStringLiteral("record"); },
+                                       .rowGone = [&] { answered = QStringLiteral("row"); }});
+            QCOMPARE(written, c.rowThere && c.id == 1);
+            QCOMPARE(answered, QString::fromUtf8(c.answer));
+        }
+        for (const qint64 id : {qint64(1), qint64(2)}) {
+            bool ran = false;
+            bool gone = false;
+            const bool written = session::WriteUnderRecord(
+                record(id), [&] { ran = true; }, [&] { gone = true; });
+            QCOMPARE(written, id == 1);
+            QCOMPARE(ran, id == 1);
+            QCOMPARE(gone, id != 1);
+        }
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, session::Answer(std::function<void()>()));
+    }
+
+    // A delete the design checks first checks the database inside its transaction: a child
+    // another console added meanwhile refuses it, and nothing goes.
+    void deleteChecksTheDatabaseNotTheWindow() {
+        const struct {
+            const char* name;
+            const char* otherConsole;
+            const char* answer;
+            QStringList records;
+        } cases[] = {
+            {"as shown", "", "", {"2|B"}},
+            {"a child added meanwhile",
+             "INSERT INTO 子表 VALUES ('A', 9)",
+             "refused",
+             {"1|A", "2|B"}},
+            {"renumbered meanwhile",
+             "UPDATE 父表 SET 代号 = 'C' WHERE ID = 1",
+             "gone",
+             {"1|C", "2|B"}},
+        };
+        for (const auto& c : cases) {
+            FixtureDb db;
+            db.exec(QStringLiteral("CREATE TABLE 父表 (ID INTEGER PRIMARY KEY, 代号 TEXT)"));
+            db.exec(QStringLiteral("CREATE TABLE 子表 (代号 TEXT, 值 INT)"));
+            db.exec(QStringLiteral("INSERT INTO 父表 VALUES (1, 'A'), (2, 'B')"));
+            if (*c.otherConsole != '\0') {
+                db.exec(QString::fromUtf8(c.otherConsole));
+            }
+            const session::ShownRecord shown =
+                session::RecordWithId(QStringLiteral("父表"), {QStringLiteral("ID"), qint64(1)},
+                                      {QStringLiteral("代号"), QStringLiteral("A")});
+            QString answered;
+            const bool deleted = session::DeleteWithRows(
+                shown, {},
+                [&] {
+                    return gConn
+                               .scalar(QStringLiteral("SELECT COUNT(*) FROM 子表 WHERE 代号 = ?"),
+                                       {shown.filedUnder.value})
+                               .toInt() > 0;
+                },
+                {.recordGone = [&] { answered = QStringLiteral("gone"); },
+                 .refused =
+                     [&] {
+                         QVERIFY(!db::anyTransactionOpen());
+                         answered = QStringLiteral("refused");
+                     }});
+            QVERIFY2(deleted == (*c.answer == '\0'), c.name);
+            QVERIFY2(answered == QString::fromUtf8(c.answer), c.name);
+            QStringList records;
+            for (const auto& r :
+                 gConn.query(QStringLiteral("SELECT ID, 代号 FROM 父表 ORDER BY ID"))) {
+                records << r.text(0) + QLatin1Char('|') + r.text(1);
+            }
+            QVERIFY2(records == c.records, c.name);
+        }
+    }
+
     // Each captured value is compared with its column as the database compares them, alike
     // through the embedded driver and through ODBC: under the column's collation (letter case
     // and trailing blanks count for nothing), a NULL captured matching a NULL stored.
@@ -662,10 +764,10 @@ private slots:
         const session::ShownRecord shown =
             session::CaptureByCode(QStringLiteral("父表"), QStringLiteral("ID"),
                                    QStringLiteral("代号"), QStringLiteral("A"));
-        QCOMPARE(shown.identity->value.toLongLong(), qint64(5));
+        QCOMPARE(shown.id(), qint64(5));
         QCOMPARE(session::CaptureByCode(QStringLiteral("父表"), QStringLiteral("ID"),
                                         QStringLiteral("代号"), QStringLiteral("Z"))
-                     .identity->value.toLongLong(),
+                     .id(),
                  qint64(0));
         db.exec(QStringLiteral("DELETE FROM 父表"));
         db.exec(QStringLiteral("INSERT INTO 父表 VALUES (6, 'A')"));

@@ -315,9 +315,8 @@ ItemEditor documentSeal() {
         [] {
             auto& w = platform::forms::instance<W>();
             w.Load();
-            w.setDocument(
-                QStringLiteral("D1"),
-                testsupport::shownDocument(QStringLiteral("D1")).identity->value.toLongLong());
+            w.setDocument(QStringLiteral("D1"),
+                          testsupport::shownDocument(QStringLiteral("D1")).id());
             w.Show();
             return &w;
         },

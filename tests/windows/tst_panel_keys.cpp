@@ -127,10 +127,9 @@ QList<PanelCase> cases() {
          [](const Check& check) {
              QVERIFY(testsupport::whileModal<UsingDeptDialog>(
                  [] {
-                     frm文件类型的使用部门::Open(QStringLiteral("部门费用请示"),
-                                                 QStringLiteral("XZ01"),
-                                                 testsupport::shownDocument(QStringLiteral("XZ01"))
-                                                     .identity->value.toLongLong());
+                     frm文件类型的使用部门::Open(
+                         QStringLiteral("部门费用请示"), QStringLiteral("XZ01"),
+                         testsupport::shownDocument(QStringLiteral("XZ01")).id());
                  },
                  [&](UsingDeptDialog& d) {
                      click(d.Command1);
