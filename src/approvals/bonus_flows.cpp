@@ -315,7 +315,7 @@ void frm奖金类审批流程设置::selectFlow(int row) {
     Command2->setEnabled(false);
     Command3->setEnabled(false);
     setOrderButtons(false);
-    刷新审批环节(number);
+    刷新审批环节();
 }
 
 int frm奖金类审批流程设置::selectedFlowRow() const {
@@ -582,21 +582,26 @@ void frm奖金类审批流程设置::buildStepArea() {
     pickers_[0]->setNext(Text1[1]);
 }
 
-void frm奖金类审批流程设置::刷新审批环节(const QString& flowNumber) {
+bool frm奖金类审批流程设置::刷新审批环节() {
     MSFlexGrid2->hide();
+    bool flowThere = true;
     const bool done = trap([&] {
         // Every step is listed, also one whose department or post is gone, so that positions,
-        // renumbering and moves count them all.
-        const db::Rows rows = gConn.query(
-            QStringLiteral(
-                "SELECT 奖金类审批流程详细.ID, 奖金类审批流程详细.编号, 奖金类审批流程详细.序, "
-                "奖金类审批流程详细.部门, 奖金类审批流程详细.岗位, 岗位信息new.岗位名称, "
-                "员工档案.姓名, 职能部门New.职能部门名称 From 奖金类审批流程详细 "
-                "Left Join 岗位信息New On 奖金类审批流程详细.岗位 = 岗位信息New.岗位代号 "
-                "Left Join 职能部门New On 奖金类审批流程详细.部门 = 职能部门New.职能部门编号 "
-                "Left Join 员工档案 On 岗位信息New.工号 = 员工档案.工号 "
-                "Where 奖金类审批流程详细.编号 = ? Order By 奖金类审批流程详细.序"),
-            {flowNumber});
+        // renumbering and moves count them all. The steps filed under the number now are
+        // another flow's once the flow shown is gone.
+        db::Rows rows;
+        flowThere = session::ReadUnderRecord(shownFlow_, [&] {
+            rows = gConn.query(
+                QStringLiteral(
+                    "SELECT 奖金类审批流程详细.ID, 奖金类审批流程详细.编号, 奖金类审批流程详细.序, "
+                    "奖金类审批流程详细.部门, 奖金类审批流程详细.岗位, 岗位信息new.岗位名称, "
+                    "员工档案.姓名, 职能部门New.职能部门名称 From 奖金类审批流程详细 "
+                    "Left Join 岗位信息New On 奖金类审批流程详细.岗位 = 岗位信息New.岗位代号 "
+                    "Left Join 职能部门New On 奖金类审批流程详细.部门 = 职能部门New.职能部门编号 "
+                    "Left Join 员工档案 On 岗位信息New.工号 = 员工档案.工号 "
+                    "Where 奖金类审批流程详细.编号 = ? Order By 奖金类审批流程详细.序"),
+                {shownFlow_.filedUnder.value});
+        });
         MSFlexGrid2->setRows(1);
         for (const auto& r : rows) {
             const int row = MSFlexGrid2->Rows();
@@ -612,6 +617,10 @@ void frm奖金类审批流程设置::刷新审批环节(const QString& flowNumbe
     if (done) {
         MSFlexGrid2->show();
     }
+    if (!flowThere) {
+        flowGone();
+    }
+    return flowThere;
 }
 
 void frm奖金类审批流程设置::MSFlexGrid2_Click() {
@@ -785,7 +794,9 @@ void frm奖金类审批流程设置::Command2_Click() {
 }
 
 void frm奖金类审批流程设置::reloadSteps(qint64 selectId) {
-    刷新审批环节(SelectedFlow());
+    if (!刷新审批环节()) {
+        return;
+    }
     for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
         if (MSFlexGrid2->TextMatrix(r, kStepIdCol).toLongLong() == selectId) {
             selectStep(r);
@@ -798,8 +809,9 @@ void frm奖金类审批流程设置::reloadSteps(qint64 selectId) {
 void frm奖金类审批流程设置::stepGone() {
     ui::MsgBox(QStringLiteral("该审批环节已不存在，列表将重新读取"), ui::Buttons::Ok,
                ui::Icon::Information);
-    刷新审批环节(SelectedFlow());
-    awaitStepPick();
+    if (刷新审批环节()) {
+        awaitStepPick();
+    }
 }
 
 void frm奖金类审批流程设置::awaitStepPick() {
@@ -839,22 +851,20 @@ void frm奖金类审批流程设置::Command3_Click() {
                     QStringLiteral("SELECT 序 FROM 奖金类审批流程详细 WHERE ID = ? AND 编号 = ?"),
                     {id, flow});
                 if (rows.empty()) {
-                    return session::Wrote::RowGone;
+                    return false;
                 }
                 const QVariant number = rows.front().value(0);
                 if (number.isNull()) {
-                    return session::WroteRow(gConn.execOne(
-                        QStringLiteral("DELETE FROM 奖金类审批流程详细 WHERE ID = ?"), {id}));
+                    return gConn.execOne(
+                        QStringLiteral("DELETE FROM 奖金类审批流程详细 WHERE ID = ?"), {id});
                 }
-                return session::WroteRow(session::RenumberFollowingSteps(gConn, flowSteps(flow), id,
-                                                                         number.toLongLong()));
+                return session::RenumberFollowingSteps(gConn, flowSteps(flow), id,
+                                                       number.toLongLong());
             },
-            {.recordGone = [this] { flowGone(); },
-             .rowGone = [this] { stepGone(); },
-             .refused = [this] { stepGone(); }});
+            session::RowNotWritten{.recordGone = [this] { flowGone(); },
+                                   .rowGone = [this] { stepGone(); }});
     });
-    if (done && deleted) {
-        刷新审批环节(flow);
+    if (done && deleted && 刷新审批环节()) {
         awaitStepPick();
     }
 }
@@ -892,17 +902,13 @@ void frm奖金类审批流程设置::Command8_Click(int index) {
     };
     trap([&] {
         session::WriteUnderRecord(
-            shownFlow_,
-            [&] {
-                return session::WroteRow(session::RewriteStepOrder(gConn, flowSteps(flow), order));
-            },
-            {.recordGone =
-                 [&] {
-                     flowThere = false;
-                     flowGone();
-                 },
-             .rowGone = changed,
-             .refused = changed});
+            shownFlow_, [&] { return session::RewriteStepOrder(gConn, flowSteps(flow), order); },
+            session::RowNotWritten{.recordGone =
+                                       [&] {
+                                           flowThere = false;
+                                           flowGone();
+                                       },
+                                   .rowGone = changed});
     });
     // Also after a failure: the list then shows the order the table still holds.
     if (flowThere) {

@@ -33,8 +33,9 @@ public:
 
     // The flow list: one row per submitting department of each flow. Ends the selection.
     void 刷新审批流程();
-    // The steps of the flow with this number.
-    void 刷新审批环节(const QString& flowNumber);
+    // The steps of the selected flow; false when it is gone: nothing is listed, the user has
+    // been told and the flows are listed again.
+    bool 刷新审批环节();
     // Fills the post list with the current holders of the live posts of the department whose
     // code begins the text.
     void 员工列表(const QString& department);

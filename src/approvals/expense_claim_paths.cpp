@@ -610,20 +610,12 @@ void frm报销审批路径设置::comDel_Click() {
         return;
     }
     bool deleted = false;
+    // A step added meanwhile still blocks the delete; stopped steps stay filed under the
+    // path's identity.
     if (!trap([&] {
-            deleted = session::WriteUnderRecord(
-                shownPath_,
-                [&] {
-                    // A step added meanwhile still blocks the delete.
-                    if (liveSteps()) {
-                        return session::Wrote::Refused;
-                    }
-                    return session::WroteRow(gConn.execOne(
-                        QStringLiteral("DELETE FROM 报销审批路径设置 WHERE ID = ?"), {id}));
-                },
-                {.recordGone = [this] { pathGone(); },
-                 .rowGone = [this] { pathGone(); },
-                 .refused = refuseLinked});
+            deleted = session::DeleteWithRows(
+                shownPath_, {}, liveSteps,
+                {.recordGone = [this] { pathGone(); }, .refused = refuseLinked});
         }) ||
         !deleted) {
         return;
@@ -633,5 +625,8 @@ void frm报销审批路径设置::comDel_Click() {
     mode_.set(Mode::Browse);
     LoadApprovalPaths();
     showMarkedPath();
+    // The path shown next leaves its step list waiting for a pick, with the focus; the focus
+    // goes back to the paths.
+    platform::afterDelete(MSFlexGrid1);
     ui::MsgBox(QStringLiteral("删除成功!"), ui::Buttons::Ok, ui::Icon::Information);
 }

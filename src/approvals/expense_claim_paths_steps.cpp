@@ -306,19 +306,18 @@ void frm报销审批路径设置::comSSave_Click() {
                             "VALUES (?, ?, ?, ?, ?, ?, '', ?, ?)"),
                         {shownPath_.id(), *number, level, dept, post, platform::today(),
                          stamp.operatorId, stamp.time});
-                    return session::Wrote::Yes;
+                    return true;
                 }
-                return session::WroteRow(gConn.execOne(
+                return gConn.execOne(
                     QStringLiteral(
                         "UPDATE 报销审批路径 SET 审批环节序号 = ?, 层次 = ?, 部门代号 = ?, "
                         "岗位代号 = ?, 起始日期 = ?, 备注 = '', CzyDH = ?, updatedate = ? "
                         "WHERE ID = ? AND 报销审批ID = ? AND 终止日期 IS NULL"),
                     {*number, level, dept, post, platform::today(), stamp.operatorId, stamp.time,
-                     stepId, shownPath_.id()}));
+                     stepId, shownPath_.id()});
             },
-            {.recordGone = [this] { pathGone(); },
-             .rowGone = [this] { stepGone(); },
-             .refused = [this] { stepGone(); }});
+            session::RowNotWritten{.recordGone = [this] { pathGone(); },
+                                   .rowGone = [this] { stepGone(); }});
     });
     if (!done || !written) {
         return;
@@ -366,12 +365,11 @@ void frm报销审批路径设置::comSDel_Click() {
             deleted = session::WriteUnderRecord(
                 shownPath_,
                 [&] {
-                    return session::WroteRow(session::RenumberFollowingSteps(
-                        gConn, pathSteps(shownPath_.id()), stepId, number));
+                    return session::RenumberFollowingSteps(gConn, pathSteps(shownPath_.id()),
+                                                           stepId, number);
                 },
-                {.recordGone = [this] { pathGone(); },
-                 .rowGone = [this] { stepGone(); },
-                 .refused = [this] { stepGone(); }});
+                session::RowNotWritten{.recordGone = [this] { pathGone(); },
+                                       .rowGone = [this] { stepGone(); }});
         }) ||
         !deleted) {
         return;
@@ -425,19 +423,18 @@ bool frm报销审批路径设置::UpdateHJXH(qint64 stepNumber, qint64 stepId, q
                    ui::Icon::Information, QStringLiteral("系统提示"));
     };
     Trap(ErrorBox::Text(QStringLiteral("系统提示")), [&] {
-        session::WriteUnderRecord(shownPath_,
-                                  [&] {
-                                      return session::WroteRow(session::SwapStepNumbers(
-                                          gConn, pathSteps(shownPath_.id()), stepId, stepNumber,
-                                          neighbourId, neighbourNumber));
-                                  },
-                                  {.recordGone =
+        session::WriteUnderRecord(
+            shownPath_,
+            [&] {
+                return session::SwapStepNumbers(gConn, pathSteps(shownPath_.id()), stepId,
+                                                stepNumber, neighbourId, neighbourNumber);
+            },
+            session::RowNotWritten{.recordGone =
                                        [&] {
                                            pathThere = false;
                                            pathGone();
                                        },
-                                   .rowGone = changed,
-                                   .refused = changed});
+                                   .rowGone = changed});
     });
     return pathThere;
 }

@@ -406,6 +406,8 @@ void frm签报流程设置::selectFlow(int row) {
     if (category >= 0) {
         Combo2->setCurrentIndex(category);
     }
+    // A stored flow keeps the category it was added with: a save writes none.
+    Combo2->setEnabled(false);
     shownFlow_ = flowRecord(flowIdOf(row), code);
     setDate_->showStored(storedSetDates_.value(flowIdOf(row)));
     if (reloadNodes()) {
@@ -540,6 +542,7 @@ void frm签报流程设置::Command9_Click() {
         !deleted) {
         return;
     }
+    platform::afterDelete(MSFlexGrid1);
     const int row = shownRow();
     if (MSFlexGrid1->Rows() <= 2) {
         MSFlexGrid1->setRows(1);
@@ -597,19 +600,26 @@ void frm签报流程设置::添加岗位信息(QString& key) {
     }
 }
 
-void frm签报流程设置::LoadFlowNodes() {
+bool frm签报流程设置::LoadFlowNodes() {
     platform::Clear(List2);
     Command2->setEnabled(false);
-    const db::Rows rows = gConn.query(
-        QStringLiteral(
-            "SELECT 签报流程设置.ID, 签报流程设置.部门编号, 签报流程设置.岗位编号, "
-            "签报流程设置.顺序, 职能部门new.职能部门名称, 岗位信息new.岗位名称, 员工档案.姓名 "
-            "FROM 签报流程设置 "
-            "INNER JOIN 职能部门new ON 签报流程设置.部门编号 = 职能部门new.职能部门编号 "
-            "INNER JOIN 岗位信息new ON 签报流程设置.岗位编号 = 岗位信息new.岗位代号 "
-            "LEFT OUTER JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号 "
-            "WHERE 签报流程设置.流程代号 = ? ORDER BY 签报流程设置.顺序"),
-        {shownFlow_.filedUnder.value});
+    db::Rows rows;
+    // The nodes filed under the code now are another flow's once the flow shown is gone.
+    if (!session::ReadUnderRecord(shownFlow_, [&] {
+            rows = gConn.query(
+                QStringLiteral(
+                    "SELECT 签报流程设置.ID, 签报流程设置.部门编号, 签报流程设置.岗位编号, "
+                    "签报流程设置.顺序, 职能部门new.职能部门名称, 岗位信息new.岗位名称, "
+                    "员工档案.姓名 "
+                    "FROM 签报流程设置 "
+                    "INNER JOIN 职能部门new ON 签报流程设置.部门编号 = 职能部门new.职能部门编号 "
+                    "INNER JOIN 岗位信息new ON 签报流程设置.岗位编号 = 岗位信息new.岗位代号 "
+                    "LEFT OUTER JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号 "
+                    "WHERE 签报流程设置.流程代号 = ? ORDER BY 签报流程设置.顺序"),
+                {shownFlow_.filedUnder.value});
+        })) {
+        return false;
+    }
     for (const auto& r : rows) {
         const FlowNodeEntry node{r.value(1).toString(), r.value(4).toString(),
                                  r.value(2).toString(), r.value(5).toString(),
@@ -617,10 +627,16 @@ void frm签报流程设置::LoadFlowNodes() {
         platform::AddItem(List2, nodeText(node), r.value(0).toLongLong());
         platform::setItemValue(List2, platform::NewIndex(List2), node);
     }
+    return true;
 }
 
 bool frm签报流程设置::reloadNodes() {
-    const bool loaded = trap([this] { LoadFlowNodes(); });
+    bool flowThere = true;
+    const bool loaded = trap([&] { flowThere = LoadFlowNodes(); });
+    if (!flowThere) {
+        flowGone();
+        return false;
+    }
     if (!loaded) {
         Frame2->setEnabled(false);
     }
@@ -653,11 +669,8 @@ void frm签报流程设置::Command1_Click() {
                                    "签报类型名称) VALUES (?, ?, ?, ?, ?)"),
                     {shownFlow_.filedUnder.value, entry.deptCode, entry.postCode,
                      highest.isNull() ? 1 : highest.toLongLong() + 1, Combo1->currentText()});
-                return session::Wrote::Yes;
             },
-            {.recordGone = [this] { flowGone(); },
-             .rowGone = [this] { flowGone(); },
-             .refused = [this] { flowGone(); }});
+            session::Answer([this] { flowGone(); }));
     });
     if (written) {
         platform::AddItem(List2, platform::ListText(List1, post), id);
@@ -680,16 +693,13 @@ void frm签报流程设置::Command2_Click() {
                 const db::Rows rows = gConn.query(
                     QStringLiteral("SELECT 顺序 FROM 签报流程设置 WHERE ID = ? AND 流程代号 = ?"),
                     {id, shownFlow_.filedUnder.value});
-                if (rows.empty()) {
-                    return session::Wrote::RowGone;
-                }
-                return session::WroteRow(session::RenumberFollowingSteps(
-                    gConn, flowNodes(shownFlow_.filedUnder.value.toString()), id,
-                    rows.front().value(0).toLongLong()));
+                return !rows.empty() &&
+                       session::RenumberFollowingSteps(
+                           gConn, flowNodes(shownFlow_.filedUnder.value.toString()), id,
+                           rows.front().value(0).toLongLong());
             },
-            {.recordGone = [this] { flowGone(); },
-             .rowGone = [this] { nodesChanged(); },
-             .refused = [this] { nodesChanged(); }});
+            session::RowNotWritten{.recordGone = [this] { flowGone(); },
+                                   .rowGone = [this] { nodesChanged(); }});
     });
     if (removed) {
         reloadNodes();
@@ -730,12 +740,11 @@ void frm签报流程设置::Command10_Click() {
             written = session::WriteUnderRecord(
                 shownFlow_,
                 [&] {
-                    return session::WroteRow(session::RewriteStepOrder(
-                        gConn, flowNodes(shownFlow_.filedUnder.value.toString()), ids));
+                    return session::RewriteStepOrder(
+                        gConn, flowNodes(shownFlow_.filedUnder.value.toString()), ids);
                 },
-                {.recordGone = [this] { flowGone(); },
-                 .rowGone = [this] { nodesChanged(); },
-                 .refused = [this] { nodesChanged(); }});
+                session::RowNotWritten{.recordGone = [this] { flowGone(); },
+                                       .rowGone = [this] { nodesChanged(); }});
         });
     }
     if (written) {

@@ -48,8 +48,9 @@ public:
     // Fills the post list with the live posts of the department whose node key ("$" + code)
     // it is given.
     void 添加岗位信息(QString& key);
-    // Fills the node list with the nodes of the flow shown.
-    void LoadFlowNodes();
+    // Fills the node list with the nodes of the flow shown; false, and nothing listed, when
+    // that flow is gone.
+    bool LoadFlowNodes();
 
     QGroupBox* Frame1;
     platform::FlexGrid* MSFlexGrid1;
@@ -126,7 +127,8 @@ private:
     void Command2_Click();
     void MoveNode(int step);
     void Command10_Click();
-    // Lists the nodes again; a failure is shown and leaves the node area disabled.
+    // Lists the nodes again; a failure is shown and leaves the node area disabled, and a flow
+    // gone is said and the flows are listed again.
     bool reloadNodes();
     // The node list no longer matches the table: say so and list the nodes again.
     void nodesChanged();

@@ -798,6 +798,62 @@ private slots:
         }
     }
 
+    // Another console deletes the flow and adds another under its number with other steps; the
+    // user then picks the row as listed: none of the new flow's steps is listed as the flow's,
+    // the user is told once and the flows are listed again.
+    void pickOfAFlowAddedAgainListsNothing() {
+        addFlow(*db_, 1, "JL-000001", "|0101 财务部", 1);
+        addStep(*db_, 10, "JL-000001", 1);
+        InteractionScript script;
+        frm奖金类审批流程设置* w = openFlows();
+        db_->exec(QStringLiteral("DELETE FROM 奖金类审批流程详细 WHERE 编号 = 'JL-000001'"));
+        db_->exec(QStringLiteral("DELETE FROM 奖金类审批流程设置 WHERE ID = 1"));
+        addFlow(*db_, 2, "JL-000001", "|0102 物业一部", 1);
+        addStep(*db_, 20, "JL-000001", 1, QStringLiteral("0102"), QStringLiteral("P05"));
+        script.expectMessage(QStringLiteral("该审批流程已不存在，列表将重新读取"));
+        clickFlow(w, 1);
+        QCOMPARE(script.messages().size(), 1);
+        QCOMPARE(w->MSFlexGrid2->Rows(), 1);
+        QVERIFY(w->SelectedFlow().isEmpty());
+        QVERIFY(!w->Command6->isEnabled());
+        QCOMPARE(column(w->MSFlexGrid1, 2), QStringList{"0102 物业一部"});
+        QVERIFY(script.unexpected().isEmpty());
+    }
+
+    // Numbers stored by another program with a leading blank beside the same number without
+    // it: each flow lists its own steps, and a step added lands under the number picked.
+    void numbersApartByALeadingBlank_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("post");
+        QTest::newRow("without") << 1 << "JL-000001"
+                                 << "P02 会计";
+        QTest::newRow("with the blank") << 2 << " JL-000001"
+                                        << "P03 出纳";
+    }
+    void numbersApartByALeadingBlank() {
+        QFETCH(int, row);
+        QFETCH(QString, number);
+        QFETCH(QString, post);
+        addFlow(*db_, 1, "JL-000001", "|0101 财务部", 1);
+        addFlow(*db_, 2, " JL-000001", "|0102 物业一部", 2);
+        addStep(*db_, 10, "JL-000001", 1);
+        addStep(*db_, 20, " JL-000001", 1, QStringLiteral("0101"), QStringLiteral("P03"));
+        InteractionScript script;
+        frm奖金类审批流程设置* w = openFlows();
+        clickFlow(w, row);
+        QCOMPARE(w->SelectedFlow(), number);
+        QCOMPARE(column(w->MSFlexGrid2, 2), QStringList{post});
+        click(w->Command6);
+        w->Text1[0]->setText(QStringLiteral("0101 财务部"));
+        w->Text1[1]->setText(QStringLiteral("P03 出纳[李四]"));
+        click(w->Command2);
+        QCOMPARE(stepNumbers(*db_, number).count(QLatin1Char(':')), 2);
+        QCOMPARE(count(*db_, "奖金类审批流程详细"), 3);
+        QCOMPARE(w->MSFlexGrid2->Rows(), 3);
+        QVERIFY(script.messages().isEmpty());
+    }
+
     // Another console deleted the flow whose departments the panel edits and added its number
     // again: the new flow keeps its departments.
     void departmentsOfANumberAddedAgain() {

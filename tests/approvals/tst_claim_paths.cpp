@@ -337,6 +337,34 @@ private slots:
         QVERIFY(script.unexpected().isEmpty());
     }
 
+    // After a delete the focus is on the paths, whether or not one is left to show with its
+    // steps, so that no key pressed afterwards starts another delete.
+    void deleteLeavesTheFocusOnThePaths_data() {
+        QTest::addColumn<int>("paths");
+        QTest::newRow("the only path") << 1;
+        QTest::newRow("one of two, with steps left") << 2;
+    }
+    void deleteLeavesTheFocusOnThePaths() {
+        QFETCH(int, paths);
+        for (int id = 1; id <= paths; ++id) {
+            addPath(*db_, id, QStringLiteral("A%1").arg(id), "01");
+        }
+        addStep(*db_, paths, 1, QVariant(), 10 * paths);
+        addStep(*db_, paths, 2, QVariant(), 10 * paths + 1);
+        InteractionScript script;
+        frm报销审批路径设置* w = openPaths();
+        db_->exec(
+            QStringLiteral("UPDATE 报销审批路径 SET 终止日期 = '2026-01-01' WHERE 报销审批ID = 1"));
+        w->MSFlexGrid1->setRow(1);
+        emit w->MSFlexGrid1->Click();
+        script.expectMessage(QStringLiteral("是否要删除  路径代号=A1的信息？"), ui::Answer::Yes);
+        script.expectMessage(QStringLiteral("删除成功!"));
+        click(w->comDel);
+        QCOMPARE(count(*db_, "1 = 1"), paths - 1);
+        QCOMPARE(QApplication::focusWidget(), w->MSFlexGrid1);
+        QVERIFY(script.unexpected().isEmpty());
+    }
+
     void proposedNumber_data() {
         QTest::addColumn<QList<int>>("live");
         QTest::addColumn<QList<int>>("stopped");

@@ -476,6 +476,53 @@ private slots:
         QCOMPARE(headerButtons(w), QStringLiteral("新增 1000"));
         QVERIFY(script.unexpected().isEmpty());
     }
+
+    // A stored flow keeps the category it was added with, however it comes to be shown: the
+    // box cannot be changed, and the grid, the box and the table agree after a save. A new
+    // flow takes its category from the box.
+    void storedFlowKeepsItsCategory_data() {
+        QTest::addColumn<QString>("way");
+        for (const char* way : {"picked", "picked in add mode", "add cancelled", "saved new"}) {
+            QTest::newRow(way) << QString::fromUtf8(way);
+        }
+    }
+    void storedFlowKeepsItsCategory() {
+        QFETCH(QString, way);
+        addFlow(*db_, 1, QStringLiteral("A1"));
+        InteractionScript script;
+        frm签报流程设置* w = openFlows();
+        chooseType(w, kRelief);
+        if (way == QStringLiteral("picked")) {
+            clickRow(w, 1);
+        } else if (way == QStringLiteral("picked in add mode")) {
+            click(w->Command7);
+            QVERIFY(w->Combo2->isEnabled());
+            clickRow(w, 1);
+        } else if (way == QStringLiteral("add cancelled")) {
+            clickRow(w, 1);
+            click(w->Command7);
+            QVERIFY(w->Combo2->isEnabled());
+            click(w->Command7);
+        } else {
+            click(w->Command7);
+            w->Text1->setText(QStringLiteral("A2"));
+            w->Text2->setText(QStringLiteral("流程A2"));
+            w->Combo2->setCurrentIndex(w->Combo2->findText(QStringLiteral("01 管理部门")));
+            click(w->Command6);
+        }
+        const int row = w->MSFlexGrid1->Row();
+        QCOMPARE(w->Combo2->currentText(), QStringLiteral("01 管理部门"));
+        QVERIFY(!w->Combo2->isEnabled());
+        w->Text2->setText(QStringLiteral("新名称"));
+        click(w->Command6);
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(row, 2), w->Combo2->currentText());
+        QCOMPARE(db_->conn()
+                     .scalar(QStringLiteral("SELECT 部门类别 FROM 签报流程 WHERE 流程名称 = ?"),
+                             {QStringLiteral("新名称")})
+                     .toString(),
+                 QStringLiteral("01"));
+        QVERIFY(script.unexpected().isEmpty());
+    }
 };
 
 class TestSignoffFlowStates : public QObject {
@@ -842,6 +889,63 @@ private slots:
         QVERIFY(!w->Frame2->isEnabled());
         QVERIFY(script.unexpected().isEmpty());
         QCOMPARE(script.pending(), 0);
+    }
+
+    // Another console deletes the flow and adds another under its code with other nodes; the
+    // user then picks the row as listed: none of the new flow's nodes is listed as the flow's,
+    // the user is told once and the flows are listed again.
+    void pickOfAFlowAddedAgainListsNothing() {
+        addNode(*db_, 11, QStringLiteral("F"), 1);
+        InteractionScript script;
+        frm签报流程设置* w = openFlows();
+        chooseType(w, kRelief);
+        db_->exec(QStringLiteral("DELETE FROM 签报流程设置 WHERE 流程代号 = 'F'"));
+        db_->exec(QStringLiteral("DELETE FROM 签报流程 WHERE ID = 1"));
+        addFlow(*db_, 2, QStringLiteral("F"));
+        addNode(*db_, 21, QStringLiteral("F"), 1, QStringLiteral("P03"));
+        script.expectMessage(QStringLiteral("该签报流程已不存在，列表将重新读取"));
+        clickRow(w, 1);
+        QCOMPARE(script.messages().size(), 1);
+        QCOMPARE(w->List2->count(), 0);
+        QVERIFY(!w->Frame2->isEnabled());
+        QCOMPARE(column(w, 5), QStringList{"2"});
+        QVERIFY(w->Text1->text().isEmpty());
+        QVERIFY(script.unexpected().isEmpty());
+    }
+
+    // Codes stored by another program with a leading blank beside the same code without it:
+    // each flow lists its own nodes, and a node added lands under the code picked.
+    void codesApartByALeadingBlank_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("node");
+        QTest::newRow("with the blank") << 1 << " A"
+                                        << "财务部 出纳 [李四]";
+        QTest::newRow("without") << 2 << "A"
+                                 << "财务部 会计 [李四]";
+    }
+    void codesApartByALeadingBlank() {
+        QFETCH(int, row);
+        QFETCH(QString, code);
+        QFETCH(QString, node);
+        addFlow(*db_, 2, QStringLiteral("A"));
+        addFlow(*db_, 3, QStringLiteral(" A"));
+        addNode(*db_, 21, QStringLiteral("A"), 1);
+        addNode(*db_, 31, QStringLiteral(" A"), 1, QStringLiteral("P03"));
+        InteractionScript script;
+        frm签报流程设置* w = openFlows();
+        chooseType(w, kRelief);
+        clickRow(w, row);
+        QCOMPARE(w->Text1->text(), code);
+        QCOMPARE(items(w->List2), QStringList{node});
+        clickDepartment(w, QStringLiteral("0101"));
+        w->List1->setCurrentRow(0);
+        click(w->Command1);
+        QCOMPARE(
+            count(*db_, QStringLiteral("签报流程设置"), QStringLiteral("流程代号 = ?"), {code}), 2);
+        QCOMPARE(count(*db_, QStringLiteral("签报流程设置")), 3);
+        QCOMPARE(w->List2->count(), 2);
+        QVERIFY(script.messages().isEmpty());
     }
 
     // A node removed meanwhile: the removal and "OK" say so and list the nodes again.
