@@ -460,6 +460,29 @@ private slots:
                                                     "2|差旅费用| |设置|保存|终止", "3||||保存|"}));
     }
 
+    // While the question is up another console removes the panel's category and adds its name
+    // again: the account stays filed under the new category, the panel closes and the list is
+    // read again.
+    void deletingAnAccountOfACategoryAddedAgain() {
+        InteractionScript script;
+        addCategory(QStringLiteral("办公费用"), QVariant());
+        addLink(QStringLiteral("办公费用"), QStringLiteral("660202"), QStringLiteral("差旅费"));
+        Window* w = open();
+        clickCell(w->MSFlexGrid1, 1, 3);
+        QVERIFY(w->Picture1->isVisible());
+        script.expectMessage(
+            QStringLiteral("确认要删除 660202 差旅费 这个对应科目？"), ui::Answer::Yes, [] {
+                gConn.exec(QStringLiteral("DELETE FROM 科目类别 WHERE 类别 = '办公费用'"));
+                addCategory(QStringLiteral("办公费用"), QVariant());
+            });
+        script.expectMessage(QStringLiteral("该类别已不存在，列表将重新读取"));
+        clickCell(w->MSFlexGrid2, 1, 3);
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(links(), QStringList{"办公费用|660202|差旅费"});
+        QVERIFY(!w->Picture1->isVisible());
+        QCOMPARE(rows(w->MSFlexGrid1), (QStringList{"1|办公费用| |设置|保存|终止", "2||||保存|"}));
+    }
+
     void accountsPanel() {
         InteractionScript script;
         addCategory(QStringLiteral("办公费用"), QVariant());
