@@ -350,7 +350,13 @@ void frm会计科目类别设置::openAccounts() {
             session::RecordWithId(QStringLiteral("科目类别"),
                                   {QStringLiteral("ID"), MSFlexGrid1->RowData(MSFlexGrid1->Row())},
                                   {QStringLiteral("类别"), *name});
-        LoadCategoryAccounts(*name);
+        // The accounts of the category read, and no other's of the same name.
+        db::Rows rows;
+        if (!session::ReadUnderRecord(panelCategory_, [&] { rows = categoryAccountRows(*name); })) {
+            categoryGone();
+            return;
+        }
+        showCategoryAccounts(*name, rows);
         Image1->setDown(false);
         Picture1->show();
         Picture1->raise();
@@ -459,12 +465,19 @@ void frm会计科目类别设置::switchCategory(bool stop) {
 }
 
 void frm会计科目类别设置::LoadCategoryAccounts(const QString& name) {
-    Label1->setText(QStringLiteral("【") + name + QStringLiteral("】 对应科目设置"));
     ReopenConnection();
-    const db::Rows rows = gConn.query(
+    showCategoryAccounts(name, categoryAccountRows(name));
+}
+
+db::Rows frm会计科目类别设置::categoryAccountRows(const QString& name) {
+    return gConn.query(
         QStringLiteral("SELECT ID, 类别, 科目代号, 科目名称 From 科目类别对应科目 Where 类别 = ?"
                        " Order By Len(科目代号), 科目代号"),
         {name});
+}
+
+void frm会计科目类别设置::showCategoryAccounts(const QString& name, const db::Rows& rows) {
+    Label1->setText(QStringLiteral("【") + name + QStringLiteral("】 对应科目设置"));
     MSFlexGrid2->hide();
     MSFlexGrid2->setRows(1);
     for (const db::Row& r : rows) {
