@@ -119,7 +119,14 @@ void frm会计科目转换::listEntries(bool selectFirst) {
         const db::Rows rows = gConn.query(
             QStringLiteral("select * from 票据科目转换 order by len(发票科目代号),发票科目代号"));
         platform::Clear(List1);
+        entries_.clear();
         for (const db::Row& r : rows) {
+            entries_ << session::ShownRecord{
+                .table = QStringLiteral("票据科目转换"),
+                .alsoHolds = {{QStringLiteral("发票科目名称"),
+                               r.value(QStringLiteral("发票科目名称"))}},
+                .filedUnder = {QStringLiteral("发票科目代号"),
+                               r.value(QStringLiteral("发票科目代号"))}};
             const QString code = r.text(QStringLiteral("发票科目代号"));
             platform::AddItem(List1,
                               code + QLatin1Char(' ') + r.text(QStringLiteral("发票科目名称")));
@@ -284,13 +291,11 @@ void frm会计科目转换::Command3_Click() {
                    ui::Buttons::YesNo, ui::Icon::Information) != ui::Answer::Yes) {
         return;
     }
-    const QString code = selectedCode();
     Trap(errorBox(), [&] {
-        if (!gConn.execOne(QStringLiteral("delete from 票据科目转换 where 发票科目代号 = ?"),
-                           {code})) {
-            entryGone();
+        if (!session::DeleteWithRows(entries_[index], {}, [this] { entryGone(); })) {
             return;
         }
+        platform::afterDelete(List1);
         listEntries(true);
         mode_.set(Mode::Edit);
         emptyBoxes();

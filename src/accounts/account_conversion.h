@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include "accounts/account_picker.h"
 #include "platform/form.h"
 #include "platform/window_mode.h"
+#include "session/write_under.h"
 
 class QLabel;
 class QLineEdit;
@@ -58,4 +60,7 @@ private:
     void entryGone();
 
     platform::WindowMode mode_{platform::Mode::Edit};
+    // The entries as listed, one per line of List1: the table keys them by code alone, so the
+    // name read with it tells an entry removed and added again.
+    QList<session::ShownRecord> entries_;
 };

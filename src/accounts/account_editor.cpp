@@ -33,6 +33,8 @@ using platform::TreeView;
 
 const QString kAddTop = QStringLiteral("一级新增");
 const QString kAccountGone = QStringLiteral("该科目已不存在，科目列表将重新读取");
+const QString kHasChildren =
+    QStringLiteral("你所选择的科目有下级科目不能删除，请删除了全部下级科目后再删除");
 constexpr int kWindowWidth = 11400;
 constexpr int kWindowHeight = 8100;
 constexpr int kButtonHeight = 435;
@@ -327,7 +329,9 @@ void frm会计科目设置::showRecord() {
             (row.toBool(QStringLiteral("支出项")) ? Option1 : Option2)->setChecked(true);
             Text1[3]->setText(row.text(QStringLiteral("备注")));
             categoryTag_ = row.text(QStringLiteral("类别"));
-            shownAccountId_ = row.value(QStringLiteral("ID")).toLongLong();
+            shownAccount_ = session::RecordWithId(
+                QStringLiteral("财务科目"), {QStringLiteral("ID"), row.value(QStringLiteral("ID"))},
+                {QStringLiteral("科目代号"), row.value(QStringLiteral("科目代号"))});
             Text3[0]->setText(categoryTag_);
             Text3[1]->clear();
             setMode(Mode::Edit);
@@ -428,7 +432,7 @@ void frm会计科目设置::saveEdit() {
                                "where ID = ?"),
                 {Text1[1]->text(), Check2->isChecked() ? 1 : 0, Check3->isChecked() ? 1 : 0,
                  Check6->isChecked() ? 1 : 0, Option1->isChecked() ? 1 : 0, textOrNull(category),
-                 Text1[3]->text(), stamp.operatorId, stamp.time, shownAccountId_});
+                 Text1[3]->text(), stamp.operatorId, stamp.time, shownAccount_.identity->value});
             t.commit();
         }
     }
@@ -467,18 +471,14 @@ void frm会计科目设置::saveNew() {
             {code, Text1[1]->text(), textOrNull(parent), Check2->isChecked() ? 1 : 0,
              Check3->isChecked() ? 1 : 0, Check6->isChecked() ? 1 : 0, Option1->isChecked() ? 1 : 0,
              Text1[3]->text(), stamp.operatorId, stamp.time});
-        return session::Wrote::Yes;
-    };
-    const auto parentGone = [this] {
-        Check1->setChecked(false);
-        accountGone();
     };
     // A child is filed under its parent's code: none is added under a parent gone.
     if (!child) {
         insert();
-    } else if (!session::WriteUnderRecord(
-                   parentAccount_, insert,
-                   {.recordGone = parentGone, .rowGone = parentGone, .refused = parentGone})) {
+    } else if (!session::WriteUnderRecord(parentAccount_, insert, [this] {
+                   Check1->setChecked(false);
+                   accountGone();
+               })) {
         return;
     }
     // A parent that has left the tree meanwhile leaves the new account at the top.
@@ -517,9 +517,9 @@ void frm会计科目设置::comDel_Click() {
         if (node == nullptr) {
             return;
         }
+        // The children the tree shows refuse at once; the database decides in the delete.
         if (node->Children() > 0) {
-            tell(QStringLiteral("你所选择的科目有下级科目不能删除，请删除了全部下级科目后再删除"),
-                 ui::Icon::Exclamation);
+            tell(kHasChildren, ui::Icon::Exclamation);
             return;
         }
         const QString code = node->Key().mid(1);
@@ -528,11 +528,13 @@ void frm会计科目设置::comDel_Click() {
                 ui::Buttons::YesNo, ui::Icon::Information) != ui::Answer::Yes) {
             return;
         }
-        if (!gConn.execOne(QStringLiteral("delete from 财务科目 where ID = ?"),
-                           {shownAccountId_})) {
-            accountGone();
+        // A child another console added meanwhile still keeps the account.
+        if (!session::DeleteWithRows(shownAccount_, {}, [this] { return hasChildren(); },
+                                     {.recordGone = [this] { accountGone(); },
+                                      .refused = [this] { refuseWithChildren(); }})) {
             return;
         }
+        platform::afterDelete(TreeView1);
         TreeView1->Remove(node);
         if (TreeView1->Count() > 0) {
             TreeView1->setSelectedItem(TreeView1->NodeAt(1));
@@ -544,4 +546,21 @@ void frm会计科目设置::comDel_Click() {
         tell(QStringLiteral("删除成功!"));
         LoadTaxAccounts();
     });
+}
+
+bool frm会计科目设置::hasChildren() const {
+    return !gConn
+                .query(QStringLiteral("select ID from 财务科目 where 上级科目代号 = ?"),
+                       {shownAccount_.filedUnder.value})
+                .empty();
+}
+
+void frm会计科目设置::refuseWithChildren() {
+    tell(kHasChildren, ui::Icon::Exclamation);
+    LoadAccounts();
+    if (TreeNode* node =
+            TreeView1->Node(QLatin1Char('$') + shownAccount_.filedUnder.value.toString())) {
+        node->EnsureVisible();
+        TreeView1->setSelectedItem(node);
+    }
 }

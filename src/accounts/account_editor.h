@@ -81,6 +81,11 @@ private:
     void focusCodeBox();
     // Reads the chart again after a write found the account gone.
     void accountGone();
+    // Whether the shown account has child accounts in the database.
+    bool hasChildren() const;
+    // Tells that the account has children another console added, and reads the chart again
+    // with the account still selected, so that they show.
+    void refuseWithChildren();
 
     void TreeView1_NodeClick();
     void showRecord();
@@ -123,9 +128,9 @@ private:
     platform::DropDown* taxDrop_ = nullptr;
     // The category of the shown account as last read from or written to the database.
     QString categoryTag_;
-    // The identity of the account the editor shows: another console may delete the code and
-    // add it again as another account.
-    qint64 shownAccountId_ = 0;
+    // The account the editor shows, as read: another console may delete the code and add it
+    // again as another account.
+    session::ShownRecord shownAccount_;
     // The account a new child account is added under, captured when it is shown as the parent:
     // the child is filed under its code.
     session::ShownRecord parentAccount_;

@@ -248,7 +248,7 @@ bool frm会计科目设置::writeAccountCategory(const QString& category) {
     // The account shown, and only while the code box still names it.
     return gConn.execOne(
         QStringLiteral("update 财务科目 set 费用类别 = ? where ID = ? and 科目代号 = ?"),
-        {textOrNull(category), shownAccountId_, Text1[0]->text()});
+        {textOrNull(category), shownAccount_.identity->value, Text1[0]->text()});
 }
 
 // Outside edit mode the code box may name another account than the one shown, or none.
@@ -274,6 +274,7 @@ void frm会计科目设置::Command7_Click() {
             categoryAccountGone();
             return;
         }
+        platform::afterDelete(TreeView1);
         Text3[0]->clear();
         categoryTag_.clear();
         Text3[1]->clear();

@@ -350,7 +350,13 @@ void frm会计科目类别设置::openAccounts() {
             session::RecordWithId(QStringLiteral("科目类别"),
                                   {QStringLiteral("ID"), MSFlexGrid1->RowData(MSFlexGrid1->Row())},
                                   {QStringLiteral("类别"), *name});
-        LoadCategoryAccounts(*name);
+        // The accounts of the category read, and no other's of the same name.
+        db::Rows rows;
+        if (!session::ReadUnderRecord(panelCategory_, [&] { rows = categoryAccountRows(*name); })) {
+            categoryGone();
+            return;
+        }
+        showCategoryAccounts(*name, rows);
         Image1->setDown(false);
         Picture1->show();
         Picture1->raise();
@@ -459,12 +465,19 @@ void frm会计科目类别设置::switchCategory(bool stop) {
 }
 
 void frm会计科目类别设置::LoadCategoryAccounts(const QString& name) {
-    Label1->setText(QStringLiteral("【") + name + QStringLiteral("】 对应科目设置"));
     ReopenConnection();
-    const db::Rows rows = gConn.query(
+    showCategoryAccounts(name, categoryAccountRows(name));
+}
+
+db::Rows frm会计科目类别设置::categoryAccountRows(const QString& name) {
+    return gConn.query(
         QStringLiteral("SELECT ID, 类别, 科目代号, 科目名称 From 科目类别对应科目 Where 类别 = ?"
                        " Order By Len(科目代号), 科目代号"),
         {name});
+}
+
+void frm会计科目类别设置::showCategoryAccounts(const QString& name, const db::Rows& rows) {
+    Label1->setText(QStringLiteral("【") + name + QStringLiteral("】 对应科目设置"));
     MSFlexGrid2->hide();
     MSFlexGrid2->setRows(1);
     for (const db::Row& r : rows) {
@@ -535,12 +548,28 @@ void frm会计科目类别设置::deleteAccount(int row) {
     }
     Trap(errorBox(), [this, row] {
         ReopenConnection();
-        if (!gConn.execOne(QStringLiteral("Delete From 科目类别对应科目 Where ID = ?"),
-                           {MSFlexGrid2->RowData(row)})) {
-            tell(QStringLiteral("该对应科目已不存在，列表将重新读取"));
-            LoadCategoryAccounts(panelCategory_.filedUnder.value.toString());
+        // Only while the category is still the one the panel shows.
+        if (!session::WriteUnderRecord(
+                panelCategory_,
+                [&] {
+                    return gConn.execOne(
+                        QStringLiteral("Delete From 科目类别对应科目 Where ID = ? And 类别 = ?"),
+                        {MSFlexGrid2->RowData(row), panelCategory_.filedUnder.value});
+                },
+                session::RowNotWritten{
+                    .recordGone =
+                        [this] {
+                            closePanel();
+                            categoryGone();
+                        },
+                    .rowGone =
+                        [this] {
+                            tell(QStringLiteral("该对应科目已不存在，列表将重新读取"));
+                            LoadCategoryAccounts(panelCategory_.filedUnder.value.toString());
+                        }})) {
             return;
         }
+        platform::afterDelete(MSFlexGrid2);
         MSFlexGrid2->RemoveItem(row);
         for (int r = row; r < MSFlexGrid2->Rows(); ++r) {
             MSFlexGrid2->setTextMatrix(r, 0, QString::number(r));
@@ -566,19 +595,17 @@ void frm会计科目类别设置::保存对应() {
         }
         ReopenConnection();
         qint64 id = 0;
-        const auto gone = [this] {
-            closePanel();
-            categoryGone();
-        };
         if (!session::WriteUnderRecord(
                 panelCategory_,
                 [&] {
                     id = gConn.insert(QStringLiteral("Insert Into 科目类别对应科目(类别, 科目代号, "
                                                      "科目名称) Values(?, ?, ?)"),
                                       {panelCategory_.filedUnder.value, code, name});
-                    return session::Wrote::Yes;
                 },
-                {.recordGone = gone, .rowGone = gone, .refused = gone})) {
+                session::Answer([this] {
+                    closePanel();
+                    categoryGone();
+                }))) {
             return;
         }
         MSFlexGrid2->setRowData(row, id);

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "accounts/account_picker.h"
+#include "db/rows.h"
 #include "platform/form.h"
 #include "session/write_under.h"
 
@@ -68,6 +69,8 @@ private:
     void categoryGone();
 
     void LoadCategoryAccounts(const QString& name);
+    static db::Rows categoryAccountRows(const QString& name);
+    void showCategoryAccounts(const QString& name, const db::Rows& rows);
     void appendEmptyAccountRow(bool numbered);
     void MSFlexGrid2_Click();
     void floatAccountButton();

@@ -29,6 +29,7 @@
 #include "session/shared_connection.h"
 #include "session/step_list.h"
 #include "session/trap.h"
+#include "session/write_under.h"
 
 namespace {
 
@@ -515,19 +516,20 @@ void frm文件紧急程度及处理时限设置::Command5_Click() {
             remaining << grid.TextMatrix(r, kIdCol).toLongLong();
         }
     }
+    // The level as listed: one renamed by another console meanwhile is not deleted.
+    const session::ShownRecord shown =
+        session::RecordWithId(QStringLiteral("XZ紧急程度"),
+                              {QStringLiteral("ID"), grid.TextMatrix(row, kIdCol).toLongLong()},
+                              {QStringLiteral("紧急程度"), grid.TextMatrix(row, kNameCol)});
     ReopenConnection();
-    bool gone = false;
-    {
-        db::Transaction t(gConn);
-        gone = !gConn.execOne(QStringLiteral("Delete From XZ紧急程度 Where ID=?"),
-                              {grid.TextMatrix(row, kIdCol).toLongLong()}) ||
-               !session::RewriteStepOrder(gConn, levels(), remaining);
-        if (!gone) {
-            t.commit();
-        }
-    }
-    if (gone) {
-        levelGone();
+    if (!session::WriteUnderRecord(
+            shown,
+            [&] {
+                session::DeleteShownRow(shown);
+                return session::RewriteStepOrder(gConn, levels(), remaining);
+            },
+            session::RowNotWritten{.recordGone = [this] { levelGone(); },
+                                   .rowGone = [this] { levelGone(); }})) {
         return;
     }
     if (grid.Rows() == 2) {

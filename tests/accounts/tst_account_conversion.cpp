@@ -283,6 +283,35 @@ private slots:
         QCOMPARE(entries().size(), 1);
     }
 
+    // Another console removed the entry while the user was asked, perhaps adding another
+    // under its code: nothing is deleted and the list is read again.
+    void deletingAnEntryGoneMeanwhile_data() {
+        QTest::addColumn<bool>("addedAgain");
+        QTest::newRow("removed") << false;
+        QTest::newRow("removed and added again") << true;
+    }
+    void deletingAnEntryGoneMeanwhile() {
+        QFETCH(bool, addedAgain);
+        InteractionScript script;
+        addEntry("9", "九");
+        addEntry("10", "十");
+        Window* w = open();
+        select(w, 1);
+        script.expectMessage(
+            QStringLiteral("是否要删除  发票科目为= 10 十的信息？"), ui::Answer::Yes, [addedAgain] {
+                gConn.exec(QStringLiteral("DELETE FROM 票据科目转换 WHERE 发票科目代号 = '10'"));
+                if (addedAgain) {
+                    addEntry("10", "拾");
+                }
+            });
+        script.expectMessage(QStringLiteral("该发票科目已不存在，列表将重新读取"));
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        QCOMPARE(script.pending(), 0);
+        const QStringList listed = addedAgain ? QStringList{"9 九", "10 拾"} : QStringList{"9 九"};
+        QCOMPARE(items(w->List1), listed);
+        QCOMPARE(entries().size(), listed.size());
+    }
+
     // The code before the first blank may be another entry's: each entry keeps its own code.
     void entriesWrittenElsewhereStayApart() {
         InteractionScript script;

@@ -556,6 +556,96 @@ private slots:
         QVERIFY(!w->comDel->isEnabled());
     }
 
+    // Another console changed the chart while the user deletes the leaf 2202: the database
+    // decides, not the tree the window read. Nothing is deleted and the chart is read again.
+    void deleteChecksTheDatabase_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("whileAsked");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QStringList>("left");
+        const QString child = QStringLiteral(
+            "INSERT INTO 财务科目 (科目代号, 科目名称, 上级科目代号, 预算, 非预算, 其他, 支出项, "
+            "备注) VALUES ('220201', '货款', '2202', 1, 0, 0, 0, '')");
+        const QString refused =
+            QStringLiteral("你所选择的科目有下级科目不能删除，请删除了全部下级科目后再删除");
+        const QString gone = QStringLiteral("该科目已不存在，科目列表将重新读取");
+        QTest::newRow("child added")
+            << child << false << refused << QStringList{"2202|NULL", "220201|2202"};
+        QTest::newRow("child added while asked")
+            << child << true << refused << QStringList{"2202|NULL", "220201|2202"};
+        QTest::newRow("code changed while asked")
+            << QStringLiteral("UPDATE 财务科目 SET 科目代号 = '2203' WHERE 科目代号 = '2202'")
+            << true << gone << QStringList{"2203|NULL"};
+    }
+    void deleteChecksTheDatabase() {
+        QFETCH(QString, change);
+        QFETCH(bool, whileAsked);
+        QFETCH(QString, told);
+        QFETCH(QStringList, left);
+        addChart();
+        addAccount(QStringLiteral("2202"), QStringLiteral("应付账款"));
+        InteractionScript script;
+        Editor* w = open();
+        clickNode(w->TreeView1, QStringLiteral("2202"));
+        const QString question = QStringLiteral("是否要删除  科目代号为= 2202的信息？");
+        if (whileAsked) {
+            script.expectMessage(question, ui::Answer::Yes, [&] { gConn.exec(change); });
+        } else {
+            gConn.exec(change);
+            script.expectMessage(question, ui::Answer::Yes);
+        }
+        script.expectMessage(told);
+        w->comDel->click();
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(script.messages().size(), 2);
+        QCOMPARE(table(QStringLiteral("SELECT 科目代号, 上级科目代号 FROM 财务科目 "
+                                      "WHERE 科目代号 LIKE '22__%' AND 科目代号 NOT LIKE '2221%' "
+                                      "ORDER BY 科目代号")),
+                 left);
+        // The chart as read again: the new child under its parent, or the code as changed.
+        for (const QString& row : left) {
+            const QString code = row.section(QLatin1Char('|'), 0, 0);
+            const QString parent = row.section(QLatin1Char('|'), 1);
+            TreeNode* node = w->TreeView1->Node(QLatin1Char('$') + code);
+            QVERIFY2(node != nullptr, qPrintable(code));
+            QCOMPARE(node->Parent() != nullptr ? node->Parent()->Key() : QStringLiteral("$NULL"),
+                     QLatin1Char('$') + parent);
+        }
+        QCOMPARE(w->TreeView1->Node(QStringLiteral("$2202")) != nullptr,
+                 left.contains(QStringLiteral("2202|NULL")));
+    }
+
+    // Another program stored " 2202" beside "2202": each is its own parent, and a child added
+    // under the one picked is filed under it, with no message that it is gone.
+    void childUnderACodeWithALeadingBlank_data() {
+        QTest::addColumn<QString>("parent");
+        QTest::newRow("2202") << "2202";
+        QTest::newRow("leading blank") << " 2202";
+    }
+    void childUnderACodeWithALeadingBlank() {
+        QFETCH(QString, parent);
+        addAccount(QStringLiteral("2202"), QStringLiteral("应付账款"));
+        addAccount(QStringLiteral(" 2202"), QStringLiteral("应付账款旧"));
+        InteractionScript script;
+        Editor* w = open();
+        clickNode(w->TreeView1, parent);
+        w->Check1->click();
+        QCOMPARE(w->Text1[2]->text(), parent);
+        w->Text1[0]->setText(parent + QStringLiteral("09"));
+        w->Text1[1]->setText(QStringLiteral("暂估"));
+        script.expectMessage(QStringLiteral("会计科目信息已经保存完毕,是否继续新增!"),
+                             ui::Answer::No);
+        w->comSave->click();
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(script.messages().size(), 1);
+        QCOMPARE(table(QStringLiteral("SELECT 科目代号, 上级科目代号 FROM 财务科目 "
+                                      "WHERE 上级科目代号 IS NOT NULL")),
+                 QStringList{parent + QStringLiteral("09|") + parent});
+        TreeNode* node = w->TreeView1->Node(QLatin1Char('$') + parent + QStringLiteral("09"));
+        QVERIFY(node != nullptr && node->Parent() != nullptr);
+        QCOMPARE(node->Parent()->Key(), QLatin1Char('$') + parent);
+    }
+
     // Only key presses reach the code box: text an input method composes never does.
     void codeBoxRefusesComposedText() {
         addChart();

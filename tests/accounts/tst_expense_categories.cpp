@@ -460,6 +460,66 @@ private slots:
                                                     "2|差旅费用| |设置|保存|终止", "3||||保存|"}));
     }
 
+    // While the question is up another console removes the panel's category and adds its name
+    // again: the account stays filed under the new category, the panel closes and the list is
+    // read again.
+    void deletingAnAccountOfACategoryAddedAgain() {
+        InteractionScript script;
+        addCategory(QStringLiteral("办公费用"), QVariant());
+        addLink(QStringLiteral("办公费用"), QStringLiteral("660202"), QStringLiteral("差旅费"));
+        Window* w = open();
+        clickCell(w->MSFlexGrid1, 1, 3);
+        QVERIFY(w->Picture1->isVisible());
+        script.expectMessage(
+            QStringLiteral("确认要删除 660202 差旅费 这个对应科目？"), ui::Answer::Yes, [] {
+                gConn.exec(QStringLiteral("DELETE FROM 科目类别 WHERE 类别 = '办公费用'"));
+                addCategory(QStringLiteral("办公费用"), QVariant());
+            });
+        script.expectMessage(QStringLiteral("该类别已不存在，列表将重新读取"));
+        clickCell(w->MSFlexGrid2, 1, 3);
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(links(), QStringList{"办公费用|660202|差旅费"});
+        QVERIFY(!w->Picture1->isVisible());
+        QCOMPARE(rows(w->MSFlexGrid1), (QStringList{"1|办公费用| |设置|保存|终止", "2||||保存|"}));
+    }
+
+    // Another program stored " 差旅费用" beside "差旅费用": each lists its own accounts, and an
+    // account added lands under the one picked, with no message that it is gone.
+    void categoryWithALeadingBlank_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("own");
+        QTest::newRow("差旅费用") << "差旅费用"
+                                  << "660202";
+        QTest::newRow("leading blank") << " 差旅费用"
+                                       << "6602";
+    }
+    void categoryWithALeadingBlank() {
+        QFETCH(QString, name);
+        QFETCH(QString, own);
+        InteractionScript script;
+        addCategory(QStringLiteral("差旅费用"), QVariant());
+        addCategory(QStringLiteral(" 差旅费用"), QVariant());
+        addLink(QStringLiteral("差旅费用"), QStringLiteral("660202"), QStringLiteral("差旅费"));
+        addLink(QStringLiteral(" 差旅费用"), QStringLiteral("6602"), QStringLiteral("管理费用"));
+        Window* w = open();
+        const int row = testsupport::rowOf(w->MSFlexGrid1, 1, name);
+        QVERIFY(row > 0);
+        clickCell(w->MSFlexGrid1, row, 3);
+        QVERIFY(w->Picture1->isVisible());
+        FlexGrid* g = w->MSFlexGrid2;
+        QCOMPARE(rows(g).size(), 2);
+        QCOMPARE(g->TextMatrix(1, 1), own);
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        choose(QStringLiteral("660201"));
+        clickCell(g, 2, 3);
+        QCOMPARE(table(QStringLiteral("SELECT 科目代号 FROM 科目类别对应科目 WHERE 类别 = ? "
+                                      "ORDER BY ID"),
+                       {name}),
+                 (QStringList{own, "660201"}));
+        QCOMPARE(links().size(), 3);
+        QVERIFY(script.messages().isEmpty());
+    }
+
     void accountsPanel() {
         InteractionScript script;
         addCategory(QStringLiteral("办公费用"), QVariant());

@@ -366,6 +366,25 @@ private slots:
         QVERIFY(script.unexpected().isEmpty());
     }
 
+    // While the question is up another console renames the level: the renamed level stays,
+    // and the window lists what is stored.
+    void deleteSparesARenamedLevel() {
+        addLevel(1, QStringLiteral("特急"), 4);
+        addLevel(2, QStringLiteral("普通"), 24);
+        InteractionScript script;
+        Window* w = openLevels();
+        clickCell(w, 1, kLimit);
+        script.expectMessage(QStringLiteral("是否要删除特急?"), ui::Answer::Yes, [] {
+            gConn.exec(
+                QStringLiteral("UPDATE XZ紧急程度 SET 紧急程度 = '加急' WHERE 紧急程度 = '特急'"));
+        });
+        script.expectMessage(QStringLiteral("该紧急程度已不存在或已被修改，列表将重新读取"));
+        click(w->Command5);
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(stored(), (QStringList{"1|加急|4|NULL|NULL", "2|普通|24|NULL|NULL"}));
+        QCOMPARE(column(w, kName), (QStringList{"加急", "普通"}));
+    }
+
     void deleteTheOnlyLevel() {
         addLevel(1, QStringLiteral("特急"), 4);
         InteractionScript script;
