@@ -432,7 +432,7 @@ void frm会计科目设置::saveEdit() {
                                "where ID = ?"),
                 {Text1[1]->text(), Check2->isChecked() ? 1 : 0, Check3->isChecked() ? 1 : 0,
                  Check6->isChecked() ? 1 : 0, Option1->isChecked() ? 1 : 0, textOrNull(category),
-                 Text1[3]->text(), stamp.operatorId, stamp.time, shownAccount_.identity->value});
+                 Text1[3]->text(), stamp.operatorId, stamp.time, shownAccount_.id()});
             t.commit();
         }
     }

@@ -248,7 +248,7 @@ bool frm会计科目设置::writeAccountCategory(const QString& category) {
     // The account shown, and only while the code box still names it.
     return gConn.execOne(
         QStringLiteral("update 财务科目 set 费用类别 = ? where ID = ? and 科目代号 = ?"),
-        {textOrNull(category), shownAccount_.identity->value, Text1[0]->text()});
+        {textOrNull(category), shownAccount_.id(), Text1[0]->text()});
 }
 
 // Outside edit mode the code box may name another account than the one shown, or none.
