@@ -198,13 +198,20 @@ void Frm非本部门制单人设置::Combo1_Click() {
     shownPreparer_ = {.table = QStringLiteral("岗位信息new"),
                       .alsoHolds = {{QStringLiteral("非本部门制单"), 1}},
                       .filedUnder = {QStringLiteral("岗位代号"), selectedPost()}};
-    const db::Rows rows = gConn.query(
-        QStringLiteral("Select * From 报销部门设置 Inner Join 职能部门new On 部门编号=职能部门编号 "
-                       "Where 岗位编号=?"),
-        {shownPreparer_.filedUnder.value});
-    for (const db::Row& row : rows) {
-        const QString code = row.text(QStringLiteral("部门编号"));
-        addItem(List1, code + QLatin1Char(' ') + row.text(QStringLiteral("职能部门名称")), code);
+    // Listed under the post only while it is still a preparer: a post unmarked, or removed and
+    // added again, by another console shows none of its departments.
+    if (!session::ReadUnderRecord(shownPreparer_, [this] {
+            const db::Rows rows =
+                gConn.query(QStringLiteral("Select * From 报销部门设置 Inner Join 职能部门new On "
+                                           "部门编号=职能部门编号 Where 岗位编号=?"),
+                            {shownPreparer_.filedUnder.value});
+            for (const db::Row& row : rows) {
+                const QString code = row.text(QStringLiteral("部门编号"));
+                addItem(List1, code + QLatin1Char(' ') + row.text(QStringLiteral("职能部门名称")),
+                        code);
+            }
+        })) {
+        postGone();
     }
 }
 
@@ -253,17 +260,15 @@ void Frm非本部门制单人设置::Command4_Click() {
                 gConn.exec(QStringLiteral("Delete From 报销部门设置 Where 岗位编号=?"), {code});
                 gConn.exec(QStringLiteral("Update 岗位信息new Set 非本部门制单=0 Where 岗位代号=?"),
                            {code});
-                return session::Wrote::Yes;
             },
-            {.recordGone = [this] { postGone(); },
-             .rowGone = [this] { postGone(); },
-             .refused = [this] { postGone(); }})) {
+            session::Answer([this] { postGone(); }))) {
         return;
     }
     Combo1->removeItem(index);
     Combo1->setCurrentIndex(-1);
     shownPreparer_ = {};
     platform::Clear(List1);
+    platform::afterDelete(Combo1);
 }
 
 void Frm非本部门制单人设置::Command1_Click() {
@@ -288,11 +293,8 @@ void Frm非本部门制单人设置::Command1_Click() {
                 gConn.exec(QStringLiteral(
                                "INSERT INTO [报销部门设置] ([岗位编号],[部门编号]) values(?,?)"),
                            {shownPreparer_.filedUnder.value, code});
-                return session::Wrote::Yes;
             },
-            {.recordGone = [this] { postGone(); },
-             .rowGone = [this] { postGone(); },
-             .refused = [this] { postGone(); }})) {
+            session::Answer([this] { postGone(); }))) {
         return;
     }
     addItem(List1, department->Text(), code);
@@ -314,14 +316,12 @@ void Frm非本部门制单人设置::Command2_Click() {
                 gConn.exec(
                     QStringLiteral("Delete From 报销部门设置 Where 岗位编号=? AND 部门编号 =?"),
                     {shownPreparer_.filedUnder.value, platform::ItemValue<QString>(List1, index)});
-                return session::Wrote::Yes;
             },
-            {.recordGone = [this] { postGone(); },
-             .rowGone = [this] { postGone(); },
-             .refused = [this] { postGone(); }})) {
+            session::Answer([this] { postGone(); }))) {
         return;
     }
     platform::RemoveItem(List1, index);
+    platform::afterDelete(List1);
 }
 
 void Frm非本部门制单人设置::postGone() {

@@ -212,29 +212,34 @@ void frmRole::List1_Click() {
     Trap(textBox(), [this] {
         const db::Rows rows = gConn.query(QStringLiteral("Select * from [group] where UniqueID=?"),
                                           {platform::ItemData(List1, selectedIndex())});
-        shownGroup_ = {};
-        if (!rows.empty()) {
-            const db::Row& row = rows.front();
-            // Rights and posts are filed under the group's code: they are written only while
-            // this group still holds it, so that a group deleted and added again by another
-            // console starts without them.
-            shownGroup_ = session::RecordWithId(
-                QStringLiteral("[Group]"),
-                {QStringLiteral("UniqueID"), row.value(QStringLiteral("UniqueID"))},
-                {QStringLiteral("GroupID"), row.text(QStringLiteral("GroupID"))});
-            Text1->setText(row.text(QStringLiteral("GroupID")));
-            Text2->setText(row.text(QStringLiteral("GroupName")));
-            Text3->setPlainText(row.text(QStringLiteral("Memo")));
-            Text4->setText(row.isNull(QStringLiteral("FileLevel"))
-                               ? QStringLiteral("0")
-                               : row.text(QStringLiteral("FileLevel")));
+        if (rows.empty()) {
+            groupGone();
+            return;
         }
+        const db::Row& row = rows.front();
+        // Rights and posts are filed under the group's code: they are listed and written only
+        // while this group still holds it, so that a group deleted and added again by another
+        // console shows and gains nothing of this one.
+        shownGroup_ = session::RecordWithId(
+            QStringLiteral("[Group]"),
+            {QStringLiteral("UniqueID"), row.value(QStringLiteral("UniqueID"))},
+            {QStringLiteral("GroupID"), row.value(QStringLiteral("GroupID"))});
+        Text1->setText(row.text(QStringLiteral("GroupID")));
+        Text2->setText(row.text(QStringLiteral("GroupName")));
+        Text3->setPlainText(row.text(QStringLiteral("Memo")));
+        Text4->setText(row.isNull(QStringLiteral("FileLevel"))
+                           ? QStringLiteral("0")
+                           : row.text(QStringLiteral("FileLevel")));
         Text1->setEnabled(false);
         TreeView1->setEnabled(true);
         TreeView2->setEnabled(true);
         uncheckAll(TreeView1);
-        权限();
-        对应岗位();
+        if (!session::ReadUnderRecord(shownGroup_, [this] {
+                权限();
+                对应岗位();
+            })) {
+            groupGone();
+        }
     });
 }
 
@@ -284,43 +289,43 @@ void frmRole::saveGroup() {
         tell(QStringLiteral("文件级别不能为空!"), Text4);
         return;
     }
-    const QString code = platform::Trim(Text1->text());
     const QString name = platform::Trim(Text2->text());
     const AuditStamp stamp = CurrentAuditStamp();
-    const QVariantList values = {code,
-                                 name,
-                                 platform::Trim(Text3->toPlainText()),
-                                 stamp.operatorId,
-                                 stamp.time,
-                                 fileLevel(Text4->text())};
+    const QVariantList values = {name, platform::Trim(Text3->toPlainText()), stamp.operatorId,
+                                 stamp.time, fileLevel(Text4->text())};
     if (!mode_.is(Mode::Add)) {
         const int index = selectedIndex();
         if (index < 0) {
             tell(kNoGroup, nullptr);
             return;
         }
+        // The code stays as stored: the group's rights and posts are filed under it.
+        const QString code = shownGroup_.filedUnder.value.toString();
         if (IsExistGroupName(code, name)) {
             tell(QStringLiteral("名称已存在,不能重复！"), Text2);
             return;
         }
-        // By the identity read: another console may delete the code and add it again as
+        // Only the group as shown: another console may delete the code and add it again as
         // another group.
-        if (!gConn.execOne(
-                QStringLiteral("update [Group] set GroupID=?, GroupName=?, Memo=?, CzyDH=?, "
-                               "updatedate=?, FileLevel=? where UniqueID = ?"),
-                values + QVariantList{shownGroup_.id()})) {
-            groupGone();
+        if (!session::WriteUnderRecord(
+                shownGroup_,
+                [&] {
+                    gConn.exec(QStringLiteral("update [Group] set GroupName=?, Memo=?, CzyDH=?, "
+                                              "updatedate=?, FileLevel=? where UniqueID = ?"),
+                               values + QVariantList{shownGroup_.id()});
+                },
+                session::Answer([this] { groupGone(); }))) {
             return;
         }
         {
             // The list names the group as it is now stored.
             const QSignalBlocker quiet(List1);
             platform::setListText(List1, index, code + QLatin1Char(' ') + name);
-            platform::setItemValue(List1, index, code);
         }
         tell(QStringLiteral("修改成功"), nullptr);
         return;
     }
+    const QString code = platform::Trim(Text1->text());
     if (IsExistGroupID(code)) {
         tell(QStringLiteral("编号已存在,不能重复！"), Text1);
         return;
@@ -332,7 +337,7 @@ void frmRole::saveGroup() {
     const qint64 id = gConn.insert(
         QStringLiteral("insert into [Group] (GroupID, GroupName, Memo, CzyDH, updatedate, "
                        "FileLevel) values (?, ?, ?, ?, ?, ?)"),
-        values);
+        QVariantList{code} + values);
     {
         const QSignalBlocker quiet(List1);
         addGroupItem(id, code, name);
@@ -357,29 +362,22 @@ void frmRole::Command3_Click() {
                        ui::Icon::Question, kHint) != ui::Answer::Yes) {
             return;
         }
-        // Grants go with the group: a later group with the same code must not inherit them.
-        // The group by the identity read: a code added again by another console is another
-        // group, whose grants stay.
-        const QVariant code = shownGroup_.filedUnder.value;
-        bool gone = false;
-        {
-            db::Transaction t(gConn);
-            gone = !gConn.execOne(QStringLiteral("DELETE FROM [Group] WHERE UniqueID = ?"),
-                                  {shownGroup_.id()});
-            if (!gone) {
-                gConn.exec(QStringLiteral("DELETE FROM GroupPrivilege WHERE GroupID = ?"), {code});
-                gConn.exec(QStringLiteral("DELETE FROM 岗位权限设置 WHERE 组代号 = ?"), {code});
-                t.commit();
-            }
-        }
-        if (gone) {
-            groupGone();
+        // Rights and grants go with the group, unless another group holds its code: a later
+        // group with the same code must not inherit them. Only the group as shown: one renamed,
+        // or removed and added again, by another console is another group and stays.
+        if (!session::DeleteWithRows(shownGroup_,
+                                     {{QStringLiteral("GroupPrivilege"), QStringLiteral("GroupID")},
+                                      {QStringLiteral("岗位权限设置"), QStringLiteral("组代号")}},
+                                     [this] { groupGone(); })) {
             return;
         }
         forgetSelection();
-        const QSignalBlocker quiet(List1);
-        platform::RemoveItem(List1, index);
-        platform::setListIndex(List1, -1);
+        {
+            const QSignalBlocker quiet(List1);
+            platform::RemoveItem(List1, index);
+            platform::setListIndex(List1, -1);
+        }
+        platform::afterDelete(List1);
     });
 }
 

@@ -197,11 +197,8 @@ void frmRole::保存() {
                                               "VALUES (?, ?, 1)"),
                                {group, platform::ItemValue<QString>(List3, i)});
                 }
-                return session::Wrote::Yes;
             },
-            {.recordGone = [this] { groupGone(); },
-             .rowGone = [this] { groupGone(); },
-             .refused = [this] { groupGone(); }});
+            session::Answer([this] { groupGone(); }));
     });
 }
 

@@ -67,17 +67,13 @@ bool usedByModule(const QString& name, qint64 except) {
                .toLongLong() > 0;
 }
 
-// Deletes a node's row and the rights given on it, so that a later node of the same name
-// starts without them; false when the row was gone already.
-bool deleteModuleRows(qint64 id, const QString& name, const QString& memo) {
-    db::Transaction t(gConn);
-    if (!gConn.execOne(QStringLiteral("Delete From ApplicationModule Where UniqueID=?"), {id})) {
-        return false;
-    }
-    gConn.exec(QStringLiteral("Delete From GroupPrivilege Where FormName=? And Memo=?"),
-               {name, memo});
-    t.commit();
-    return true;
+// Whether a menu item of the module hangs under the node named so.
+bool hasItemsBelow(const QString& name, const QString& memo) {
+    return gConn
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM ApplicationModule WHERE "
+                                      "SuperiorModuleID=? AND (Memo=? OR (Memo IS NULL AND ?=''))"),
+                       {name, memo, memo})
+               .toLongLong() > 0;
 }
 
 }  // namespace
@@ -367,9 +363,8 @@ void frmRole::addMenuItem(TreeNode* parent) {
                     QStringLiteral("INSERT INTO ApplicationModule (ApplicationModuleID, Name, "
                                    "Memo, SuperiorModuleID) VALUES (?, ?, ?, ?)"),
                     {name, name, memo, superior});
-                return session::Wrote::Yes;
             },
-            {.recordGone = superiorGone, .rowGone = superiorGone, .refused = superiorGone})) {
+            session::Answer(superiorGone))) {
         addModuleNode(parent, id, {name, name, memo, superior, false});
     }
 }
@@ -383,15 +378,38 @@ void frmRole::deleteModuleNode(TreeNode* node) {
                    ui::Buttons::YesNo) != ui::Answer::Yes) {
         return;
     }
-    if (node->Children() > 0) {
-        ui::MsgBox(QStringLiteral("“") + text + QStringLiteral("”有下级菜单项，不能删除"));
-        return;
-    }
     const ModuleRecord r = record(node);
-    if (!deleteModuleRows(moduleId(node), r.name, r.memo)) {
-        ui::MsgBox(kNodeGone);
+    // The node as the tree shows it, and its items as the database holds them: an item another
+    // console added below it meanwhile refuses the delete.
+    const session::ShownRecord shown = session::RecordWithId(
+        QStringLiteral("ApplicationModule"), {QStringLiteral("UniqueID"), moduleId(node)},
+        {QStringLiteral("Name"), r.name});
+    const session::WriteUnder outcome = session::WriteUnderRecord(shown, [&] {
+        if (hasItemsBelow(r.name, r.memo)) {
+            return session::Wrote::Refused;
+        }
+        session::DeleteShownRow(shown);
+        // The rights given on the node go with it, so that a later node of the same name
+        // starts without them; they stay while another node of the module holds the name.
+        gConn.exec(QStringLiteral("Delete From GroupPrivilege Where FormName=? And Memo=? And "
+                                  "Not Exists (Select 1 From ApplicationModule Where Name=? And "
+                                  "Memo=?)"),
+                   {r.name, r.memo, r.name, r.memo});
+        return session::Wrote::Yes;
+    });
+    switch (outcome) {
+        case session::WriteUnder::Refused:
+            ui::MsgBox(QStringLiteral("“") + text + QStringLiteral("”有下级菜单项，不能删除"));
+            return;
+        case session::WriteUnder::Written:
+            break;
+        case session::WriteUnder::RecordGone:
+        case session::WriteUnder::RowGone:
+            ui::MsgBox(kNodeGone);
+            break;
     }
     LoadModuleTree();
+    platform::afterDelete(TreeView1);
 }
 
 bool frmRole::renameModuleNode(TreeNode* node, const QString& name) {

@@ -24,6 +24,7 @@
 #include "platform/twips.h"
 #include "session/shared_connection.h"
 #include "session/trap.h"
+#include "session/write_under.h"
 
 namespace {
 
@@ -468,8 +469,16 @@ void frm专项权限设置::Command7_Click() {
     }
     const int row = MSFlexGrid1->Row();
     const QString id = MSFlexGrid1->TextMatrix(row, kIdCol);
-    if (!id.isEmpty()) {
-        gConn.exec(QStringLiteral("Delete From 专项审核权限表 Where ID=?"), {id.toLongLong()});
+    // A saved grant goes only as listed: one another console removed, or moved to another
+    // type or post, stays, and the grants are listed again.
+    if (!id.isEmpty() && !session::DeleteWithRows(
+                             {.table = QStringLiteral("专项审核权限表"),
+                              .identity = session::HeldValue{QStringLiteral("ID"), id.toLongLong()},
+                              .alsoHolds = {{QStringLiteral("类型"), listedType_}},
+                              .filedUnder = {QStringLiteral("岗位代号"),
+                                             MSFlexGrid1->TextMatrix(row, kPostCodeCol)}},
+                             {}, session::Answer([this] { grantGone(); }))) {
+        return;
     }
     // An open picker would otherwise write into whatever row becomes current.
     hideDropButtons();
@@ -480,5 +489,11 @@ void frm专项权限设置::Command7_Click() {
         MSFlexGrid1->RemoveItem(row);
     }
     // The question names no grant: the next 删除 waits until the user picks one.
+    platform::awaitPick(MSFlexGrid1, {Command7});
+}
+
+void frm专项权限设置::grantGone() {
+    ui::MsgBox(QStringLiteral("该权限设置已不存在，列表将重新读取"));
+    Combo1_Click();
     platform::awaitPick(MSFlexGrid1, {Command7});
 }

@@ -60,6 +60,8 @@ private:
     void Command6_Click();
     void List1_Pick();
     void Command7_Click();
+    // The grant to delete is gone meanwhile: say so and list the type's grants again.
+    void grantGone();
     // Where a picker of the current cell drops, `width` by `height` twips.
     QRect pickerArea(int width, int height) const;
     // The grid's current cell, in the window's pixels.

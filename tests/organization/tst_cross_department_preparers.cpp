@@ -380,6 +380,27 @@ private slots:
         QCOMPARE(w->List1->count(), 0);
     }
 
+    // Another program stored the post " 0050" beside 0050: each lists its own departments, and
+    // a department added lands under the post picked.
+    void aCodeIsKeptAsStored() {
+        addPost(" 0050", "门卫乙", "0101", 1);
+        addPair(" 0050", "0102");
+        InteractionScript script;
+        Frm非本部门制单人设置* w = open();
+        choosePost(w, "0101 财务部-门卫乙");
+        QCOMPARE(items(w->List1), QStringList({"0102 物业一部"}));
+        choosePost(w, "0103 保安部-门卫");
+        QCOMPARE(items(w->List1), QStringList({"0101 财务部", "0103 保安部"}));
+        choosePost(w, "0101 财务部-门卫乙");
+        clickNode(w, "$0101");
+        script.expectMessage("是否要添加[0101 财务部]？", ui::Answer::Yes);
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(script.messages().size(), 1);
+        QCOMPARE(pairs().last(), QStringLiteral(" 0050|0101"));
+        QCOMPARE(items(w->List1), QStringList({"0102 物业一部", "0101 财务部"}));
+    }
+
     void anUnmarkedPostIsGoneWhenOpenedAgain() {
         InteractionScript script;
         Frm非本部门制单人设置* w = open();

@@ -722,6 +722,80 @@ private slots:
         QCOMPARE(privileges().size(), 3);
     }
 
+    // Another program stored " G1" beside G1, each with a post and a right of its own: each
+    // shows its own, and a save keeps the code as stored, with the rows filed under it.
+    void aCodeIsKeptAsStored() {
+        addMenuFixture();
+        addGroup(QStringLiteral(" G1"), QStringLiteral("前置组"));
+        addPrivilege(QStringLiteral(" G1"), QStringLiteral("X"), QStringLiteral("N"), 1);
+        grantPost(QStringLiteral("G1"), QStringLiteral("P01"));
+        grantPost(QStringLiteral(" G1"), QStringLiteral("P02"));
+        InteractionScript script;
+        frmRole* w = open();
+        select(w, QStringLiteral(" G1"));
+        QCOMPARE(checkedPaths(w->TreeView1), QStringList{"N/X"});
+        QCOMPARE(w->List3->count(), 1);
+        QVERIFY(w->List3->item(0)->text().startsWith(QStringLiteral("P02 ")));
+        w->Text2->setText(QStringLiteral("前置组二"));
+        script.expectMessage("修改成功");
+        w->Command2->click();
+        w->Command7->click();
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(table("SELECT GroupID, GroupName FROM [Group] ORDER BY UniqueID"),
+                 (QStringList{"G1|管理组", "G2|财务组", " G1|前置组二"}));
+        QCOMPARE(table("SELECT 组代号, 岗位代号 FROM 岗位权限设置 ORDER BY 岗位代号"),
+                 (QStringList{"G1|P01", " G1|P02"}));
+        select(w, QStringLiteral("G1"));
+        QCOMPARE(checkedPaths(w->TreeView1), (QStringList{"M/Y", "M/X", "N/X"}));
+        QCOMPARE(w->List3->count(), 1);
+        QVERIFY(w->List3->item(0)->text().startsWith(QStringLiteral("P01 ")));
+        QCOMPARE(script.messages().size(), 1);
+    }
+
+    // Another console hung an item under Y after the tree was read: the delete checks the
+    // database, refuses as for a node with children and deletes nothing.
+    void aNodeGivenAnItemMeanwhileIsNotDeleted() {
+        addMenuFixture();
+        InteractionScript script;
+        frmRole* w = open();
+        select(w, "G1");
+        TreeNode* y = nodeAt(w->TreeView1, "M/Y");
+        QVERIFY(y != nullptr);
+        y->EnsureVisible();
+        w->TreeView1->setSelectedItem(y);
+        addItem(QStringLiteral("Z"), QStringLiteral("Y"), QStringLiteral("M"));
+        script.expectMessage("是否要添加模块或菜单项？", ui::Answer::No)
+            .expectMessage("是否要删除“Y”项？", ui::Answer::Yes)
+            .expectMessage("“Y”有下级菜单项，不能删除");
+        emit w->TreeView1->MouseUp(Qt::RightButton, QPoint());
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(modules(),
+                 (QStringList{"M|M|NULL", "N|N|NULL", "X|M|M", "X|N|N", "Y|M|M", "Z|M|Y"}));
+        QCOMPARE(privileges().size(), 3);
+    }
+
+    // The right click's delete leaves the focus on the tree, where Enter pressed again and
+    // again deletes nothing more and asks nothing.
+    void enterAfterANodeDeleteDeletesNothing() {
+        addMenuFixture();
+        InteractionScript script;
+        frmRole* w = open();
+        TreeNode* y = nodeAt(w->TreeView1, "M/Y");
+        QVERIFY(y != nullptr);
+        y->EnsureVisible();
+        w->TreeView1->setSelectedItem(y);
+        w->Command3->setFocus();
+        script.expectMessage("是否要添加模块或菜单项？", ui::Answer::No)
+            .expectMessage("是否要删除“Y”项？", ui::Answer::Yes);
+        emit w->TreeView1->MouseUp(Qt::RightButton, QPoint());
+        QCOMPARE(QApplication::focusWidget(), w->TreeView1);
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QCOMPARE(script.messages().size(), 2);
+        QCOMPARE(modules(), (QStringList{"M|M|NULL", "N|N|NULL", "X|M|M", "X|N|N"}));
+    }
+
     void marksShowTheSelectedGroupsRights() {
         addMenuFixture();
         // A top-level node takes a right whatever its module; a row without a module is not read.

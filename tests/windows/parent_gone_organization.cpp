@@ -11,6 +11,8 @@
 #include "group_fixtures.h"
 #include "organization/cross_department_preparers.h"
 #include "organization/permission_groups.h"
+#include "organization/review_permissions.h"
+#include "platform/flex_grid.h"
 #include "platform/interaction.h"
 #include "platform/list_helpers.h"
 #include "platform/tree_view.h"
@@ -127,21 +129,67 @@ ParentGone groupPosts() {
     };
 }
 
+// The group's delete, after another console gave the group shown another code (and added
+// 02 again): nothing is deleted, neither group nor anything filed under either code.
+ParentGone groupDelete() {
+    return {
+        .name = QStringLiteral("组策略 删除"),
+        .fixture = groupFixture,
+        .open = openGroup,
+        .remove = {QStringLiteral("UPDATE [Group] SET GroupID = '09' WHERE GroupID = '02'"),
+                   QStringLiteral("UPDATE 岗位权限设置 SET 组代号 = '09' WHERE 组代号 = '02'")},
+        .addAgain = {kGroupAddedAgain.front(),
+                     QStringLiteral("INSERT INTO 岗位权限设置 (组代号, 岗位代号, 授权) VALUES "
+                                    "('02', 'P02', 1)")},
+        .write = [](QWidget* w) { click(as<frmRole>(w)->Command3); },
+        .rows = QStringLiteral("SELECT GroupID, GroupName FROM [Group] UNION ALL SELECT 组代号, "
+                               "岗位代号 FROM 岗位权限设置"),
+        .message = kGroupGone,
+        .readAgain = groupsReadAgain,
+        .questions = {QStringLiteral("是否需要删除组策略：财务组")},
+    };
+}
+
+// The user picks 02 from the list read when the window opened: another console removed it (and
+// added 02 again, with a post of its own); none of its posts is listed.
+ParentGone groupPick() {
+    return {
+        .name = QStringLiteral("组策略 选择组策略"),
+        .fixture = groupFixture,
+        .open = [] { return openGroupAt(0, QStringLiteral("01")); },
+        .remove = kGroupRemoved,
+        .addAgain = {kGroupAddedAgain.front(),
+                     QStringLiteral("INSERT INTO 岗位权限设置 (组代号, 岗位代号, 授权) VALUES "
+                                    "('02', 'P02', 1)")},
+        .write =
+            [](QWidget* w) {
+                QListWidget* list = as<frmRole>(w)->List1;
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                  list->visualItemRect(list->item(1)).center());
+            },
+        .rows = QStringLiteral("SELECT 组代号, 岗位代号 FROM 岗位权限设置"),
+        .message = kGroupGone,
+        .readAgain = groupsReadAgain,
+    };
+}
+
 // ---- 组策略: a menu item added under a node, filed under the node's name ----
 
 // Answers a right click's second question (a menu item, not a module) and the item's name;
 // every other box goes to the test's script.
 class MenuItemChoice : public ui::Handler {
 public:
-    explicit MenuItemChoice(QString name) : name_(std::move(name)), script_(ui::setHandler(this)) {}
+    // `no` is the question answered No: the item's name when adding, the first question when
+    // deleting.
+    explicit MenuItemChoice(QString name, QString no = QStringLiteral("是否要添加模块？"))
+        : name_(std::move(name)), no_(std::move(no)), script_(ui::setHandler(this)) {}
     ~MenuItemChoice() override { ui::setHandler(script_); }
     MenuItemChoice(const MenuItemChoice&) = delete;
     MenuItemChoice& operator=(const MenuItemChoice&) = delete;
 
     void boxInTransaction(const QString& what) override { script_->boxInTransaction(what); }
     ui::Answer message(const ui::MessageCall& call) override {
-        return call.text == QStringLiteral("是否要添加模块？") ? ui::Answer::No
-                                                               : script_->message(call);
+        return call.text == no_ ? ui::Answer::No : script_->message(call);
     }
     QString input(const QString&, const QString&, const QString&) override { return name_; }
     QString file(const ui::FileDialogCall& call) override { return script_->file(call); }
@@ -155,6 +203,7 @@ public:
 
 private:
     QString name_;
+    QString no_;
     ui::Handler* script_;
 };
 
@@ -199,6 +248,48 @@ ParentGone menuItemUnderANode() {
                        table(QStringLiteral("SELECT UniqueID FROM ApplicationModule")).size();
             },
         .questions = {QStringLiteral("是否要添加模块或菜单项？")},
+    };
+}
+
+// The right click's delete of the item 系统权限设置, removed (and added again) meanwhile.
+ParentGone menuItemDelete() {
+    return {
+        .name = QStringLiteral("组策略 删除菜单项"),
+        .fixture =
+            [](FixtureDb& db) {
+                groupFixture(db);
+                db.exec(
+                    QStringLiteral("INSERT INTO GroupPrivilege (GroupID, FormName, Memo, Popedom) "
+                                   "VALUES ('02', '系统权限设置', '系统设置', 1)"));
+            },
+        .open = openGroup,
+        .remove = {QStringLiteral("DELETE FROM ApplicationModule WHERE Name = '系统权限设置'")},
+        .addAgain = {QStringLiteral("INSERT INTO ApplicationModule (ApplicationModuleID, Name, "
+                                    "Memo, SuperiorModuleID) VALUES ('系统权限设置', "
+                                    "'系统权限设置', '系统设置', '系统设置')")},
+        .write =
+            [](QWidget* w) {
+                platform::TreeView* tree = as<frmRole>(w)->TreeView1;
+                platform::TreeNode* node = nullptr;
+                for (int i = 1; i <= tree->Count(); ++i) {
+                    if (tree->NodeAt(i)->Text() == QStringLiteral("系统权限设置")) {
+                        node = tree->NodeAt(i);
+                    }
+                }
+                QVERIFY(node != nullptr);
+                tree->setSelectedItem(node);
+                const MenuItemChoice choice(QString(), QStringLiteral("是否要添加模块或菜单项？"));
+                emit tree->MouseUp(Qt::RightButton, QPoint());
+            },
+        .rows = QStringLiteral("SELECT Name, Memo FROM ApplicationModule UNION ALL SELECT "
+                               "FormName, GroupID FROM GroupPrivilege"),
+        .message = QStringLiteral("该菜单项已不存在，菜单将重新读取"),
+        .readAgain =
+            [](QWidget* w) {
+                return as<frmRole>(w)->TreeView1->Count() ==
+                       table(QStringLiteral("SELECT UniqueID FROM ApplicationModule")).size();
+            },
+        .questions = {QStringLiteral("是否要删除“系统权限设置”项？")},
     };
 }
 
@@ -258,11 +349,88 @@ ParentGone preparerDepartments() {
     };
 }
 
+// The preparer's own delete: its departments and its flag stay with the post removed.
+ParentGone preparerDelete() {
+    ParentGone c = preparerDepartments();
+    c.name = QStringLiteral("非本部门制单人设置 删除非本部门制单人");
+    c.write = [](QWidget* w) { click(as<Preparers>(w)->Command4); };
+    c.rows = QStringLiteral(
+        "SELECT 岗位代号, 非本部门制单 FROM 岗位信息new UNION ALL SELECT "
+        "岗位编号, 部门编号 FROM 报销部门设置");
+    c.questions = {QStringLiteral("是否删除 [0101 财务部-出纳] 非本部门制单人？")};
+    return c;
+}
+
+// The user picks 出纳 from the list read when the window opened: another console removed the
+// post (and added P03 again as no preparer); the departments filed under P03 are not listed.
+ParentGone preparerPick() {
+    ParentGone c = preparerDepartments();
+    c.name = QStringLiteral("非本部门制单人设置 选择制单人");
+    c.open = []() -> QWidget* {
+        auto* w = openFromMenu<Preparers>(QStringLiteral("非本部门制单人设置"));
+        const int post = w->Combo1->findText(QStringLiteral("0101 财务部-会计"));
+        w->Combo1->setCurrentIndex(post);
+        emit w->Combo1->activated(post);
+        return w->List1->count() == 1 ? w : nullptr;
+    };
+    c.write = [](QWidget* w) {
+        QComboBox* combo = as<Preparers>(w)->Combo1;
+        const int post = combo->findText(QStringLiteral("0101 财务部-出纳"));
+        combo->setCurrentIndex(post);
+        emit combo->activated(post);
+    };
+    c.questions = {};
+    return c;
+}
+
+// ---- 专项权限设置: a grant's delete ----
+
+// The grant of P03, moved to P01 by another console (and one of P03 added again): neither is
+// deleted.
+ParentGone grantDelete() {
+    return {
+        .name = QStringLiteral("专项权限设置 删除"),
+        .fixture =
+            [](FixtureDb& db) {
+                db.addOrganization();
+                for (const auto& [dept, post] :
+                     {std::pair{"01", "P01"}, {"0101", "P02"}, {"0101", "P03"}}) {
+                    db.exec(QStringLiteral("INSERT INTO 专项审核权限表 (类型, 部门代号, 岗位代号) "
+                                           "VALUES ('大额费用审核', ?, ?)"),
+                            {QString::fromUtf8(dept), QString::fromUtf8(post)});
+                }
+            },
+        .open = []() -> QWidget* {
+            auto* w = openFromMenu<frm专项权限设置>(QStringLiteral("专项权限设置"));
+            w->Combo1->setCurrentIndex(0);
+            emit w->Combo1->activated(0);
+            clickCell(w->MSFlexGrid1, 3, 1);
+            return w->MSFlexGrid1->TextMatrix(3, 4) == QStringLiteral("P03") ? w : nullptr;
+        },
+        .remove = {QStringLiteral(
+            "UPDATE 专项审核权限表 SET 部门代号 = '01', 岗位代号 = 'P01' WHERE 岗位代号 = 'P03'")},
+        .addAgain = {QStringLiteral("INSERT INTO 专项审核权限表 (类型, 部门代号, 岗位代号) VALUES "
+                                    "('大额费用审核', '0101', 'P03')")},
+        .write = [](QWidget* w) { click(as<frm专项权限设置>(w)->Command7); },
+        .rows = QStringLiteral("SELECT ID, 类型, 部门代号, 岗位代号 FROM 专项审核权限表"),
+        .message = QStringLiteral("该权限设置已不存在，列表将重新读取"),
+        .readAgain =
+            [](QWidget* w) {
+                auto* window = as<frm专项权限设置>(w);
+                return !window->Command7->isEnabled() &&
+                       window->MSFlexGrid1->Rows() ==
+                           table(QStringLiteral("SELECT ID FROM 专项审核权限表")).size() + 1;
+            },
+        .questions = {QStringLiteral("确认要删除？")},
+    };
+}
+
 }  // namespace
 
 QList<ParentGone> parentGoneOrganization() {
-    return {groupRights(), groupRightsOfAGoneItem(), groupPosts(), menuItemUnderANode(),
-            preparerDepartments()};
+    return {groupRights(),    groupRightsOfAGoneItem(), groupPosts(),         groupDelete(),
+            groupPick(),      menuItemDelete(),         menuItemUnderANode(), preparerDepartments(),
+            preparerDelete(), preparerPick(),           grantDelete()};
 }
 
 }  // namespace testsupport
