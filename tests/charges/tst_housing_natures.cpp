@@ -250,6 +250,21 @@ private slots:
         QCOMPARE(entries(w), (QStringList{"01 住宅", "02 车库", "03 住宅"}));
     }
 
+    // Another console changed the shown entry's code: the delete takes nothing, says so and
+    // reads the list again.
+    void deleteOfAnEntryRecodedMeanwhile() {
+        InteractionScript script;
+        W* w = openNatures();
+        clickEntry(w, 1);
+        db_->exec(QStringLiteral("UPDATE FWXZK SET FWXZ_DH = '05' WHERE FWXZ_DH = '02'"));
+        script.expectMessage(QStringLiteral("确信要删除02 商铺"), ui::Answer::Yes);
+        script.expectMessage(QStringLiteral("该房屋性质已不存在，列表将重新读取"));
+        click(w->Command3D18);
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(testsupport::table(*db_, kStored), (QStringList{"05|商铺", "01|住宅", "03|住宅"}));
+        QCOMPARE(entries(w), (QStringList{"01 住宅", "03 住宅", "05 商铺"}));
+    }
+
     void failuresNameTheirProcedure() {
         InteractionScript script;
         W* w = openNatures();

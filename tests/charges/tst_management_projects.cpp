@@ -491,6 +491,24 @@ private slots:
         QCOMPARE(testsupport::table(*db_, kProjects), before);
     }
 
+    // Another console changed the shown project's code: the delete takes nothing, says so and
+    // lists the projects as stored now.
+    void deleteOfAProjectRecodedMeanwhile() {
+        InteractionScript script;
+        W* w = openProjects();
+        testsupport::clickRow(w->Grid6, 2);
+        db_->exec(QStringLiteral("UPDATE 设置管理处 SET GYD_DH = 'GL09' WHERE GYD_DH = 'GL02'"));
+        const QStringList before = testsupport::table(*db_, kProjects);
+        script.expectMessage(QStringLiteral("确信要删除GL02管理处?"), ui::Answer::Yes);
+        script.expectMessage(QStringLiteral("该项目已不存在，列表将重新读取"));
+        click(w->Command3D22);
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(testsupport::table(*db_, kProjects), before);
+        QCOMPARE(testsupport::gridRows(w->Grid6, 1, 1),
+                 (QStringList{"GL01", "GL04", "GL05", "GL09"}));
+        QVERIFY(!w->Command3D20->isEnabled() && !w->Command3D22->isEnabled());
+    }
+
     void aProjectGoneMeanwhileIsListedAgain_data() {
         QTest::addColumn<QString>("action");
         QTest::newRow("show") << "show";
