@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -554,6 +555,8 @@ private slots:
         QCOMPARE(w->NewRow(), 3);
         QCOMPARE(modeWord(w), QStringLiteral("新增"));
         QVERIFY(!w->Command2->isEnabled());
+        // The focus goes to the list, not on through the boxes to the buttons with Enter.
+        QCOMPARE(QApplication::focusWidget(), w->Grid1);
     }
 
     // The window made so low that its grid shows 8 rows: far below the top visible row, the

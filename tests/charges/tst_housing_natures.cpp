@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -188,6 +189,8 @@ private slots:
         QCOMPARE(entries(w), (QStringList{"01 住宅", "03 住宅"}));
         QVERIFY(w->Text7[0]->text().isEmpty() && w->Text7[1]->text().isEmpty());
         QVERIFY(w->List9->selectedItems().isEmpty());
+        // The focus leaves 删除 for the list, where no key deletes.
+        QCOMPARE(QApplication::focusWidget(), w->List9);
         QCOMPARE(testsupport::table(*db_, kStored), (QStringList{"01|住宅", "03|住宅"}));
         // With no entry selected 确定 does nothing.
         type(w, QStringLiteral("08"), QStringLiteral("厂房"));
