@@ -408,6 +408,8 @@ void frm收费项目设置::writeItemRow(int row, const db::Row& item) {
         rate.isNull() ? QStringLiteral("0") : (number ? rateCell(*number) : rate.toString()));
     Grid1->setTextMatrix(row, 8, item.text(7));
     Grid1->setTextMatrix(row, kRemarkColumn, item.text(8));
+    // The name as read, a NULL a null value: the item is deleted only while it still holds it.
+    Grid1->setRowValue(row, item.value(1));
 }
 
 QString frm收费项目设置::rateCell(double rate) {
@@ -455,12 +457,12 @@ void frm收费项目设置::selectRow() {
         setMode(Mode::Edit);
         code->setReadOnly(true);
         Text1Box(1)->setFocus();
-        shownCode_ = Grid1->TextMatrix(row, 1);
+        shown_ = ChargeItemRecord(Grid1->TextMatrix(row, 1), Grid1->RowValue(row));
     } else {
         setMode(Mode::Add);
         code->setReadOnly(false);
         code->setFocus();
-        shownCode_.clear();
+        shown_ = {};
     }
     setText1(0, Grid1->TextMatrix(row, 1));
     setText1(1, Grid1->TextMatrix(row, 2));
@@ -541,6 +543,7 @@ void frm收费项目设置::writeEditArea(int row, const QString& code) {
         Grid1->setTextMatrix(row, 1, code);
     }
     Grid1->setTextMatrix(row, 2, Text1(1));
+    Grid1->setRowValue(row, Text1(1));
     Grid1->setTextMatrix(row, 3, Text3->text());
     const QString category = chosen(Option1.data(), Option1.size());
     if (!category.isEmpty()) {
@@ -638,20 +641,31 @@ void frm收费项目设置::itemGone(const QString& code) {
     toNewItemRow();
 }
 
+int frm收费项目设置::shownRow() const {
+    for (int r = 1; r < newRow_; ++r) {
+        if (Grid1->TextMatrix(r, 1) == shown_.filedUnder.value.toString() &&
+            Grid1->RowValue(r) == ChargeItemName(shown_)) {
+            return r;
+        }
+    }
+    return 0;
+}
+
 void frm收费项目设置::Command2_Click() {
     if (mode_ != Mode::Edit) {
         return;
     }
-    const QString code = shownCode_;
+    const QString code = shown_.filedUnder.value.toString();
     if (ui::MsgBox(QStringLiteral("确认要删除（") + code + QStringLiteral("）项目"),
                    ui::Buttons::YesNo, ui::Icon::None, platform::exeName()) != ui::Answer::Yes) {
         return;
     }
-    if (!gConn.execOne(QStringLiteral("DELETE FROM SetupSFXM where DH=?"), {code})) {
-        itemGone(code);
+    // Only the item as listed: one renamed, or removed and added again, stays.
+    if (!session::DeleteWithRows(shown_, {}, [this, code] { itemGone(code); })) {
+        platform::afterDelete(Grid1);
         return;
     }
-    const int row = rowOfCode(code);
+    const int row = shownRow();
     if (row > 0) {
         Grid1->RemoveItem(row);
         --newRow_;
@@ -661,6 +675,7 @@ void frm收费项目设置::Command2_Click() {
         Grid1->setTopRow(newRow_ - kRowsAboveAfterDelete);
     }
     Trap(ErrorBox::NumberText(), [this] { selectRow(); });
+    platform::afterDelete(Grid1);
 }
 
 void frm收费项目设置::Command5_Click() {

@@ -6,6 +6,7 @@
 
 #include "platform/form.h"
 #include "platform/window_mode.h"
+#include "session/write_under.h"
 
 class QGroupBox;
 class QLineEdit;
@@ -24,10 +25,6 @@ class DropDown;
 class FlexGrid;
 class TreeView;
 }  // namespace platform
-
-namespace session {
-struct ShownRecord;
-}  // namespace session
 
 // A charge item as a window read it, for the writes of rows filed under its code. SetupSFXM
 // keeps no identity: the name read with the code stands for it (as read, a NULL a null
@@ -134,8 +131,10 @@ private:
     platform::DropDown* accountDrop_ = nullptr;
     platform::Mode mode_ = platform::Mode::Add;
     int newRow_ = 1;
-    // The code of the item that the last row selection showed; a delete acts on it.
-    QString shownCode_;
+    // The item that the last row selection showed, as its row was read; a delete acts on it.
+    session::ShownRecord shown_;
+    // The grid row of the shown item; 0 when it is listed no more.
+    int shownRow() const;
     // The sub-window that was active last: a return to this window is an activation.
     QMdiSubWindow* lastActive_ = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "session/error_boxes.h"
 #include "session/shared_connection.h"
 #include "session/trap.h"
+#include "session/write_under.h"
 
 namespace {
 
@@ -263,13 +264,18 @@ void frm房屋性质设置::Command3D18_Click() {
                    platform::exeName()) != ui::Answer::Yes) {
         return;
     }
-    if (!gConn.execOne(QStringLiteral("delete  FROM FWXZK where FWXZ_ID=?"),
-                       {platform::ItemData(List9, index)})) {
-        rowGone();
+    // The entry as listed: one whose code another console changed, or one removed and added
+    // again, stays.
+    const session::ShownRecord shown = session::RecordWithId(
+        QStringLiteral("FWXZK"), {QStringLiteral("FWXZ_ID"), platform::ItemData(List9, index)},
+        {QStringLiteral("FWXZ_DH"), platform::ItemValue<QString>(List9, index)});
+    if (!session::DeleteWithRows(shown, {}, [this] { rowGone(); })) {
+        platform::afterDelete(List9);
         return;
     }
     platform::RemoveItem(List9, index);
     platform::setListIndex(List9, -1);
     Text7[0]->clear();
     Text7[1]->clear();
+    platform::afterDelete(List9);
 }

@@ -365,10 +365,16 @@ void frm开票项目设置::Combo1_Click() {
 }
 
 void frm开票项目设置::showChosenProject() {
+    db::Rows rows;
+    // Only the chosen project's rows: none that another project filed under its code since.
+    if (!session::ReadUnderRecord(project_, [&] { rows = projectRows(projectCode()); })) {
+        projectGone();
+        return;
+    }
     hideEditor();
     Picture5->hide();
     hideInterfacePanels();
-    showProject();
+    showProject(rows);
     closeCopyPanel();
     Command1->setEnabled(true);
     Label2->setEnabled(true);
@@ -400,7 +406,7 @@ void frm开票项目设置::showNoProject() {
     hideInterfacePanels();
     closeCopyPanel();
     platform::Clear(List1);
-    showProject();
+    showProject({});
     Command1->setEnabled(false);
     Label2->setEnabled(false);
 }
@@ -424,8 +430,8 @@ void frm开票项目设置::chargeItemChanged(const session::ShownRecord& item) 
     readAgain();
 }
 
-void frm开票项目设置::showProject() {
-    const db::Rows rows = gConn.query(
+db::Rows frm开票项目设置::projectRows(const QString& project) {
+    return gConn.query(
         QStringLiteral(
             "SELECT 税控盘收费项目设置.ID, 税控盘收费项目设置.管理处, 税控盘收费项目设置.DH, "
             "税控盘收费项目设置.SKDH, 税控盘收费项目设置.SKXM, ") +
@@ -436,7 +442,10 @@ void frm开票项目设置::showProject() {
                 " From 税控盘收费项目设置 Left Join 财务科目 On 税控盘收费项目设置.应税科目 = "
                 "财务科目.科目代号") +
             QStringLiteral(" Where 管理处 = ?"),
-        {projectCode()});
+        {project});
+}
+
+void frm开票项目设置::showProject(const db::Rows& rows) {
     MSFlexGrid1->hide();
     // Every item starts from its own account, so that none shows another project's.
     for (int row = 1; row < MSFlexGrid1->Rows(); ++row) {

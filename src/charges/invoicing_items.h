@@ -17,6 +17,10 @@ class QPushButton;
 class QStatusBar;
 class QToolButton;
 
+namespace db {
+class Rows;
+}  // namespace db
+
 namespace platform {
 class DirListBox;
 class DriveListBox;
@@ -152,8 +156,10 @@ private:
     // The editor's key rule in the current column.
     bool editorTakes(QChar typed, const QString& text) const;
 
-    // The project's stored rows into columns 3 to 7.
-    void showProject();
+    // The tax settings filed under a project code.
+    static db::Rows projectRows(const QString& project);
+    // A project's rows into columns 3 to 7; no rows: every item as its own.
+    void showProject(const db::Rows& rows);
     // The shown project is gone: say so and read the projects again, none chosen.
     void projectGone();
     // Another record a write is filed under is gone: the projects and items are read again,

@@ -363,15 +363,19 @@ void frm开票项目设置::Command10_Click() {
                 return session::Wrote::Refused;
             }
         }
-        return session::WroteRow(gConn.execOne(
+        // The project's own row, there while the project is.
+        gConn.exec(
             QStringLiteral("Update 设置管理处 Set 编号字 = ?, 起始编号 = ? Where GYD_ID = ?"),
-            {prefix, start, project}));
+            {prefix, start, project});
+        return session::Wrote::Yes;
     };
-    const auto gone = [] { tell(QStringLiteral("该项目已不存在")); };
-    if (!session::WriteUnderRecord(
-            project_, write,
-            {.recordGone = gone, .rowGone = gone, .refused = [&] { tell(refusal); }})) {
-        return;
+    // Refused, or the project gone: no row of its own can be missing.
+    const session::WriteUnder outcome = session::WriteUnderRecord(project_, write);
+    if (outcome == session::WriteUnder::Refused) {
+        tell(refusal);
+    } else if (outcome == session::WriteUnder::RecordGone) {
+        projectGone();
+    } else {
+        Picture4->hide();
     }
-    Picture4->hide();
 }

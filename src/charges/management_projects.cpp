@@ -506,14 +506,21 @@ bool frm管理处设置::showProject(int row) {
     line(kCodeBox)->setReadOnly(true);
     mode_.set(Mode::Browse);
     const QString code = text("GYD_DH");
+    const session::ShownRecord project =
+        session::RecordWithId(QStringLiteral("设置管理处"), {QStringLiteral("GYD_ID"), id},
+                              {QStringLiteral("GYD_DH"), code});
     qint64 lockRow = 0;
-    const int lock = 锁定设置(code, lockRow);
+    int lock = 2;
+    // The lock row filed under the code, read only while the project is still as shown.
+    if (!session::ReadUnderRecord(project, [&] { lock = 锁定设置(code, lockRow); })) {
+        projectGone();
+        return false;
+    }
     Check1->setCheckState(lock == 1   ? Qt::Checked
                           : lock == 0 ? Qt::Unchecked
                                       : Qt::PartiallyChecked);
     LockRowID = lockRow;
-    shown_ = session::RecordWithId(QStringLiteral("设置管理处"), {QStringLiteral("GYD_ID"), id},
-                                   {QStringLiteral("GYD_DH"), code});
+    shown_ = project;
     enableSettings();
     return true;
 }
@@ -689,9 +696,9 @@ void frm管理处设置::Command3D22_Click() {
                    ui::Buttons::YesNo, ui::Icon::None, platform::exeName()) != ui::Answer::Yes) {
         return;
     }
-    // The project's lock row stays: a later project with the same code finds it again.
-    if (!gConn.execOne(QStringLiteral("delete From 设置管理处 Where GYD_ID=?"), {shownId()})) {
-        projectGone();
+    // Only the project as shown. Its lock row stays: a later project with the same code finds
+    // it again.
+    if (!session::DeleteWithRows(shown_, {}, [this] { projectGone(); })) {
         return;
     }
     if (row > 0) {

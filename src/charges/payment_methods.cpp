@@ -25,6 +25,7 @@
 #include "session/session.h"
 #include "session/shared_connection.h"
 #include "session/trap.h"
+#include "session/write_under.h"
 
 namespace {
 
@@ -438,8 +439,12 @@ void frm收费方式设置::SFFS_Del() {
                    platform::exeName()) != ui::Answer::Yes) {
         return;
     }
-    if (!gConn.execOne(QStringLiteral("Delete From 收款方式列表 Where ID = ?"), {*selectedId_})) {
-        rowGone();
+    // The method as listed: one renamed, or removed, by another console meanwhile stays.
+    const session::ShownRecord shown =
+        session::RecordWithId(QStringLiteral("收款方式列表"), {QStringLiteral("ID"), *selectedId_},
+                              {QStringLiteral("收款方式"), selectedName_});
+    if (!session::DeleteWithRows(shown, {}, [this] { rowGone(); })) {
+        platform::afterDelete(MSFlexGrid2);
         return;
     }
     forgetSelection(true);

@@ -288,25 +288,28 @@ void frm收款年月性质对应科目设置::Command2_Click() {
         return;
     }
     const session::ShownRecord itemRecord = listedItem(index);
-    const QString name =
-        Combo1->itemText(index).mid(itemRecord.filedUnder.value.toString().size()).trimmed();
-    const session::NotWritten answers{
-        .recordGone =
-            [&] {
-                SayChargeItemChanged(itemRecord);
-                readAgain();
-            },
-        .rowGone =
-            [this] {
-                ui::MsgBox(QStringLiteral("该设置已不存在，列表将重新读取"));
-                readAgain();
-            },
-        .refused = [] { ui::MsgBox(kDuplicate); },
+    // The name as the item holds it, which the setting keeps beside the code; an item without
+    // one gives an empty name.
+    QString name = ChargeItemName(itemRecord).toString();
+    if (name.isNull()) {
+        name = QStringLiteral("");
+    }
+    const session::Answer itemGone = [&] {
+        SayChargeItemChanged(itemRecord);
+        readAgain();
     };
+    const session::Answer duplicate = [] { ui::MsgBox(kDuplicate); };
     if (mode_.is(Mode::Add)) {
-        addSetting(itemRecord, name, chosenNature(), Text1[0]->text(), answers);
+        addSetting(itemRecord, name, chosenNature(), Text1[0]->text(), itemGone, duplicate);
     } else {
-        editSetting(itemRecord, name, chosenNature(), Text1[0]->text(), answers);
+        editSetting(itemRecord, name, chosenNature(), Text1[0]->text(),
+                    {.recordGone = itemGone,
+                     .rowGone =
+                         [this] {
+                             ui::MsgBox(QStringLiteral("该设置已不存在，列表将重新读取"));
+                             readAgain();
+                         },
+                     .refused = duplicate});
     }
 }
 
@@ -322,7 +325,8 @@ void frm收款年月性质对应科目设置::readAgain() {
 
 void frm收款年月性质对应科目设置::addSetting(const session::ShownRecord& item, const QString& name,
                                              const QString& nature, const QString& account,
-                                             const session::NotWritten& answers) {
+                                             const session::Answer& itemGone,
+                                             const session::Answer& duplicate) {
     const QString code = item.filedUnder.value.toString();
     qint64 id = 0;
     const auto insert = [&] {
@@ -334,7 +338,14 @@ void frm收款年月性质对应科目设置::addSetting(const session::ShownRec
                           {code, name, textOrNull(nature), account});
         return Wrote::Yes;
     };
-    if (!session::WriteUnderRecord(item, insert, answers)) {
+    // An insert: refused as a duplicate, or the item gone, but no row of its own to miss.
+    const session::WriteUnder outcome = session::WriteUnderRecord(item, insert);
+    if (outcome == session::WriteUnder::Refused) {
+        duplicate();
+        return;
+    }
+    if (outcome == session::WriteUnder::RecordGone) {
+        itemGone();
         return;
     }
     if (MSFlexGrid1->Rows() == 2 && MSFlexGrid1->TextMatrix(1, kIdColumn).isEmpty()) {

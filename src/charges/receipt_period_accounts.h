@@ -17,6 +17,7 @@ class FlexGrid;
 }  // namespace platform
 
 namespace session {
+class Answer;
 struct NotWritten;
 struct ShownRecord;
 }  // namespace session
@@ -64,7 +65,8 @@ private:
                   const QString& accountName, const QString& itemCode);
     // A setting filed under the charge item as listed, saved only while it is still there.
     void addSetting(const session::ShownRecord& item, const QString& name, const QString& nature,
-                    const QString& account, const session::NotWritten& answers);
+                    const QString& account, const session::Answer& itemGone,
+                    const session::Answer& duplicate);
     void editSetting(const session::ShownRecord& item, const QString& name, const QString& nature,
                      const QString& account, const session::NotWritten& answers);
     // The class's items and settings read again, in add mode.

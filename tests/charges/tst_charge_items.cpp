@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -465,6 +466,53 @@ private slots:
         QCOMPARE(modeWord(w), QStringLiteral("新增"));
     }
 
+    // Another console renamed the shown item, or removed it and added its code again: the
+    // delete takes neither, says so and lists the items as stored now.
+    void deleteOfAnItemChangedMeanwhile_data() {
+        QTest::addColumn<QStringList>("meanwhile");
+        QTest::newRow("renamed") << QStringList{
+            QStringLiteral("UPDATE SetupSFXM SET XM = '停车月租' WHERE DH = '2'")};
+        QTest::newRow("removed and added again") << QStringList{
+            QStringLiteral("DELETE FROM SetupSFXM WHERE DH = '2'"),
+            QStringLiteral("INSERT INTO SetupSFXM (DH, XM, 显示名称) VALUES ('2', '装修押金', "
+                           "'押金')")};
+    }
+    void deleteOfAnItemChangedMeanwhile() {
+        QFETCH(QStringList, meanwhile);
+        addItems(*db_);
+        InteractionScript script;
+        W* w = openItems();
+        clickRow(w->Grid1, 2);
+        for (const QString& sql : meanwhile) {
+            db_->exec(sql);
+        }
+        const QStringList before = testsupport::table(*db_, kItems);
+        script.expectMessage(QStringLiteral("确认要删除（2）项目"), ui::Answer::Yes);
+        script.expectMessage(QStringLiteral("代号为（2）的收费项目已不存在，列表将重新读取。"));
+        click(w->Command2);
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(testsupport::table(*db_, kItems), before);
+        QCOMPARE(testsupport::column(w->Grid1, 2),
+                 testsupport::table(*db_, QStringLiteral("SELECT XM FROM SetupSFXM ORDER BY "
+                                                         "len(DH), DH")) +
+                     QStringList{QString()});
+    }
+
+    // An item stored without a name is deleted as listed.
+    void deleteOfAnItemWithoutAName() {
+        addItems(*db_);
+        db_->exec(
+            QStringLiteral("INSERT INTO SetupSFXM (DH, XM, 显示名称) VALUES ('3', NULL, '无')"));
+        InteractionScript script;
+        W* w = openItems();
+        clickRow(w->Grid1, 3);
+        script.expectMessage(QStringLiteral("确认要删除（3）项目"), ui::Answer::Yes);
+        click(w->Command2);
+        QCOMPARE(script.messages().size(), 1);
+        QCOMPARE(testsupport::table(*db_, QStringLiteral("SELECT DH FROM SetupSFXM ORDER BY DH")),
+                 (QStringList{"1", "10", "2"}));
+    }
+
     void duplicateKeyFailure() {
         addItems(*db_);
         db_->exec(QStringLiteral("CREATE UNIQUE INDEX 项目名称唯一 ON SetupSFXM (XM)"));
@@ -507,6 +555,8 @@ private slots:
         QCOMPARE(w->NewRow(), 3);
         QCOMPARE(modeWord(w), QStringLiteral("新增"));
         QVERIFY(!w->Command2->isEnabled());
+        // The focus goes to the list, not on through the boxes to the buttons with Enter.
+        QCOMPARE(QApplication::focusWidget(), w->Grid1);
     }
 
     // The window made so low that its grid shows 8 rows: far below the top visible row, the

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -188,6 +189,8 @@ private slots:
         QCOMPARE(entries(w), (QStringList{"01 住宅", "03 住宅"}));
         QVERIFY(w->Text7[0]->text().isEmpty() && w->Text7[1]->text().isEmpty());
         QVERIFY(w->List9->selectedItems().isEmpty());
+        // The focus leaves 删除 for the list, where no key deletes.
+        QCOMPARE(QApplication::focusWidget(), w->List9);
         QCOMPARE(testsupport::table(*db_, kStored), (QStringList{"01|住宅", "03|住宅"}));
         // With no entry selected 确定 does nothing.
         type(w, QStringLiteral("08"), QStringLiteral("厂房"));
@@ -248,6 +251,21 @@ private slots:
         QCOMPARE(script.pending(), 0);
         QCOMPARE(testsupport::table(*db_, kStored), (QStringList{"01|住宅", "03|住宅", "02|车库"}));
         QCOMPARE(entries(w), (QStringList{"01 住宅", "02 车库", "03 住宅"}));
+    }
+
+    // Another console changed the shown entry's code: the delete takes nothing, says so and
+    // reads the list again.
+    void deleteOfAnEntryRecodedMeanwhile() {
+        InteractionScript script;
+        W* w = openNatures();
+        clickEntry(w, 1);
+        db_->exec(QStringLiteral("UPDATE FWXZK SET FWXZ_DH = '05' WHERE FWXZ_DH = '02'"));
+        script.expectMessage(QStringLiteral("确信要删除02 商铺"), ui::Answer::Yes);
+        script.expectMessage(QStringLiteral("该房屋性质已不存在，列表将重新读取"));
+        click(w->Command3D18);
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(testsupport::table(*db_, kStored), (QStringList{"05|商铺", "01|住宅", "03|住宅"}));
+        QCOMPARE(entries(w), (QStringList{"01 住宅", "03 住宅", "05 商铺"}));
     }
 
     void failuresNameTheirProcedure() {

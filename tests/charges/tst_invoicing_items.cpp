@@ -1071,13 +1071,40 @@ private slots:
         db_->exec(QStringLiteral("INSERT INTO 设置管理处 (GYD_DH, GYD_Name) VALUES ('P1', '新')"));
         w->Picture4->show();
         w->Text5[1]->setText(QStringLiteral("600"));
-        script.expectMessage(QStringLiteral("该项目已不存在"));
+        script.expectMessage(QStringLiteral("该项目已不存在，列表将重新读取"));
         click(w->Command10);
         QCOMPARE(script.pending(), 0);
         QCOMPARE(table(*db_, QStringLiteral("SELECT 编号字, 起始编号 FROM 设置管理处 WHERE "
                                             "GYD_DH = 'P1'")),
                  QStringList{"NULL|NULL"});
-        QVERIFY(w->Picture4->isVisible());
+        // The projects read again, none chosen: nothing is left to write under.
+        QVERIFY(w->Picture4->isHidden());
+        QCOMPARE(w->Combo1->currentIndex(), -1);
+        QVERIFY(!w->Command1->isEnabled());
+    }
+
+    // Another console deleted P1 and added its code again with a row of its own: a pick of the
+    // P1 still listed shows nothing of the new project, says so once and reads the projects
+    // again; the new P1 is then chosen as any other.
+    void aProjectAddedAgainShowsNothingWhenPicked() {
+        InteractionScript script;
+        W* w = openItems();
+        db_->exec(QStringLiteral("DELETE FROM 设置管理处 WHERE GYD_DH = 'P1'"));
+        db_->exec(QStringLiteral("DELETE FROM 税控盘收费项目设置 WHERE 管理处 = 'P1'"));
+        addProject(*db_, QStringLiteral("P1"), QStringLiteral("新"));
+        addStored(*db_, QStringLiteral("P1"), QStringLiteral("2"), QVariant(),
+                  QStringLiteral("909"), QStringLiteral("新服务"), 9);
+        script.expectMessage(QStringLiteral("该项目已不存在，列表将重新读取"));
+        choose(w, QStringLiteral("P1"));
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(testsupport::column(w->MSFlexGrid1, W::kDiskCode),
+                 QStringList(w->MSFlexGrid1->Rows() - 1, QString()));
+        QCOMPARE(w->Combo1->currentIndex(), -1);
+        QVERIFY(!w->Command1->isEnabled());
+
+        choose(w, QStringLiteral("P1"));
+        QCOMPARE(script.messages().size(), 1);
+        QVERIFY(testsupport::column(w->MSFlexGrid1, W::kDiskCode).contains(QStringLiteral("909")));
     }
 };
 

@@ -491,6 +491,55 @@ private slots:
         QCOMPARE(testsupport::table(*db_, kProjects), before);
     }
 
+    // Another console changed the shown project's code: the delete takes nothing, says so and
+    // lists the projects as stored now.
+    void deleteOfAProjectRecodedMeanwhile() {
+        InteractionScript script;
+        W* w = openProjects();
+        testsupport::clickRow(w->Grid6, 2);
+        db_->exec(QStringLiteral("UPDATE 设置管理处 SET GYD_DH = 'GL09' WHERE GYD_DH = 'GL02'"));
+        const QStringList before = testsupport::table(*db_, kProjects);
+        script.expectMessage(QStringLiteral("确信要删除GL02管理处?"), ui::Answer::Yes);
+        script.expectMessage(QStringLiteral("该项目已不存在，列表将重新读取"));
+        click(w->Command3D22);
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(testsupport::table(*db_, kProjects), before);
+        QCOMPARE(testsupport::gridRows(w->Grid6, 1, 1),
+                 (QStringList{"GL01", "GL04", "GL05", "GL09"}));
+        QVERIFY(!w->Command3D20->isEnabled() && !w->Command3D22->isEnabled());
+    }
+
+    // Projects " GL02" and "GL02", both stored by another program, each with its lock row:
+    // each shows its own lock, and a click writes the lock of the one picked.
+    void aCodeWithALeadingBlankIsAnotherProject_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<QStringList>("locks");
+        QTest::newRow("GL02") << QStringLiteral("GL02") << false
+                              << QStringList{"GL02|1", " GL02|1"};
+        QTest::newRow("' GL02'") << QStringLiteral(" GL02") << true
+                                 << QStringList{"GL02|0", " GL02|0"};
+    }
+    void aCodeWithALeadingBlankIsAnotherProject() {
+        QFETCH(QString, code);
+        QFETCH(bool, locked);
+        QFETCH(QStringList, locks);
+        addProject(*db_, QStringLiteral(" GL02"), QStringLiteral("前空"), "0101", 1, 0);
+        db_->exec(
+            QStringLiteral("INSERT INTO 房产信息编辑设定 (管理处, 锁定, 日期, 设置人, CzyDH, "
+                           "UpdateDate) VALUES (' GL02', 1, 'd', '旧人', '0999', 'u')"));
+        InteractionScript script;
+        W* w = openProjects();
+        testsupport::clickRow(w->Grid6, testsupport::rowOf(w->Grid6, 1, code));
+        QCOMPARE(w->Text9(0), code);
+        QCOMPARE(w->Check1->checkState(), locked ? Qt::Checked : Qt::Unchecked);
+        w->Check1->click();
+        QVERIFY(script.messages().isEmpty());
+        QCOMPARE(testsupport::table(
+                     *db_, QStringLiteral("SELECT 管理处, 锁定 FROM 房产信息编辑设定 ORDER BY ID")),
+                 locks);
+    }
+
     void aProjectGoneMeanwhileIsListedAgain_data() {
         QTest::addColumn<QString>("action");
         QTest::newRow("show") << "show";

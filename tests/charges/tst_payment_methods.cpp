@@ -476,6 +476,25 @@ private slots:
         QCOMPARE(script.messages().size(), 3);
     }
 
+    // Another console renamed the shown method: the delete takes nothing, says so and lists
+    // the methods as stored now.
+    void deleteOfAMethodRenamedMeanwhile() {
+        addMethods(*db_);
+        InteractionScript script;
+        W* w = openMethods();
+        clickMethod(w, QStringLiteral("POS机"));
+        db_->exec(
+            QStringLiteral("UPDATE 收款方式列表 SET 收款方式 = '刷卡' WHERE 收款方式 = 'POS机'"));
+        const QStringList before = table(*db_, kStored);
+        script.expectMessage(QStringLiteral("确定要删除POS机"), ui::Answer::Yes);
+        script.expectMessage(kGone);
+        click(w->Command3);
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(table(*db_, kStored), before);
+        QCOMPARE(gridRows(w->MSFlexGrid2, 1, 1), (QStringList{"现金", "刷卡", "网银"}));
+        QVERIFY(!w->Command3->isEnabled());
+    }
+
     void deleteFailureNamesTheProcedure() {
         addMethods(*db_);
         db_->exec(

@@ -337,6 +337,29 @@ private slots:
         QCOMPARE(w->MSFlexGrid1->Rows() - 1, stored.size());
     }
 
+    // Items " 30" and "30", both stored by another program: a setting is filed under the item
+    // picked, and keeps that item's name as it holds it, blanks and all.
+    void aSettingIsFiledUnderTheCodeAsStored_data() {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("30") << 0 << QStringLiteral("30|押金|收当年|1122|0|0|0|0");
+        QTest::newRow("' 30'") << 1 << QStringLiteral(" 30| 押 金 |收当年|1122|0|0|0|0");
+    }
+    void aSettingIsFiledUnderTheCodeAsStored() {
+        QFETCH(int, item);
+        QFETCH(QString, stored);
+        addItem(*db_, QStringLiteral(" 30"), QStringLiteral(" 押 金 "), QStringLiteral("押金"));
+        addItem(*db_, QStringLiteral("30"), QStringLiteral("押金"), QStringLiteral("押金"));
+        InteractionScript script;
+        W* w = openAccounts();
+        chooseClass(w, QStringLiteral("押金"));
+        QCOMPARE(items(w), (QStringList{QStringLiteral("30 押金"), QStringLiteral(" 30  押 金 ")}));
+        fill(w, item, 1, QStringLiteral("1122"), QStringLiteral("应收账款"));
+        click(w->Command2);
+        QVERIFY(script.messages().isEmpty());
+        QCOMPARE(testsupport::table(*db_, kSettings), QStringList{stored});
+    }
+
     void pickerFillsBothBoxes() {
         InteractionScript script;
         W* w = openAccounts();

@@ -1,9 +1,16 @@
 #include "held_enter.h"
 
+#include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 #include "charges/bill_types.h"
+#include "charges/charge_items.h"
+#include "charges/housing_natures.h"
+#include "charges/management_projects.h"
+#include "charges/payment_methods.h"
 #include "editor_tables.h"
+#include "platform/list_box.h"
 #include "window_test.h"
 
 namespace testsupport {
@@ -31,6 +38,90 @@ QList<HeldEnterRow> heldEnterCharges() {
             .remove = [](QWidget* w) { return as<frm票据类型设置>(w)->Command3; },
             .records = QStringLiteral("SELECT 票据类型代号 FROM 票据类型"),
             .messages = {QStringLiteral("是否确认要删除02?")},
+        },
+        {
+            .name = QStringLiteral("收费项目设置 删除"),
+            .fixture =
+                [](FixtureDb& db) {
+                    for (const char* code : {"1", "2", "3"}) {
+                        db.exec(QStringLiteral("INSERT INTO SetupSFXM (DH, XM, 显示名称, "
+                                               "收费类别, 票据类型) VALUES (?, ?, ?, '日常收费', "
+                                               "'发票')"),
+                                {QString::fromUtf8(code), QStringLiteral("项目") + code,
+                                 QStringLiteral("显示") + code});
+                    }
+                },
+            .open =
+                [] {
+                    auto* w = openFromMenu<frm收费项目设置>(QStringLiteral("收费项目设置"));
+                    clickRow(w->Grid1, 2);
+                    return w;
+                },
+            .remove = [](QWidget* w) { return as<frm收费项目设置>(w)->Command2; },
+            .records = QStringLiteral("SELECT DH FROM SetupSFXM"),
+            .messages = {QStringLiteral("确认要删除（2）项目")},
+        },
+        {
+            .name = QStringLiteral("收费方式设置 删除"),
+            .fixture =
+                [](FixtureDb& db) {
+                    for (const char* name : {"现金", "支票", "转账"}) {
+                        db.exec(QStringLiteral("INSERT INTO 收款方式列表 (收款方式, 手续费, "
+                                               "备注) VALUES (?, 0, '')"),
+                                {QString::fromUtf8(name)});
+                    }
+                },
+            .open =
+                [] {
+                    auto* w = openFromMenu<frm收费方式设置>(QStringLiteral("收费方式设置"));
+                    clickRow(w->MSFlexGrid2, 2);
+                    return w;
+                },
+            .remove = [](QWidget* w) { return as<frm收费方式设置>(w)->Command3; },
+            .records = QStringLiteral("SELECT 收款方式 FROM 收款方式列表"),
+            .messages = {QStringLiteral("确定要删除支票"), QStringLiteral("删除成功!")},
+        },
+        {
+            .name = QStringLiteral("房屋性质设置 删除"),
+            .fixture =
+                [](FixtureDb& db) {
+                    for (const char* code : {"01", "02", "03"}) {
+                        db.exec(
+                            QStringLiteral("INSERT INTO FWXZK (FWXZ_DH, FWXZ_XZ) VALUES (?, ?)"),
+                            {QString::fromUtf8(code), QStringLiteral("性质") + code});
+                    }
+                },
+            .open =
+                [] {
+                    auto* w = openFromMenu<frm房屋性质设置>(QStringLiteral("房屋性质设置"));
+                    QListWidgetItem* item = w->List9->item(1);
+                    QTest::mouseClick(w->List9->viewport(), Qt::LeftButton, {},
+                                      w->List9->visualItemRect(item).center());
+                    return w;
+                },
+            .remove = [](QWidget* w) { return as<frm房屋性质设置>(w)->Command3D18; },
+            .records = QStringLiteral("SELECT FWXZ_DH FROM FWXZK"),
+            .messages = {QStringLiteral("确信要删除02 性质02")},
+        },
+        {
+            .name = QStringLiteral("管理项目设置 删除"),
+            .fixture =
+                [](FixtureDb& db) {
+                    for (const char* code : {"GL01", "GL02", "GL03"}) {
+                        db.exec(QStringLiteral("INSERT INTO 设置管理处 (GYD_DH, GYD_Name, "
+                                               "开始日期) VALUES (?, '项目', '2026-01-05')"),
+                                {QString::fromUtf8(code)});
+                    }
+                },
+            .open =
+                [] {
+                    auto* w = openFromMenu<frm管理处设置>(QStringLiteral("管理项目设置"));
+                    clickRow(w->Grid6, 2);
+                    return w;
+                },
+            .remove = [](QWidget* w) { return as<frm管理处设置>(w)->Command3D22; },
+            .records = QStringLiteral("SELECT GYD_DH FROM 设置管理处"),
+            .messages = {QStringLiteral("确信要删除GL02管理处?")},
         },
     };
 }
