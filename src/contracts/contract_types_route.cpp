@@ -182,6 +182,9 @@ bool frm合同类型设置::LoadRoutingPath() {
             {shownType_.filedUnder.value});
     });
     if (!there) {
+        // Nothing listed while the user reads why, not even the route shown before.
+        MSFlexGrid2->setRows(1);
+        clearStepEditor();
         typeGone();
         return false;
     }

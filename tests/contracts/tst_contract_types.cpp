@@ -643,10 +643,12 @@ private slots:
         QFETCH(bool, addedAgain);
         addType(QStringLiteral("HT01"), QStringLiteral("甲"), QStringLiteral("600101"));
         addType(QStringLiteral("HT02"), QStringLiteral("乙"), QStringLiteral("600101"));
+        addStep(QStringLiteral("HT01"), QStringLiteral("0101"), QStringLiteral("P03"), 1);
         addStep(QStringLiteral("HT02"), QStringLiteral("0101"), QStringLiteral("P02"), 1);
         InteractionScript script;
         W* w = openTypes();
         clickType(w, QStringLiteral("HT01"));
+        QCOMPARE(w->MSFlexGrid2->Rows(), 2);
         const int stale = rowOf(w->MSFlexGrid1, 1, QStringLiteral("HT02"));
         gConn.exec(QStringLiteral("DELETE FROM 合同类型 WHERE 合同类型编号 = 'HT02'"));
         gConn.exec(QStringLiteral("DELETE FROM 合同类型流转路径设置 WHERE 合同类型编号 = 'HT02'"));
@@ -654,8 +656,10 @@ private slots:
             addType(QStringLiteral("HT02"), QStringLiteral("丙"), QStringLiteral("600101"));
             addStep(QStringLiteral("HT02"), QStringLiteral("01"), QStringLiteral("P01"), 1);
         }
-        script.expectMessage(kTypeGone, ui::Answer::Ok,
-                             [w] { QCOMPARE(w->MSFlexGrid2->Rows(), 1); });
+        script.expectMessage(kTypeGone, ui::Answer::Ok, [w] {
+            QCOMPARE(w->MSFlexGrid2->Rows(), 1);
+            QVERIFY(w->Text13->text().isEmpty());
+        });
         clickRow(w->MSFlexGrid1, stale);
         QCOMPARE(script.pending(), 0);
         QCOMPARE(script.messages().size(), 1);
