@@ -526,6 +526,22 @@ private slots:
             (QStringList{"0101"}));
     }
 
+    // 删除 right after an add acts on the type just added, as it was stored.
+    void deleteAfterAnAdd() {
+        addType(QStringLiteral("HT01"), QStringLiteral("甲"), QStringLiteral("600101"));
+        InteractionScript script;
+        W* w = openTypes();
+        click(w->Command2);
+        fillType(w, QStringLiteral(" HT02 "), QStringLiteral("乙"), QStringLiteral("收款合同"));
+        w->Text3->setText(QStringLiteral("2202 应付账款"));
+        click(w->Command1);
+        script.expectMessage(QStringLiteral("确定要删除吗？"), ui::Answer::Yes);
+        click(w->Command3);
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(table(QStringLiteral("SELECT 合同类型编号 FROM 合同类型")), (QStringList{"HT01"}));
+        QCOMPARE(gridRows(w->MSFlexGrid1, 0, 1), (QStringList{"1|HT01"}));
+    }
+
     // 删除 acts on the type the editor shows: while a new type is entered there is none, and
     // given up, none until the user picks one. Deleting the only row enters add mode.
     void deleteInAddMode() {
