@@ -314,9 +314,10 @@ void frm合同类型设置::selectType() {
             return;
         }
         const int row = MSFlexGrid1->Row();
+        // The code as read: the route and using departments are filed under it as stored.
         shownType_ = session::RecordWithId(
             QStringLiteral("合同类型"), {QStringLiteral("ID"), *currentTypeId()},
-            {QStringLiteral("合同类型编号"), Trim(MSFlexGrid1->TextMatrix(row, kCodeCol))});
+            {QStringLiteral("合同类型编号"), MSFlexGrid1->TextMatrix(row, kCodeCol)});
         Text1->setText(MSFlexGrid1->TextMatrix(row, kCodeCol));
         Text2->setText(MSFlexGrid1->TextMatrix(row, kNameCol));
         Combo1->setCurrentIndex(Combo1->findText(MSFlexGrid1->TextMatrix(row, kCategoryCol)));
@@ -334,8 +335,9 @@ void frm合同类型设置::selectType() {
             Text2->setFocus();
         }
         mode_.set(Mode::Browse);
-        LoadRoutingPath();
-        Frame2->setEnabled(true);
+        if (LoadRoutingPath()) {
+            Frame2->setEnabled(true);
+        }
     });
 }
 
@@ -438,6 +440,9 @@ void frm合同类型设置::addType(const QString& code) {
     MSFlexGrid1->setTextMatrix(row, kAccountCol, Text3->text());
     MSFlexGrid1->setTextMatrix(row, kSingleCol, yesNo(Check1->isChecked()));
     MSFlexGrid1->setTextMatrix(row, kIdCol, QString::number(id));
+    // The editor shows the new type: a delete acts on it as stored.
+    shownType_ = session::RecordWithId(QStringLiteral("合同类型"), {QStringLiteral("ID"), id},
+                                       {QStringLiteral("合同类型编号"), code});
     // The flags the table gave the new type.
     trap([&] {
         const db::Rows flags = gConn.query(
@@ -517,8 +522,7 @@ void frm合同类型设置::showNoType() {
 }
 
 void frm合同类型设置::Command3_Click() {
-    const std::optional<qint64> id = currentTypeId();
-    if (!id) {
+    if (!shownType_.identity) {
         return;
     }
     if (ui::MsgBox(QStringLiteral("确定要删除吗？"), ui::Buttons::YesNo, ui::Icon::Exclamation,
@@ -526,32 +530,26 @@ void frm合同类型设置::Command3_Click() {
         return;
     }
     const int row = MSFlexGrid1->Row();
-    const QString code = MSFlexGrid1->TextMatrix(row, kCodeCol);
-    bool used = false;
-    bool gone = false;
+    bool deleted = false;
     if (!trap([&] {
-            // A contract added meanwhile still blocks the delete: the check and the delete are
-            // one unit. The type's route and using departments stay in their tables.
-            db::Transaction t(gConn);
-            if (!gConn.query(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同类型 = ?"), {code})
-                     .empty()) {
-                used = true;
-                return;
-            }
-            if (!gConn.execOne(QStringLiteral("DELETE FROM 合同类型 WHERE ID = ?"), {*id})) {
-                gone = true;
-                return;
-            }
-            t.commit();
-        })) {
-        return;
-    }
-    if (used) {
-        ui::Refuse(QStringLiteral("合同信息表中存在此类型的合同，不能删除！"));
-        return;
-    }
-    if (gone) {
-        typeGone();
+            // The type only while it is as shown; a contract filed under its code meanwhile
+            // still blocks the delete. The type's route and using departments stay in their
+            // tables.
+            deleted = session::DeleteWithRows(
+                shownType_, {},
+                [this] {
+                    return !gConn
+                                .query(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同类型 = ?"),
+                                       {shownType_.filedUnder.value})
+                                .empty();
+                },
+                {.recordGone = [this] { typeGone(); },
+                 .refused =
+                     [] {
+                         ui::Refuse(QStringLiteral("合同信息表中存在此类型的合同，不能删除！"));
+                     }});
+        }) ||
+        !deleted) {
         return;
     }
     if (MSFlexGrid1->Rows() > 2) {
@@ -563,6 +561,7 @@ void frm合同类型设置::Command3_Click() {
         showNoType();
         return;
     }
+    // The last type gone: a new one is entered, as an empty table opens.
     MSFlexGrid1->setRows(1);
     Command2_Click();
 }

@@ -37,8 +37,9 @@ public:
     void LoadContractTypes();
     void ClearTypeFields();
     // Lists the steps of the type the editor shows and shows the last one; a type without
-    // steps enters add mode.
-    void LoadRoutingPath();
+    // steps enters add mode. False, with nothing listed, when the type is gone: the user is
+    // told and the types are read again.
+    bool LoadRoutingPath();
 
     void receiveAccountText(const QString& word, const QString& text) override;
 

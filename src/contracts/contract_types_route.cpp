@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <functional>
 
 #include "contracts/contract_types.h"
 #include "db/connection.h"
@@ -160,21 +161,33 @@ void frm合同类型设置::highlightStep(int row) {
     MSFlexGrid2->setColSel(MSFlexGrid2->Cols() - 1);
 }
 
-void frm合同类型设置::LoadRoutingPath() {
-    const QString code = shownType_.filedUnder.value.toString();
-    if (code.isEmpty()) {
-        return;
+bool frm合同类型设置::LoadRoutingPath() {
+    if (Trim(shownType_.filedUnder.value.toString()).isEmpty()) {
+        return true;
     }
-    const db::Rows rows = gConn.query(
-        QStringLiteral(
-            "SELECT 合同类型流转路径设置.*,职能部门new.职能部门名称,岗位信息new.岗位名称, "
-            "员工档案.姓名 FROM 合同类型流转路径设置"
-            " INNER JOIN 职能部门new ON 合同类型流转路径设置.部门编号 = 职能部门new.职能部门编号"
-            " INNER JOIN 岗位信息new ON 合同类型流转路径设置.岗位编号 = 岗位信息new.岗位代号"
-            " Left JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号"
-            " WHERE 合同类型流转路径设置.合同类型编号 = ?"
-            " ORDER BY 合同类型流转路径设置.环节序号,合同类型流转路径设置.ID"),
-        {code});
+    db::Rows rows;
+    // Only the steps of the type as shown: a type removed and added again under its code is
+    // another type, whose steps are never listed as this one's.
+    const bool there = session::ReadUnderRecord(shownType_, [&] {
+        rows = gConn.query(
+            QStringLiteral(
+                "SELECT 合同类型流转路径设置.*,职能部门new.职能部门名称,岗位信息new.岗位名称, "
+                "员工档案.姓名 FROM 合同类型流转路径设置"
+                " INNER JOIN 职能部门new ON 合同类型流转路径设置.部门编号 = "
+                "职能部门new.职能部门编号"
+                " INNER JOIN 岗位信息new ON 合同类型流转路径设置.岗位编号 = 岗位信息new.岗位代号"
+                " Left JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号"
+                " WHERE 合同类型流转路径设置.合同类型编号 = ?"
+                " ORDER BY 合同类型流转路径设置.环节序号,合同类型流转路径设置.ID"),
+            {shownType_.filedUnder.value});
+    });
+    if (!there) {
+        // Nothing listed while the user reads why, not even the route shown before.
+        MSFlexGrid2->setRows(1);
+        clearStepEditor();
+        typeGone();
+        return false;
+    }
     MSFlexGrid2->setRows(1);
     MSFlexGrid2->hide();
     for (const db::Row& r : rows) {
@@ -198,9 +211,10 @@ void frm合同类型设置::LoadRoutingPath() {
     MSFlexGrid2->show();
     if (stepRows() == 0) {
         Command6_Click();
-        return;
+        return true;
     }
     showStep();
+    return true;
 }
 
 void frm合同类型设置::MSFlexGrid2_Click() {
@@ -383,22 +397,24 @@ void frm合同类型设置::Command8_Click() {
     // The number the step holds as listed, whatever the number box says.
     const std::optional<qint64> number =
         platform::IntegerOf(MSFlexGrid2->TextMatrix(row, kNumberCol));
-    const auto remove = [&] {
-        return session::WroteRow(
-            number && session::RenumberFollowingSteps(gConn, routeOf(shownType_), *id, *number));
+    const std::function<bool()> remove = [&] {
+        return number && session::RenumberFollowingSteps(gConn, routeOf(shownType_), *id, *number);
     };
     bool written = false;
     if (!trap([&] {
-            written = session::WriteUnderRecord(shownType_, remove,
-                                                {.recordGone = [this] { typeGone(); },
-                                                 .rowGone = [this] { stepGone(); },
-                                                 .refused = [this] { stepGone(); }});
+            written = session::WriteUnderRecord(
+                shownType_, remove,
+                {.recordGone = [this] { typeGone(); }, .rowGone = [this] { stepGone(); }});
         }) ||
         !written) {
         return;
     }
     trap([this] {
-        LoadRoutingPath();
+        if (!LoadRoutingPath()) {
+            return;
+        }
+        // Also when the last step went and the frame enters add mode, which disables 删除.
+        platform::afterDelete(MSFlexGrid2);
         // The delete asks nothing: the next step waits for the user's pick.
         awaitStepPick();
     });
@@ -426,18 +442,19 @@ void frm合同类型设置::Command32_Click(int index) {
         // A row below is what counts, whatever numbers the steps hold: they may skip or repeat.
         to = *number + 1;
     }
-    const auto move = [&] {
-        return session::WroteRow(session::MoveStepNumber(gConn, routeOf(shownType_), *id, *number,
-                                                         *to, stepIdOf(up ? row - 1 : row + 1)));
+    const std::function<bool()> move = [&] {
+        return session::MoveStepNumber(gConn, routeOf(shownType_), *id, *number, *to,
+                                       stepIdOf(up ? row - 1 : row + 1));
     };
     trap([&] {
-        if (to && !session::WriteUnderRecord(shownType_, move,
-                                             {.recordGone = [this] { typeGone(); },
-                                              .rowGone = [this] { stepGone(); },
-                                              .refused = [this] { stepGone(); }})) {
+        if (to && !session::WriteUnderRecord(
+                      shownType_, move,
+                      {.recordGone = [this] { typeGone(); }, .rowGone = [this] { stepGone(); }})) {
             return;
         }
-        LoadRoutingPath();
+        if (!LoadRoutingPath()) {
+            return;
+        }
         for (int r = 1; r <= stepRows(); ++r) {
             if (stepIdOf(r) == id) {
                 MSFlexGrid2->setRow(r);
@@ -452,8 +469,9 @@ void frm合同类型设置::Command32_Click(int index) {
 void frm合同类型设置::stepGone() {
     ui::Refuse(QStringLiteral("该流转环节已不存在或已被修改，列表将重新读取"));
     trap([this] {
-        LoadRoutingPath();
-        awaitStepPick();
+        if (LoadRoutingPath()) {
+            awaitStepPick();
+        }
     });
 }
 

@@ -526,6 +526,22 @@ private slots:
             (QStringList{"0101"}));
     }
 
+    // 删除 right after an add acts on the type just added, as it was stored.
+    void deleteAfterAnAdd() {
+        addType(QStringLiteral("HT01"), QStringLiteral("甲"), QStringLiteral("600101"));
+        InteractionScript script;
+        W* w = openTypes();
+        click(w->Command2);
+        fillType(w, QStringLiteral(" HT02 "), QStringLiteral("乙"), QStringLiteral("收款合同"));
+        w->Text3->setText(QStringLiteral("2202 应付账款"));
+        click(w->Command1);
+        script.expectMessage(QStringLiteral("确定要删除吗？"), ui::Answer::Yes);
+        click(w->Command3);
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(table(QStringLiteral("SELECT 合同类型编号 FROM 合同类型")), (QStringList{"HT01"}));
+        QCOMPARE(gridRows(w->MSFlexGrid1, 0, 1), (QStringList{"1|HT01"}));
+    }
+
     // 删除 acts on the type the editor shows: while a new type is entered there is none, and
     // given up, none until the user picks one. Deleting the only row enters add mode.
     void deleteInAddMode() {
@@ -628,6 +644,143 @@ private slots:
         QVERIFY(w->Command1->isEnabled());
         QVERIFY(w->Command3->isEnabled());
         QVERIFY(w->Frame2->isEnabled());
+    }
+
+    // The user picks a type that another console removed with its route, or removed and added
+    // again under its code as another type with a route of its own: the user is told once,
+    // nothing of the other type's route is listed (also while the message is up), and the
+    // types are read again.
+    void aPickedTypeThatIsGoneListsNothing_data() {
+        QTest::addColumn<bool>("addedAgain");
+        QTest::newRow("removed") << false;
+        QTest::newRow("removed and added again") << true;
+    }
+    void aPickedTypeThatIsGoneListsNothing() {
+        QFETCH(bool, addedAgain);
+        addType(QStringLiteral("HT01"), QStringLiteral("甲"), QStringLiteral("600101"));
+        addType(QStringLiteral("HT02"), QStringLiteral("乙"), QStringLiteral("600101"));
+        addStep(QStringLiteral("HT01"), QStringLiteral("0101"), QStringLiteral("P03"), 1);
+        addStep(QStringLiteral("HT02"), QStringLiteral("0101"), QStringLiteral("P02"), 1);
+        InteractionScript script;
+        W* w = openTypes();
+        clickType(w, QStringLiteral("HT01"));
+        QCOMPARE(w->MSFlexGrid2->Rows(), 2);
+        const int stale = rowOf(w->MSFlexGrid1, 1, QStringLiteral("HT02"));
+        gConn.exec(QStringLiteral("DELETE FROM 合同类型 WHERE 合同类型编号 = 'HT02'"));
+        gConn.exec(QStringLiteral("DELETE FROM 合同类型流转路径设置 WHERE 合同类型编号 = 'HT02'"));
+        if (addedAgain) {
+            addType(QStringLiteral("HT02"), QStringLiteral("丙"), QStringLiteral("600101"));
+            addStep(QStringLiteral("HT02"), QStringLiteral("01"), QStringLiteral("P01"), 1);
+        }
+        script.expectMessage(kTypeGone, ui::Answer::Ok, [w] {
+            QCOMPARE(w->MSFlexGrid2->Rows(), 1);
+            QVERIFY(w->Text13->text().isEmpty());
+        });
+        clickRow(w->MSFlexGrid1, stale);
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(script.messages().size(), 1);
+        QCOMPARE(w->MSFlexGrid2->Rows(), 1);
+        QVERIFY(w->Text1->text().isEmpty());
+        QVERIFY(w->Text2->text().isEmpty());
+        QVERIFY(!testsupport::marksAnItem(w->MSFlexGrid1));
+        QVERIFY(!w->Frame2->isEnabled());
+        const QStringList listed =
+            addedAgain ? QStringList{"1|HT01|甲", "2|HT02|丙"} : QStringList{"1|HT01|甲"};
+        QCOMPARE(gridRows(w->MSFlexGrid1, 0, 2), listed);
+        if (addedAgain) {
+            clickType(w, QStringLiteral("HT02"));
+            QCOMPARE(w->Text2->text(), QStringLiteral("丙"));
+            QCOMPARE(column(w->MSFlexGrid2, 2), (QStringList{"P01 总经理 [张三]"}));
+            QCOMPARE(script.messages().size(), 1);
+        }
+    }
+
+    // Types stored by another program under " HT01" and "HT01": each, picked, lists its own
+    // route, and a write or the delete lands on the one picked, with no message.
+    void aCodeWithALeadingBlankIsItsOwnType_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("write");
+        for (const char* code : {" HT01", "HT01"}) {
+            for (const char* write :
+                 {"新增环节", "部门主管审批", "公用", "确定", "使用部门", "删除"}) {
+                QTest::addRow("'%s' %s", code, write)
+                    << QString::fromUtf8(code) << QString::fromUtf8(write);
+            }
+        }
+    }
+    void aCodeWithALeadingBlankIsItsOwnType() {
+        QFETCH(QString, code);
+        QFETCH(QString, write);
+        const QString blank = QStringLiteral(" HT01");
+        const QString plain = QStringLiteral("HT01");
+        addType(blank, QStringLiteral("甲"), QStringLiteral("600101"), 0, 0);
+        addType(plain, QStringLiteral("乙"), QStringLiteral("600101"), 0, 0);
+        addStep(blank, QStringLiteral("01"), QStringLiteral("P01"), 1);
+        addStep(plain, QStringLiteral("0101"), QStringLiteral("P02"), 1);
+        addStep(plain, QStringLiteral("0101"), QStringLiteral("P03"), 2);
+        gConn.exec(QStringLiteral("INSERT INTO 合同使用部门设置 (合同类型编号, 部门) VALUES (?, "
+                                  "'0101'), (?, '0102')"),
+                   {blank, plain});
+        const QHash<QString, QString> written{
+            {QStringLiteral("新增环节"),
+             QStringLiteral("SELECT 岗位编号 FROM 合同类型流转路径设置 WHERE 合同类型编号 = ? "
+                            "ORDER BY ID")},
+            {QStringLiteral("部门主管审批"),
+             QStringLiteral("SELECT 部门主管审批 FROM 合同类型 WHERE 合同类型编号 = ?")},
+            {QStringLiteral("公用"),
+             QStringLiteral("SELECT 公用 FROM 合同类型 WHERE 合同类型编号 = ?")},
+            {QStringLiteral("确定"),
+             QStringLiteral("SELECT 合同类型 FROM 合同类型 WHERE 合同类型编号 = ?")},
+            {QStringLiteral("使用部门"),
+             QStringLiteral("SELECT 部门 FROM 合同使用部门设置 WHERE 合同类型编号 = ? ORDER BY "
+                            "ID")},
+            {QStringLiteral("删除"),
+             QStringLiteral("SELECT ID FROM 合同类型 WHERE 合同类型编号 = ?")}};
+        const QString sql = written.value(write);
+        const QString other = code == blank ? plain : blank;
+        const QStringList before = table(sql, {code});
+        const QStringList otherBefore = table(sql, {other});
+        InteractionScript script;
+        W* w = openTypes();
+        clickType(w, code);
+        const QStringList route = code == blank ? QStringList{"P01 总经理 [张三]"}
+                                                : QStringList{"P02 会计 [李四]", "P03 出纳 [李四]"};
+        QCOMPARE(column(w->MSFlexGrid2, 2), route);
+        if (write == QStringLiteral("新增环节")) {
+            click(w->Command6);
+            pickDepartment(w, QStringLiteral("0102"));
+            w->Combo5->setCurrentIndex(0);
+            click(w->Command9);
+        } else if (write == QStringLiteral("部门主管审批")) {
+            click(w->Check3);
+        } else if (write == QStringLiteral("公用")) {
+            click(w->Check6);
+        } else if (write == QStringLiteral("确定")) {
+            w->Text2->setText(QStringLiteral("丁"));
+            click(w->Command1);
+        } else if (write == QStringLiteral("删除")) {
+            script.expectMessage(QStringLiteral("确定要删除吗？"), ui::Answer::Yes);
+            click(w->Command3);
+        } else {
+            const bool opened = testsupport::whileModal<frm合同类型使用部门>(
+                [&] { click(w->Command11); },
+                [&](frm合同类型使用部门& d) {
+                    const QStringList users =
+                        code == blank ? QStringList{"0101 财务部"} : QStringList{"0102 物业一部"};
+                    QCOMPARE(column(d.MSFlexGrid1, 1), users);
+                    QTest::mouseClick(d.Command1, Qt::LeftButton);
+                    QTest::mouseClick(d.Command5, Qt::LeftButton);
+                    d.TreeView1->setSelectedItem(d.TreeView1->Node(QStringLiteral("$01")));
+                    QTest::mouseClick(d.Label3[0], Qt::LeftButton);
+                    QTest::mouseClick(d.Command2, Qt::LeftButton);
+                    QTest::mouseClick(d.Command4, Qt::LeftButton);
+                });
+            QVERIFY(opened);
+        }
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(script.messages().size(), write == QStringLiteral("删除") ? 1 : 0);
+        QVERIFY2(table(sql, {code}) != before, qPrintable(before.join(',')));
+        QCOMPARE(table(sql, {other}), otherBefore);
     }
 
     // A save the database refuses shows the failure and leaves table, list and mode as they

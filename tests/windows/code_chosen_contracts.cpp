@@ -129,6 +129,13 @@ QList<CodeChosenRow> codeChosenContracts() {
         contractTypes(QStringLiteral("删除类型"),
                       [](ContractTypes* c, FixtureDb&) { click(c->Command3); },
                       {QStringLiteral("确定要删除吗？")}),
+        contractTypes(QStringLiteral("点选已不存在的类型"),
+                      [](ContractTypes* c, FixtureDb& db) {
+                          removeHT03(db);
+                          clickRow(c->MSFlexGrid1,
+                                   rowOf(c->MSFlexGrid1, 1, QStringLiteral("HT03")));
+                      },
+                      {kTypeGone}),
         contractTypes(QStringLiteral("新增类型 取消"),
                       [](ContractTypes* c, FixtureDb&) {
                           click(c->Command2);

@@ -101,6 +101,18 @@ ParentGone onHT01(const QString& name, std::function<void(QWidget*)> write, cons
     };
 }
 
+// ---- 合同类型设置's delete: the type only while it is as shown ----
+
+const QString kTypes = QStringLiteral("SELECT ID, 合同类型编号, 合同类型 FROM 合同类型");
+
+ParentGone typeDeleted(const QString& name, QStringList remove) {
+    ParentGone row = onHT01(QStringLiteral("删除类型") + name,
+                            [](QWidget* w) { click(as<ContractTypes>(w)->Command3); }, kTypes,
+                            {QStringLiteral("确定要删除吗？")});
+    row.remove = std::move(remove);
+    return row;
+}
+
 // ---- 合同类型设置 → 使用部门: the dialog opened after the other console's write ----
 
 const QString kUsers = QStringLiteral("SELECT ID, 合同类型编号, 部门 FROM 合同使用部门设置");
@@ -234,6 +246,10 @@ QList<ParentGone> parentGoneContracts() {
                 });
             },
             kUsers),
+        typeDeleted({}, {QStringLiteral("DELETE FROM 合同类型 WHERE ID = 2")}),
+        // Another console gave the type another code: it is not the type shown.
+        typeDeleted(QStringLiteral("，另一控制台改了它的编号"),
+                    {QStringLiteral("UPDATE 合同类型 SET 合同类型编号 = 'HT09' WHERE ID = 2")}),
         route(QStringLiteral("新增环节"),
               [](ContractTypes* c) {
                   click(c->Command6);
