@@ -187,11 +187,10 @@ void frmXZ文件辅助选项设置::changeOption() {
     const bool written = session::WriteUnderRecord(
         *document_,
         [&] {
-            return session::WroteRow(
-                gConn.execOne(QStringLiteral("UPDATE XZ文件辅助选项 SET 选项 = ? WHERE ID = ?"),
-                              {option, platform::ItemData(List1, index)}));
+            return gConn.execOne(QStringLiteral("UPDATE XZ文件辅助选项 SET 选项 = ? WHERE ID = ?"),
+                                 {option, platform::ItemData(List1, index)});
         },
-        {.recordGone = [this] { documentGone(); }, .rowGone = optionGone, .refused = optionGone});
+        {.recordGone = [this] { documentGone(); }, .rowGone = optionGone});
     if (written) {
         platform::setListText(List1, index, option);
     }
@@ -202,25 +201,25 @@ void frmXZ文件辅助选项设置::addOption() {
     const QVariant number = document_->filedUnder.value;
     const QString option = Text2->text();
     qint64 id = 0;
-    const bool written = session::WriteUnderRecord(
-        *document_,
-        [&] {
-            if (!gConn
-                     .query(QStringLiteral(
-                                "SELECT * FROM XZ文件辅助选项 WHERE 文件编号 = ? AND 选项=?"),
-                            {number, option})
-                     .empty()) {
-                return session::Wrote::Refused;
-            }
-            id = gConn.insert(
-                QStringLiteral("INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES (?, ?)"),
-                {number, option});
-            return session::Wrote::Yes;
-        },
-        {.recordGone = [this] { documentGone(); },
-         .rowGone = [this] { documentGone(); },
-         .refused = [&] { ui::MsgBox(option + QStringLiteral(" 已经存在")); }});
-    if (!written) {
+    const session::WriteUnder outcome = session::WriteUnderRecord(*document_, [&] {
+        if (!gConn
+                 .query(
+                     QStringLiteral("SELECT * FROM XZ文件辅助选项 WHERE 文件编号 = ? AND 选项=?"),
+                     {number, option})
+                 .empty()) {
+            return session::Wrote::Refused;
+        }
+        id = gConn.insert(
+            QStringLiteral("INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES (?, ?)"),
+            {number, option});
+        return session::Wrote::Yes;
+    });
+    if (outcome == session::WriteUnder::RecordGone) {
+        documentGone();
+        return;
+    }
+    if (outcome == session::WriteUnder::Refused) {
+        ui::MsgBox(option + QStringLiteral(" 已经存在"));
         return;
     }
     platform::AddItem(List1, option, id);

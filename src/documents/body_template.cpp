@@ -370,11 +370,8 @@ bool frmXZ文件模板设置::askBlankTemplate(const std::optional<db::Row>& row
                 [&] {
                     gConn.exec(QStringLiteral("DELETE FROM XZ文件模板 WHERE ID = ?"),
                                {row->toInt(QStringLiteral("ID"))});
-                    return session::Wrote::Yes;
                 },
-                {.recordGone = sayDocumentGone,
-                 .rowGone = sayDocumentGone,
-                 .refused = sayDocumentGone})) {
+                session::Answer(sayDocumentGone))) {
             return false;
         }
         Text3->clear();
@@ -459,7 +456,7 @@ void frmXZ文件模板设置::saveTemplate() {
                                                        "模板内容 = ? WHERE ID = ?"),
                                         {kind, stored, templateId});
             if (!written) {
-                return session::Wrote::RowGone;
+                return false;
             }
         }
         if (page) {
@@ -469,15 +466,14 @@ void frmXZ文件模板设置::saveTemplate() {
                 保存网页图片(name, image, templateId);
             }
         }
-        return session::Wrote::Yes;
+        return true;
     };
     const auto templateGone = [] {
         ui::MsgBox(QStringLiteral("该模板已被删除，请重新保存。"), ui::Buttons::Ok,
                    ui::Icon::Information, kErrorTitle);
     };
     const bool written = session::WriteUnderRecord(
-        document_, write,
-        {.recordGone = sayDocumentGone, .rowGone = templateGone, .refused = templateGone});
+        document_, write, {.recordGone = sayDocumentGone, .rowGone = templateGone});
     if (written && !page) {
         dropped_ = false;
     }

@@ -184,8 +184,8 @@ frmXZ文件默认流转路径设置::frmXZ文件默认流转路径设置() : For
 
 frmXZ文件默认流转路径设置::~frmXZ文件默认流转路径设置() = default;
 
-void frmXZ文件默认流转路径设置::Open(const QString& trimmedNumber, const QString& trimmedName,
-                                     bool multiLevel, const session::ShownRecord& document,
+void frmXZ文件默认流转路径设置::Open(const QString& name, bool multiLevel,
+                                     const session::ShownRecord& document,
                                      std::function<void()> openerReadsAgain) {
     auto& w = platform::forms::instance<frmXZ文件默认流转路径设置>();
     w.Load();
@@ -193,8 +193,8 @@ void frmXZ文件默认流转路径设置::Open(const QString& trimmedNumber, con
     // What the window held for the document before means something else for this one.
     w.resetEditing();
     w.Label1Tag = multiLevel ? QStringLiteral("0") : QStringLiteral("1");
-    w.Tag = trimmedNumber;
-    w.documentName_ = trimmedName;
+    w.Tag = document.filedUnder.value.toString();
+    w.documentName_ = name;
     w.showDocumentCaption();
     w.enableButtons();
     if (!multiLevel) {
@@ -533,11 +533,8 @@ void frmXZ文件默认流转路径设置::commitSelection() {
                                            "VALUES (?, ?, ?, 0, 1, 0)"),
                             {Tag, codeOf(p.dept), codeOf(p.post)});
                     }
-                    return session::Wrote::Yes;
                 },
-                {.recordGone = [this] { documentGone(); },
-                 .rowGone = [this] { documentGone(); },
-                 .refused = [this] { documentGone(); }});
+                session::Answer([this] { documentGone(); }));
         }) ||
         !written) {
         return;
@@ -602,7 +599,7 @@ void frmXZ文件默认流转路径设置::Command9_Click() {
                                            "部门编号, 岗位编号, 环节序号, 单级流转, 需要回复) "
                                            "VALUES (?, ?, ?, ?, ?, ?)"),
                             {Tag, dept, post, number, level, reply});
-                        return session::Wrote::Yes;
+                        return true;
                     }
                     // An edit keeps the step's place in the route.
                     if (!gConn.execOne(
@@ -610,14 +607,12 @@ void frmXZ文件默认流转路径设置::Command9_Click() {
                                            "岗位编号 = ?, 单级流转 = ?, 需要回复 = ? "
                                            "WHERE ID = ? AND 文件编号 = ?"),
                             {dept, post, level, reply, id, Tag})) {
-                        return session::Wrote::RowGone;
+                        return false;
                     }
                     number = storedNumber(id, Tag).toLongLong();
-                    return session::Wrote::Yes;
+                    return true;
                 },
-                {.recordGone = [this] { documentGone(); },
-                 .rowGone = [this] { listChanged(); },
-                 .refused = [this] { listChanged(); }});
+                {.recordGone = [this] { documentGone(); }, .rowGone = [this] { listChanged(); }});
         }) ||
         !written) {
         return;
@@ -653,13 +648,10 @@ void frmXZ文件默认流转路径设置::Command8_Click() {
                 [&] {
                     // The number the table holds, whatever the editor shows.
                     const QVariant number = storedNumber(id, Tag);
-                    return session::WroteRow(!number.isNull() &&
-                                             session::RenumberFollowingSteps(
-                                                 gConn, routeSteps(Tag), id, number.toLongLong()));
+                    return !number.isNull() && session::RenumberFollowingSteps(
+                                                   gConn, routeSteps(Tag), id, number.toLongLong());
                 },
-                {.recordGone = [this] { documentGone(); },
-                 .rowGone = [this] { listChanged(); },
-                 .refused = [this] { listChanged(); }});
+                {.recordGone = [this] { documentGone(); }, .rowGone = [this] { listChanged(); }});
         }) ||
         !written) {
         return;
@@ -688,15 +680,13 @@ void frmXZ文件默认流转路径设置::Command32_Click(int index) {
                     [&] {
                         const QVariant number = storedNumber(id, Tag);
                         const QVariant neighbourNumber = storedNumber(neighbourId, Tag);
-                        return session::WroteRow(
-                            !number.isNull() && !neighbourNumber.isNull() &&
-                            session::SwapStepNumbers(gConn, routeSteps(Tag), id,
-                                                     number.toLongLong(), neighbourId,
-                                                     neighbourNumber.toLongLong()));
+                        return !number.isNull() && !neighbourNumber.isNull() &&
+                               session::SwapStepNumbers(gConn, routeSteps(Tag), id,
+                                                        number.toLongLong(), neighbourId,
+                                                        neighbourNumber.toLongLong());
                     },
                     {.recordGone = [this] { documentGone(); },
-                     .rowGone = [this] { listChanged(); },
-                     .refused = [this] { listChanged(); }});
+                     .rowGone = [this] { listChanged(); }});
             }) ||
             !written) {
             return;
@@ -717,11 +707,8 @@ void frmXZ文件默认流转路径设置::flagClicked(QCheckBox* box, const QStr
             [&] {
                 gConn.exec(QStringLiteral("Update XZ文件名称 Set %1 = ? Where ID = ?").arg(column),
                            {checked ? 1 : 0, document_.id()});
-                return session::Wrote::Yes;
             },
-            {.recordGone = [this] { documentGone(); },
-             .rowGone = [this] { documentGone(); },
-             .refused = [this] { documentGone(); }});
+            session::Answer([this] { documentGone(); }));
     });
     if (!done) {
         box->setChecked(!checked);

@@ -31,12 +31,12 @@ public:
     frmXZ文件默认流转路径设置();
     ~frmXZ文件默认流转路径设置() override;
 
-    // Opens the route of the document the opener shows (its record as the opener captured it;
-    // none while it adds one), or turns the open window to it, and brings it to the front. A
-    // single-level route has no order to move steps in. Should the window find the document
-    // gone, `openerReadsAgain` lets the opener read its own list again.
-    static void Open(const QString& trimmedNumber, const QString& trimmedName, bool multiLevel,
-                     const session::ShownRecord& document,
+    // Opens the route of the document the opener shows (its record as the opener captured it),
+    // or turns the open window to it, and brings it to the front. The steps are listed and
+    // written under the number as captured. A single-level route has no order to move steps
+    // in. Should the window find the document gone, `openerReadsAgain` lets the opener read its
+    // own list again.
+    static void Open(const QString& name, bool multiLevel, const session::ShownRecord& document,
                      std::function<void()> openerReadsAgain = {});
 
     // 1 when 修改路径 of the document is set, else 0; sets Check3 from 部门主管审批.

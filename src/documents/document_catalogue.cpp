@@ -397,7 +397,10 @@ void FrmXZ文件类型及名称设置::showType() {
     typeMode_.set(Mode::Browse);
     Text1->setFocus();
     Frame1[1]->setEnabled(true);
-    ShouDataToMsflexgrid2(MSFlexGrid1->TextMatrix(row, 1));
+    if (!ShouDataToMsflexgrid2()) {
+        typeGone();
+        return;
+    }
     Command5->setEnabled(true);
     Command6->setEnabled(true);
 }
@@ -452,6 +455,9 @@ void FrmXZ文件类型及名称设置::Command2_Click() {
     const bool adding = typeMode_.is(Mode::Add);
     const QString code = Text1->text();
     const QString name = Text2->text();
+    if (!adding && !shownType_.identity) {
+        return;
+    }
     qint64 id = adding ? 0 : shownType_.id();
     bool written = false;
     trap([&] {
@@ -480,11 +486,8 @@ void FrmXZ文件类型及名称设置::Command2_Click() {
                                        "类型编号 = ? AND ID <> ?)"),
                         {code, old, old, id});
                 }
-                return session::Wrote::Yes;
             },
-            {.recordGone = [this] { typeGone(); },
-             .rowGone = [this] { typeGone(); },
-             .refused = [this] { typeGone(); }});
+            session::Answer([this] { typeGone(); }));
     });
     if (!written) {
         return;
@@ -498,22 +501,16 @@ void FrmXZ文件类型及名称设置::Command2_Click() {
 }
 
 void FrmXZ文件类型及名称设置::Command3_Click() {
-    const int row = MSFlexGrid1->Row();
-    const std::optional<qint64> id = platform::IntegerOf(MSFlexGrid1->TextMatrix(row, kTypeIdCol));
-    if (!id) {
+    if (shownType_.table.isEmpty()) {
         return;
     }
-    bool gone = false;
-    if (!trap([&] {
-            gone = !gConn.execOne(QStringLiteral("DELETE FROM XZ文件类型 WHERE ID = ?"), {*id});
-        })) {
+    // Only while the type is as shown; its documents stay.
+    bool deleted = false;
+    trap([&] { deleted = session::DeleteWithRows(shownType_, {}, [this] { typeGone(); }); });
+    if (!deleted) {
         return;
     }
-    if (gone) {
-        typeGone();
-        return;
-    }
-    removeRow(*MSFlexGrid1, row);
+    removeRow(*MSFlexGrid1, MSFlexGrid1->Row());
     showNoType();
 }
 
@@ -548,14 +545,20 @@ void FrmXZ文件类型及名称设置::setCheck5Quietly(bool checked) {
 
 // ---- Names ----
 
-void FrmXZ文件类型及名称设置::ShouDataToMsflexgrid2(const QString& typeCode) {
+bool FrmXZ文件类型及名称设置::ShouDataToMsflexgrid2() {
     ++nameListings_;
     MSFlexGrid2->hide();
+    bool found = true;
     trap([&] {
-        const db::Rows rows = gConn.query(
-            kNameColumns + QStringLiteral(" WHERE 文件类型 = ? ORDER BY 文件编号"), {typeCode});
         MSFlexGrid2->setRows(1);
         MSFlexGrid2->setColWidth(kNameIdCol, 0);
+        // The documents filed under the code now are another type's once the type is gone.
+        db::Rows rows;
+        found = session::ReadUnderRecord(shownType_, [&] {
+            rows =
+                gConn.query(kNameColumns + QStringLiteral(" WHERE 文件类型 = ? ORDER BY 文件编号"),
+                            {shownType_.filedUnder.value});
+        });
         for (const db::Row& r : rows) {
             fillNameRow(appendRow(*MSFlexGrid2), r);
         }
@@ -568,6 +571,7 @@ void FrmXZ文件类型及名称设置::ShouDataToMsflexgrid2(const QString& type
         Text3->setReadOnly(true);
     }
     MSFlexGrid2->show();
+    return found;
 }
 
 void FrmXZ文件类型及名称设置::fillNameRow(int row, const db::Row& r) {
@@ -626,7 +630,10 @@ void FrmXZ文件类型及名称设置::showDocument() {
     setCheck6Quietly(MSFlexGrid2->RowData(row) == 1);
     highlightRow(*MSFlexGrid2, row);
     Text4->setFocus();
-    ListAttachments();
+    if (!ListAttachments()) {
+        documentGone();
+        return;
+    }
     文号();
     setDocumentButtons(true);
     Command5->setEnabled(true);
@@ -744,37 +751,33 @@ void FrmXZ文件类型及名称设置::Command5_Click() {
                                               "审批文件 = ?, 公用 = ? WHERE ID = ?"),
                                QVariantList(flags) << id);
                     保存文号();
-                    return session::Wrote::Yes;
                 },
-                {.recordGone = [this] { documentGone(); },
-                 .rowGone = [this] { documentGone(); },
-                 .refused = [this] { documentGone(); }});
+                session::Answer([this] { documentGone(); }));
             return;
         }
         // A new document is filed under its type's code: added only while the type shown still
         // holds it.
-        written = session::WriteUnderRecord(
-            shownType_,
-            [&] {
-                if (gConn
-                        .scalar(
-                            QStringLiteral("SELECT COUNT(*) FROM XZ文件名称 WHERE 文件编号 = ?"),
+        const session::WriteUnder outcome = session::WriteUnderRecord(shownType_, [&] {
+            if (gConn
+                    .scalar(QStringLiteral("SELECT COUNT(*) FROM XZ文件名称 WHERE 文件编号 = ?"),
                             {number})
-                        .toLongLong() > 0) {
-                    return session::Wrote::Refused;
-                }
-                id = gConn.insert(
-                    QStringLiteral("INSERT INTO XZ文件名称 (文件名称, 是否公告, 是否通知, "
-                                   "流程类型, 设置日期, 审批文件, 公用, 文件类型, 文件编号) "
-                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    QVariantList(flags) << shownType_.filedUnder.value << number);
-                保存文号();
-                return session::Wrote::Yes;
-            },
-            {.recordGone = [this] { typeGone(); },
-             .rowGone = [this] { typeGone(); },
-             .refused =
-                 [&] { ui::MsgBox(number + QStringLiteral("编号已经存在，请输入新的文件编号")); }});
+                    .toLongLong() > 0) {
+                return session::Wrote::Refused;
+            }
+            id = gConn.insert(
+                QStringLiteral("INSERT INTO XZ文件名称 (文件名称, 是否公告, 是否通知, "
+                               "流程类型, 设置日期, 审批文件, 公用, 文件类型, 文件编号) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                QVariantList(flags) << shownType_.filedUnder.value << number);
+            保存文号();
+            return session::Wrote::Yes;
+        });
+        written = outcome == session::WriteUnder::Written;
+        if (outcome == session::WriteUnder::RecordGone) {
+            typeGone();
+        } else if (outcome == session::WriteUnder::Refused) {
+            ui::MsgBox(number + QStringLiteral("编号已经存在，请输入新的文件编号"));
+        }
     });
     if (!written) {
         return;
@@ -792,22 +795,17 @@ void FrmXZ文件类型及名称设置::Command5_Click() {
 }
 
 void FrmXZ文件类型及名称设置::Command4_Click() {
-    const int row = MSFlexGrid2->Row();
-    const std::optional<qint64> id = platform::IntegerOf(MSFlexGrid2->TextMatrix(row, kNameIdCol));
-    if (MSFlexGrid2->Rows() <= 1 || !id) {
+    if (shownDocumentId() == 0) {
         return;
     }
-    bool gone = false;
-    if (!trap([&] {
-            gone = !gConn.execOne(QStringLiteral("DELETE FROM XZ文件名称 WHERE ID = ?"), {*id});
-        })) {
+    // Only while the document is as shown; what is filed under its number stays.
+    bool deleted = false;
+    trap(
+        [&] { deleted = session::DeleteWithRows(shownDocument_, {}, [this] { documentGone(); }); });
+    if (!deleted) {
         return;
     }
-    if (gone) {
-        documentGone();
-        return;
-    }
-    removeRow(*MSFlexGrid2, row);
+    removeRow(*MSFlexGrid2, MSFlexGrid2->Row());
     showNoDocument();
 }
 
@@ -824,9 +822,21 @@ void FrmXZ文件类型及名称设置::readNamesAgain() {
         // No type shown: no names listed.
         return;
     }
+    // Read behind the window that found the document gone: that one keeps the focus, and stays
+    // in front.
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    const auto keepFocus = [&focus] {
+        if (focus != nullptr) {
+            focus->setFocus();
+        }
+    };
     const bool adding = nameMode_.is(Mode::Add);
     const qint64 shown = shownDocumentId();
-    ShouDataToMsflexgrid2(shownType_.filedUnder.value.toString());
+    if (!ShouDataToMsflexgrid2()) {
+        typeGone();
+        keepFocus();
+        return;
+    }
     if (adding) {
         nameMode_.set(Mode::Add);
         Text3->setReadOnly(false);
@@ -839,13 +849,8 @@ void FrmXZ文件类型及名称设置::readNamesAgain() {
             return;
         }
     }
-    // Read behind the window that found the document gone: that one keeps the focus, and stays
-    // in front.
-    const QPointer<QWidget> focus = QApplication::focusWidget();
     showNoDocument();
-    if (focus != nullptr) {
-        focus->setFocus();
-    }
+    keepFocus();
 }
 
 void FrmXZ文件类型及名称设置::Check6_Click() {
@@ -877,13 +882,12 @@ void FrmXZ文件类型及名称设置::setCheck6Quietly(bool checked) {
 }
 
 void FrmXZ文件类型及名称设置::Command7_Click() {
-    const QString number = Trim(Text3->text());
-    if (number.isEmpty()) {
+    if (shownDocumentId() == 0) {
         return;
     }
-    // The route window stays open beside this one, which may be closed first.
-    frmXZ文件默认流转路径设置::Open(number, Trim(Text4->text()), Option1[0]->isChecked(),
-                                    shownDocument_,
+    // The route window stays open beside this one, which may be closed first. Its steps are
+    // filed under the number as stored, blanks and all.
+    frmXZ文件默认流转路径设置::Open(Text4->text(), Option1[0]->isChecked(), shownDocument_,
                                     [catalogue = QPointer<FrmXZ文件类型及名称设置>(this)] {
                                         if (catalogue != nullptr) {
                                             catalogue->readNamesAgain();
@@ -895,7 +899,7 @@ void FrmXZ文件类型及名称设置::Command12_Click() {
     if (nameMode_.is(Mode::Add)) {
         return;
     }
-    frm用印设置::Open(Text3->text(), shownDocumentId());
+    frm用印设置::Open(shownDocumentNumber(), shownDocumentId());
 }
 
 void FrmXZ文件类型及名称设置::Command13_Click() {
@@ -908,6 +912,6 @@ void FrmXZ文件类型及名称设置::Command15_Click() {
         ui::MsgBox(QStringLiteral("请先保存文件，再设置使用部门"));
         return;
     }
-    frm文件类型的使用部门::Open(Text4->text(), Text3->text(), shownDocumentId(),
+    frm文件类型的使用部门::Open(Text4->text(), shownDocumentNumber(), shownDocumentId(),
                                 [this] { readNamesAgain(); });
 }

@@ -34,8 +34,9 @@ public:
     FrmXZ文件类型及名称设置();
     ~FrmXZ文件类型及名称设置() override;
 
-    // Lists the documents of the type; a type without documents leaves the names in add mode.
-    void ShouDataToMsflexgrid2(const QString& typeCode);
+    // Lists the documents of the type shown, read under it; a type without documents leaves the
+    // names in add mode. False, and none listed, when the type is gone.
+    bool ShouDataToMsflexgrid2();
     // Shows the number rule of the document whose name and number stand in the boxes.
     void 文号();
     // Stores the number rule shown for the document in the boxes; joins the caller's
@@ -45,8 +46,9 @@ public:
     // nothing was written (a failure, shown, or the document is gone).
     bool 多级改单级();
     bool 单级改多级();
-    // Lists the attachments of the shown document.
-    void ListAttachments();
+    // Lists the attachments of the shown document, read under it. False, and none listed, when
+    // the document is gone.
+    bool ListAttachments();
 
     // Types.
     std::array<QGroupBox*, 2> Frame1{};
@@ -148,7 +150,10 @@ private:
     void Command12_Click();
     void Command13_Click();
     void Command15_Click();
-    qint64 shownDocumentId() const { return shownDocument_.id(); }
+    // 0 while no document is shown.
+    qint64 shownDocumentId() const {
+        return shownDocument_.identity ? shownDocument_.id() : 0;
+    }
     QString shownDocumentNumber() const { return shownDocument_.filedUnder.value.toString(); }
 
     // Number rule and route level.

@@ -119,21 +119,26 @@ void FrmXZ文件类型及名称设置::setAttachmentsActive(bool active) {
     Command11->setEnabled(active);
 }
 
-void FrmXZ文件类型及名称设置::ListAttachments() {
+bool FrmXZ文件类型及名称设置::ListAttachments() {
     attachMode_.set(Mode::Browse);
     if (shownDocumentId() == 0) {
-        return;
+        return true;
     }
-    attachmentTrap([this] {
-        const db::Rows rows =
-            gConn.query(QStringLiteral("SELECT ID, 模板标题, 模板文件类型 FROM XZ文件附件模板 "
-                                       "WHERE 文件编号 = ?"),
-                        {shownDocumentNumber()});
+    bool found = true;
+    attachmentTrap([&] {
         MSFlexGrid3->setRows(1);
+        // The attachments filed under the number now are another document's once it is gone.
+        db::Rows rows;
+        found = session::ReadUnderRecord(shownDocument_, [&] {
+            rows = gConn.query(QStringLiteral("SELECT ID, 模板标题, 模板文件类型 FROM "
+                                              "XZ文件附件模板 WHERE 文件编号 = ?"),
+                               {shownDocumentNumber()});
+        });
         for (const db::Row& r : rows) {
             writeAttachmentRow(appendRow(*MSFlexGrid3), r.toInt(0), r.text(1), r.text(2));
         }
     });
+    return found;
 }
 
 void FrmXZ文件类型及名称设置::writeAttachmentRow(int row, qint64 id, const QString& title,
@@ -227,23 +232,21 @@ void FrmXZ文件类型及名称设置::Command10_Click() {
                                        "CzyDH, updatedate, 模板内容, 行政文件ID, 文件编号) "
                                        "VALUES (?, ?, ?, ?, ?, ?, ?)"),
                         values);
-                    return session::Wrote::Yes;
+                    return true;
                 }
                 if (content.isEmpty()) {
                     // An empty file keeps the stored content.
-                    return session::WroteRow(gConn.execOne(
+                    return gConn.execOne(
                         QStringLiteral("UPDATE XZ文件附件模板 SET 模板标题 = ?, 模板文件类型 = ?, "
                                        "CzyDH = ?, updatedate = ? WHERE ID = ?"),
-                        values << id));
+                        values << id);
                 }
-                return session::WroteRow(gConn.execOne(
+                return gConn.execOne(
                     QStringLiteral("UPDATE XZ文件附件模板 SET 模板标题 = ?, 模板文件类型 = ?, "
                                    "CzyDH = ?, updatedate = ?, 模板内容 = ? WHERE ID = ?"),
-                    values << content << id));
+                    values << content << id);
             },
-            {.recordGone = [this] { documentGone(); },
-             .rowGone = [this] { attachmentGone(); },
-             .refused = [this] { attachmentGone(); }});
+            {.recordGone = [this] { documentGone(); }, .rowGone = [this] { attachmentGone(); }});
     });
     if (!written) {
         return;
@@ -260,14 +263,19 @@ void FrmXZ文件类型及名称设置::Command9_Click() {
     if (MSFlexGrid3->Rows() <= 1 || !id) {
         return;
     }
-    bool gone = false;
-    if (!attachmentTrap([&] {
-            gone = !gConn.execOne(QStringLiteral("DELETE FROM XZ文件附件模板 WHERE ID = ?"), {*id});
-        })) {
-        return;
-    }
-    if (gone) {
-        attachmentGone();
+    // Filed under the document's number: deleted only while the document is as shown.
+    bool deleted = false;
+    attachmentTrap([&] {
+        deleted = session::WriteUnderRecord(
+            shownDocument_,
+            [&] {
+                return gConn.execOne(
+                    QStringLiteral("DELETE FROM XZ文件附件模板 WHERE ID = ? AND 文件编号 = ?"),
+                    {*id, shownDocumentNumber()});
+            },
+            {.recordGone = [this] { documentGone(); }, .rowGone = [this] { attachmentGone(); }});
+    });
+    if (!deleted) {
         return;
     }
     // The delete asks nothing: the next attachment waits for the user's pick.
@@ -280,7 +288,10 @@ void FrmXZ文件类型及名称设置::attachmentGone() {
 }
 
 void FrmXZ文件类型及名称设置::showNoAttachment() {
-    ListAttachments();
+    if (!ListAttachments()) {
+        documentGone();
+        return;
+    }
     clearAttachmentBoxes();
     platform::awaitPick(MSFlexGrid3, {Command9, Command14});
 }

@@ -165,11 +165,8 @@ bool FrmXZ文件类型及名称设置::convertLevel(const QString& level,
                 gConn.exec(QStringLiteral("UPDATE XZ文件名称 SET 流程类型 = ? WHERE ID = ?"),
                            {level, shownDocument_.id()});
                 route(shownDocumentNumber());
-                return session::Wrote::Yes;
             },
-            {.recordGone = [this] { documentGone(); },
-             .rowGone = [this] { documentGone(); },
-             .refused = [this] { documentGone(); }});
+            session::Answer([this] { documentGone(); }));
     });
     if (written) {
         setLevelColumn(level);

@@ -302,21 +302,21 @@ void UsingDeptDialog::Command2_Click() {
             if (const qint64 id = MSFlexGrid1->RowData(r); id == 0) {
                 gConn.exec(insert, {Label1Tag, code});
             } else if (!gConn.execOne(update, {code, id})) {
-                return session::Wrote::RowGone;
+                return false;
             }
         }
-        return session::Wrote::Yes;
+        return true;
     };
-    if (session::WriteUnderRecord(owner_, write,
-                                  {.recordGone = [this] { ownerGone(); },
-                                   .rowGone = [this] { rowGone(); },
-                                   .refused = [this] { rowGone(); }})) {
+    if (session::WriteUnderRecord(
+            owner_, write,
+            {.recordGone = [this] { ownerGone(); }, .rowGone = [this] { rowGone(); }})) {
         listRows();
     }
 }
 
 // The owner is gone, or is another record under its code now: the dialog lists and writes
-// nothing more under it and says so, and the opener reads its list again.
+// nothing more under it and says so. The list the message says is read again is the opener's,
+// read at once behind the dialog.
 void UsingDeptDialog::ownerGone() {
     ui::MsgBox(usage_.ownerGone + QStringLiteral("，列表将重新读取"));
     ownerGone_ = true;
@@ -374,16 +374,15 @@ void UsingDeptDialog::Command3_Click() {
         return;
     }
     if (const qint64 id = MSFlexGrid1->RowData(row);
-        id != 0 &&
-        !session::WriteUnderRecord(
-            owner_,
-            [&] {
-                return session::WroteRow(gConn.execOne(
-                    QStringLiteral("Delete From %1 Where ID = ?").arg(usage_.table), {id}));
-            },
-            {.recordGone = [this] { ownerGone(); },
-             .rowGone = [this] { rowGone(); },
-             .refused = [this] { rowGone(); }})) {
+        id != 0 && !session::WriteUnderRecord(
+                       owner_,
+                       [&] {
+                           return gConn.execOne(
+                               QStringLiteral("Delete From %1 Where ID = ? And %2 = ?")
+                                   .arg(usage_.table, usage_.keyColumn),
+                               {id, Label1Tag});
+                       },
+                       {.recordGone = [this] { ownerGone(); }, .rowGone = [this] { rowGone(); }})) {
         return;
     }
     if (MSFlexGrid1->Rows() > 2) {
@@ -396,6 +395,7 @@ void UsingDeptDialog::Command3_Click() {
     }
     Command3->setEnabled(false);
     placeDropDown();
+    platform::afterDelete(MSFlexGrid1);
 }
 
 bool UsingDeptDialog::eventFilter(QObject* watched, QEvent* event) {

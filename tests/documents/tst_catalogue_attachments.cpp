@@ -294,6 +294,30 @@ private slots:
         QVERIFY(script.opened().isEmpty());
     }
 
+    // Another console removes the document the list shows, and adds another under its number
+    // with an attachment of its own: the user's pick lists none of it, says so once and reads
+    // the documents again.
+    void pickedDocumentGoneMeanwhile() {
+        addAttachment(db(), docId_, QStringLiteral("A1"), QStringLiteral("范本"),
+                      QStringLiteral("txt"), QByteArray("x"));
+        InteractionScript script;
+        Window* w = openCatalogue();
+        clickRow(w->MSFlexGrid1, 1);
+        db().exec(QStringLiteral("DELETE FROM XZ文件名称 WHERE ID = ?"), {docId_});
+        const qint64 again = addDocument(db(), {QStringLiteral("A1"), QStringLiteral("新文件")});
+        addAttachment(db(), again, QStringLiteral("A1"), QStringLiteral("新范本"),
+                      QStringLiteral("txt"), QByteArray("y"));
+        script.expectMessage(QStringLiteral("该文件已不存在，列表将重新读取"), ui::Answer::Ok,
+                             [&] { QCOMPARE(w->MSFlexGrid3->Rows(), 1); });
+        clickRow(w->MSFlexGrid2, 1);
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(script.messages().size(), 1);
+        QCOMPARE(w->MSFlexGrid3->Rows(), 1);
+        QVERIFY(w->Text3->text().isEmpty());
+        QCOMPARE(column(w->MSFlexGrid2, 2), (QStringList{"新文件", "请示"}));
+        QVERIFY(!w->Command11->isEnabled());
+    }
+
     void viewing_data() {
         QTest::addColumn<QString>("type");
         QTest::addColumn<QVariant>("content");

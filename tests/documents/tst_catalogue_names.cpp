@@ -422,12 +422,12 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::newRow("流程设置 multi-level") << "Command7"
                                               << "多级"
-                                              << "N1"
-                                              << "N1 发 文  多级流转";
+                                              << " N1 "
+                                              << " N1   发 文   多级流转";
         QTest::newRow("流程设置 single-level") << "Command7"
                                                << "单级"
-                                               << "N1"
-                                               << "N1 发 文  单级流转";
+                                               << " N1 "
+                                               << " N1   发 文   单级流转";
         QTest::newRow("用印设置") << "Command12"
                                   << "多级"
                                   << " N1 "
@@ -492,6 +492,42 @@ private slots:
         QVERIFY(shown);
         QCOMPARE(passedTag, tag);
         QCOMPARE(passedLabel, label);
+    }
+
+    // Two documents whose numbers differ by a leading blank, stored by another program: the
+    // route opened for either lists that one's steps, and a step added there lands under it.
+    void routeOfANumberAsStored_data() {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("other");
+        QTest::newRow("with the blank") << " A1"
+                                        << "A1";
+        QTest::newRow("without it") << "A1"
+                                    << " A1";
+    }
+    void routeOfANumberAsStored() {
+        QFETCH(QString, number);
+        QFETCH(QString, other);
+        addDocument(db(), {QStringLiteral(" A1"), QStringLiteral("发文")});
+        addDocument(db(), {QStringLiteral("A1"), QStringLiteral("请示")});
+        addStep(db(), other, 1);
+        const QString steps = stepNumbers(db(), other);
+        InteractionScript script;
+        Window* w = showDocument(openOnFirstType(), number);
+        click(w->Command7);
+        auto* route = platform::forms::existing<frmXZ文件默认流转路径设置>();
+        QVERIFY(route != nullptr);
+        QCOMPARE(route->MSFlexGrid2->Rows(), 1);
+        click(route->Command6);
+        route->Text13->setText(QStringLiteral("0101 财务部"));
+        route->Text1->setText(QStringLiteral("P03 会计"));
+        click(route->Command9);
+        QCOMPARE(script.messages().size(), 0);
+        QCOMPARE(route->MSFlexGrid2->Rows(), 2);
+        QCOMPARE(
+            value(db(), "SELECT COUNT(*) FROM XZ文件默认流转路径设置 WHERE 文件编号 = ?", {number})
+                .toInt(),
+            1);
+        QCOMPARE(stepNumbers(db(), other), steps);
     }
 
     void dialogsRefusedInAddMode() {

@@ -245,6 +245,41 @@ private slots:
         QCOMPARE(value(db(), rows), before);
     }
 
+    // Another console removes the type the list shows, or removes it and adds it again under
+    // its code with other documents: the user's pick lists none of them, says so once and
+    // reads the types again.
+    void pickedTypeGoneMeanwhile_data() {
+        QTest::addColumn<bool>("addedAgain");
+        QTest::newRow("removed") << false;
+        QTest::newRow("removed and added again") << true;
+    }
+    void pickedTypeGoneMeanwhile() {
+        QFETCH(bool, addedAgain);
+        addType(db(), QStringLiteral("01"), QStringLiteral("行政公文"));
+        addType(db(), QStringLiteral("02"), QStringLiteral("内部通知"));
+        addDocument(db(), {QStringLiteral("A1"), QStringLiteral("发文")});
+        InteractionScript script;
+        Window* w = openCatalogue();
+        db().exec(QStringLiteral("DELETE FROM XZ文件类型 WHERE 类型编号 = '01'"));
+        QStringList listed{"02"};
+        if (addedAgain) {
+            addType(db(), QStringLiteral("01"), QStringLiteral("新类型"));
+            addDocument(db(), {QStringLiteral("B1"), QStringLiteral("新类型的文件")});
+            listed = QStringList{"01", "02"};
+        }
+        script.expectMessage(QStringLiteral("该文件类型已不存在，列表将重新读取"), ui::Answer::Ok,
+                             [&] { QCOMPARE(w->MSFlexGrid2->Rows(), 1); });
+        clickRow(w->MSFlexGrid1, 1);
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(script.messages().size(), 1);
+        QCOMPARE(w->MSFlexGrid2->Rows(), 1);
+        QCOMPARE(column(w->MSFlexGrid1, 1), listed);
+        QCOMPARE(column(w->MSFlexGrid1, 2).front(),
+                 addedAgain ? QStringLiteral("新类型") : QStringLiteral("内部通知"));
+        QVERIFY(!w->Frame1[1]->isEnabled());
+        QVERIFY(!testsupport::marksAnItem(w->MSFlexGrid1));
+    }
+
     void failingSaveChangesNothing() {
         addType(db(), QStringLiteral("01"), QStringLiteral("行政公文"));
         addDocument(db(), {QStringLiteral("A1"), QStringLiteral("发文")});

@@ -107,7 +107,7 @@ void failFrom(FixtureDb& fx, const QString& kind, const QString& table,
 
 Route* open(const QString& number, bool multiLevel) {
     testsupport::showMainWindow();
-    Route::Open(number, QStringLiteral("发文"), multiLevel, testsupport::shownDocument(number));
+    Route::Open(QStringLiteral("发文"), multiLevel, testsupport::shownDocument(number));
     return platform::forms::existing<Route>();
 }
 
@@ -719,7 +719,12 @@ private slots:
             addDocument(*db_, QStringLiteral("D1"), QStringLiteral("多级"), 1, 1);
         }
         addStep(*db_, QStringLiteral("D1"), QStringLiteral("P02"), 2);
-        script.expectMessage(QStringLiteral("该文件已不存在，列表将重新读取"));
+        // Nothing of the new document is listed, not even while the box is up.
+        script.expectMessage(QStringLiteral("该文件已不存在，列表将重新读取"), ui::Answer::Ok, [&] {
+            for (const QString& post : column(w, 2)) {
+                QVERIFY2(!post.startsWith(QStringLiteral("P02")), qPrintable(post));
+            }
+        });
         if (cameBack) {
             auto* other = new platform::Form();
             other->setObjectName(QStringLiteral("other"));

@@ -1,3 +1,5 @@
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -475,6 +477,36 @@ private slots:
         QCOMPARE(codes, storedAfter);
     }
 
+    // "删除" pressed with Enter and answered, then Enter pressed again and again and held: one
+    // row goes, no second question comes, and the dialog stays open on its list.
+    void heldEnterDeletesOne_data() { instances(); }
+    void heldEnterDeletesOne() {
+        QFETCH(int, which);
+        for (const char* code : {"0101", "0102", "02"}) {
+            store(which, kOwner, QString::fromUtf8(code));
+        }
+        InteractionScript script;
+        open(which, kOwner, [&](UsingDeptDialog& w) {
+            clickRow(w, 2);
+            script.expectMessage(QStringLiteral("确认要删除 0102 物业一部 这个使用部门？"),
+                                 ui::Answer::Yes);
+            w.Command3->setFocus(Qt::TabFocusReason);
+            for (int i = 0; i < 26; ++i) {
+                QWidget* focus = w.focusWidget();
+                QVERIFY(focus != nullptr);
+                for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                    QKeyEvent event(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
+                                    i > 5);
+                    QCoreApplication::sendEvent(focus, &event);
+                }
+            }
+            QCOMPARE(script.messages().size(), 1);
+            QVERIFY(w.isVisible());
+            QCOMPARE(texts(w), (QStringList{"0101 财务部", "02 分公司"}));
+        });
+        QCOMPARE(stored(which).size(), 2);
+    }
+
     void closingDiscards_data() { instances(); }
     void closingDiscards() {
         QFETCH(int, which);
@@ -644,6 +676,40 @@ private slots:
         });
         QCOMPARE(script.pending(), 0);
         QCOMPARE(script.messages().size(), saving ? 1 : 2);
+    }
+
+    // A "保存" finds a saved row gone, and while that is said another console removes the owner:
+    // the list read again finds the owner gone, and the unsaved rows do not come back into the
+    // emptied list.
+    void ownerGoneWhileARowGoneIsSaid_data() { instances(); }
+    void ownerGoneWhileARowGoneIsSaid() {
+        QFETCH(int, which);
+        const QString owners[] = {QStringLiteral("XZ文件名称"), QStringLiteral("合同类型")};
+        const QString gone[] = {QStringLiteral("该文件已不存在"),
+                                QStringLiteral("该合同类型已不存在")};
+        store(which, kOwner, QStringLiteral("0101"));
+        const qint64 row = store(which, kOwner, QStringLiteral("0102"));
+        InteractionScript script;
+        open(which, kOwner, [&](UsingDeptDialog& w) {
+            gConn.exec(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(kind(which).table), {row});
+            add(w, QStringLiteral("02"));
+            const QStringList before = everything(which);
+            script.expectMessage(QStringLiteral("该使用部门已不存在，列表将重新读取"),
+                                 ui::Answer::Ok, [&] {
+                                     gConn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                                                    .arg(owners[which], kind(which).key),
+                                                {kOwner});
+                                 });
+            script.expectMessage(gone[which] + QStringLiteral("，列表将重新读取"));
+            QTest::mouseClick(w.Command2, Qt::LeftButton);
+            QCOMPARE(script.pending(), 0);
+            QCOMPARE(everything(which), before);
+            QCOMPARE(w.MSFlexGrid1->Rows(), 1);
+            for (const QPushButton* b : {w.Command1, w.Command2, w.Command3}) {
+                QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+            }
+        });
+        QCOMPARE(script.messages().size(), 2);
     }
 
     // After the reload that a gone row causes, a pick stays on the record it was made on, even

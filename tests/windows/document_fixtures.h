@@ -56,8 +56,7 @@ inline void addPostP06(FixtureDb& db) {
 inline QWidget* openDocumentRoute() {
     using W = frmXZ文件默认流转路径设置;
     testsupport::showMainWindow();
-    W::Open(QStringLiteral("D1"), QStringLiteral("文件D1"), true,
-            shownDocument(QStringLiteral("D1")));
+    W::Open(QStringLiteral("文件D1"), true, shownDocument(QStringLiteral("D1")));
     return static_cast<QWidget*>(platform::forms::existing<W>());
 }
 

@@ -1,9 +1,80 @@
 #include "held_enter.h"
 
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "document_fixtures.h"
+#include "documents/default_route.h"
+#include "documents/document_catalogue.h"
+#include "editor_tables.h"
+#include "platform/flex_grid.h"
+#include "window_test.h"
+
 namespace testsupport {
 
+namespace {
+
+using Catalogue = FrmXZ文件类型及名称设置;
+using Route = frmXZ文件默认流转路径设置;
+
+void attachmentsOfA2(FixtureDb& db) {
+    documentCatalogueFixture(db);
+    db.exec(
+        QStringLiteral("INSERT INTO XZ文件附件模板 (模板标题, 模板文件类型, 行政文件ID, 文件编号) "
+                       "SELECT t.标题, 'txt', n.ID, n.文件编号 FROM XZ文件名称 n, (SELECT "
+                       "'范文一' AS 标题 UNION SELECT '范文二' UNION SELECT '范文三') t WHERE "
+                       "n.文件编号 = 'A2'"));
+}
+
+}  // namespace
+
 QList<HeldEnterRow> heldEnterDocuments() {
-    return {};
+    return {
+        {
+            .name = QStringLiteral("文件类型及名称设置 类型 删除"),
+            .fixture = documentCatalogueFixture,
+            .open =
+                [] {
+                    auto* w = openFromMenu<Catalogue>(QStringLiteral("文件类型及名称设置"));
+                    clickRow(w->MSFlexGrid1, 2);
+                    return static_cast<QWidget*>(w);
+                },
+            .remove = [](QWidget* w) { return as<Catalogue>(w)->Command3; },
+            .records = QStringLiteral("SELECT 类型编号 FROM XZ文件类型"),
+        },
+        {
+            .name = QStringLiteral("文件类型及名称设置 文件 删除"),
+            .fixture = documentCatalogueFixture,
+            .open = openCatalogueOnA2,
+            .remove = [](QWidget* w) { return as<Catalogue>(w)->Command4; },
+            .records = QStringLiteral("SELECT 文件编号 FROM XZ文件名称"),
+        },
+        {
+            .name = QStringLiteral("文件类型及名称设置 附件 删除"),
+            .fixture = attachmentsOfA2,
+            .open = []() -> QWidget* {
+                QWidget* w = openCatalogueOnA2();
+                if (w != nullptr) {
+                    clickRow(as<Catalogue>(w)->MSFlexGrid3, 2);
+                }
+                return w;
+            },
+            .remove = [](QWidget* w) { return as<Catalogue>(w)->Command9; },
+            .records = QStringLiteral("SELECT 模板标题 FROM XZ文件附件模板"),
+        },
+        {
+            .name = QStringLiteral("文件默认流转路径设置 删除"),
+            .fixture = documentRouteFixture,
+            .open =
+                [] {
+                    QWidget* w = openDocumentRoute();
+                    clickRow(as<Route>(w)->MSFlexGrid2, 2);
+                    return w;
+                },
+            .remove = [](QWidget* w) { return as<Route>(w)->Command8; },
+            .records = QStringLiteral("SELECT ID FROM XZ文件默认流转路径设置"),
+        },
+    };
 }
 
 }  // namespace testsupport

@@ -125,6 +125,62 @@ ParentGone documentOfAType() {
     };
 }
 
+// ---- deletes, each a write under the record it removes ----
+
+// The document shown is given another number by the other console (or that and A2 added again):
+// the delete removes neither.
+ParentGone documentDeleted() {
+    return {
+        .name = QStringLiteral("文件类型及名称设置 删除文件, renamed"),
+        .fixture = documentCatalogueFixture,
+        .open = openCatalogueOnA2,
+        .remove = {QStringLiteral("UPDATE XZ文件名称 SET 文件编号 = 'A9' WHERE 文件编号 = 'A2'")},
+        .addAgain = {kAddA2Again},
+        .write = [](QWidget* w) { click(as<Catalogue>(w)->Command4); },
+        .rows = QStringLiteral("SELECT ID, 文件编号, 文件名称 FROM XZ文件名称"),
+        .message = kDocumentGone,
+        .readAgain =
+            [](QWidget* w) {
+                Catalogue* window = as<Catalogue>(w);
+                return window->Text3->text().isEmpty() &&
+                       column(window->MSFlexGrid2, 1).contains(QStringLiteral("A9"));
+            },
+    };
+}
+
+ParentGone typeDeleted() {
+    return {
+        .name = QStringLiteral("文件类型及名称设置 删除类型, renamed"),
+        .fixture = documentCatalogueFixture,
+        .open =
+            [] {
+                auto* w = openFromMenu<Catalogue>(QStringLiteral("文件类型及名称设置"));
+                clickRow(w->MSFlexGrid1, 1);
+                return w->Text1->text() == QStringLiteral("01") ? w : nullptr;
+            },
+        .remove = {QStringLiteral("UPDATE XZ文件类型 SET 类型编号 = '09' WHERE 类型编号 = '01'")},
+        .addAgain = {QStringLiteral(
+            "INSERT INTO XZ文件类型 (类型编号, 类型名称) VALUES ('01', '另一类型')")},
+        .write = [](QWidget* w) { click(as<Catalogue>(w)->Command3); },
+        .rows = QStringLiteral("SELECT ID, 类型编号, 类型名称 FROM XZ文件类型"),
+        .message = QStringLiteral("该文件类型已不存在，列表将重新读取"),
+        .readAgain =
+            [](QWidget* w) {
+                Catalogue* window = as<Catalogue>(w);
+                return window->Text1->text().isEmpty() &&
+                       column(window->MSFlexGrid1, 1).contains(QStringLiteral("09"));
+            },
+    };
+}
+
+// An attachment filed under the document shown: deleted only while the document is.
+ParentGone attachmentDeleted() {
+    ParentGone row = attachmentEdited();
+    row.name = QStringLiteral("文件类型及名称设置 附件 删除");
+    row.write = [](QWidget* w) { click(as<Catalogue>(w)->Command9); };
+    return row;
+}
+
 // ---- a document's route, converted to one level ----
 
 ParentGone routeLevelConverted() {
@@ -265,7 +321,8 @@ QList<ParentGone> catalogueDialogs() {
 }  // namespace
 
 QList<ParentGone> parentGoneCatalogue() {
-    return QList<ParentGone>{attachmentAdded(), attachmentEdited(), documentOfAType(),
+    return QList<ParentGone>{attachmentAdded(),    attachmentEdited(), attachmentDeleted(),
+                             documentOfAType(),    documentDeleted(),  typeDeleted(),
                              routeLevelConverted()} +
            catalogueDialogs();
 }

@@ -42,8 +42,7 @@ using Route = frmXZ文件默认流转路径设置;
 
 QWidget* openSingleLevelRoute() {
     showMainWindow();
-    Route::Open(QStringLiteral("D1"), QStringLiteral("文件D1"), false,
-                shownDocument(QStringLiteral("D1")));
+    Route::Open(QStringLiteral("文件D1"), false, shownDocument(QStringLiteral("D1")));
     return platform::forms::existing<Route>();
 }
 

@@ -442,7 +442,7 @@ const QList<Listing>& listings() {
         {route, QStringLiteral("opened again with step 2 shown"),
          [](QWidget* w, FixtureDb&, InteractionScript&) {
              testsupport::clickRow(as<frmXZ文件默认流转路径设置>(w)->MSFlexGrid2, 2);
-             frmXZ文件默认流转路径设置::Open(QStringLiteral("D1"), QStringLiteral("文件D1"), true,
+             frmXZ文件默认流转路径设置::Open(QStringLiteral("文件D1"), true,
                                              testsupport::shownDocument(QStringLiteral("D1")));
          },
          writes(route, {QStringLiteral("删除"), QStringLiteral("保存")})},

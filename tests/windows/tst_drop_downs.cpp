@@ -514,7 +514,7 @@ QList<DropCase> cases() {
          },
          [] {
              testsupport::showMainWindow();
-             frmXZ文件默认流转路径设置::Open(QStringLiteral("D1"), QStringLiteral("发文"), true,
+             frmXZ文件默认流转路径设置::Open(QStringLiteral("发文"), true,
                                              testsupport::shownDocument(QStringLiteral("D1")));
              auto* r = platform::forms::existing<frmXZ文件默认流转路径设置>();
              // A post is picked for a step being added.

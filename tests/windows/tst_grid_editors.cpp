@@ -956,7 +956,7 @@ GridEditor documentRoute() {
         },
         [] {
             testsupport::showMainWindow();
-            W::Open(QStringLiteral("D1"), QStringLiteral("文件D1"), true,
+            W::Open(QStringLiteral("文件D1"), true,
                     testsupport::shownDocument(QStringLiteral("D1")));
             return platform::forms::existing<W>();
         },

@@ -219,7 +219,7 @@ QList<PanelCase> cases() {
          },
          [](const Check& check) {
              testsupport::showMainWindow();
-             frmXZ文件默认流转路径设置::Open(QStringLiteral("D1"), QStringLiteral("发文"), false,
+             frmXZ文件默认流转路径设置::Open(QStringLiteral("发文"), false,
                                              testsupport::shownDocument(QStringLiteral("D1")));
              auto* w = platform::forms::existing<frmXZ文件默认流转路径设置>();
              click(w->Command6);
