@@ -401,14 +401,8 @@ void frm供应商设置::Command5_Click() {
                         boxValue(Text19->text()),
                         boxValue(Text20->text()),
                         boxValue(Text21->toPlainText())};
-    session::WriteUnderRecord(supplier,
-                              [&] {
-                                  writeProfile(code, values);
-                                  return session::Wrote::Yes;
-                              },
-                              {.recordGone = [this] { supplierGone(); },
-                               .rowGone = [this] { supplierGone(); },
-                               .refused = [this] { supplierGone(); }});
+    session::WriteUnderRecord(
+        supplier, [&] { writeProfile(code, values); }, [this] { supplierGone(); });
 }
 
 void frm供应商设置::writeProfile(const QString& code, QVariantList values) {
@@ -492,9 +486,8 @@ void frm供应商设置::Command9_Click() {
     const QString start = platform::Trim(Text25->text());
     const QString end = platform::Trim(Text26->text());
     const QVariant endValue = textOrNull(period->end);
-    const session::NotWritten answers{.recordGone = [this] { supplierGone(); },
-                                      .rowGone = [this] { serviceGone(); },
-                                      .refused = [this] { serviceGone(); }};
+    const session::RowNotWritten answers{.recordGone = [this] { supplierGone(); },
+                                         .rowGone = [this] { serviceGone(); }};
     platform::FlexGrid& grid = *MSFlexGrid2;
     int row = 0;
     if (adding) {
@@ -506,7 +499,7 @@ void frm供应商设置::Command9_Click() {
                         QStringLiteral("INSERT INTO 供方服务内容信息 (供应商编号, 服务内容, "
                                        "开始日期, 结束日期, 备注) VALUES (?, ?, ?, ?, ?)"),
                         {codeOf(supplier), service, period->start, endValue, textOrNull(remark)});
-                    return session::Wrote::Yes;
+                    return true;
                 },
                 answers)) {
             return;
@@ -532,10 +525,10 @@ void frm供应商设置::Command9_Click() {
         if (!session::WriteUnderRecord(
                 supplier,
                 [&] {
-                    return session::WroteRow(gConn.execOne(
+                    return gConn.execOne(
                         QStringLiteral("UPDATE 供方服务内容信息 SET 服务内容 = ?, 开始日期 = ?, "
                                        "结束日期 = ?, 备注 = ? WHERE ID = ?"),
-                        {service, period->start, endValue, textOrNull(remark), id}));
+                        {service, period->start, endValue, textOrNull(remark), id});
                 },
                 answers)) {
             return;
@@ -568,13 +561,12 @@ void frm供应商设置::Command8_Click() {
     if (!session::WriteUnderRecord(
             supplier,
             [&] {
-                return session::WroteRow(gConn.execOne(
+                return gConn.execOne(
                     QStringLiteral("UPDATE 供方服务内容信息 SET 结束日期 = ? WHERE ID = ?"),
-                    {today, id}));
+                    {today, id});
             },
-            {.recordGone = [this] { supplierGone(); },
-             .rowGone = [this] { serviceGone(); },
-             .refused = [this] { serviceGone(); }})) {
+            session::RowNotWritten{.recordGone = [this] { supplierGone(); },
+                                   .rowGone = [this] { serviceGone(); }})) {
         return;
     }
     MSFlexGrid2->setTextMatrix(row, kEndCol, today);
@@ -639,9 +631,6 @@ void frm供应商设置::Command12_Click() {
                         {code, node->Key().mid(1)});
                 }
             }
-            return session::Wrote::Yes;
         },
-        {.recordGone = [this] { supplierGone(); },
-         .rowGone = [this] { supplierGone(); },
-         .refused = [this] { supplierGone(); }});
+        [this] { supplierGone(); });
 }

@@ -151,9 +151,7 @@ private:
     void Command13_Click();
     void Command15_Click();
     // 0 while no document is shown.
-    qint64 shownDocumentId() const {
-        return shownDocument_.identity ? shownDocument_.id() : 0;
-    }
+    qint64 shownDocumentId() const { return shownDocument_.id(); }
     QString shownDocumentNumber() const { return shownDocument_.filedUnder.value.toString(); }
 
     // Number rule and route level.
