@@ -20,6 +20,7 @@
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
 #include "session/trap.h"
+#include "session/write_under.h"
 
 using platform::Mode;
 
@@ -268,10 +269,14 @@ void frm预算调整科目类别设置::Command4_Click() {
                    ui::Buttons::YesNo) != ui::Answer::Yes) {
         return;
     }
-    if (!gConn.execOne(QStringLiteral("DELETE FROM 预算调整科目类别 WHERE ID = ?"), {loadedId_})) {
-        categoryGone();
+    // Paths name a category by its text: they keep it, as the design has it.
+    const session::ShownRecord category = session::RecordWithId(
+        QStringLiteral("预算调整科目类别"), {QStringLiteral("ID"), loadedId_},
+        {QStringLiteral("科目类别"), MSFlexGrid1->TextMatrix(row, kCategoryCol)});
+    if (!session::DeleteWithRows(category, {}, [this] { categoryGone(); })) {
         return;
     }
+    platform::afterDelete(MSFlexGrid1);
     loadedId_ = 0;
     if (MSFlexGrid1->Rows() <= 2) {
         MSFlexGrid1->setRows(1);

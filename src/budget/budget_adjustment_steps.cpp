@@ -268,6 +268,8 @@ void Frm预算计划体系设置::Command25_Click(int index) {
         case 0:
             if (stepMode_.is(Mode::Browse)) {
                 stepMode_.set(Mode::Add);
+                // 保存 waits for no pick while a new step is entered.
+                Command25[1]->setEnabled(true);
                 Command25[2]->setEnabled(false);
                 Text8[0]->setText(QString::number(nextStepNumber()));
                 Text8[1]->clear();
@@ -305,11 +307,8 @@ void Frm预算计划体系设置::SaveAdd_LuJing() {
                     QStringLiteral("INSERT INTO 预算调整审批路径 (审批路径编号, 审批序号, "
                                    "部门编号, 岗位编号) VALUES (?, ?, ?, ?)"),
                     {shownPath_.filedUnder.value, number, step->department, step->post});
-                return session::Wrote::Yes;
             },
-            {.recordGone = [this] { pathGone(); },
-             .rowGone = [this] { pathGone(); },
-             .refused = [this] { pathGone(); }})) {
+            session::Answer([this] { pathGone(); }))) {
         return;
     }
     const int row = budget::appendNumberedRow(
@@ -335,14 +334,13 @@ void Frm预算计划体系设置::SaveEdit_LuJing() {
     if (!session::WriteUnderRecord(
             shownPath_,
             [&] {
-                return session::WroteRow(gConn.execOne(
+                return gConn.execOne(
                     QStringLiteral(
                         "UPDATE 预算调整审批路径 SET 部门编号 = ?, 岗位编号 = ? WHERE ID = ?"),
-                    {step->department, step->post, *id}));
+                    {step->department, step->post, *id});
             },
-            {.recordGone = [this] { pathGone(); },
-             .rowGone = [this] { stepGone(); },
-             .refused = [this] { stepGone(); }})) {
+            session::RowNotWritten{.recordGone = [this] { pathGone(); },
+                                   .rowGone = [this] { stepGone(); }})) {
         return;
     }
     MSFlexGrid5->setTextMatrix(row, kDeptNameCol, Text8[1]->text());
@@ -362,17 +360,17 @@ void Frm预算计划体系设置::Delete_LuJing() {
                    QStringLiteral("审批环节?"))) {
         return;
     }
-    if (!session::WriteUnderRecord(shownPath_,
-                                   [&] {
-                                       return session::WroteRow(session::RenumberFollowingSteps(
-                                           gConn, pathSteps(shownPath_.filedUnder.value), *id,
-                                           MSFlexGrid5->RowData(row)));
-                                   },
-                                   {.recordGone = [this] { pathGone(); },
-                                    .rowGone = [this] { stepGone(); },
-                                    .refused = [this] { stepGone(); }})) {
+    if (!session::WriteUnderRecord(
+            shownPath_,
+            [&] {
+                return session::RenumberFollowingSteps(
+                    gConn, pathSteps(shownPath_.filedUnder.value), *id, MSFlexGrid5->RowData(row));
+            },
+            session::RowNotWritten{.recordGone = [this] { pathGone(); },
+                                   .rowGone = [this] { stepGone(); }})) {
         return;
     }
+    platform::afterDelete(MSFlexGrid5);
     // Listed afresh, so that every row shows its stored number. The question names the step
     // by its place, which the next step now holds: none is shown until the user picks one.
     ListAdjustmentSteps();

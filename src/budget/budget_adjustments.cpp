@@ -199,6 +199,14 @@ void Frm预算计划体系设置::Command19_Click() {
 }
 
 void Frm预算计划体系设置::FillGrid6() {
+    if (!session::ReadUnderRecord(shownSystem_, [this] { listPaths(); })) {
+        systemGone();
+        return;
+    }
+    showFirstPath();
+}
+
+void Frm预算计划体系设置::listPaths() {
     MSFlexGrid6->setRows(1);
     gConn.forEach(
         QStringLiteral("SELECT * FROM 预算调整审批路径设置 WHERE 体系编号 = ? ORDER BY ID"),
@@ -213,6 +221,9 @@ void Frm预算计划体系设置::FillGrid6() {
                  r.text(QStringLiteral("说明")), r.text(QStringLiteral("ID"))});
         });
     WidenColumnsToRows(*MSFlexGrid6, 1, MSFlexGrid6->Rows() - 1, 0, kRemarkCol, *this);
+}
+
+void Frm预算计划体系设置::showFirstPath() {
     if (MSFlexGrid6->Rows() <= 1) {
         noPathListed();
         return;
@@ -253,7 +264,10 @@ void Frm预算计划体系设置::MSFlexGrid6_Click() {
     Command20[2]->setEnabled(true);
     Command20[3]->setEnabled(true);
     highlightRow(MSFlexGrid6, row);
-    ListAdjustmentSteps();
+    // The steps listed are the ones filed under the path only while it is still as picked.
+    if (!session::ReadUnderRecord(shownPath_, [this] { ListAdjustmentSteps(); })) {
+        pathGone();
+    }
 }
 
 void Frm预算计划体系设置::Command20_Click(int index) {
@@ -315,32 +329,30 @@ void Frm预算计划体系设置::SaveAdd() {
     }
     const QDate today = platform::today();
     qint64 id = 0;
-    if (!session::WriteUnderRecord(
-            shownSystem_,
-            [&] {
-                // The number is unique over every system, stopped paths included.
-                if (gConn
-                        .scalar(QStringLiteral("SELECT COUNT(*) FROM 预算调整审批路径设置 WHERE "
-                                               "审批路径编号 = ?"),
-                                {number})
-                        .toLongLong() > 0) {
-                    return session::Wrote::Refused;
-                }
-                id = gConn.insert(
-                    QStringLiteral("INSERT INTO 预算调整审批路径设置 (审批路径编号, "
-                                   "审批路径名称, 上限, 下限, 说明, 设置日期, 体系编号, "
-                                   "科目类别) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {number, fields->name, fields->upper, fields->lower, textOrNull(fields->remark),
-                     today, system, fields->category});
-                return session::Wrote::Yes;
-            },
-            {.recordGone = [this] { systemGone(); },
-             .rowGone = [this] { systemGone(); },
-             .refused =
-                 [&] {
-                     ui::Refuse(number + QStringLiteral(" 已经存在，请输入新的路径编号"), Text7[0],
-                                kRefusal);
-                 }})) {
+    const session::WriteUnder outcome = session::WriteUnderRecord(shownSystem_, [&] {
+        // The number is unique over every system, stopped paths included.
+        if (gConn
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM 预算调整审批路径设置 WHERE "
+                                       "审批路径编号 = ?"),
+                        {number})
+                .toLongLong() > 0) {
+            return session::Wrote::Refused;
+        }
+        id = gConn.insert(QStringLiteral("INSERT INTO 预算调整审批路径设置 (审批路径编号, "
+                                         "审批路径名称, 上限, 下限, 说明, 设置日期, 体系编号, "
+                                         "科目类别) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                          {number, fields->name, fields->upper, fields->lower,
+                           textOrNull(fields->remark), today, system, fields->category});
+        return session::Wrote::Yes;
+    });
+    // The write refuses a number already taken, or finds the system gone; it has no row of its
+    // own to find gone.
+    if (outcome == session::WriteUnder::Refused) {
+        ui::Refuse(number + QStringLiteral(" 已经存在，请输入新的路径编号"), Text7[0], kRefusal);
+        return;
+    }
+    if (outcome != session::WriteUnder::Written) {
+        systemGone();
         return;
     }
     const int row = budget::appendNumberedRow(
@@ -404,7 +416,7 @@ void Frm预算计划体系设置::OverSteup() {
 }
 
 void Frm预算计划体系设置::DeleteSetup() {
-    if (shownPath_.id() == 0) {
+    if (!shownPath_.identity || shownPath_.id() == 0) {
         return;
     }
     if (!confirmed(QStringLiteral("确认要删除") + shownPath_.filedUnder.value.toString() +
@@ -434,6 +446,7 @@ void Frm预算计划体系设置::DeleteSetup() {
     MSFlexGrid6->setRow(std::min(row, MSFlexGrid6->Rows() - 1));
     MSFlexGrid6_Click();
     awaitAdjustmentStepPick();
+    platform::afterDelete(MSFlexGrid6);
 }
 
 void Frm预算计划体系设置::pathGone() {

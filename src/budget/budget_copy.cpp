@@ -235,11 +235,8 @@ void Frm预算计划体系设置::Command17_Click() {
                                 {shownSystemId()})
                             .toLongLong();
                     copied = copySystem(shownSystemId(), s, budgetType, control, remark, parallel);
-                    return session::Wrote::Yes;
                 },
-                {.recordGone = [this] { systemGone(); },
-                 .rowGone = [this] { systemGone(); },
-                 .refused = [this] { systemGone(); }})) {
+                session::Answer([this] { systemGone(); }))) {
             return;
         }
 

@@ -11,6 +11,7 @@
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
 #include "session/step_list.h"
+#include "session/write_under.h"
 
 namespace {
 
@@ -71,25 +72,27 @@ db::Rows cmdlYSTX::GetYSJHTXInfo(qint64 systemId, qint64 subjectId) {
     return gConn.query(sql + QStringLiteral(" ORDER BY ID"), params);
 }
 
-bool cmdlYSTX::DeleteYSTX(qint64 systemId) {
-    db::Transaction t(gConn);
-    const db::Rows rows =
-        gConn.query(QStringLiteral("SELECT 体系编号 FROM 预算体系索引 WHERE ID = ?"), {systemId});
-    if (rows.empty()) {
-        return false;
-    }
-    const QVariant number = rows.front().value(0);
-    if (!gConn.execOne(QStringLiteral("DELETE FROM 预算体系索引 WHERE ID = ?"), {systemId})) {
-        return false;
-    }
-    if (!number.isNull() && !IsExistByTYBH(number.toString(), systemId)) {
-        gConn.exec(QStringLiteral("DELETE FROM 预算调整审批路径 WHERE 审批路径编号 IN (SELECT "
-                                  "审批路径编号 FROM 预算调整审批路径设置 WHERE 体系编号 = ?)"),
-                   {number});
-        gConn.exec(QStringLiteral("DELETE FROM 预算调整审批路径设置 WHERE 体系编号 = ?"), {number});
-    }
-    t.commit();
-    return true;
+bool cmdlYSTX::DeleteYSTX(const session::ShownRecord& system) {
+    const auto outcome = session::WriteUnderRecord(system, [&] {
+        session::DeleteShownRow(system);
+        // The paths go only while no other system holds the number; each path's steps only
+        // while no other path holds the path's number.
+        const db::Rows paths = gConn.query(
+            QStringLiteral("SELECT ID, 审批路径编号 FROM 预算调整审批路径设置 WHERE 体系编号 = ? "
+                           "AND NOT EXISTS (SELECT 1 FROM 预算体系索引 WHERE 体系编号 = ?)"),
+            {system.filedUnder.value, system.filedUnder.value});
+        session::DeleteFiledRows(system, QStringLiteral("预算调整审批路径设置"),
+                                 QStringLiteral("体系编号"));
+        for (const db::Row& path : paths) {
+            session::DeleteFiledRows(
+                session::RecordWithId(QStringLiteral("预算调整审批路径设置"),
+                                      {QStringLiteral("ID"), path.value(0)},
+                                      {QStringLiteral("审批路径编号"), path.value(1)}),
+                QStringLiteral("预算调整审批路径"), QStringLiteral("审批路径编号"));
+        }
+        return session::Wrote::Yes;
+    });
+    return outcome == session::WriteUnder::Written;
 }
 
 void cmdlYSTX::FillComboBoxFromSQL(QComboBox& combo, const QString& table, const QString& column,
@@ -188,13 +191,9 @@ QString cmdlYSTX::GetNameByNum(const QString& table, const QString& column, cons
     return lookUp(table, column, value, resultColumn);
 }
 
-bool cmdlYSTX::DeleteYSJHTX(qint64 subjectId) {
-    return gConn.execOne(QStringLiteral("DELETE FROM 预算体系明细表 WHERE ID = ?"), {subjectId});
-}
-
-bool cmdlYSTX::StopYSJHTX(qint64 subjectId) {
+void cmdlYSTX::StopYSJHTX(qint64 subjectId) {
     const AuditStamp stamp = CurrentAuditStamp();
-    return gConn.execOne(
+    gConn.exec(
         QStringLiteral(
             "UPDATE 预算体系明细表 SET 终止日期 = ?, updatedate = ?, CzyDH = ? WHERE ID = ?"),
         {platform::now(), stamp.time, stamp.operatorId, subjectId});

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "db/rows.h"
+#include "session/write_under.h"
 
 class QComboBox;
 
@@ -43,9 +44,10 @@ public:
     db::Rows GetYSTXInfo(qint64 systemId);
     // The subjects of a system; the one subject when subjectId is above 0.
     db::Rows GetYSJHTXInfo(qint64 systemId, qint64 subjectId);
-    // Deletes the system. Its adjustment paths and their steps, filed by its number, go with
-    // it when no other system has that number.
-    bool DeleteYSTX(qint64 systemId);
+    // Deletes the system while it is as shown; false, and nothing deleted, when it is gone.
+    // Its adjustment paths, filed by its number, go with it while no other system holds that
+    // number, and each path's steps while no other path holds the path's number.
+    bool DeleteYSTX(const session::ShownRecord& system);
     // Refills the combo with one column of a table in the order given; with a filter text,
     // only the rows whose index_text equals it. Rows added before a failure stay.
     void FillComboBoxFromSQL(QComboBox& combo, const QString& table, const QString& column,
@@ -67,9 +69,8 @@ public:
                          const QString& resultColumn);
     QString GetNameByNum(const QString& table, const QString& column, const QString& value,
                          const QString& resultColumn);
-    bool DeleteYSJHTX(qint64 subjectId);
     // Stops the subject as of now (date and time).
-    bool StopYSJHTX(qint64 subjectId);
+    void StopYSJHTX(qint64 subjectId);
     qint64 InsertYSJHTXInfo(qint64 systemId, const BudgetSubjectFields& fields);
     bool UpdateYSJHTXInfo(qint64 subjectId, const BudgetSubjectFields& fields);
     // Replaces the subject's formula by one row (公式 NULL when empty), all or nothing.

@@ -328,11 +328,8 @@ void Frm预算计划体系设置::Command35_Click() {
                         "起始日期, 备注) VALUES (?, ?, ?, ?, ?, ?)"),
                     {shownSystemId(), number, platform::FirstWord(deptItem),
                      platform::FirstWord(postItem), platform::today(), textOrNull(remark)});
-                return session::Wrote::Yes;
             },
-            {.recordGone = [this] { systemGone(); },
-             .rowGone = [this] { systemGone(); },
-             .refused = [this] { systemGone(); }})) {
+            session::Answer([this] { systemGone(); }))) {
         return;
     }
     const int row = budget::appendNumberedRow(
@@ -362,14 +359,14 @@ void Frm预算计划体系设置::Command34_Click() {
                    ui::Buttons::YesNo) != ui::Answer::Yes) {
         return;
     }
-    if (!session::WriteUnderRecord(shownSystem_,
-                                   [&] {
-                                       return session::WroteRow(session::RenumberFollowingSteps(
-                                           gConn, planSteps(shownSystemId()), *id, *number));
-                                   },
-                                   {.recordGone = [this] { systemGone(); },
-                                    .rowGone = [this] { planStepsChanged(); },
-                                    .refused = [this] { planStepsChanged(); }})) {
+    if (!session::WriteUnderRecord(
+            shownSystem_,
+            [&] {
+                return session::RenumberFollowingSteps(gConn, planSteps(shownSystemId()), *id,
+                                                       *number);
+            },
+            session::RowNotWritten{.recordGone = [this] { systemGone(); },
+                                   .rowGone = [this] { planStepsChanged(); }})) {
         return;
     }
     if (MSFlexGrid4->Rows() <= 2) {
@@ -406,15 +403,14 @@ void Frm预算计划体系设置::Command32_Click(int index) {
         return;
     }
     // The two steps exchange the numbers they hold as listed.
-    if (!session::WriteUnderRecord(shownSystem_,
-                                   [&] {
-                                       return session::WroteRow(session::SwapStepNumbers(
-                                           gConn, planSteps(shownSystemId()), *id, *number,
-                                           *neighbourId, *neighbourNumber));
-                                   },
-                                   {.recordGone = [this] { systemGone(); },
-                                    .rowGone = [this] { planStepsChanged(); },
-                                    .refused = [this] { planStepsChanged(); }})) {
+    if (!session::WriteUnderRecord(
+            shownSystem_,
+            [&] {
+                return session::SwapStepNumbers(gConn, planSteps(shownSystemId()), *id, *number,
+                                                *neighbourId, *neighbourNumber);
+            },
+            session::RowNotWritten{.recordGone = [this] { systemGone(); },
+                                   .rowGone = [this] { planStepsChanged(); }})) {
         return;
     }
     // Each row keeps its place and number and takes the other step.

@@ -376,16 +376,15 @@ void Frm预算计划体系设置::Command10_Click() {
     QList<qint64> order = listedSubjectIds();
     const int at = preparedRow_ > 0 ? preparedRow_ - 1 : static_cast<int>(order.size());
     qint64 id = 0;
-    if (!session::WriteUnderRecord(shownSystem_,
-                                   [&] {
-                                       id = data().InsertYSJHTXInfo(shownSystemId(), f);
-                                       order.insert(at, id);
-                                       return session::WroteRow(session::RewriteStepOrder(
-                                           gConn, subjectOrder(shownSystemId()), order));
-                                   },
-                                   {.recordGone = [this] { systemGone(); },
-                                    .rowGone = [this] { subjectsGone(); },
-                                    .refused = [this] { subjectsGone(); }})) {
+    if (!session::WriteUnderRecord(
+            shownSystem_,
+            [&] {
+                id = data().InsertYSJHTXInfo(shownSystemId(), f);
+                order.insert(at, id);
+                return session::RewriteStepOrder(gConn, subjectOrder(shownSystemId()), order);
+            },
+            session::RowNotWritten{.recordGone = [this] { systemGone(); },
+                                   .rowGone = [this] { subjectsGone(); }})) {
         return;
     }
 
@@ -439,26 +438,33 @@ void Frm预算计划体系设置::Command11_Click() {
 }
 
 void Frm预算计划体系设置::removeSubject(bool stop) {
-    if (SelectedSubjectID == 0) {
+    const int row = selectedSubjectRow();
+    if (SelectedSubjectID == 0 || row == 0) {
         return;
     }
-    const bool written =
-        stop ? data().StopYSJHTX(SelectedSubjectID) : data().DeleteYSJHTX(SelectedSubjectID);
+    // The subject as listed: the shown system's, under the code its row shows.
+    const session::ShownRecord subject{
+        .table = QStringLiteral("预算体系明细表"),
+        .identity = session::HeldValue{QStringLiteral("ID"), SelectedSubjectID},
+        .alsoHolds = {{QStringLiteral("体系ID"), shownSystemId()}},
+        .filedUnder = {QStringLiteral("明细科目代号"), MSFlexGrid2->TextMatrix(row, 1)}};
+    const session::Answer gone([this] { subjectsGone(); });
+    const qint64 id = SelectedSubjectID;
+    const bool written = stop ? session::WriteUnderRecord(
+                                    subject, [&] { data().StopYSJHTX(id); }, gone)
+                              : session::DeleteWithRows(subject, {}, gone);
     if (!written) {
-        subjectsGone();
         return;
     }
-    if (const int row = selectedSubjectRow(); row > 0) {
-        if (MSFlexGrid2->Rows() > 2) {
-            MSFlexGrid2->RemoveItem(row);
-            MSFlexGrid3->RemoveItem(row);
-            for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
-                MSFlexGrid2->setTextMatrix(r, 0, QString::number(r));
-                MSFlexGrid3->setTextMatrix(r, 0, QString::number(r));
-            }
-        } else {
-            emptySubjectLists();
+    if (MSFlexGrid2->Rows() > 2) {
+        MSFlexGrid2->RemoveItem(row);
+        MSFlexGrid3->RemoveItem(row);
+        for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
+            MSFlexGrid2->setTextMatrix(r, 0, QString::number(r));
+            MSFlexGrid3->setTextMatrix(r, 0, QString::number(r));
         }
+    } else {
+        emptySubjectLists();
     }
     // Neither asks anything: the next subject waits for the user's pick.
     showNoSubject();
@@ -568,15 +574,14 @@ void Frm预算计划体系设置::Command28_Click() {
     if (shownSystemId() == 0) {
         return;
     }
-    if (!session::WriteUnderRecord(shownSystem_,
-                                   [&] {
-                                       return session::WroteRow(session::RewriteStepOrder(
-                                           gConn, subjectOrder(shownSystemId()),
-                                           listedSubjectIds()));
-                                   },
-                                   {.recordGone = [this] { systemGone(); },
-                                    .rowGone = [this] { subjectsGone(); },
-                                    .refused = [this] { subjectsGone(); }})) {
+    if (!session::WriteUnderRecord(
+            shownSystem_,
+            [&] {
+                return session::RewriteStepOrder(gConn, subjectOrder(shownSystemId()),
+                                                 listedSubjectIds());
+            },
+            session::RowNotWritten{.recordGone = [this] { systemGone(); },
+                                   .rowGone = [this] { subjectsGone(); }})) {
         return;
     }
     for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {

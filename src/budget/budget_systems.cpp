@@ -269,7 +269,7 @@ void Frm预算计划体系设置::Command5_Click() {
     if (SelectedSystemID <= 0) {
         return;
     }
-    if (!data().DeleteYSTX(SelectedSystemID)) {
+    if (!data().DeleteYSTX(shownSystem_)) {
         systemGone();
         return;
     }

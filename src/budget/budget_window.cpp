@@ -218,15 +218,22 @@ void Frm预算计划体系设置::MSFlexGrid1_Click() {
         budget::noChoice(c);
     }
     SelectedSubjectID = 0;
-    ListSubjects(shownSystemId());
     Text4->clear();
-    UpdateKeypadState();
-    FitFormulaSubjectGrid();
     resetPlanStepEditor({});
-    ListPlanSteps();
     mode_.set(Mode::Browse);
     showHeaders(Text2[0]->text(), Text2[1]->text(), Text2[2]->text(), Text2[3]->text());
-    FillGrid6();
+    // What is filed under the system is listed only while the row is still as picked.
+    if (!session::ReadUnderRecord(shownSystem_, [this] {
+            ListSubjects(shownSystemId());
+            ListPlanSteps();
+            listPaths();
+        })) {
+        systemGone();
+        return;
+    }
+    UpdateKeypadState();
+    FitFormulaSubjectGrid();
+    showFirstPath();
 }
 
 void Frm预算计划体系设置::showHeaders(const QString& number, const QString& name,

@@ -238,7 +238,8 @@ public:
     std::array<QPushButton*, 3> Command25{};
     QPushButton* Command24;
 
-    // The adjustment paths of the shown system.
+    // The adjustment paths of the shown system, read only while it is as shown, and the first
+    // of them shown.
     void FillGrid6();
     void SaveAdd();
     void SaveEdit();
@@ -252,6 +253,10 @@ public:
     void DataToCombo15();
 
 private:
+    // The paths filed under the shown system's number, read as they are; showFirstPath then
+    // shows the first of them, or waits for a new one when there is none.
+    void listPaths();
+    void showFirstPath();
     void MSFlexGrid6_Click();
     void Command20_Click(int index);
     void Command19_Click();
@@ -324,7 +329,10 @@ private:
     void clearSystemTabs();
     // The selected system's row is gone: say so and read the list again.
     void systemGone();
-    qint64 shownSystemId() const { return shownSystem_.id(); }
+    // 0 while no system is shown.
+    qint64 shownSystemId() const {
+        return shownSystem_.identity ? shownSystem_.id() : 0;
+    }
     void showHeaders(const QString& number, const QString& name, const QString& category,
                      const QString& type);
 

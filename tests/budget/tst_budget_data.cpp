@@ -7,6 +7,7 @@
 #include "budget/budget_data.h"
 #include "budget_fixture.h"
 #include "fixture_db.h"
+#include "session/write_under.h"
 #include "window_test.h"
 
 using budgettest::addPath;
@@ -46,6 +47,12 @@ BudgetSubjectFields subject(const QString& code) {
             QStringLiteral("按月输入"),
             QDate(2026, 1, 1),
             QString()};
+}
+
+// The system as the window shows it: its identity and its number as read.
+session::ShownRecord shownSystem(qint64 id, const QString& number) {
+    return session::RecordWithId(QStringLiteral("预算体系索引"), {QStringLiteral("ID"), id},
+                                 {QStringLiteral("体系编号"), number});
 }
 
 QStringList texts(const QComboBox& combo) {
@@ -155,7 +162,7 @@ private slots:
         addPath(*db_, "P1", "S1", 2);
         QVERIFY(ystx_.UpdateYSTXInfo(id, fields("S1N", "一号体系")));
         QCOMPARE(table(*db_, kPaths), QStringList{"P1|S1"});
-        QVERIFY(ystx_.DeleteYSTX(id));
+        QVERIFY(ystx_.DeleteYSTX(shownSystem(id, "S1N")));
         QCOMPARE(table(*db_, kPaths), QStringList{"P1|S1"});
         QCOMPARE(table(*db_, kPathSteps), (QStringList{"P1|1", "P1|2"}));
     }
@@ -165,12 +172,12 @@ private slots:
         const qint64 id = addSystem(*db_, {"S1", "一号体系"});
         const qint64 other = addSystem(*db_, {"S1", "旧体系", "01", "2020-12-31"});
         addPath(*db_, "P1", "S1", 2);
-        QVERIFY(ystx_.DeleteYSTX(id));
+        QVERIFY(ystx_.DeleteYSTX(shownSystem(id, "S1")));
         QCOMPARE(table(*db_, "SELECT ID FROM 预算体系索引"), QStringList{QString::number(other)});
         QCOMPARE(table(*db_, kPaths), QStringList{"P1|S1"});
         QCOMPARE(table(*db_, kPathSteps), (QStringList{"P1|1", "P1|2"}));
         // The last holder of the number takes them along.
-        QVERIFY(ystx_.DeleteYSTX(other));
+        QVERIFY(ystx_.DeleteYSTX(shownSystem(other, "S1")));
         QVERIFY(table(*db_, kPaths).isEmpty());
         QVERIFY(table(*db_, kPathSteps).isEmpty());
     }
@@ -182,7 +189,7 @@ private slots:
         addPath(*db_, "P2", "S2", 1);
         budgettest::addSubject(*db_, id, "6001");
         budgettest::addPlanStep(*db_, id, 1, "01", "P01");
-        QVERIFY(ystx_.DeleteYSTX(id));
+        QVERIFY(ystx_.DeleteYSTX(shownSystem(id, "S1")));
         QCOMPARE(table(*db_, "SELECT ID FROM 预算体系索引"), QStringList{QString::number(other)});
         QCOMPARE(table(*db_, kPaths), QStringList{"P2|S2"});
         QCOMPARE(table(*db_, kPathSteps), QStringList{"P2|1"});
@@ -190,7 +197,42 @@ private slots:
         QCOMPARE(table(*db_, "SELECT count(*) FROM 预算体系明细表"), QStringList{"1"});
         QCOMPARE(table(*db_, "SELECT count(*) FROM 公式表"), QStringList{"1"});
         QCOMPARE(table(*db_, "SELECT count(*) FROM 预算审核路径设置"), QStringList{"1"});
-        QVERIFY(!ystx_.DeleteYSTX(id));
+        QVERIFY(!ystx_.DeleteYSTX(shownSystem(id, "S1")));
+    }
+
+    void aPathNumberAnotherPathHoldsKeepsItsSteps() {
+        // Stored data may hold a path number twice: the steps then belong to neither alone.
+        const qint64 id = addSystem(*db_, {"S1", "一号体系"});
+        addSystem(*db_, {"S2", "二号体系"});
+        addPath(*db_, "P1", "S1", 2);
+        addPath(*db_, "P1", "S2", 0);
+        QVERIFY(ystx_.DeleteYSTX(shownSystem(id, "S1")));
+        QCOMPARE(table(*db_, kPaths), QStringList{"P1|S2"});
+        QCOMPARE(table(*db_, kPathSteps), (QStringList{"P1|1", "P1|2"}));
+    }
+
+    void aSystemNoLongerAsShownIsNotDeleted_data() {
+        QTest::addColumn<QStringList>("otherConsole");
+        QTest::newRow("renumbered")
+            << QStringList{"UPDATE 预算体系索引 SET 体系编号 = 'S9' WHERE 体系编号 = 'S1'"};
+        QTest::newRow("renumbered, its number given to a new system")
+            << QStringList{"UPDATE 预算体系索引 SET 体系编号 = 'S9' WHERE 体系编号 = 'S1'",
+                           "INSERT INTO 预算体系索引 (体系编号, 体系名称, 部门类别代号) VALUES "
+                           "('S1', '新体系', '01')"};
+        QTest::newRow("removed") << QStringList{"DELETE FROM 预算体系索引 WHERE 体系编号 = 'S1'"};
+    }
+    void aSystemNoLongerAsShownIsNotDeleted() {
+        QFETCH(QStringList, otherConsole);
+        const qint64 id = addSystem(*db_, {"S1", "一号体系"});
+        addPath(*db_, "P1", "S1", 2);
+        for (const QString& sql : otherConsole) {
+            db_->exec(sql);
+        }
+        const QStringList systems = table(*db_, kSystems);
+        QVERIFY(!ystx_.DeleteYSTX(shownSystem(id, "S1")));
+        QCOMPARE(table(*db_, kSystems), systems);
+        QCOMPARE(table(*db_, kPaths), QStringList{"P1|S1"});
+        QCOMPARE(table(*db_, kPathSteps), (QStringList{"P1|1", "P1|2"}));
     }
 
     void aFailingStatementTakesNothing() {
@@ -203,7 +245,7 @@ private slots:
             "CREATE TRIGGER no_path_move BEFORE UPDATE ON 预算调整审批路径设置 BEGIN "
             "SELECT RAISE(ABORT, '路径不可修改'); END");
         const QStringList before = table(*db_, kSystems);
-        QVERIFY_THROWS_EXCEPTION(db::DbError, ystx_.DeleteYSTX(id));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, ystx_.DeleteYSTX(shownSystem(id, "S1")));
         QVERIFY_THROWS_EXCEPTION(db::DbError, ystx_.UpdateYSTXInfo(id, fields("S1N", "新名")));
         QCOMPARE(table(*db_, kSystems), before);
         QCOMPARE(table(*db_, kPaths), QStringList{"P1|S1"});
@@ -218,7 +260,7 @@ private slots:
         const qint64 subjectId = ystx_.InsertYSJHTXInfo(id, subject("6001"));
         ystx_.InsertFormula(subjectId, "R1E");
         QCOMPARE(table(*db_, "SELECT 体系ID FROM 预算体系明细表"), QStringList{"40000"});
-        QVERIFY(ystx_.DeleteYSTX(id));
+        QVERIFY(ystx_.DeleteYSTX(shownSystem(id, "S1")));
         QVERIFY(table(*db_, "SELECT ID FROM 预算体系索引").isEmpty());
     }
 
@@ -308,7 +350,7 @@ private slots:
         QVERIFY(!ystx_.UpdateYSJHTXInfo(b + 10, f));
         QCOMPARE(table(*db_, "SELECT 明细科目代号 FROM 预算体系明细表 ORDER BY ID"),
                  (QStringList{"6001", "600101"}));
-        QVERIFY(ystx_.StopYSJHTX(a));
+        ystx_.StopYSJHTX(a);
         QCOMPARE(table(*db_, "SELECT 终止日期 FROM 预算体系明细表 WHERE ID = ?", {a}),
                  QStringList{"2026-03-09 07:05:01"});
 
@@ -320,11 +362,6 @@ private slots:
                               QString::number(b) + "|NULL|2026-03-09"}));
         QCOMPARE(ystx_.GetFormulaByID(a).size(), 1);
         QCOMPARE(ystx_.GetFormulaByID(0).size(), 2);
-
-        QVERIFY(ystx_.DeleteYSJHTX(b));
-        QVERIFY(!ystx_.DeleteYSJHTX(b));
-        QCOMPARE(ystx_.GetYSJHTXInfo(sys, 0).size(), 1);
-        QCOMPARE(ystx_.GetFormulaByID(b).size(), 1);
     }
 
     void planSteps() {

@@ -489,6 +489,48 @@ private slots:
         QCOMPARE(w->MSFlexGrid5->Rows(), 1);
     }
 
+    // Another console deletes a record and adds it again under the same code, with a step of
+    // its own; the user clicks the row the window still lists: nothing of the new record's is
+    // listed, the user is told once and the list is read again.
+    void aStaleSystemPickListsNothingOfTheNewOne() {
+        addPaths(*db_);
+        InteractionScript script;
+        W* w = openBudget();
+        db_->exec("DELETE FROM 预算体系索引 WHERE 体系编号 = 'S1'");
+        db_->exec("DELETE FROM 预算调整审批路径 WHERE 审批路径编号 IN ('A1', 'A2')");
+        db_->exec("DELETE FROM 预算调整审批路径设置 WHERE 体系编号 = 'S1'");
+        addSystem(*db_, {"S1", "新一号体系"});
+        addPath(*db_, "N1", "S1", 1);
+        script.expectMessage("该预算体系已不存在，列表将重新读取");
+        clickRow(w->MSFlexGrid1, testsupport::rowOf(w->MSFlexGrid1, 1, "S1"));
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(script.messages().size(), 1);
+        QCOMPARE(w->MSFlexGrid6->Rows(), 1);
+        QCOMPARE(w->MSFlexGrid5->Rows(), 1);
+        QCOMPARE(w->SelectedSystemID, 0);
+        QCOMPARE(column(w->MSFlexGrid1, 2), (QStringList{"二号体系", "三号体系", "新一号体系"}));
+    }
+
+    void aStalePathPickListsNothingOfTheNewOne() {
+        addPaths(*db_);
+        InteractionScript script;
+        W* w = openOn("S1");
+        db_->exec("DELETE FROM 预算调整审批路径设置 WHERE 审批路径编号 = 'A2'");
+        addPath(*db_, "A2", "S1", 0);
+        db_->exec(
+            "INSERT INTO 预算调整审批路径 (审批路径编号, 审批序号, 部门编号, 岗位编号) VALUES "
+            "('A2', 1, '0101', 'P03')");
+        script.expectMessage("该审批路径已不存在，列表将重新读取");
+        clickRow(w->MSFlexGrid6, 2);
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(script.messages().size(), 1);
+        QVERIFY(!column(w->MSFlexGrid5, 4).contains(QStringLiteral("P03")));
+        // Read again: the first path is shown with its own steps.
+        QCOMPARE(column(w->MSFlexGrid6, 1), (QStringList{"A1", "A2"}));
+        QCOMPARE(w->Text7[0]->text(), QStringLiteral("A1"));
+        QCOMPARE(column(w->MSFlexGrid5, 4), (QStringList{"P02", "P02"}));
+    }
+
     // The steps cannot be deleted: path, steps and list stay as they were.
     void aFailedDeleteChangesNothing() {
         addPaths(*db_);

@@ -30,6 +30,9 @@ struct CodeChosenRow {
     QString rows;
     // What the path shows, in order, each answered 是 (an information box takes it as 确定).
     QStringList messages = {};
+    // After the path, a row added as the user adds one (新增, the boxes filled, 保存): the rows
+    // gain that one and keep every other, and nothing more is shown. Empty: not tried.
+    std::function<void(QWidget*)> thenAdd = {};
 };
 
 // The rows, one function per area: the src folder of the window the row names. The catalogue

@@ -1,11 +1,15 @@
+#include <QComboBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include "budget/budget_window.h"
 #include "budget_fixtures.h"
 #include "code_chosen.h"
 #include "editor_tables.h"
 #include "platform/flex_grid.h"
+#include "platform/list_helpers.h"
+#include "platform/tree_view.h"
 #include "window_test.h"
 
 namespace testsupport {
@@ -68,7 +72,21 @@ void adjustmentFixture(FixtureDb& db) {
     }
 }
 
-// A path on the adjustment steps of the path shown, whose 删除 names a step by its place.
+// 新增, department 0101 picked from the tree and post P03, 保存.
+void addAdjustmentStep(QWidget* w) {
+    auto* b = as<Budget>(w);
+    click(b->Command25[0]);
+    openDropDown(b->Command22);
+    platform::TreeNode* node = b->TreeView1->Node(QStringLiteral("$0101"));
+    node->EnsureVisible();
+    QTest::mouseClick(b->TreeView1->viewport(), Qt::LeftButton, {},
+                      b->TreeView1->visualItemRect(node).center());
+    b->Combo16->setCurrentIndex(platform::FindItemValue(b->Combo16, QStringLiteral("P03")));
+    click(b->Command25[1]);
+}
+
+// A path on the adjustment steps of the path shown, whose 删除 names a step by its place; after
+// it, a new step is added and saved.
 CodeChosenRow adjustmentSteps(const QString& name, std::function<void(Budget*, FixtureDb&)> path,
                               const QStringList& messages = {}) {
     return {
@@ -84,6 +102,7 @@ CodeChosenRow adjustmentSteps(const QString& name, std::function<void(Budget*, F
         .rows = QStringLiteral("SELECT ID, 审批路径编号, 审批序号, 部门编号, 岗位编号 FROM "
                                "预算调整审批路径 ORDER BY ID"),
         .messages = messages,
+        .thenAdd = addAdjustmentStep,
     };
 }
 

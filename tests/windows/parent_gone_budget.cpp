@@ -5,6 +5,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "budget/adjustment_categories.h"
 #include "budget/budget_window.h"
 #include "budget_fixtures.h"
 #include "editor_tables.h"
@@ -151,6 +152,73 @@ ParentGone budgetFormula() {
     };
 }
 
+// Another console gives the record another code (and another record the code, when added
+// again); the user's delete then deletes nothing.
+ParentGone renumbered(ParentGone c, const QString& renumber) {
+    c.remove = {renumber};
+    return c;
+}
+
+// The system's delete, and every system's row as stored.
+ParentGone budgetSystemDelete() {
+    ParentGone c = budgetSystem(QStringLiteral("删除体系"), 0,
+                                [](QWidget* w) { click(as<Budget>(w)->Command5); });
+    c.rows =
+        kBudgetRows + QStringLiteral(" UNION ALL SELECT '体系', ID, 体系编号 FROM 预算体系索引");
+    return c;
+}
+
+// A subject picked, deleted or stopped after another console changed it.
+ParentGone budgetSubject(const QString& write, QPushButton* Budget::*button) {
+    return {
+        .name = QStringLiteral("预算计划体系设置 ") + write,
+        .fixture = budgetFixture,
+        .open =
+            [] {
+                QWidget* w = openBudgetTab(1)();
+                clickRow(as<Budget>(w)->MSFlexGrid2, 1);
+                return w;
+            },
+        .remove = {QStringLiteral("DELETE FROM 预算体系明细表 WHERE ID = 1")},
+        .addAgain = {QStringLiteral("INSERT INTO 预算体系明细表 (ID, 体系ID, 序, 明细科目代号, "
+                                    "科目名称, 是否有公式) VALUES (2, 1, 1, '6001', '科目', 1)")},
+        .write = [button](QWidget* w) { click(as<Budget>(w)->*button); },
+        .rows = QStringLiteral("SELECT ID, 明细科目代号, ifnull(终止日期, '') FROM 预算体系明细表"),
+        .message = QStringLiteral("该预算科目已不存在，列表将重新读取"),
+        .readAgain = [](QWidget* w) { return as<Budget>(w)->SelectedSubjectID == 0; },
+    };
+}
+
+ParentGone adjustmentCategory() {
+    return {
+        .name = QStringLiteral("预算调整科目类别设置 删除"),
+        .fixture =
+            [](FixtureDb& db) {
+                db.exec(QStringLiteral(
+                    "INSERT INTO 预算调整科目类别 (ID, 科目类别) VALUES (1, '类一'), (2, '类二')"));
+            },
+        .open =
+            [] {
+                auto& dialog = platform::forms::instance<frm预算调整科目类别设置>();
+                dialog.Show();
+                clickRow(dialog.MSFlexGrid1, 2);
+                return static_cast<QWidget*>(&dialog);
+            },
+        .remove = {QStringLiteral("UPDATE 预算调整科目类别 SET 科目类别 = '类九' WHERE ID = 2")},
+        .addAgain = {QStringLiteral(
+            "INSERT INTO 预算调整科目类别 (ID, 科目类别) VALUES (3, '类二')")},
+        .write = [](QWidget* w) { click(as<frm预算调整科目类别设置>(w)->Command4); },
+        .rows = QStringLiteral("SELECT ID, 科目类别 FROM 预算调整科目类别"),
+        .message = QStringLiteral("该科目类别已不存在，列表将重新读取"),
+        .readAgain =
+            [](QWidget* w) {
+                return as<frm预算调整科目类别设置>(w)->MSFlexGrid1->TextMatrix(2, 1) ==
+                       QStringLiteral("类九");
+            },
+        .questions = {QStringLiteral("确认删除“类二”科目类别?")},
+    };
+}
+
 }  // namespace
 
 QList<ParentGone> parentGoneBudget() {
@@ -208,6 +276,14 @@ QList<ParentGone> parentGoneBudget() {
                          click(b->Command34);
                      },
                      {QStringLiteral("是否要删除 1 财务部的设置？")}),
+        renumbered(budgetSystemDelete(),
+                   QStringLiteral("UPDATE 预算体系索引 SET 体系编号 = 'S9' WHERE ID = 1")),
+        budgetSubject(QStringLiteral("删除项目"), &Budget::Command8),
+        renumbered(budgetSubject(QStringLiteral("删除项目 renumbered"), &Budget::Command8),
+                   QStringLiteral("UPDATE 预算体系明细表 SET 明细科目代号 = '6009' WHERE ID = 1")),
+        renumbered(budgetSubject(QStringLiteral("终止项目 renumbered"), &Budget::Command9),
+                   QStringLiteral("UPDATE 预算体系明细表 SET 明细科目代号 = '6009' WHERE ID = 1")),
+        adjustmentCategory(),
     };
 }
 

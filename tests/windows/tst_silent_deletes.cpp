@@ -495,6 +495,15 @@ private slots:
         }
         QCOMPARE(table(c.rows), before);
         QCOMPARE(script.messages().size(), c.messages.size());
+        if (c.thenAdd) {
+            c.thenAdd(w);
+            const QStringList after = table(c.rows);
+            QCOMPARE(after.size(), before.size() + 1);
+            for (const QString& row : before) {
+                QVERIFY2(after.contains(row), qPrintable(row));
+            }
+            QCOMPARE(script.messages().size(), c.messages.size());
+        }
     }
 };
 
