@@ -330,9 +330,7 @@ private:
     // The selected system's row is gone: say so and read the list again.
     void systemGone();
     // 0 while no system is shown.
-    qint64 shownSystemId() const {
-        return shownSystem_.identity ? shownSystem_.id() : 0;
-    }
+    qint64 shownSystemId() const { return shownSystem_.id(); }
     void showHeaders(const QString& number, const QString& name, const QString& category,
                      const QString& type);
 
