@@ -20,6 +20,7 @@
 #include "platform/list_helpers.h"
 #include "platform/panel_keys.h"
 #include "platform/placement.h"
+#include "platform/text.h"
 #include "platform/tree_view.h"
 #include "platform/twips.h"
 #include "session/db_utility.h"
@@ -44,11 +45,6 @@ constexpr int kStripHeight = 330;
 // The code that begins a "code name" text: the text before the first blank.
 QString codeOf(const QString& text) {
     return text.section(QLatin1Char(' '), 0, 0);
-}
-
-// Codes compare as the database compares them: Latin letters without regard to case.
-bool sameCode(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 // The embedded database refused a second flow of one number (SQLite's constraint result
@@ -357,12 +353,12 @@ void frm奖金类审批流程设置::Command7_Click() {
     QSet<QString> codes;
     for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
         if (MSFlexGrid1->TextMatrix(r, 1) == picture1Tag_) {
-            codes.insert(codeOf(MSFlexGrid1->TextMatrix(r, 2)).toLower());
+            codes.insert(platform::TextKey(codeOf(MSFlexGrid1->TextMatrix(r, 2))));
         }
     }
     for (int i = 1; i <= TreeView2->Count(); ++i) {
         platform::TreeNode* node = TreeView2->NodeAt(i);
-        const bool ticked = codes.remove(codeOf(node->Text()).toLower());
+        const bool ticked = codes.remove(platform::TextKey(codeOf(node->Text())));
         node->setChecked(ticked);
         if (ticked) {
             node->EnsureVisible();
@@ -378,7 +374,8 @@ void frm奖金类审批流程设置::TreeView2_NodeCheck(platform::TreeNode* nod
     const QString code = codeOf(node->Text());
     for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
         const QString flow = MSFlexGrid1->TextMatrix(r, 1);
-        if (flow != picture1Tag_ && sameCode(codeOf(MSFlexGrid1->TextMatrix(r, 2)), code)) {
+        if (flow != picture1Tag_ &&
+            platform::SameText(codeOf(MSFlexGrid1->TextMatrix(r, 2)), code)) {
             // Taken back at once, so that "保存" never stores it; the panel tells why.
             node->setChecked(false);
             Label1[8]->setText(node->Text() + QStringLiteral("已经在") + flow +
@@ -675,7 +672,7 @@ qint64 frm奖金类审批流程设置::nextStepNumber() {
 void frm奖金类审批流程设置::Command11_Click(int index) {
     QLineEdit* box = Text1[index];
     // A typed department offers its own posts too.
-    if (index == 1 && !sameCode(codeOf(Text1[0]->text()), listedDepartment_)) {
+    if (index == 1 && !platform::SameText(codeOf(Text1[0]->text()), listedDepartment_)) {
         员工列表(Text1[0]->text());
     }
     const int height = platform::twipsToPixels(index == 0 ? 3000 : 2400);

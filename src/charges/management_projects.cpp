@@ -66,12 +66,6 @@ ErrorBox windowBox() {
     return ErrorBox::NumberText();
 }
 
-// A department code as the database compares codes: Latin letters in any case, trailing blanks
-// ignored.
-QString codeKey(const QString& code) {
-    return platform::RTrim(code).toCaseFolded();
-}
-
 // The number in 结帐差额基数: blanks anywhere are ignored. An empty box gives NULL; any other
 // text that is not a number gives nothing.
 std::optional<QVariant> balanceBaseOf(const QString& text) {
@@ -330,7 +324,7 @@ void frm管理处设置::BMSZCL() {
     Trap(ErrorBox::Numbered(QStringLiteral("提示")), [&] {
         gConn.forEach(QStringLiteral("Select 职能部门编号, 职能部门名称 From 职能部门new"), {},
                       [&](const db::CurrentRow& r) {
-                          const QString key = codeKey(r.text(0));
+                          const QString key = platform::TextKey(r.text(0));
                           if (!names.contains(key)) {
                               names.insert(key, r.text(1));
                           }
@@ -343,7 +337,7 @@ void frm管理处设置::BMSZCL() {
         const QString deptName =
             r.isNull(QStringLiteral("对应部门代号"))
                 ? QString()
-                : names.value(codeKey(Trim(r.text(QStringLiteral("对应部门代号")))));
+                : names.value(platform::TextKey(Trim(r.text(QStringLiteral("对应部门代号")))));
         writeGridRow(row, r, deptName);
     }
     widenColumns(1, Grid6->Rows() - 1);

@@ -10,6 +10,8 @@ SQLITE_EXTENSION_INIT1
 #include "db/sqlite_functions.h"
 #endif
 
+#include "db/collation.h"
+
 namespace {
 
 int trimmedLength(const unsigned char* s, int n) {
@@ -41,25 +43,10 @@ void isnullFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_value(ctx, sqlite3_value_type(argv[0]) == SQLITE_NULL ? argv[1] : argv[0]);
 }
 
-unsigned char fold(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
-}
-
-// Case-insensitive for Latin letters, trailing blanks ignored.
+// As SQL Server's default collation compares text (db/collation.h).
 int compareText(void*, int n1, const void* p1, int n2, const void* p2) {
-    const auto* a = static_cast<const unsigned char*>(p1);
-    const auto* b = static_cast<const unsigned char*>(p2);
-    n1 = trimmedLength(a, n1);
-    n2 = trimmedLength(b, n2);
-    const int n = n1 < n2 ? n1 : n2;
-    for (int i = 0; i < n; ++i) {
-        const unsigned char x = fold(a[i]);
-        const unsigned char y = fold(b[i]);
-        if (x != y) {
-            return x < y ? -1 : 1;
-        }
-    }
-    return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
+    return db::compareCollated(static_cast<const unsigned char*>(p1), n1,
+                               static_cast<const unsigned char*>(p2), n2);
 }
 
 int registerAll(sqlite3* db) {

@@ -1,5 +1,7 @@
 #include "platform/text.h"
 
+#include "db/collation.h"
+
 namespace platform {
 
 QString LTrim(const QString& text) {
@@ -28,7 +30,11 @@ QString FirstWord(const QString& text) {
 }
 
 bool SameText(const QString& a, const QString& b) {
-    return RTrim(a).compare(RTrim(b), Qt::CaseInsensitive) == 0;
+    return db::compareCollated(a, b) == 0;
+}
+
+QString TextKey(const QString& text) {
+    return db::collationKey(text);
 }
 
 }  // namespace platform

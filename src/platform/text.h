@@ -12,8 +12,10 @@ QString LTrim(const QString& text);
 // The text before the first blank (the whole text when there is none): lists show
 // "code name" and take the code back this way.
 QString FirstWord(const QString& text);
-// Whether two texts are equal as the database's text columns compare them: Latin letters in
-// any case, trailing blanks ignored.
+// Whether two texts are equal as the database's text columns compare them (db/collation.h):
+// letters in any case, full-width and half-width alike, trailing blanks ignored.
 bool SameText(const QString& a, const QString& b);
+// The same text for every text SameText holds equal, for keys of hashes and sets.
+QString TextKey(const QString& text);
 
 }  // namespace platform

@@ -199,6 +199,9 @@ private slots:
         QTest::newRow("same") << "01";
         QTest::newRow("trailing blank") << "01 ";
         QTest::newRow("letter case") << "ab";
+        QTest::newRow("full width") << "ＡＢ";
+        QTest::newRow("full width, other case") << "ａｂ";
+        QTest::newRow("full-width digits") << "０１";
     }
 
     void takenCodeIsRefused() {
@@ -211,6 +214,7 @@ private slots:
         fill(w, code);
         script.expectMessage(QStringLiteral("票据类型编号已经存在，请输入新的编号"));
         click(w->Command2);
+        QCOMPARE(script.messages().size(), 1);
         QCOMPARE(script.messages().front().text,
                  code + QStringLiteral("票据类型编号已经存在，请输入新的编号"));
         QCOMPARE(script.messages().front().icon, ui::Icon::None);

@@ -263,6 +263,7 @@ private slots:
         QTest::newRow("same") << QStringLiteral("A1");
         QTest::newRow("other case") << QStringLiteral("a1");
         QTest::newRow("trailing blanks") << QStringLiteral("A1  ");
+        QTest::newRow("full width") << QStringLiteral("ａ１");
     }
 
     void duplicateCodeIsRefused() {

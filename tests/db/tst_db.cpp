@@ -7,12 +7,14 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <stdexcept>
 
 #include "suite.h"
 
+#include "db/collation.h"
 #include "db/connection.h"
 #include "fixture_db.h"
 
@@ -276,6 +278,154 @@ private slots:
             DbError,
             c.exec(QStringLiteral(
                 "INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('AB ', 'y')")));
+    }
+
+    // As SQL Server's default Chinese collation: width and letter case count for nothing, accents,
+    // kana and any other character do. The comparisons made in memory follow the same rule.
+    void collationFoldsWidthAndCase_data() {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("probe");
+        QTest::addColumn<bool>("equal");
+        for (const QString& engine : {QStringLiteral("sqlite"), QStringLiteral("odbc")}) {
+            const auto row = [&](const char* name, const char* stored, const char* probe,
+                                 bool equal) {
+                QTest::newRow(qPrintable(engine + ": " + name))
+                    << engine << QString::fromUtf8(stored) << QString::fromUtf8(probe) << equal;
+            };
+            row("full-width code", "HT01", "ＨＴ０１", true);
+            row("full-width lower case", "HT01", "ｈｔ０１", true);
+            row("full-width with trailing blanks", "ht01  ", "ＨＴ０１ ", true);
+            row("full-width punctuation", "A-1(2)", "Ａ－１（２）", true);
+            row("full-width yen sign", "¥5", "￥５", true);
+            row("ideographic space inside", "A B", "ａ　ｂ", true);
+            row("trailing ideographic space counts", "HT01", "HT01　", false);
+            row("accented capital", "É", "é", true);
+            row("Greek", "ΣΑΣ", "σας", true);
+            row("Cyrillic", "ДОМ", "дом", true);
+            row("accent counts", "e", "é", false);
+            row("full-width E is no é", "é", "Ｅ", false);
+            row("full-width capital is no accented one", "É", "Ｅ", false);
+            row("kana count", "ア", "あ", false);
+            row("Chinese with trailing blanks", "财务部", "财务部  ", true);
+            row("other Chinese", "财务部", "财务处", false);
+            row("leading blank counts", "HT01", " ＨＴ０１", false);
+        }
+    }
+    void collationFoldsWidthAndCase() {
+        QFETCH(QString, engine);
+        QFETCH(QString, stored);
+        QFETCH(QString, probe);
+        QFETCH(bool, equal);
+        Connection& c = on(engine);
+        c.exec(QStringLiteral("INSERT INTO t (name) VALUES (?)"), {stored});
+        QCOMPARE(c.query(QStringLiteral("SELECT ID FROM t WHERE name=?"), {probe}).size(),
+                 equal ? 1 : 0);
+        QCOMPARE(db::compareCollated(stored, probe) == 0, equal);
+        QCOMPARE(db::compareCollated(probe, stored) == 0, equal);
+        QCOMPARE(db::collationKey(stored) == db::collationKey(probe), equal);
+        // The schema's keys follow the same rule.
+        c.exec(
+            QStringLiteral("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES (?, 'x')"),
+            {stored});
+        if (equal) {
+            QVERIFY_THROWS_EXCEPTION(
+                DbError,
+                c.exec(QStringLiteral(
+                           "INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES (?, 'y')"),
+                       {probe}));
+        } else {
+            c.exec(QStringLiteral(
+                       "INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES (?, 'y')"),
+                   {probe});
+        }
+    }
+
+    // Sorted by the folded text, the same order however the rows were written and whether the
+    // database or the console sorts.
+    void collationOrdersByFoldedText_data() { bothEngines(); }
+    void collationOrdersByFoldedText() {
+        QFETCH(QString, engine);
+        Connection& c = on(engine);
+        const QStringList sorted{"Ａ1", "a2 ", "ａ3", "ｂ", "B0", "e", "é", "ε", "财务部"};
+        QStringList written = sorted;
+        std::reverse(written.begin(), written.end());
+        std::rotate(written.begin(), written.begin() + 4, written.end());
+        for (const QString& name : written) {
+            c.exec(QStringLiteral("INSERT INTO t (name) VALUES (?)"), {name});
+        }
+        QStringList read;
+        for (const db::Row& r : c.query(QStringLiteral("SELECT name FROM t ORDER BY name"))) {
+            read << r.text(0);
+        }
+        QCOMPARE(read, sorted);
+        std::sort(written.begin(), written.end(),
+                  [](const QString& a, const QString& b) { return db::compareCollated(a, b) < 0; });
+        QCOMPARE(written, sorted);
+    }
+
+    // Texts made of pieces that fold alike or nearly so, broken UTF-8 among them: the comparison
+    // skips runs of identical bytes and steps back into a character only where the texts part,
+    // and must still give the order of the folded characters, the same in UTF-8 and in UTF-16,
+    // and one order over all texts (else SQLite's indexes and sorts go wrong).
+    void collationIsOneOrderOverAllTexts() {
+        const QList<QByteArray> pieces{
+            "a",    "A",   "\xEF\xBC\xA1", "\xEF\xBD\x81", "\xC3\xA9",         "\xC3\x89",
+            "e",    " ",   "\xE3\x80\x80", "\xE8\xB4\xA2", "\xF0\x90\x90\x80", "\xF0\x90\x90\xA8",
+            "\xC3", "\xA9"};
+        quint32 seed = 7;
+        const auto random = [&seed](quint32 below) {
+            seed = seed * 1664525U + 1013904223U;
+            return (seed >> 8) % below;
+        };
+        std::vector<QByteArray> texts;
+        for (int i = 0; i < 400; ++i) {
+            QByteArray text;
+            for (quint32 n = random(5); n > 0; --n) {
+                text += pieces.at(static_cast<qsizetype>(random(pieces.size())));
+            }
+            texts.push_back(text);
+        }
+        const auto compare = [](const QByteArray& a, const QByteArray& b) {
+            return db::compareCollated(
+                reinterpret_cast<const unsigned char*>(a.constData()), static_cast<int>(a.size()),
+                reinterpret_cast<const unsigned char*>(b.constData()), static_cast<int>(b.size()));
+        };
+        const auto sign = [](auto v) { return (v > 0) - (v < 0); };
+        // The folded characters of a text without its trailing blanks, one by one.
+        const auto folded = [](const QByteArray& text) {
+            QString chars = QString::fromUtf8(text);
+            while (chars.endsWith(QLatin1Char(' '))) {
+                chars.chop(1);
+            }
+            QList<char32_t> folded;
+            for (const char32_t c : chars.toUcs4()) {
+                folded << db::collationFold(c);
+            }
+            return folded;
+        };
+        std::stable_sort(
+            texts.begin(), texts.end(),
+            [&compare](const QByteArray& a, const QByteArray& b) { return compare(a, b) < 0; });
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const QByteArray& a = texts[i];
+            for (std::size_t j = 0; j < texts.size(); ++j) {
+                const QByteArray& b = texts[j];
+                const int order = sign(compare(a, b));
+                QCOMPARE(sign(compare(b, a)), -order);
+                QVERIFY2(j < i   ? order >= 0
+                         : j > i ? order <= 0
+                                 : order == 0,
+                         a.toHex() + " / " + b.toHex());
+                if (QUtf8StringView(a).isValidUtf8() && QUtf8StringView(b).isValidUtf8()) {
+                    QCOMPARE(sign(db::compareCollated(QString::fromUtf8(a), QString::fromUtf8(b))),
+                             order);
+                    const QList<char32_t> x = folded(a);
+                    const QList<char32_t> y = folded(b);
+                    QCOMPARE(order, x < y ? -1 : (y < x ? 1 : 0));
+                }
+            }
+        }
     }
 
     void forEachHandsOverRowByRow_data() { bothEngines(); }

@@ -632,8 +632,9 @@ private slots:
     }
 
     // Each captured value is compared with its column as the database compares them, alike
-    // through the embedded driver and through ODBC: under the column's collation (letter case
-    // and trailing blanks count for nothing), a NULL captured matching a NULL stored.
+    // through the embedded driver and through ODBC: under the column's collation (letter case,
+    // character width and trailing blanks count for nothing), a NULL captured matching a NULL
+    // stored.
     void stillThereComparesAsTheDatabaseDoes_data() {
         QTest::addColumn<bool>("odbc");
         QTest::addColumn<QVariant>("storedCode");
@@ -656,6 +657,7 @@ private slots:
             row("code NULL as shown", null, "Water", null, "Water", true);
             row("name in other letters' case", "7", "WATER", "7", "Water", true);
             row("code in other letters' case", "a7", "Water", "A7", "Water", true);
+            row("code typed in full width", "Ａ７", "Water", "a7", "Water", true);
             row("name with trailing blanks", "7", "Water  ", "7", "Water", true);
             row("name with leading blanks", "7", " Water", "7", "Water", false);
             row("name changed", "7", "Gas", "7", "Water", false);
