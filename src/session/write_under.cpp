@@ -73,18 +73,13 @@ bool WriteUnderRecord(const ShownRecord& record, const std::function<Wrote()>& w
 
 bool WriteUnderRecord(const ShownRecord& record, const std::function<bool()>& writeRow,
                       const RowNotWritten& answers) {
-    switch (WriteUnderRecord(record, [&] { return WroteRow(writeRow()); })) {
-        case WriteUnder::Written:
-            return true;
-        case WriteUnder::RecordGone:
-            answers.recordGone();
-            break;
-        case WriteUnder::RowGone:
-        case WriteUnder::Refused:
-            answers.rowGone();
-            break;
+    const WriteUnder outcome = WriteUnderRecord(record, [&] { return WroteRow(writeRow()); });
+    if (outcome == WriteUnder::RecordGone) {
+        answers.recordGone();
+    } else if (outcome == WriteUnder::RowGone) {
+        answers.rowGone();
     }
-    return false;
+    return outcome == WriteUnder::Written;
 }
 
 void DeleteShownRow(const ShownRecord& record) {
@@ -100,15 +95,8 @@ void DeleteFiledRows(const ShownRecord& record, const QString& table, const QStr
 }
 
 bool DeleteWithRows(const ShownRecord& record, const QList<FiledRows>& rows, const Answer& gone) {
-    return WriteUnderRecord(
-        record,
-        [&] {
-            DeleteShownRow(record);
-            for (const FiledRows& filed : rows) {
-                DeleteFiledRows(record, filed.table, filed.codeColumn);
-            }
-        },
-        gone);
+    return DeleteWithRows(record, rows, [] { return false; },
+                          {.recordGone = gone, .refused = gone});
 }
 
 bool DeleteWithRows(const ShownRecord& record, const QList<FiledRows>& rows,
