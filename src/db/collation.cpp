@@ -1,6 +1,7 @@
 #include "db/collation.h"
 
 #include <QChar>
+#include <algorithm>
 
 namespace db {
 
@@ -78,8 +79,9 @@ qsizetype withoutTrailingBlanks(const Unit* s, qsizetype n) {
 }
 
 // Orders the texts by their folded characters, one by one. Runs of identical units are passed
-// over without decoding; where the texts part, both step back to the start of the character
-// that differs (the units before it are the same in both) and compare it folded.
+// over without decoding and ASCII letters folded in place; where the texts part on a character
+// beyond ASCII, both step back to the start of that character (the units before it are the same
+// in both) and compare it folded.
 template <typename Code>
 int compareFolded(const typename Code::Unit* a, qsizetype sizeA, const typename Code::Unit* b,
                   qsizetype sizeB) {
@@ -90,9 +92,24 @@ int compareFolded(const typename Code::Unit* a, qsizetype sizeA, const typename 
     // Where the present run of identical units began: a character's start in both texts.
     qsizetype runStart = 0;
     for (;;) {
-        while (i < na && j < nb && a[i] == b[j]) {
-            ++i;
+        const qsizetype room = std::min(na - i, nb - j);
+        const auto* const pa = a + i;
+        const auto* const pb = b + j;
+        qsizetype same = 0;
+        while (same < room && pa[same] == pb[same]) {
+            ++same;
+        }
+        i += same;
+        j += same;
+        if (same < room && (pa[same] | pb[same]) < 0x80) {
+            const char32_t x = asciiFold(a[i]);
+            const char32_t y = asciiFold(b[j]);
+            if (x != y) {
+                return x < y ? -1 : 1;
+            }
+            runStart = ++i;
             ++j;
+            continue;
         }
         if ((i < na && Code::continues(a[i])) || (j < nb && Code::continues(b[j]))) {
             qsizetype back = 0;
