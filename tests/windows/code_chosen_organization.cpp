@@ -6,6 +6,7 @@
 #include "code_chosen.h"
 
 #include "editor_tables.h"
+#include "group_fixtures.h"
 #include "organization/permission_groups.h"
 #include "organization/review_permissions.h"
 #include "platform/flex_grid.h"
@@ -59,20 +60,9 @@ QList<CodeChosenRow> codeChosenOrganization() {
         // 专项权限设置: "确认要删除？" names no grant, so the next 删除 would ask it again.
         {
             .name = QStringLiteral("专项权限设置 删除"),
-            .fixture =
-                [](FixtureDb& db) {
-                    db.addOrganization();
-                    for (const auto& [dept, post] :
-                         {std::pair{"01", "P01"}, {"0101", "P02"}, {"0101", "P03"}}) {
-                        db.exec(QStringLiteral("INSERT INTO 专项审核权限表 (类型, 部门代号, "
-                                               "岗位代号) VALUES ('大额费用审核', ?, ?)"),
-                                {QString::fromUtf8(dept), QString::fromUtf8(post)});
-                    }
-                },
+            .fixture = addLargeExpenseGrants,
             .open = []() -> QWidget* {
-                auto* w = openFromMenu<frm专项权限设置>(QStringLiteral("专项权限设置"));
-                w->Combo1->setCurrentIndex(0);
-                emit w->Combo1->activated(0);
+                auto* w = openLargeExpenseGrants();
                 return w->MSFlexGrid1->Rows() == 4 ? w : nullptr;
             },
             .path =

@@ -63,22 +63,11 @@ QList<HeldEnterRow> heldEnterOrganization() {
         },
         {
             .name = QStringLiteral("专项权限设置 删除"),
-            .fixture =
-                [](FixtureDb& db) {
-                    db.addOrganization();
-                    for (const auto& [dept, post] :
-                         {std::pair{"01", "P01"}, {"0101", "P02"}, {"0101", "P03"}}) {
-                        db.exec(QStringLiteral("INSERT INTO 专项审核权限表 (类型, 部门代号, "
-                                               "岗位代号) VALUES ('大额费用审核', ?, ?)"),
-                                {QString::fromUtf8(dept), QString::fromUtf8(post)});
-                    }
-                },
+            .fixture = addLargeExpenseGrants,
             .open = []() -> QWidget* {
-                auto* w = openFromMenu<frm专项权限设置>(QStringLiteral("专项权限设置"));
+                auto* w = openLargeExpenseGrants();
                 // A window of its own, not one of the main window's.
                 QApplication::setActiveWindow(w);
-                w->Combo1->setCurrentIndex(0);
-                emit w->Combo1->activated(0);
                 clickCell(w->MSFlexGrid1, 2, 1);
                 return w;
             },
