@@ -529,9 +529,10 @@ void frm会计科目设置::comDel_Click() {
             return;
         }
         // A child another console added meanwhile still keeps the account.
-        if (!session::DeleteWithRows(shownAccount_, {}, [this] { return hasChildren(); },
-                                     {.recordGone = [this] { accountGone(); },
-                                      .refused = [this] { refuseWithChildren(); }})) {
+        if (!session::DeleteWithRows(shownAccount_, {},
+                                     {.refuses = [this] { return hasChildren(); },
+                                      .refused = [this] { refuseWithChildren(); }},
+                                     [this] { accountGone(); })) {
             return;
         }
         platform::afterDelete(TreeView1);

@@ -613,9 +613,9 @@ void frm报销审批路径设置::comDel_Click() {
     // A step added meanwhile still blocks the delete; stopped steps stay filed under the
     // path's identity.
     if (!trap([&] {
-            deleted = session::DeleteWithRows(
-                shownPath_, {}, liveSteps,
-                {.recordGone = [this] { pathGone(); }, .refused = refuseLinked});
+            deleted = session::DeleteWithRows(shownPath_, {},
+                                              {.refuses = liveSteps, .refused = refuseLinked},
+                                              [this] { pathGone(); });
         }) ||
         !deleted) {
         return;

@@ -329,30 +329,31 @@ void Frm预算计划体系设置::SaveAdd() {
     }
     const QDate today = platform::today();
     qint64 id = 0;
-    const session::WriteUnder outcome = session::WriteUnderRecord(shownSystem_, [&] {
-        // The number is unique over every system, stopped paths included.
-        if (gConn
-                .scalar(QStringLiteral("SELECT COUNT(*) FROM 预算调整审批路径设置 WHERE "
-                                       "审批路径编号 = ?"),
-                        {number})
-                .toLongLong() > 0) {
-            return session::Wrote::Refused;
-        }
-        id = gConn.insert(QStringLiteral("INSERT INTO 预算调整审批路径设置 (审批路径编号, "
-                                         "审批路径名称, 上限, 下限, 说明, 设置日期, 体系编号, "
-                                         "科目类别) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                          {number, fields->name, fields->upper, fields->lower,
-                           textOrNull(fields->remark), today, system, fields->category});
-        return session::Wrote::Yes;
-    });
-    // The write refuses a number already taken, or finds the system gone; it has no row of its
-    // own to find gone.
-    if (outcome == session::WriteUnder::Refused) {
-        ui::Refuse(number + QStringLiteral(" 已经存在，请输入新的路径编号"), Text7[0], kRefusal);
-        return;
-    }
-    if (outcome != session::WriteUnder::Written) {
-        systemGone();
+    const bool written = session::WriteUnderRecord(
+        shownSystem_,
+        [&] {
+            // The number is unique over every system, stopped paths included.
+            if (gConn
+                    .scalar(QStringLiteral("SELECT COUNT(*) FROM 预算调整审批路径设置 WHERE "
+                                           "审批路径编号 = ?"),
+                            {number})
+                    .toLongLong() > 0) {
+                return session::Wrote::Refused;
+            }
+            id = gConn.insert(QStringLiteral("INSERT INTO 预算调整审批路径设置 (审批路径编号, "
+                                             "审批路径名称, 上限, 下限, 说明, 设置日期, 体系编号, "
+                                             "科目类别) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                              {number, fields->name, fields->upper, fields->lower,
+                               textOrNull(fields->remark), today, system, fields->category});
+            return session::Wrote::Yes;
+        },
+        {.recordGone = [this] { systemGone(); },
+         .refused =
+             [&] {
+                 ui::Refuse(number + QStringLiteral(" 已经存在，请输入新的路径编号"), Text7[0],
+                            kRefusal);
+             }});
+    if (!written) {
         return;
     }
     const int row = budget::appendNumberedRow(

@@ -369,13 +369,9 @@ void frm开票项目设置::Command10_Click() {
             {prefix, start, project});
         return session::Wrote::Yes;
     };
-    // Refused, or the project gone: no row of its own can be missing.
-    const session::WriteUnder outcome = session::WriteUnderRecord(project_, write);
-    if (outcome == session::WriteUnder::Refused) {
-        tell(refusal);
-    } else if (outcome == session::WriteUnder::RecordGone) {
-        projectGone();
-    } else {
+    if (session::WriteUnderRecord(
+            project_, write,
+            {.recordGone = [this] { projectGone(); }, .refused = [&] { tell(refusal); }})) {
         Picture4->hide();
     }
 }

@@ -338,14 +338,7 @@ void frm收款年月性质对应科目设置::addSetting(const session::ShownRec
                           {code, name, textOrNull(nature), account});
         return Wrote::Yes;
     };
-    // An insert: refused as a duplicate, or the item gone, but no row of its own to miss.
-    const session::WriteUnder outcome = session::WriteUnderRecord(item, insert);
-    if (outcome == session::WriteUnder::Refused) {
-        duplicate();
-        return;
-    }
-    if (outcome == session::WriteUnder::RecordGone) {
-        itemGone();
+    if (!session::WriteUnderRecord(item, insert, {.recordGone = itemGone, .refused = duplicate})) {
         return;
     }
     if (MSFlexGrid1->Rows() == 2 && MSFlexGrid1->TextMatrix(1, kIdColumn).isEmpty()) {

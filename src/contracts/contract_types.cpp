@@ -537,17 +537,19 @@ void frm合同类型设置::Command3_Click() {
             // tables.
             deleted = session::DeleteWithRows(
                 shownType_, {},
-                [this] {
-                    return !gConn
-                                .query(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同类型 = ?"),
-                                       {shownType_.filedUnder.value})
-                                .empty();
-                },
-                {.recordGone = [this] { typeGone(); },
+                {.refuses =
+                     [this] {
+                         return !gConn
+                                     .query(QStringLiteral(
+                                                "SELECT ID FROM 合同信息 WHERE 合同类型 = ?"),
+                                            {shownType_.filedUnder.value})
+                                     .empty();
+                     },
                  .refused =
                      [] {
                          ui::Refuse(QStringLiteral("合同信息表中存在此类型的合同，不能删除！"));
-                     }});
+                     }},
+                [this] { typeGone(); });
         }) ||
         !deleted) {
         return;

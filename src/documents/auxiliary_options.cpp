@@ -201,25 +201,24 @@ void frmXZ文件辅助选项设置::addOption() {
     const QVariant number = document_->filedUnder.value;
     const QString option = Text2->text();
     qint64 id = 0;
-    const session::WriteUnder outcome = session::WriteUnderRecord(*document_, [&] {
-        if (!gConn
-                 .query(
-                     QStringLiteral("SELECT * FROM XZ文件辅助选项 WHERE 文件编号 = ? AND 选项=?"),
-                     {number, option})
-                 .empty()) {
-            return session::Wrote::Refused;
-        }
-        id = gConn.insert(
-            QStringLiteral("INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES (?, ?)"),
-            {number, option});
-        return session::Wrote::Yes;
-    });
-    if (outcome == session::WriteUnder::RecordGone) {
-        documentGone();
-        return;
-    }
-    if (outcome == session::WriteUnder::Refused) {
-        ui::MsgBox(option + QStringLiteral(" 已经存在"));
+    const bool written = session::WriteUnderRecord(
+        *document_,
+        [&] {
+            if (!gConn
+                     .query(QStringLiteral(
+                                "SELECT * FROM XZ文件辅助选项 WHERE 文件编号 = ? AND 选项=?"),
+                            {number, option})
+                     .empty()) {
+                return session::Wrote::Refused;
+            }
+            id = gConn.insert(
+                QStringLiteral("INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES (?, ?)"),
+                {number, option});
+            return session::Wrote::Yes;
+        },
+        {.recordGone = [this] { documentGone(); },
+         .refused = [&] { ui::MsgBox(option + QStringLiteral(" 已经存在")); }});
+    if (!written) {
         return;
     }
     platform::AddItem(List1, option, id);

@@ -757,27 +757,27 @@ void FrmXZ文件类型及名称设置::Command5_Click() {
         }
         // A new document is filed under its type's code: added only while the type shown still
         // holds it.
-        const session::WriteUnder outcome = session::WriteUnderRecord(shownType_, [&] {
-            if (gConn
-                    .scalar(QStringLiteral("SELECT COUNT(*) FROM XZ文件名称 WHERE 文件编号 = ?"),
+        written = session::WriteUnderRecord(
+            shownType_,
+            [&] {
+                if (gConn
+                        .scalar(
+                            QStringLiteral("SELECT COUNT(*) FROM XZ文件名称 WHERE 文件编号 = ?"),
                             {number})
-                    .toLongLong() > 0) {
-                return session::Wrote::Refused;
-            }
-            id = gConn.insert(
-                QStringLiteral("INSERT INTO XZ文件名称 (文件名称, 是否公告, 是否通知, "
-                               "流程类型, 设置日期, 审批文件, 公用, 文件类型, 文件编号) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                QVariantList(flags) << shownType_.filedUnder.value << number);
-            保存文号();
-            return session::Wrote::Yes;
-        });
-        written = outcome == session::WriteUnder::Written;
-        if (outcome == session::WriteUnder::RecordGone) {
-            typeGone();
-        } else if (outcome == session::WriteUnder::Refused) {
-            ui::MsgBox(number + QStringLiteral("编号已经存在，请输入新的文件编号"));
-        }
+                        .toLongLong() > 0) {
+                    return session::Wrote::Refused;
+                }
+                id = gConn.insert(
+                    QStringLiteral("INSERT INTO XZ文件名称 (文件名称, 是否公告, 是否通知, "
+                                   "流程类型, 设置日期, 审批文件, 公用, 文件类型, 文件编号) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    QVariantList(flags) << shownType_.filedUnder.value << number);
+                保存文号();
+                return session::Wrote::Yes;
+            },
+            {.recordGone = [this] { typeGone(); },
+             .refused =
+                 [&] { ui::MsgBox(number + QStringLiteral("编号已经存在，请输入新的文件编号")); }});
     });
     if (!written) {
         return;

@@ -384,31 +384,33 @@ void frmRole::deleteModuleNode(TreeNode* node) {
     const session::ShownRecord shown = session::RecordWithId(
         QStringLiteral("ApplicationModule"), {QStringLiteral("UniqueID"), moduleId(node)},
         {QStringLiteral("Name"), r.name});
-    const session::WriteUnder outcome = session::WriteUnderRecord(shown, [&] {
-        if (hasItemsBelow(r.name, r.memo)) {
-            return session::Wrote::Refused;
-        }
-        session::DeleteShownRow(shown);
-        // The rights given on the node go with it, so that a later node of the same name
-        // starts without them; they stay while another node of the module holds the name.
-        gConn.exec(QStringLiteral("Delete From GroupPrivilege Where FormName=? And Memo=? And "
-                                  "Not Exists (Select 1 From ApplicationModule Where Name=? And "
-                                  "Memo=?)"),
-                   {r.name, r.memo, r.name, r.memo});
-        return session::Wrote::Yes;
-    });
-    switch (outcome) {
-        case session::WriteUnder::Refused:
-            ui::MsgBox(QStringLiteral("“") + text + QStringLiteral("”有下级菜单项，不能删除"));
-            return;
-        case session::WriteUnder::Written:
-            break;
-        case session::WriteUnder::RecordGone:
-        case session::WriteUnder::RowGone:
-            ui::MsgBox(kNodeGone);
-            break;
+    const bool deleted = session::WriteUnderRecord(
+        shown,
+        [&] {
+            if (hasItemsBelow(r.name, r.memo)) {
+                return session::Wrote::Refused;
+            }
+            session::DeleteShownRow(shown);
+            // The rights given on the node go with it, so that a later node of the same name
+            // starts without them; they stay while another node of the module holds the name.
+            gConn.exec(QStringLiteral("Delete From GroupPrivilege Where FormName=? And Memo=? And "
+                                      "Not Exists (Select 1 From ApplicationModule Where Name=? "
+                                      "And Memo=?)"),
+                       {r.name, r.memo, r.name, r.memo});
+            return session::Wrote::Yes;
+        },
+        {.recordGone =
+             [this] {
+                 ui::MsgBox(kNodeGone);
+                 LoadModuleTree();
+             },
+         .refused =
+             [&] {
+                 ui::MsgBox(QStringLiteral("“") + text + QStringLiteral("”有下级菜单项，不能删除"));
+             }});
+    if (deleted) {
+        LoadModuleTree();
     }
-    LoadModuleTree();
     platform::afterDelete(TreeView1);
 }
 

@@ -82,6 +82,24 @@ bool WriteUnderRecord(const ShownRecord& record, const std::function<bool()>& wr
     return outcome == WriteUnder::Written;
 }
 
+bool WriteUnderRecord(const ShownRecord& record, const std::function<Wrote()>& write,
+                      const RefusedOrGone& answers) {
+    switch (WriteUnderRecord(record, write)) {
+        case WriteUnder::Written:
+            return true;
+        case WriteUnder::Refused:
+            answers.refused();
+            break;
+        // A write with no row of its own reports none gone; were it to, its record is no longer
+        // as shown either.
+        case WriteUnder::RowGone:
+        case WriteUnder::RecordGone:
+            answers.recordGone();
+            break;
+    }
+    return false;
+}
+
 void DeleteShownRow(const ShownRecord& record) {
     const HeldPredicate held = HeldBy(record);
     gConn.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(record.table, held.sql), held.params);
@@ -95,28 +113,24 @@ void DeleteFiledRows(const ShownRecord& record, const QString& table, const QStr
 }
 
 bool DeleteWithRows(const ShownRecord& record, const QList<FiledRows>& rows, const Answer& gone) {
-    return DeleteWithRows(record, rows, [] { return false; },
-                          {.recordGone = gone, .refused = gone});
+    return DeleteWithRows(record, rows, {.refuses = [] { return false; }, .refused = gone}, gone);
 }
 
 bool DeleteWithRows(const ShownRecord& record, const QList<FiledRows>& rows,
-                    const std::function<bool()>& refuses, const NotDeleted& answers) {
-    const WriteUnder outcome = WriteUnderRecord(record, [&] {
-        if (refuses()) {
-            return Wrote::Refused;
-        }
-        DeleteShownRow(record);
-        for (const FiledRows& filed : rows) {
-            DeleteFiledRows(record, filed.table, filed.codeColumn);
-        }
-        return Wrote::Yes;
-    });
-    if (outcome == WriteUnder::Refused) {
-        answers.refused();
-    } else if (outcome != WriteUnder::Written) {
-        answers.recordGone();
-    }
-    return outcome == WriteUnder::Written;
+                    const DeleteRefusal& refusal, const Answer& gone) {
+    return WriteUnderRecord(
+        record,
+        [&] {
+            if (refusal.refuses()) {
+                return Wrote::Refused;
+            }
+            DeleteShownRow(record);
+            for (const FiledRows& filed : rows) {
+                DeleteFiledRows(record, filed.table, filed.codeColumn);
+            }
+            return Wrote::Yes;
+        },
+        RefusedOrGone{.recordGone = gone, .refused = refusal.refused});
 }
 
 }  // namespace session

@@ -75,10 +75,12 @@ bool ReadUnderRecord(const ShownRecord& record, const std::function<void()>& rea
 
 // One answer of a window to a write that did not land. It has no empty form: a NotWritten that
 // leaves an answer out does not compile, and an empty std::function is refused where it is made.
+// It takes only what returns nothing, so that a check is never taken for an answer.
 class Answer {
 public:
     template <std::invocable F>
-    requires(!std::same_as<std::remove_cvref_t<F>, Answer>) Answer(F answer)
+    requires(!std::same_as<std::remove_cvref_t<F>, Answer> &&
+             std::same_as<std::invoke_result_t<F>, void>) Answer(F answer)
         : answer_(std::move(answer)) {
         if (!answer_) {
             throw std::invalid_argument("session::Answer needs something to do");
@@ -88,6 +90,23 @@ public:
 
 private:
     std::function<void()> answer_;
+};
+
+// A check the design makes before a write or delete, run in the database inside its
+// transaction: true refuses. It takes only what returns a bool, and has no empty form.
+class Check {
+public:
+    template <std::invocable F>
+    requires std::same_as < std::invoke_result_t<F>,
+    bool > Check(F check) : check_(std::move(check)) {
+        if (!check_) {
+            throw std::invalid_argument("session::Check needs something to check");
+        }
+    }
+    bool operator()() const { return check_(); }
+
+private:
+    std::function<bool()> check_;
 };
 
 // What a window does, after the transaction, when its write did not land; every answer is
@@ -107,6 +126,13 @@ struct RowNotWritten {
     Answer rowGone;
 };
 
+// The answers of a write that may refuse but has no row of its own to find gone: an insert
+// filed under the record, a write to the record's own row, a delete the window checks first.
+struct RefusedOrGone {
+    Answer recordGone;
+    Answer refused;
+};
+
 // WriteUnderRecord, then the answer for a write that did not land; true when written. The
 // write's result says which answers it can need: a write that returns nothing lands whenever the
 // record is there, one that returns a bool writes one row that may be gone, and one that returns
@@ -115,6 +141,9 @@ bool WriteUnderRecord(const ShownRecord& record, const std::function<Wrote()>& w
                       const NotWritten& answers);
 bool WriteUnderRecord(const ShownRecord& record, const std::function<bool()>& writeRow,
                       const RowNotWritten& answers);
+// A write that returns Wrote::Yes or Wrote::Refused.
+bool WriteUnderRecord(const ShownRecord& record, const std::function<Wrote()>& write,
+                      const RefusedOrGone& answers);
 template <std::invocable F>
 requires std::same_as < std::invoke_result_t<F>,
 void > bool WriteUnderRecord(const ShownRecord& record, F&& write, const Answer& recordGone) {
@@ -147,13 +176,13 @@ struct FiledRows {
 bool DeleteWithRows(const ShownRecord& record, const QList<FiledRows>& rows, const Answer& gone);
 
 // The same for a delete the design checks first (children, rows filed under the record): the
-// check reads the database inside the delete's transaction and returns true to refuse, and then
-// nothing is deleted and `answers.refused` speaks after the transaction.
-struct NotDeleted {
-    Answer recordGone;
+// check reads the database inside the delete's transaction; when it refuses, nothing is deleted
+// and `refused` speaks after the transaction.
+struct DeleteRefusal {
+    Check refuses;
     Answer refused;
 };
 bool DeleteWithRows(const ShownRecord& record, const QList<FiledRows>& rows,
-                    const std::function<bool()>& refuses, const NotDeleted& answers);
+                    const DeleteRefusal& refusal, const Answer& gone);
 
 }  // namespace session

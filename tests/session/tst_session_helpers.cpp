@@ -37,6 +37,17 @@ namespace {
 
 using testsupport::readFile;
 
+// A delete's check is never taken for its answer to a gone record: handing the check where the
+// answer goes does not compile, nor does an answer where a check goes.
+template <typename F>
+concept DeletesAnsweringWith = requires(const session::ShownRecord& r,
+                                        const QList<session::FiledRows>& rows, F f) {
+    session::DeleteWithRows(r, rows, f);
+};
+static_assert(!DeletesAnsweringWith<bool (*)()>);
+static_assert(DeletesAnsweringWith<void (*)()>);
+static_assert(!std::is_constructible_v<session::Check, void (*)()>);
+
 QByteArray pattern(int size) {
     QByteArray b(size, Qt::Uninitialized);
     for (int i = 0; i < size; ++i) {
@@ -608,18 +619,20 @@ private slots:
             QString answered;
             const bool deleted = session::DeleteWithRows(
                 shown, {},
-                [&] {
-                    return gConn
-                               .scalar(QStringLiteral("SELECT COUNT(*) FROM 子表 WHERE 代号 = ?"),
-                                       {shown.filedUnder.value})
-                               .toInt() > 0;
-                },
-                {.recordGone = [&] { answered = QStringLiteral("gone"); },
+                {.refuses =
+                     [&] {
+                         return gConn
+                                    .scalar(
+                                        QStringLiteral("SELECT COUNT(*) FROM 子表 WHERE 代号 = ?"),
+                                        {shown.filedUnder.value})
+                                    .toInt() > 0;
+                     },
                  .refused =
                      [&] {
                          QVERIFY(!db::anyTransactionOpen());
                          answered = QStringLiteral("refused");
-                     }});
+                     }},
+                [&] { answered = QStringLiteral("gone"); });
             QVERIFY2(deleted == (*c.answer == '\0'), c.name);
             QVERIFY2(answered == QString::fromUtf8(c.answer), c.name);
             QStringList records;
