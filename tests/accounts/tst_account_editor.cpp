@@ -559,6 +559,7 @@ private slots:
     // Another console changed the chart while the user deletes the leaf 2202: the database
     // decides, not the tree the window read. Nothing is deleted and the chart is read again.
     void deleteChecksTheDatabase_data() {
+        QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("change");
         QTest::addColumn<bool>("whileAsked");
         QTest::addColumn<QString>("told");
@@ -566,28 +567,38 @@ private slots:
         const QString child = QStringLiteral(
             "INSERT INTO 财务科目 (科目代号, 科目名称, 上级科目代号, 预算, 非预算, 其他, 支出项, "
             "备注) VALUES ('220201', '货款', '2202', 1, 0, 0, 0, '')");
+        const QString blankChild = QStringLiteral(
+            "INSERT INTO 财务科目 (科目代号, 科目名称, 上级科目代号, 预算, 非预算, 其他, 支出项, "
+            "备注) VALUES (' 220201', '货款', ' 2202', 1, 0, 0, 0, '')");
         const QString refused =
             QStringLiteral("你所选择的科目有下级科目不能删除，请删除了全部下级科目后再删除");
         const QString gone = QStringLiteral("该科目已不存在，科目列表将重新读取");
         QTest::newRow("child added")
-            << child << false << refused << QStringList{"2202|NULL", "220201|2202"};
+            << "2202" << child << false << refused << QStringList{"2202|NULL", "220201|2202"};
         QTest::newRow("child added while asked")
-            << child << true << refused << QStringList{"2202|NULL", "220201|2202"};
+            << "2202" << child << true << refused << QStringList{"2202|NULL", "220201|2202"};
+        // Stored so by another program: the children are those filed under the code as stored.
+        QTest::newRow("child added while asked, code with a leading blank")
+            << " 2202" << blankChild << true << refused
+            << QStringList{" 2202|NULL", " 220201| 2202"};
         QTest::newRow("code changed while asked")
+            << "2202"
             << QStringLiteral("UPDATE 财务科目 SET 科目代号 = '2203' WHERE 科目代号 = '2202'")
             << true << gone << QStringList{"2203|NULL"};
     }
     void deleteChecksTheDatabase() {
+        QFETCH(QString, code);
         QFETCH(QString, change);
         QFETCH(bool, whileAsked);
         QFETCH(QString, told);
         QFETCH(QStringList, left);
         addChart();
-        addAccount(QStringLiteral("2202"), QStringLiteral("应付账款"));
+        addAccount(code, QStringLiteral("应付账款"));
         InteractionScript script;
         Editor* w = open();
-        clickNode(w->TreeView1, QStringLiteral("2202"));
-        const QString question = QStringLiteral("是否要删除  科目代号为= 2202的信息？");
+        clickNode(w->TreeView1, code);
+        const QString question =
+            QStringLiteral("是否要删除  科目代号为= ") + code + QStringLiteral("的信息？");
         if (whileAsked) {
             script.expectMessage(question, ui::Answer::Yes, [&] { gConn.exec(change); });
         } else {
@@ -599,20 +610,19 @@ private slots:
         QCOMPARE(script.pending(), 0);
         QCOMPARE(script.messages().size(), 2);
         QCOMPARE(table(QStringLiteral("SELECT 科目代号, 上级科目代号 FROM 财务科目 "
-                                      "WHERE 科目代号 LIKE '22__%' AND 科目代号 NOT LIKE '2221%' "
-                                      "ORDER BY 科目代号")),
+                                      "WHERE LTRIM(科目代号) LIKE '220%' ORDER BY 科目代号")),
                  left);
         // The chart as read again: the new child under its parent, or the code as changed.
         for (const QString& row : left) {
-            const QString code = row.section(QLatin1Char('|'), 0, 0);
+            const QString account = row.section(QLatin1Char('|'), 0, 0);
             const QString parent = row.section(QLatin1Char('|'), 1);
-            TreeNode* node = w->TreeView1->Node(QLatin1Char('$') + code);
-            QVERIFY2(node != nullptr, qPrintable(code));
+            TreeNode* node = w->TreeView1->Node(QLatin1Char('$') + account);
+            QVERIFY2(node != nullptr, qPrintable(account));
             QCOMPARE(node->Parent() != nullptr ? node->Parent()->Key() : QStringLiteral("$NULL"),
                      QLatin1Char('$') + parent);
         }
-        QCOMPARE(w->TreeView1->Node(QStringLiteral("$2202")) != nullptr,
-                 left.contains(QStringLiteral("2202|NULL")));
+        QCOMPARE(w->TreeView1->Node(QLatin1Char('$') + code) != nullptr,
+                 left.contains(code + QStringLiteral("|NULL")));
     }
 
     // Another program stored " 2202" beside "2202": each is its own parent, and a child added

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTest>
+#include <optional>
 
 #include "suite.h"
 
@@ -29,6 +30,7 @@
 #include "shell/login.h"
 #include "shell/main_window.h"
 #include "window_test.h"
+#include "write_between.h"
 
 using platform::TreeNode;
 using platform::TreeView;
@@ -723,7 +725,8 @@ private slots:
     }
 
     // Another program stored " G1" beside G1, each with a post and a right of its own: each
-    // shows its own, and a save keeps the code as stored, with the rows filed under it.
+    // shows its own, and a save keeps the code as stored, with the rows filed under it. The
+    // group's own name, kept, is no other group's.
     void aCodeIsKeptAsStored() {
         addMenuFixture();
         addGroup(QStringLiteral(" G1"), QStringLiteral("前置组"));
@@ -736,26 +739,57 @@ private slots:
         QCOMPARE(checkedPaths(w->TreeView1), QStringList{"N/X"});
         QCOMPARE(w->List3->count(), 1);
         QVERIFY(w->List3->item(0)->text().startsWith(QStringLiteral("P02 ")));
+        w->Text4->setText(QStringLiteral("2"));
+        script.expectMessage("修改成功");
+        w->Command2->click();
+        QCOMPARE(shown(script).text, QStringLiteral("修改成功"));
         w->Text2->setText(QStringLiteral("前置组二"));
         script.expectMessage("修改成功");
         w->Command2->click();
         w->Command7->click();
         QCOMPARE(script.pending(), 0);
-        QCOMPARE(table("SELECT GroupID, GroupName FROM [Group] ORDER BY UniqueID"),
-                 (QStringList{"G1|管理组", "G2|财务组", " G1|前置组二"}));
+        QCOMPARE(table("SELECT GroupID, GroupName, FileLevel FROM [Group] ORDER BY UniqueID"),
+                 (QStringList{"G1|管理组|1", "G2|财务组|1", " G1|前置组二|2"}));
         QCOMPARE(table("SELECT 组代号, 岗位代号 FROM 岗位权限设置 ORDER BY 岗位代号"),
                  (QStringList{"G1|P01", " G1|P02"}));
         select(w, QStringLiteral("G1"));
         QCOMPARE(checkedPaths(w->TreeView1), (QStringList{"M/Y", "M/X", "N/X"}));
         QCOMPARE(w->List3->count(), 1);
         QVERIFY(w->List3->item(0)->text().startsWith(QStringLiteral("P01 ")));
-        QCOMPARE(script.messages().size(), 1);
+        QCOMPARE(script.messages().size(), 2);
     }
 
-    // Another console hung an item under Y after the tree was read: the delete checks the
-    // database, refuses as for a node with children and deletes nothing.
-    void aNodeGivenAnItemMeanwhileIsNotDeleted() {
+    // Another program changed the menu while the user deletes the node Y: the database decides,
+    // not the tree the window read. An item hung under Y refuses the delete, whenever it came; a
+    // second Y of the module keeps every group's rights on Y.
+    void nodeDeleteChecksTheDatabase_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("when");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QStringList>("rowsAfter");
+        const QString item = QStringLiteral(
+            "INSERT INTO ApplicationModule (ApplicationModuleID, Name, Memo, SuperiorModuleID) "
+            "VALUES ('Z', 'Z', 'M', 'Y')");
+        const QString refused = QStringLiteral("“Y”有下级菜单项，不能删除");
+        const QStringList kept = {"M|M|NULL", "N|N|NULL", "X|M|M", "X|N|N", "Y|M|M", "Z|M|Y"};
+        QTest::newRow("item added before the click") << item << "before" << refused << kept;
+        QTest::newRow("item added while asked") << item << "asked" << refused << kept;
+        QTest::newRow("item added as the delete begins") << item << "begins" << refused << kept;
+        QTest::newRow("a second Y of the module")
+            << QStringLiteral(
+                   "INSERT INTO ApplicationModule (ApplicationModuleID, Name, Memo, "
+                   "SuperiorModuleID) VALUES ('Y', 'Y', 'M', 'X')")
+            << "before" << QString()
+            << QStringList{"M|M|NULL", "N|N|NULL", "X|M|M", "X|N|N", "Y|M|X"};
+    }
+    void nodeDeleteChecksTheDatabase() {
+        QFETCH(QString, change);
+        QFETCH(QString, when);
+        QFETCH(QString, told);
+        QFETCH(QStringList, rowsAfter);
         addMenuFixture();
+        addPrivilege(QStringLiteral("G2"), QStringLiteral("Y"), QStringLiteral("M"), 1);
+        const QStringList rights = privileges();
         InteractionScript script;
         frmRole* w = open();
         select(w, "G1");
@@ -763,15 +797,36 @@ private slots:
         QVERIFY(y != nullptr);
         y->EnsureVisible();
         w->TreeView1->setSelectedItem(y);
-        addItem(QStringLiteral("Z"), QStringLiteral("Y"), QStringLiteral("M"));
-        script.expectMessage("是否要添加模块或菜单项？", ui::Answer::No)
-            .expectMessage("是否要删除“Y”项？", ui::Answer::Yes)
-            .expectMessage("“Y”有下级菜单项，不能删除");
+        if (when == QLatin1String("before")) {
+            gConn.exec(change);
+        }
+        script.expectMessage("是否要添加模块或菜单项？", ui::Answer::No);
+        if (when == QLatin1String("asked")) {
+            script.expectMessage("是否要删除“Y”项？", ui::Answer::Yes, [&] { gConn.exec(change); });
+        } else {
+            script.expectMessage("是否要删除“Y”项？", ui::Answer::Yes);
+        }
+        if (!told.isEmpty()) {
+            script.expectMessage(told);
+        }
+        // The other console writes as the delete's transaction begins: before the node is
+        // found still there.
+        std::optional<testsupport::WriteBetween> other;
+        if (when == QLatin1String("begins")) {
+            other.emplace(*db_,
+                          QStringLiteral("SELECT COUNT(*) FROM ApplicationModule WHERE (UniqueID"),
+                          change);
+        }
         emit w->TreeView1->MouseUp(Qt::RightButton, QPoint());
+        if (other) {
+            QVERIFY(other->ran());
+            QVERIFY(other->written());
+            other.reset();
+        }
         QCOMPARE(script.pending(), 0);
-        QCOMPARE(modules(),
-                 (QStringList{"M|M|NULL", "N|N|NULL", "X|M|M", "X|N|N", "Y|M|M", "Z|M|Y"}));
-        QCOMPARE(privileges().size(), 3);
+        QCOMPARE(script.messages().size(), told.isEmpty() ? 2 : 3);
+        QCOMPARE(modules(), rowsAfter);
+        QCOMPARE(privileges(), rights);
     }
 
     // The right click's delete leaves the focus on the tree, where Enter pressed again and
