@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev libxlsxwriter-dev
   libbenchmark-dev
   fonts-wqy-microhei xauth locales
+  xvfb xdotool
   python3 python3-openpyxl
 )
 

@@ -3,10 +3,12 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTranslator>
+#include <algorithm>
 #include <clocale>
 #include <exception>
 #include <stdexcept>
@@ -90,12 +92,52 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     }
 }
 
+bool Application::repeats(const QKeyEvent& press) const {
+    const KeyState state = keys_.value(press.key());
+    // A press made up by a program may carry no time stamp: then only the key's state tells.
+    return press.isAutoRepeat() || state.down ||
+           (press.timestamp() != 0 && press.timestamp() == state.releasedAt);
+}
+
+bool Application::notePress(const QKeyEvent& press) {
+    const bool repeat = repeats(press);
+    keys_[press.key()].down = true;
+    return repeat;
+}
+
+bool Application::isRepeatedPress(const QKeyEvent& press) {
+    const auto* app = qobject_cast<const Application*>(QCoreApplication::instance());
+    if (app == nullptr) {
+        return press.isAutoRepeat();
+    }
+    for (const auto& [event, repeat] : app->pressesDelivered_) {
+        if (event == &press) {
+            return repeat;
+        }
+    }
+    return app->repeats(press);
+}
+
 bool Application::notify(QObject* receiver, QEvent* event) {
-    if (event->type() == QEvent::ReadOnlyChange) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::ReadOnlyChange) {
         followReadOnly(receiver);
+    }
+    const bool newPress =
+        type == QEvent::KeyPress &&
+        std::none_of(pressesDelivered_.begin(), pressesDelivered_.end(),
+                     [event](const auto& delivered) { return delivered.first == event; });
+    if (newPress) {
+        pressesDelivered_.emplace_back(event, notePress(*static_cast<QKeyEvent*>(event)));
+    } else if (type == QEvent::KeyRelease) {
+        const auto* release = static_cast<QKeyEvent*>(event);
+        keys_[release->key()] = KeyState{.down = false, .releasedAt = release->timestamp()};
     }
     bool handled = false;
     guard([&] { handled = QApplication::notify(receiver, event); });
+    if (newPress) {
+        pressesDelivered_.pop_back();
+    }
     return handled;
 }
 

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSet>
 #include <QUrl>
 #include <QWidget>
 #include <cstdio>
@@ -18,6 +19,7 @@
 
 #include "db/connection.h"
 #include "platform/app_info.h"
+#include "platform/application.h"
 
 namespace ui {
 
@@ -81,29 +83,46 @@ std::function<void()>& cleanupHook() {
     return hook;
 }
 
-// While a box is up, the repeats of a held key do not reach it: a key held down since before
-// the box appeared (Enter that pressed 删除) would otherwise answer a question nobody read.
-class RepeatsIgnored : public QObject {
+// While a box is up it takes a key only when the key was pressed after it appeared, and a key's
+// release only when it took the press: a key held down since before (Enter that pressed 删除)
+// would otherwise answer a question nobody read. No repeat of a key pressed in the box reaches
+// it either.
+class FreshKeysOnly : public QObject {
 public:
-    explicit RepeatsIgnored(QWidget* box) : box_(box) { qApp->installEventFilter(this); }
-    ~RepeatsIgnored() override { qApp->removeEventFilter(this); }
-    RepeatsIgnored(const RepeatsIgnored&) = delete;
-    RepeatsIgnored& operator=(const RepeatsIgnored&) = delete;
+    explicit FreshKeysOnly(QWidget* box) : box_(box) { qApp->installEventFilter(this); }
+    ~FreshKeysOnly() override { qApp->removeEventFilter(this); }
+    FreshKeysOnly(const FreshKeysOnly&) = delete;
+    FreshKeysOnly& operator=(const FreshKeysOnly&) = delete;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
-        if ((type == QEvent::KeyPress || type == QEvent::KeyRelease ||
-             type == QEvent::ShortcutOverride) &&
-            static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
-            auto* widget = qobject_cast<QWidget*>(watched);
-            return widget != nullptr && (widget == box_ || box_->isAncestorOf(widget));
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease &&
+            type != QEvent::ShortcutOverride) {
+            return false;
+        }
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget == nullptr || (widget != box_ && !box_->isAncestorOf(widget))) {
+            return false;
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (type == QEvent::KeyRelease) {
+            return !pressedHere_.contains(key->key());
+        }
+        if (platform::Application::isRepeatedPress(*key)) {
+            // Taken and dropped: an accepted shortcut check also keeps a button's shortcut quiet.
+            event->accept();
+            return true;
+        }
+        if (type == QEvent::KeyPress) {
+            pressedHere_.insert(key->key());
         }
         return false;
     }
 
 private:
     QWidget* box_;
+    QSet<int> pressedHere_;
 };
 
 class DesktopHandler : public Handler {
@@ -111,7 +130,7 @@ public:
     Answer message(const MessageCall& call) override {
         QMessageBox box(qtIcon(call.icon), boxTitle(call.title), call.text, qtButtons(call.buttons),
                         QApplication::activeWindow());
-        const RepeatsIgnored repeats(&box);
+        const FreshKeysOnly freshKeys(&box);
         return answerOf(box.exec());
     }
     QString input(const QString& prompt, const QString& title, const QString& value) override {

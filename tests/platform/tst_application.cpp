@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
@@ -30,7 +31,43 @@ QImage pictureOf(const QIcon& icon) {
     return icon.pixmap(32).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
+// Enter as the keyboard sends it: pressed or released, when, and whether flagged as a repeat.
+struct Stroke {
+    QEvent::Type type;
+    quint64 at;
+    bool flagged;
+};
+using Strokes = QList<Stroke>;
+
+Stroke press(quint64 at, bool flagged = false) {
+    return {QEvent::KeyPress, at, flagged};
+}
+Stroke release(quint64 at, bool flagged = false) {
+    return {QEvent::KeyRelease, at, flagged};
+}
+
+// A held key on X11: a release and a press of one time stamp every 30 ms, each pair flagged as
+// a repeat only where X11 had the press queued in time; then the key's release.
+Strokes x11Repeats(quint64 from, const QList<bool>& flagged) {
+    Strokes strokes;
+    quint64 at = from;
+    for (const bool f : flagged) {
+        strokes << release(at, f) << press(at, f);
+        at += 30;
+    }
+    return strokes << release(at);
+}
+
+void send(QWidget* to, const Stroke& stroke) {
+    QKeyEvent event(stroke.type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
+                    stroke.flagged);
+    event.setTimestamp(stroke.at);
+    QApplication::sendEvent(to, &event);
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Strokes)
 
 // What the application object gives every window and box.
 class TestApplication : public QObject {
@@ -71,41 +108,69 @@ private slots:
         QVERIFY(!shown.isEmpty());
     }
 
-    // Enter held down since before the question appeared (it pressed 删除) repeats: no repeat
-    // answers the question; a fresh press does.
+    // Enter pressed in a window before a question appears, held or let go: nothing the platform
+    // sends of the held key, flagged as a repeat or not, answers the question; a fresh press does.
+    void aQuestionTakesNoRepeatedKeyAsItsAnswer_data() {
+        QTest::addColumn<Strokes>("before");
+        QTest::addColumn<Strokes>("meanwhile");
+        // When the fresh press comes.
+        QTest::addColumn<quint64>("at");
+        QTest::newRow("X11's release/press pairs, two of them unflagged")
+            << Strokes{press(100)}
+            << x11Repeats(600, {true, true, false, true, true, true, false, true}) << 5000ULL;
+        QTest::newRow("presses with no release between them")
+            << Strokes{press(100)} << Strokes{press(600), press(630), press(660), release(700)}
+            << 5000ULL;
+        QTest::newRow("presses flagged as repeats")
+            << Strokes{press(100)}
+            << Strokes{press(600, true), press(630, true), press(660, true), release(700)}
+            << 5000ULL;
+        QTest::newRow("pressed and released before the question")
+            << Strokes{press(100), release(160)} << Strokes{} << 5000ULL;
+        // Made up by a program, as a test tool sends them.
+        QTest::newRow("no time stamps") << Strokes{press(0), release(0)} << Strokes{} << 0ULL;
+    }
     void aQuestionTakesNoRepeatedKeyAsItsAnswer() {
+        QFETCH(Strokes, before);
+        QFETCH(Strokes, meanwhile);
+        QFETCH(quint64, at);
         ui::Handler* script = ui::setHandler(nullptr);
         const auto restore = qScopeGuard([script] { ui::setHandler(script); });
-        const auto send = [](QWidget* to, QEvent::Type type, bool repeat) {
-            QKeyEvent event(type, Qt::Key_Return, Qt::NoModifier, QString(), repeat);
-            QApplication::sendEvent(to, &event);
-        };
-        int repeatsSent = 0;
-        bool openAfterRepeats = false;
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        bool openAfterHeldKey = false;
+        bool answeredByFreshPress = false;
         QTimer presser;
         presser.setInterval(0);
         connect(&presser, &QTimer::timeout, this, [&] {
-            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (box == nullptr) {
                 return;
             }
-            QWidget* focus = box->focusWidget() != nullptr ? box->focusWidget() : box;
-            if (repeatsSent < 5) {
-                ++repeatsSent;
-                send(focus, QEvent::KeyPress, true);
-                send(focus, QEvent::KeyRelease, true);
-                return;
-            }
             presser.stop();
-            openAfterRepeats = box->isVisible();
-            send(focus, QEvent::KeyPress, false);
-            send(focus, QEvent::KeyRelease, false);
+            const auto focus = [box] {
+                return box->focusWidget() != nullptr ? box->focusWidget() : box;
+            };
+            for (const Stroke& stroke : meanwhile) {
+                send(focus(), stroke);
+            }
+            openAfterHeldKey = box->isVisible();
+            send(focus(), press(at));
+            answeredByFreshPress = !box->isVisible();
+            send(focus(), release(at));
+            if (box->isVisible()) {
+                box->done(QMessageBox::No);
+            }
         });
+        for (const Stroke& stroke : before) {
+            send(&window, stroke);
+        }
         presser.start();
         const ui::Answer answer =
             ui::MsgBox(QStringLiteral("确认要删除01?"), ui::Buttons::YesNo, ui::Icon::Question);
-        QCOMPARE(repeatsSent, 5);
-        QVERIFY(openAfterRepeats);
+        QVERIFY(openAfterHeldKey);
+        QVERIFY(answeredByFreshPress);
         QCOMPARE(answer, ui::Answer::Yes);
     }
 

@@ -29,14 +29,34 @@ const QList<HeldEnterRow>& heldEnterRows() {
     return rows;
 }
 
-// Enter as the keyboard sends it to the focused control; a held key repeats.
-void pressEnter(bool repeat) {
+// Enter as the keyboard sends it to the focused control, each event with the time it came.
+void sendEnter(QEvent::Type type, quint64 at) {
     QWidget* focus = QApplication::focusWidget();
     QVERIFY(focus != nullptr);
-    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-        QKeyEvent event(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), repeat);
-        QApplication::sendEvent(focus, &event);
+    QKeyEvent event(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    event.setTimestamp(at);
+    QApplication::sendEvent(focus, &event);
+}
+
+quint64 keyboardClock = 1000;
+
+void pressEnter() {
+    keyboardClock += 200;
+    sendEnter(QEvent::KeyPress, keyboardClock);
+    sendEnter(QEvent::KeyRelease, keyboardClock + 80);
+}
+
+// Enter held down, repeating as X11 sends it: a release and a press of one time stamp, neither
+// flagged as a repeat.
+void holdEnter(int repeats) {
+    keyboardClock += 200;
+    sendEnter(QEvent::KeyPress, keyboardClock);
+    keyboardClock += 500;
+    for (int i = 0; i < repeats; ++i, keyboardClock += 30) {
+        sendEnter(QEvent::KeyRelease, keyboardClock);
+        sendEnter(QEvent::KeyPress, keyboardClock);
     }
+    sendEnter(QEvent::KeyRelease, keyboardClock);
 }
 
 }  // namespace
@@ -76,14 +96,12 @@ private slots:
             script.expectMessage(message, ui::Answer::Yes);
         }
         remove->setFocus(Qt::TabFocusReason);
-        pressEnter(false);
+        pressEnter();
         QCOMPARE(script.pending(), 0);
         for (int i = 0; i < 5; ++i) {
-            pressEnter(false);
+            pressEnter();
         }
-        for (int i = 0; i < 20; ++i) {
-            pressEnter(true);
-        }
+        holdEnter(20);
         QCOMPARE(script.messages().size(), row.messages.size());
         QStringList after = table(row.records);
         QCOMPARE(after.size(), before.size() - 1);
