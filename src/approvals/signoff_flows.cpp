@@ -542,11 +542,12 @@ void frm签报流程设置::Command9_Click() {
         !deleted) {
         return;
     }
-    platform::afterDelete(MSFlexGrid1);
     const int row = shownRow();
     if (MSFlexGrid1->Rows() <= 2) {
         MSFlexGrid1->setRows(1);
         enterAddMode(false);
+        // The new flow is typed once the user goes to its boxes.
+        platform::afterDelete(MSFlexGrid1);
         return;
     }
     MSFlexGrid1->RemoveItem(row);

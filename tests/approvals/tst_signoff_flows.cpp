@@ -606,6 +606,8 @@ private slots:
         QVERIFY(w->Text1->text().isEmpty());
         QVERIFY(!w->Frame2->isEnabled());
         QCOMPARE(w->List2->count(), 0);
+        // The new flow waits for the user: no key pressed after the delete lands in its boxes.
+        QCOMPARE(QApplication::focusWidget(), w->MSFlexGrid1);
         QVERIFY(script.unexpected().isEmpty());
     }
 
