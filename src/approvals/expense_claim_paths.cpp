@@ -592,6 +592,7 @@ void frm报销审批路径设置::comDel_Click() {
                    .toLongLong() > 0;
     };
     const auto refuseLinked = [this] {
+        platform::afterDelete(MSFlexGrid1);
         ui::MsgBox(QStringLiteral("审批路径代号= ") + Text1[0]->text() +
                        QStringLiteral(" 有审批路径关联,不能删除!"),
                    ui::Buttons::Ok, ui::Icon::Information);

@@ -402,10 +402,9 @@ void frm签报流程设置::selectFlow(int row) {
     const QString code = MSFlexGrid1->RowValue(row).toString();
     Text1->setText(code);
     Text2->setText(MSFlexGrid1->TextMatrix(row, 1).mid(code.size() + 1));
-    const int category = Combo2->findText(MSFlexGrid1->TextMatrix(row, 2));
-    if (category >= 0) {
-        Combo2->setCurrentIndex(category);
-    }
+    // A category no longer in the box (renamed or stopped elsewhere) shows none, never the
+    // category of the flow shown before.
+    Combo2->setCurrentIndex(Combo2->findText(MSFlexGrid1->TextMatrix(row, 2)));
     // A stored flow keeps the category it was added with: a save writes none.
     Combo2->setEnabled(false);
     shownFlow_ = flowRecord(flowIdOf(row), code);
@@ -432,7 +431,8 @@ void frm签报流程设置::Command6_Click() {
     const std::pair<bool, QString> checks[] = {
         {Text1->text().isEmpty(), QStringLiteral("请输入流程代号")},
         {Text2->text().isEmpty(), QStringLiteral("请输入流程名称")},
-        {Combo2->currentText().isEmpty(), QStringLiteral("请选择部门类别")}};
+        // Only a new flow takes its category from the box.
+        {mode_.is(Mode::Add) && Combo2->currentText().isEmpty(), QStringLiteral("请选择部门类别")}};
     for (const auto& [failed, text] : checks) {
         if (failed) {
             message(text);
@@ -542,11 +542,12 @@ void frm签报流程设置::Command9_Click() {
         !deleted) {
         return;
     }
-    platform::afterDelete(MSFlexGrid1);
     const int row = shownRow();
     if (MSFlexGrid1->Rows() <= 2) {
         MSFlexGrid1->setRows(1);
         enterAddMode(false);
+        // The new flow is typed once the user goes to its boxes.
+        platform::afterDelete(MSFlexGrid1);
         return;
     }
     MSFlexGrid1->RemoveItem(row);

@@ -437,7 +437,7 @@ void Frm预算计划体系设置::DeleteSetup() {
         Text7[2]->setText(QStringLiteral("0"));
         Text7[3]->setText(QStringLiteral("0"));
         Text7[4]->clear();
-        Text7[0]->setFocus();
+        platform::afterDelete(MSFlexGrid6);
         return;
     }
     MSFlexGrid6->RemoveItem(row);

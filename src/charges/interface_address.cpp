@@ -30,6 +30,22 @@ std::optional<db::Row> storedRow(const QString& key) {
     return rows.front();
 }
 
+// A write aimed at one row, and the key's row stored after it, read in the same transaction;
+// whether the write found its row.
+bool writeOne(const QString& sql, const QVariantList& values, const QString& key,
+              std::optional<db::Row>& left) {
+    db::Transaction transaction(gConn);
+    const bool written = gConn.execOne(sql, values);
+    left = storedRow(key);
+    transaction.commit();
+    return written;
+}
+
+const QString kGone = QStringLiteral("该接口URL设置已不存在");
+const QString kAddedNext = QStringLiteral("，再按“设置”将作为新设置保存");
+// Another row of the key would be the setting from now on: it is not left unseen.
+const QString kAnotherShown = QStringLiteral("，还有另一条接口URL设置，现显示该设置");
+
 }  // namespace
 
 InterfaceAddressForm::InterfaceAddressForm(const QString& name, const QString& caption,
@@ -95,10 +111,7 @@ void InterfaceAddressForm::Command1_Click() {
     }
     const qint64 id = Text1Tag.toLongLong();
     if (!empty) {
-        if (!gConn.execOne(QStringLiteral("Update 系统设置表 Set 值 = ? Where ID = ?"),
-                           {address, id})) {
-            rowGone(QStringLiteral("该接口URL设置已不存在，再按“设置”将作为新设置保存"));
-        }
+        changeRow(id, address);
         return;
     }
     if (ui::MsgBox(question_, ui::Buttons::YesNo) != ui::Answer::Yes) {
@@ -123,7 +136,7 @@ void InterfaceAddressForm::addRow(const QString& address) {
     }
     if (!row) {
         // Where a read holds no lock, the row that kept this one out can go before it is read.
-        rowGone(QStringLiteral("该接口URL设置已不存在，再按“设置”将作为新设置保存"));
+        rowGone(std::nullopt, kGone + kAddedNext);
         return;
     }
     showRow(row);
@@ -132,31 +145,39 @@ void InterfaceAddressForm::addRow(const QString& address) {
     }
 }
 
-void InterfaceAddressForm::deleteRow(qint64 id) {
-    bool deleted = false;
+void InterfaceAddressForm::changeRow(qint64 id, const QString& address) {
     std::optional<db::Row> left;
-    {
-        db::Transaction transaction(gConn);
-        deleted = gConn.execOne(QStringLiteral("Delete From 系统设置表 Where ID = ?"), {id});
-        left = storedRow(key_);
-        transaction.commit();
+    if (!writeOne(QStringLiteral("Update 系统设置表 Set 值 = ? Where ID = ?"), {address, id}, key_,
+                  left)) {
+        // With none left, the next 设置 adds the text as typed.
+        rowGone(left, kGone + kAddedNext);
     }
-    if (!left) {
-        if (deleted) {
-            Text1Tag.clear();
-        } else {
-            rowGone(QStringLiteral("该接口URL设置已不存在"));
-        }
-        return;
-    }
-    // Another row of the key would be the setting from now on: it is not left unseen.
-    showRow(left);
-    ui::MsgBox(
-        (deleted ? QStringLiteral("接口URL设置已删除") : QStringLiteral("该接口URL设置已不存在")) +
-        QStringLiteral("，还有另一条接口URL设置，现显示该设置"));
 }
 
-void InterfaceAddressForm::rowGone(const QString& text) {
+void InterfaceAddressForm::deleteRow(qint64 id) {
+    std::optional<db::Row> left;
+    const bool deleted =
+        writeOne(QStringLiteral("Delete From 系统设置表 Where ID = ?"), {id}, key_, left);
+    // Off 设置, which would answer each Enter held after the delete with "请输入URL".
+    platform::afterDelete(Text1);
+    if (!deleted) {
+        rowGone(left, kGone);
+        return;
+    }
+    if (!left) {
+        Text1Tag.clear();
+        return;
+    }
+    showRow(left);
+    ui::MsgBox(QStringLiteral("接口URL设置已删除") + kAnotherShown);
+}
+
+void InterfaceAddressForm::rowGone(const std::optional<db::Row>& left, const QString& text) {
+    if (left) {
+        showRow(left);
+        ui::MsgBox(kGone + kAnotherShown);
+        return;
+    }
     ui::MsgBox(text);
     Text1Tag.clear();
 }

@@ -35,10 +35,13 @@ private:
     void Command1_Click();
     // Adds the key's row only while the key has none; otherwise shows the one stored.
     void addRow(const QString& address);
+    // Changes the window's row; when it is gone, as a delete that finds it gone.
+    void changeRow(qint64 id, const QString& address);
     // Deletes the window's row, then shows whichever row of the key is left.
     void deleteRow(qint64 id);
-    // The row was deleted meanwhile: say so and forget it.
-    void rowGone(const QString& text);
+    // The row was deleted meanwhile: say so, and show and hold the row of the key left;
+    // with none left, forget the row and say `text`.
+    void rowGone(const std::optional<db::Row>& left, const QString& text);
 
     QString key_;
     QString question_;

@@ -644,8 +644,12 @@ void FrmXZ文件类型及名称设置::showDocument() {
 
 void FrmXZ文件类型及名称设置::showNoDocument() {
     if (MSFlexGrid2->Rows() <= 1) {
-        // No document left: as a type without documents lists.
+        // No document left: as a type without documents lists, with nothing of the one that
+        // went. The list keeps the focus, lest it pass on to "退出".
+        Text3->clear();
+        Text4->clear();
         showDocument();
+        platform::afterDelete(MSFlexGrid2);
         return;
     }
     nameMode_.set(Mode::Browse);

@@ -523,6 +523,45 @@ private slots:
                  QStringLiteral("01"));
         QVERIFY(script.unexpected().isEmpty());
     }
+
+    // A stored flow whose category the box does not hold (its code is no category's, or the
+    // category is stopped) shows none, whichever flow was shown before; its name is saved
+    // all the same, since a stored flow's save writes no category.
+    void categoryNotInTheBoxShowsNone_data() {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("no such category") << "09" << false;
+        QTest::newRow("category stopped") << "02" << true;
+    }
+    void categoryNotInTheBoxShowsNone() {
+        QFETCH(QString, category);
+        QFETCH(bool, stopped);
+        addFlow(*db_, 1, QStringLiteral("A1"));
+        addFlow(*db_, 2, QStringLiteral("A2"), kRelief, QStringLiteral("2026-01-05"), {}, category);
+        if (stopped) {
+            db_->exec(QStringLiteral("UPDATE 职能部门类别 SET 终止日期 = '2026-01-01' "
+                                     "WHERE 部门类别代号 = ?"),
+                      {category});
+        }
+        InteractionScript script;
+        frm签报流程设置* w = openFlows();
+        chooseType(w, kRelief);
+        clickRow(w, 1);
+        QCOMPARE(w->Combo2->currentText(), QStringLiteral("01 管理部门"));
+        clickRow(w, 2);
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(2, 2), QString());
+        QCOMPARE(w->Combo2->currentIndex(), -1);
+        QVERIFY(!w->Combo2->isEnabled());
+        w->Text2->setText(QStringLiteral("新名称"));
+        click(w->Command6);
+        QCOMPARE(db_->conn()
+                     .scalar(QStringLiteral("SELECT 流程名称 || ' ' || 部门类别 FROM 签报流程 "
+                                            "WHERE ID = 2"))
+                     .toString(),
+                 QStringLiteral("新名称 ") + category);
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(2, 1), QStringLiteral("A2 新名称"));
+        QVERIFY(script.messages().isEmpty());
+    }
 };
 
 class TestSignoffFlowStates : public QObject {
@@ -606,6 +645,8 @@ private slots:
         QVERIFY(w->Text1->text().isEmpty());
         QVERIFY(!w->Frame2->isEnabled());
         QCOMPARE(w->List2->count(), 0);
+        // The new flow waits for the user: no key pressed after the delete lands in its boxes.
+        QCOMPARE(QApplication::focusWidget(), w->MSFlexGrid1);
         QVERIFY(script.unexpected().isEmpty());
     }
 

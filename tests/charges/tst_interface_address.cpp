@@ -274,6 +274,63 @@ private slots:
         expectOtherUntouched();
     }
 
+    // A change of a row another console deleted: as after a delete, the window says so and
+    // shows and holds the row of the key that is left; with none left it keeps the text, and
+    // the next 设置 adds it as promised.
+    void changeOfAGoneRow_data() {
+        QTest::addColumn<int>("instance");
+        QTest::addColumn<bool>("anotherLeft");
+        QTest::newRow("scan to pay, another row left") << 0 << true;
+        QTest::newRow("scan to pay, none left") << 0 << false;
+        QTest::newRow("e-invoice, another row left") << 1 << true;
+        QTest::newRow("e-invoice, none left") << 1 << false;
+    }
+
+    void changeOfAGoneRow() {
+        QFETCH(bool, anotherLeft);
+        const qint64 first = addRow(*db_, key_, QStringLiteral("https://a.example/pay"));
+        const qint64 second =
+            anotherLeft ? addRow(*db_, key_, QStringLiteral("https://b.example/pay")) : 0;
+        InteractionScript script;
+        InterfaceAddressForm* w = open();
+        QCOMPARE(w->Text1Tag, QString::number(first));
+        db_->exec(QStringLiteral("DELETE FROM 系统设置表 WHERE ID = ?"), {first});
+        setAddress(w, QStringLiteral("https://c.example/pay"));
+        const QString said =
+            anotherLeft
+                ? QStringLiteral("该接口URL设置已不存在，还有另一条接口URL设置，现显示该设置")
+                : QStringLiteral("该接口URL设置已不存在，再按“设置”将作为新设置保存");
+        script.expectMessage(said);
+        click(w->Command1);
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(shown(script).text, said);
+        if (anotherLeft) {
+            QCOMPARE(w->Text1->toPlainText(), QStringLiteral("https://b.example/pay"));
+            QCOMPARE(w->Text1Tag, QString::number(second));
+            QCOMPARE(rowsOfKey(),
+                     QStringList{QStringLiteral("%1|https://b.example/pay").arg(second)});
+        } else {
+            QCOMPARE(w->Text1->toPlainText(), QStringLiteral("https://c.example/pay"));
+            QCOMPARE(w->Text1Tag, QString());
+            QVERIFY(rowsOfKey().isEmpty());
+        }
+
+        // The next 设置 changes the row held, or adds the text kept; and says nothing.
+        const QString next = anotherLeft ? QStringLiteral("https://d.example/pay")
+                                         : QStringLiteral("https://c.example/pay");
+        setAddress(w, next);
+        click(w->Command1);
+        const QStringList rows = rowsOfKey();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.front().section(QLatin1Char('|'), 1), next);
+        QCOMPARE(w->Text1Tag, rows.front().section(QLatin1Char('|'), 0, 0));
+        if (anotherLeft) {
+            QCOMPARE(w->Text1Tag, QString::number(second));
+        }
+        QCOMPARE(script.messages().size(), 1);
+        expectOtherUntouched();
+    }
+
     // Two consoles that both show no row: the second 设置 adds nothing, says so and shows the
     // address the other console stored, which it then holds.
     void secondAdditionShowsTheFirst_data() {

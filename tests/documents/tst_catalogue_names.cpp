@@ -265,13 +265,17 @@ private slots:
              {w->Command4, w->Command5, w->Command7, w->Command12, w->Command13, w->Command11}) {
             QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
         }
-        // The last one: as a type without documents lists.
+        // The last one: as a type without documents lists, its number and name gone with it,
+        // and the emptied list keeps the focus.
         showDocument(w, QStringLiteral("A2"));
         click(w->Command4);
         QCOMPARE(value(db(), "SELECT COUNT(*) FROM XZ文件名称").toInt(), 0);
         QCOMPARE(w->MSFlexGrid2->Rows(), 1);
         QCOMPARE(w->Command6->text(), QStringLiteral("取消"));
         QVERIFY(!w->Text3->isReadOnly());
+        QVERIFY(w->Text3->text().isEmpty());
+        QVERIFY(w->Text4->text().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), w->MSFlexGrid2);
         for (QPushButton* b :
              {w->Command4, w->Command7, w->Command12, w->Command13, w->Command11}) {
             QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));

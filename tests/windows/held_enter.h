@@ -10,7 +10,8 @@
 #include "fixture_db.h"
 
 // A delete pressed with the keyboard, then Enter pressed again and again, and held: the delete's
-// question is answered once, and no key pressed after the delete starts another one.
+// question is answered once, and no key pressed after the delete starts another one, closes the
+// window or brings a message again: the list the record was deleted from keeps the focus.
 namespace testsupport {
 
 // Rows are written with named fields, in the order declared.
@@ -20,11 +21,16 @@ struct HeldEnterRow {
     // Opens the window and shows the record the user deletes, as the user does.
     std::function<QWidget*()> open;
     std::function<QAbstractButton*(QWidget*)> remove;
-    // Every record the delete could take, one text a record: exactly one goes.
+    // Every record the delete could take, one text a record: exactly `deletes` go.
     QString records;
     // What the delete shows, in order, each answered 是 (an information box takes it as 确定);
     // empty for a delete that asks nothing.
     QStringList messages = {};
+    // 0 for a delete that is refused.
+    int deletes = 1;
+    // The control that takes the focus after the delete, where the window lists its records in
+    // none: otherwise the list, grid or tree does.
+    std::function<QWidget*(QWidget*)> focus = {};
 };
 
 // The rows, one function per area: the src folder of the window the row names.

@@ -64,6 +64,18 @@ QList<HeldEnterRow> heldEnterApprovals() {
             .messages = {QStringLiteral("确认要删除 “A2 流程A2” 的审批路径？")},
         },
         {
+            .name = QStringLiteral("签报流程设置 删除唯一的流程"),
+            .fixture =
+                [](FixtureDb& db) {
+                    db.addOrganization();
+                    addSignoffFlow(db, 1);
+                },
+            .open = openSignoffFlowF,
+            .remove = [](QWidget* w) { return as<frm签报流程设置>(w)->Command9; },
+            .records = QStringLiteral("SELECT 流程代号 FROM 签报流程"),
+            .messages = {QStringLiteral("确认要删除 “A1 流程A1” 的审批路径？")},
+        },
+        {
             .name = QStringLiteral("签报流程设置 移除节点"),
             .fixture =
                 [](FixtureDb& db) {
@@ -135,6 +147,29 @@ QList<HeldEnterRow> heldEnterApprovals() {
             .records = QStringLiteral("SELECT 审批路径代号 FROM 报销审批路径设置"),
             .messages = {QStringLiteral("是否要删除  路径代号=A1的信息？"),
                          QStringLiteral("删除成功!")},
+        },
+        {
+            .name = QStringLiteral("报销审批路径设置 删除有环节的路径"),
+            .fixture =
+                [](FixtureDb& db) {
+                    db.addOrganization();
+                    for (int id = 1; id <= 2; ++id) {
+                        addClaimPath(db, id);
+                    }
+                    db.exec(
+                        QStringLiteral("INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, "
+                                       "部门代号, 岗位代号) VALUES (1, 1, '0101', 'P02')"));
+                },
+            .open =
+                [] {
+                    auto* w = openFromMenu<frm报销审批路径设置>(QStringLiteral("报销审批路径设置"));
+                    clickRow(w->MSFlexGrid1, 1);
+                    return w;
+                },
+            .remove = [](QWidget* w) { return as<frm报销审批路径设置>(w)->comDel; },
+            .records = QStringLiteral("SELECT 审批路径代号 FROM 报销审批路径设置"),
+            .messages = {QStringLiteral("审批路径代号= A1 有审批路径关联,不能删除!")},
+            .deletes = 0,
         },
         {
             .name = QStringLiteral("报销审批路径设置 删除环节"),

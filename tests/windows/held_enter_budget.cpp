@@ -57,12 +57,24 @@ std::function<QWidget*()> openPicked(int tab, platform::FlexGrid* Budget::*list,
     };
 }
 
+// The fixture with path A2's steps removed, and A2 itself with them unless kept.
+std::function<void(FixtureDb&)> withoutA2(bool keepPath) {
+    return [keepPath](FixtureDb& db) {
+        budgetFixture(db);
+        db.exec(QStringLiteral("DELETE FROM 预算调整审批路径 WHERE 审批路径编号 = 'A2'"));
+        if (!keepPath) {
+            db.exec(QStringLiteral("DELETE FROM 预算调整审批路径设置 WHERE 审批路径编号 = 'A2'"));
+        }
+    };
+}
+
 HeldEnterRow budgetRow(const QString& name, std::function<QWidget*()> open,
                        std::function<QAbstractButton*(Budget*)> remove, const QString& records,
-                       const QStringList& messages = {}) {
+                       const QStringList& messages = {},
+                       std::function<void(FixtureDb&)> fixture = budgetFixture) {
     return {
         .name = QStringLiteral("预算计划体系设置 ") + name,
-        .fixture = budgetFixture,
+        .fixture = std::move(fixture),
         .open = std::move(open),
         .remove = [remove = std::move(remove)](QWidget* w) { return remove(as<Budget>(w)); },
         .records = records,
@@ -92,6 +104,16 @@ QList<HeldEnterRow> heldEnterBudget() {
                   [](Budget* b) { return b->Command20[3]; },
                   QStringLiteral("SELECT ID FROM 预算调整审批路径设置"),
                   {QStringLiteral("确认要删除A1号审批路径设置？")}),
+        budgetRow(
+            QStringLiteral("删除调整审批路径, 下一条没有环节"), openBudgetTab(4),
+            [](Budget* b) { return b->Command20[3]; },
+            QStringLiteral("SELECT ID FROM 预算调整审批路径设置"),
+            {QStringLiteral("确认要删除A1号审批路径设置？")}, withoutA2(true)),
+        budgetRow(
+            QStringLiteral("删除唯一的调整审批路径"), openBudgetTab(4),
+            [](Budget* b) { return b->Command20[3]; },
+            QStringLiteral("SELECT ID FROM 预算调整审批路径设置"),
+            {QStringLiteral("确认要删除A1号审批路径设置？")}, withoutA2(false)),
         budgetRow(QStringLiteral("删除调整审批环节"), openPicked(4, &Budget::MSFlexGrid5, 2),
                   [](Budget* b) { return b->Command25[2]; },
                   QStringLiteral("SELECT ID FROM 预算调整审批路径"),

@@ -1,22 +1,64 @@
 #include "held_enter.h"
 
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include "charges/bill_types.h"
 #include "charges/charge_items.h"
+#include "charges/einvoice_interface.h"
 #include "charges/housing_natures.h"
 #include "charges/management_projects.h"
 #include "charges/payment_methods.h"
+#include "charges/scan_payment_interface.h"
 #include "editor_tables.h"
 #include "platform/list_box.h"
 #include "window_test.h"
 
 namespace testsupport {
 
+namespace {
+
+// The address of the window's key deleted by 设置 on an emptied box, alone or with another row
+// of the key left, which the window then shows.
+template <typename W>
+QList<HeldEnterRow> interfaceAddressRows(const QString& menu, const QString& key) {
+    QList<HeldEnterRow> rows;
+    for (const bool another : {false, true}) {
+        rows << HeldEnterRow{
+            .name =
+                menu + (another ? QStringLiteral(" 删除, 还有另一条") : QStringLiteral(" 删除")),
+            .fixture =
+                [key, another](FixtureDb& db) {
+                    for (int i = 0; i < (another ? 2 : 1); ++i) {
+                        db.exec(QStringLiteral("INSERT INTO 系统设置表 (名称, 值) VALUES (?, ?)"),
+                                {key, QStringLiteral("http://a.example/%1").arg(i)});
+                    }
+                },
+            .open =
+                [menu] {
+                    auto* w = openFromMenu<W>(menu);
+                    w->Text1->clear();
+                    return w;
+                },
+            .remove = [](QWidget* w) { return as<W>(w)->Command1; },
+            .records = QStringLiteral("SELECT ID FROM 系统设置表"),
+            .messages = {QStringLiteral("确认要删除") + key + QStringLiteral("设置？")},
+            .focus = [](QWidget* w) -> QWidget* { return as<W>(w)->Text1; },
+        };
+        if (another) {
+            rows.back().messages << QStringLiteral(
+                "接口URL设置已删除，还有另一条接口URL设置，现显示该设置");
+        }
+    }
+    return rows;
+}
+
+}  // namespace
+
 QList<HeldEnterRow> heldEnterCharges() {
-    return {
+    QList<HeldEnterRow> rows{
         {
             .name = QStringLiteral("票据类型设置 删除"),
             .fixture =
@@ -124,6 +166,11 @@ QList<HeldEnterRow> heldEnterCharges() {
             .messages = {QStringLiteral("确信要删除GL02管理处?")},
         },
     };
+    rows << interfaceAddressRows<frm扫码支付接口设置>(QStringLiteral("扫码支付接口设置"),
+                                                      QStringLiteral("扫码支付接口URL"))
+         << interfaceAddressRows<frm电子发票接口设置>(QStringLiteral("电子发票接口设置"),
+                                                      QStringLiteral("电子发票接口URL"));
+    return rows;
 }
 
 }  // namespace testsupport

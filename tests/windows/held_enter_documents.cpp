@@ -50,6 +50,24 @@ QList<HeldEnterRow> heldEnterDocuments() {
             .records = QStringLiteral("SELECT 文件编号 FROM XZ文件名称"),
         },
         {
+            .name = QStringLiteral("文件类型及名称设置 类型的最后一个文件 删除"),
+            .fixture =
+                [](FixtureDb& db) {
+                    documentCatalogueFixture(db);
+                    db.exec(QStringLiteral(
+                        "UPDATE XZ文件名称 SET 文件类型 = '02' WHERE 文件编号 = 'A2'"));
+                },
+            .open =
+                [] {
+                    auto* w = openFromMenu<Catalogue>(QStringLiteral("文件类型及名称设置"));
+                    clickRow(w->MSFlexGrid1, 2);
+                    clickRow(w->MSFlexGrid2, 1);
+                    return static_cast<QWidget*>(w);
+                },
+            .remove = [](QWidget* w) { return as<Catalogue>(w)->Command4; },
+            .records = QStringLiteral("SELECT 文件编号 FROM XZ文件名称"),
+        },
+        {
             .name = QStringLiteral("文件类型及名称设置 附件 删除"),
             .fixture = attachmentsOfA2,
             .open = []() -> QWidget* {

@@ -82,6 +82,7 @@ QList<HeldEnterRow> heldEnterOrganization() {
             .remove = [](QWidget* w) { return as<Preparers>(w)->Command4; },
             .records = QStringLiteral("SELECT 岗位代号 FROM 岗位信息new WHERE 非本部门制单 = 1"),
             .messages = {QStringLiteral("是否删除 [0101 财务部-出纳] 非本部门制单人？")},
+            .focus = [](QWidget* w) -> QWidget* { return as<Preparers>(w)->Combo1; },
         },
         {
             .name = QStringLiteral("非本部门制单人设置 移除部门"),

@@ -1,5 +1,7 @@
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTest>
 #include <memory>
 
@@ -74,7 +76,8 @@ private slots:
     void cleanup() { testsupport::endWindowTest(db_); }
 
     // The user presses the delete with Enter and answers its question with Enter; then presses
-    // Enter five more times and holds it: one record is gone, and no second question came.
+    // Enter five more times and holds it: the delete leaves the focus on its list, one record is
+    // gone (none, where the delete is refused), no second question came, and the window is open.
     void oneDeletePerPress_data() {
         QTest::addColumn<int>("index");
         const QList<HeldEnterRow>& all = heldEnterRows();
@@ -89,6 +92,8 @@ private slots:
         InteractionScript script;
         QWidget* w = row.open();
         QVERIFY(w != nullptr);
+        // Gone, if an Enter closed it.
+        const QPointer<QWidget> window = w;
         const QStringList before = table(row.records);
         QAbstractButton* remove = row.remove(w);
         QVERIFY(remove->isEnabled());
@@ -98,13 +103,22 @@ private slots:
         remove->setFocus(Qt::TabFocusReason);
         pressEnter();
         QCOMPARE(script.pending(), 0);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus != nullptr && w->isAncestorOf(focus));
+        if (row.focus) {
+            QCOMPARE(focus, row.focus(w));
+        } else {
+            QVERIFY2(qobject_cast<QAbstractItemView*>(focus) != nullptr,
+                     qPrintable(focus->objectName()));
+        }
         for (int i = 0; i < 5; ++i) {
             pressEnter();
         }
         holdEnter(20);
         QCOMPARE(script.messages().size(), row.messages.size());
+        QVERIFY(window != nullptr && window->isVisible());
         QStringList after = table(row.records);
-        QCOMPARE(after.size(), before.size() - 1);
+        QCOMPARE(after.size(), before.size() - row.deletes);
         for (const QString& record : after) {
             QVERIFY2(before.contains(record), qPrintable(record));
         }
