@@ -153,28 +153,7 @@ QWidget* Frm预算计划体系设置::buildPlanStepsTab() {
 
 void Frm预算计划体系设置::ListPlanSteps() {
     // The rows read before a failure stay listed.
-    Trap(budget::windowBox(), [this] {
-        ui::Hourglass wait;
-        MSFlexGrid4->setRows(1);
-        const int idCol = MSFlexGrid4->Cols() - 1;
-        gConn.forEach(
-            QStringLiteral(
-                "SELECT 预算审核路径设置.ID, 预算审核路径设置.体系ID, 预算审核路径设置.环节序号, "
-                "预算审核路径设置.备注, 预算审核路径设置.部门编号, 预算审核路径设置.岗位编号, "
-                "预算审核路径设置.起始日期, 预算审核路径设置.终止日期, 职能部门new.职能部门名称, "
-                "岗位信息new.岗位名称 FROM 预算审核路径设置"
-                " INNER JOIN 职能部门new ON 预算审核路径设置.部门编号 = 职能部门new.职能部门编号"
-                " INNER JOIN 岗位信息new ON 预算审核路径设置.岗位编号 = 岗位信息new.岗位代号"
-                " WHERE 预算审核路径设置.体系ID = ?"
-                " ORDER BY 预算审核路径设置.环节序号, 预算审核路径设置.ID"),
-            {SelectedSystemID}, [this, idCol](const db::CurrentRow& r) {
-                const int row = budget::appendNumberedRow(
-                    MSFlexGrid4,
-                    {r.text(2), r.text(8), r.text(9), r.text(3), r.text(4), r.text(5)});
-                MSFlexGrid4->setTextMatrix(row, idCol, r.text(0));
-                WidenColumnsToRow(*MSFlexGrid4, row, 0, kRemarkCol, *this);
-            });
-    });
+    Trap(budget::windowBox(), [this] { readPlanSteps(); });
     // The step the editor shows stays marked; one gone meanwhile leaves the editor.
     if (shownPlanStepId_ != 0) {
         if (const int row = planStepRow(shownPlanStepId_); row > 0) {
@@ -185,6 +164,28 @@ void Frm预算计划体系设置::ListPlanSteps() {
             awaitPlanStepPick();
         }
     }
+}
+
+void Frm预算计划体系设置::readPlanSteps() {
+    ui::Hourglass wait;
+    MSFlexGrid4->setRows(1);
+    const int idCol = MSFlexGrid4->Cols() - 1;
+    gConn.forEach(
+        QStringLiteral(
+            "SELECT 预算审核路径设置.ID, 预算审核路径设置.体系ID, 预算审核路径设置.环节序号, "
+            "预算审核路径设置.备注, 预算审核路径设置.部门编号, 预算审核路径设置.岗位编号, "
+            "预算审核路径设置.起始日期, 预算审核路径设置.终止日期, 职能部门new.职能部门名称, "
+            "岗位信息new.岗位名称 FROM 预算审核路径设置"
+            " INNER JOIN 职能部门new ON 预算审核路径设置.部门编号 = 职能部门new.职能部门编号"
+            " INNER JOIN 岗位信息new ON 预算审核路径设置.岗位编号 = 岗位信息new.岗位代号"
+            " WHERE 预算审核路径设置.体系ID = ?"
+            " ORDER BY 预算审核路径设置.环节序号, 预算审核路径设置.ID"),
+        {SelectedSystemID}, [this, idCol](const db::CurrentRow& r) {
+            const int row = budget::appendNumberedRow(
+                MSFlexGrid4, {r.text(2), r.text(8), r.text(9), r.text(3), r.text(4), r.text(5)});
+            MSFlexGrid4->setTextMatrix(row, idCol, r.text(0));
+            WidenColumnsToRow(*MSFlexGrid4, row, 0, kRemarkCol, *this);
+        });
 }
 
 void Frm预算计划体系设置::FillCombo10() {

@@ -304,12 +304,20 @@ int Frm预算计划体系设置::selectedSystemRow() const {
 
 void Frm预算计划体系设置::systemGone() {
     budget::tell(QStringLiteral("该预算体系已不存在，列表将重新读取"));
+    forgetSystem();
+    ListSystems(Check1->isChecked());
+    awaitSystemPick();
+}
+
+void Frm预算计划体系设置::forgetSystem() {
     SelectedSystemID = 0;
     emptySystemEditor();
     Text1[10]->clear();
     mode_.set(Mode::Browse);
     clearSystemTabs();
-    ListSystems(Check1->isChecked());
+}
+
+void Frm预算计划体系设置::awaitSystemPick() {
     platform::awaitPick(MSFlexGrid1, {Command2, Command4, Command5});
 }
 

@@ -222,12 +222,19 @@ void Frm预算计划体系设置::MSFlexGrid1_Click() {
     resetPlanStepEditor({});
     mode_.set(Mode::Browse);
     showHeaders(Text2[0]->text(), Text2[1]->text(), Text2[2]->text(), Text2[3]->text());
-    // What is filed under the system is listed only while the row is still as picked.
-    if (!session::ReadUnderRecord(shownSystem_, [this] {
-            ListSubjects(shownSystemId());
-            ListPlanSteps();
-            listPaths();
-        })) {
+    // What is filed under the system is listed only while the row is still as picked; a read
+    // that fails leaves none of it, nor anything of the system shown before.
+    if (!session::ReadUnderRecord(
+            shownSystem_,
+            [this] {
+                ListSubjects(shownSystemId());
+                readPlanSteps();
+                listPaths();
+            },
+            [this] {
+                forgetSystem();
+                awaitSystemPick();
+            })) {
         systemGone();
         return;
     }

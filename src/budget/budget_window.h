@@ -192,8 +192,10 @@ public:
     QPushButton* Command35;
     QPushButton* Command40;
     QPushButton* Command23;
-    // The steps of the selected system, by step number.
+    // The steps of the selected system, by step number; a failure is said in the window's box.
     void ListPlanSteps();
+    // The same read, its failure left to the caller.
+    void readPlanSteps();
     // Every department, stopped ones included, as "code name" with its 职能部门ID.
     void FillCombo10();
     // Copies the list's current row into the step editor.
@@ -329,6 +331,10 @@ private:
     void clearSystemTabs();
     // The selected system's row is gone: say so and read the list again.
     void systemGone();
+    // No system selected: its editor and tabs emptied.
+    void forgetSystem();
+    // No system marked in the list, nor its buttons on, until the user picks one.
+    void awaitSystemPick();
     // 0 while no system is shown.
     qint64 shownSystemId() const { return shownSystem_.id(); }
     void showHeaders(const QString& number, const QString& name, const QString& category,

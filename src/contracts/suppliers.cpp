@@ -76,14 +76,6 @@ session::ShownRecord supplierRecord(qint64 id, const QString& code) {
 
 }  // namespace
 
-qint64 frm供应商设置::idOf(const session::ShownRecord& supplier) {
-    return supplier.id();
-}
-
-QString frm供应商设置::codeOf(const session::ShownRecord& supplier) {
-    return supplier.filedUnder.value.toString();
-}
-
 ErrorBox frm供应商设置::windowBox() {
     return ErrorBox::Text(platform::exeName());
 }
@@ -154,7 +146,7 @@ frm供应商设置::frm供应商设置() : Form(Kind::MdiChild) {
 frm供应商设置::~frm供应商设置() = default;
 
 std::optional<qint64> frm供应商设置::shownSupplier() const {
-    return shown_ ? std::optional<qint64>(idOf(*shown_)) : std::nullopt;
+    return shown_ ? std::optional<qint64>(shown_->id()) : std::nullopt;
 }
 
 QWidget* frm供应商设置::buildRegisterTab() {
@@ -320,14 +312,16 @@ void frm供应商设置::MSFlexGrid1_Click() {
     }
     // The code as read, blanks and all: the tabs' rows are filed under it.
     setShown(supplierRecord(*id, MSFlexGrid1->TextMatrix(row, kCodeCol)));
-    Text1->setText(codeOf(*shown_));
+    Text1->setText(shown_->filedUnder.value.toString());
     Text2->setText(MSFlexGrid1->TextMatrix(row, kNameCol));
     Text3->setText(MSFlexGrid1->TextMatrix(row, kStartCol));
     Text4->setText(MSFlexGrid1->TextMatrix(row, kEndCol));
     Text5->setPlainText(MSFlexGrid1->TextMatrix(row, kRemarkCol));
     const QVariant category = MSFlexGrid1->RowValue(row);
     selectCategory(category.isNull() ? std::nullopt : std::optional<QString>(category.toString()));
-    LoadSupplierTabs(codeOf(*shown_), Text2->text());
+    if (!LoadSupplierTabs(Text2->text())) {
+        return;
+    }
     MSFlexGrid1->setCol(0);
     MSFlexGrid1->setColSel(MSFlexGrid1->Cols() - 1);
     Text1->setEnabled(false);
@@ -402,7 +396,7 @@ void frm供应商设置::Command3_Click() {
         }
     }
     // The code the tabs write under.
-    showCodeAndName(codeOf(*shown_), name);
+    showCodeAndName(shown_->filedUnder.value.toString(), name);
 }
 
 qint64 frm供应商设置::insertSupplier(const QString& code, const QString& name, const QString& start,
@@ -440,11 +434,11 @@ void frm供应商设置::updateSupplier(const QString& name, const QString& star
     if (!gConn.execOne(QStringLiteral("UPDATE 供方信息 SET 供应商名称 = ?, 类别 = ?, 开始日期 = ?, "
                                       "结束日期 = ?, 备注 = ? WHERE ID = ?"),
                        {name, category ? QVariant(*category) : textOrNull({}), start,
-                        textOrNull(end), textOrNull(remark), idOf(*shown_)})) {
+                        textOrNull(end), textOrNull(remark), shown_->id()})) {
         supplierGone();
         return;
     }
-    const int row = rowOfSupplier(idOf(*shown_));
+    const int row = rowOfSupplier(shown_->id());
     if (row > 0) {
         showInRow(row, name, start, end, remark);
     }
@@ -476,7 +470,7 @@ void frm供应商设置::showInRow(int row, const QString& name, const QString& 
 
 bool frm供应商设置::shownSupplierOpen() {
     const db::Rows stored =
-        gConn.query(QStringLiteral("SELECT 结束日期 FROM 供方信息 WHERE ID = ?"), {idOf(*shown_)});
+        gConn.query(QStringLiteral("SELECT 结束日期 FROM 供方信息 WHERE ID = ?"), {shown_->id()});
     if (stored.empty()) {
         supplierGone();
         return false;
@@ -497,11 +491,11 @@ void frm供应商设置::Command4_Click() {
     }
     const QString today = platform::TodayText();
     if (!gConn.execOne(QStringLiteral("UPDATE 供方信息 SET 结束日期 = ? WHERE ID = ?"),
-                       {today, idOf(*shown_)})) {
+                       {today, shown_->id()})) {
         supplierGone();
         return;
     }
-    const int row = rowOfSupplier(idOf(*shown_));
+    const int row = rowOfSupplier(shown_->id());
     if (row > 0) {
         MSFlexGrid1->setTextMatrix(row, kEndCol, today);
     }
@@ -552,12 +546,16 @@ void frm供应商设置::selectCategory(const std::optional<QString>& code) {
 
 void frm供应商设置::supplierGone() {
     ui::Refuse(QStringLiteral("该供应商已不存在，列表将重新读取"));
+    forgetSupplier();
+    ReadSuppliers();
+    platform::awaitPick(MSFlexGrid1, {});
+}
+
+void frm供应商设置::forgetSupplier() {
     ClearFields();
     setShown(std::nullopt);
     showNoServices();
     Text1->setEnabled(true);
-    ReadSuppliers();
-    platform::awaitPick(MSFlexGrid1, {});
 }
 
 void frm供应商设置::setShown(std::optional<session::ShownRecord> supplier) {

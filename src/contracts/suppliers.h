@@ -48,8 +48,10 @@ public:
     void 获取供方类别();
     // Empties every box, unmarks the tree and puts the date picker on today.
     void ClearFields();
-    // Shows the supplier on tabs 1 to 3: its profile, services and served departments.
-    void LoadSupplierTabs(const QString& code, const QString& name);
+    // Shows the supplier shown on tabs 1 to 3: its profile, services and served departments,
+    // read only while it is still as picked. False when it is gone: the user is told and the
+    // list is read again. A read that fails leaves no supplier shown and goes on to the caller.
+    bool LoadSupplierTabs(const QString& name);
     void FillServiceGrid(const db::Rows& rows);
     // Gives every descendant of the node the node's mark.
     void CheckDescendants(platform::TreeNode* node);
@@ -168,9 +170,8 @@ private:
     void supplierGone();
     // The supplier the tabs show and write under, or none.
     void setShown(std::optional<session::ShownRecord> supplier);
-    // A captured supplier's identity and code.
-    static qint64 idOf(const session::ShownRecord& supplier);
-    static QString codeOf(const session::ShownRecord& supplier);
+    // No supplier shown: every box emptied, nothing written under any.
+    void forgetSupplier();
     // The register's 确定 saves a new supplier or the one shown, 终止 stops the one shown; the
     // other tabs write only under a supplier shown.
     void enableSupplierButtons();

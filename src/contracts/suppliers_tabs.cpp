@@ -266,11 +266,26 @@ void frm供应商设置::connectTabs() {
             [this](platform::TreeNode* node) { CheckDescendants(node); });
 }
 
-void frm供应商设置::LoadSupplierTabs(const QString& code, const QString& name) {
+bool frm供应商设置::LoadSupplierTabs(const QString& name) {
+    const session::ShownRecord supplier = *shown_;
+    const QString code = supplier.filedUnder.value.toString();
     showCodeAndName(code, name);
-    loadProfile(code);
-    readServices(code);
-    markDepartments(code);
+    // The rows filed under the code now are another supplier's once the one picked is gone.
+    if (!session::ReadUnderRecord(
+            supplier,
+            [&] {
+                loadProfile(code);
+                readServices(code);
+                markDepartments(code);
+            },
+            [this] {
+                forgetSupplier();
+                platform::awaitPick(MSFlexGrid1, {});
+            })) {
+        supplierGone();
+        return false;
+    }
+    return true;
 }
 
 void frm供应商设置::loadProfile(const QString& code) {
@@ -302,18 +317,15 @@ void frm供应商设置::loadProfile(const QString& code) {
 }
 
 void frm供应商设置::readServices(const QString& code) {
-    // The departments load even when the services fail.
-    Trap(windowBox(), [this, &code] {
-        FillServiceGrid(
-            gConn.query(QStringLiteral("SELECT 供方服务内容信息.ID, 供方服务内容信息.供应商编号, "
-                                       "供方信息.供应商名称, 供方服务内容信息.服务内容, "
-                                       "供方服务内容信息.开始日期, 供方服务内容信息.结束日期, "
-                                       "供方服务内容信息.备注 FROM 供方服务内容信息"
-                                       " INNER JOIN 供方信息 ON 供方服务内容信息.供应商编号 = "
-                                       "供方信息.供应商编号"
-                                       " WHERE 供方服务内容信息.供应商编号 = ?"),
-                        {code}));
-    });
+    FillServiceGrid(
+        gConn.query(QStringLiteral("SELECT 供方服务内容信息.ID, 供方服务内容信息.供应商编号, "
+                                   "供方信息.供应商名称, 供方服务内容信息.服务内容, "
+                                   "供方服务内容信息.开始日期, 供方服务内容信息.结束日期, "
+                                   "供方服务内容信息.备注 FROM 供方服务内容信息"
+                                   " INNER JOIN 供方信息 ON 供方服务内容信息.供应商编号 = "
+                                   "供方信息.供应商编号"
+                                   " WHERE 供方服务内容信息.供应商编号 = ?"),
+                    {code}));
 }
 
 void frm供应商设置::FillServiceGrid(const db::Rows& rows) {
@@ -378,7 +390,7 @@ void frm供应商设置::Command5_Click() {
         return;
     }
     const session::ShownRecord supplier = *shown_;
-    const QString code = codeOf(supplier);
+    const QString code = supplier.filedUnder.value.toString();
     const std::optional<QVariant> capital = capitalValue();
     if (!capital) {
         ui::Refuse(QStringLiteral("请输入数字"), Text12);
@@ -498,7 +510,8 @@ void frm供应商设置::Command9_Click() {
                     id = gConn.insert(
                         QStringLiteral("INSERT INTO 供方服务内容信息 (供应商编号, 服务内容, "
                                        "开始日期, 结束日期, 备注) VALUES (?, ?, ?, ?, ?)"),
-                        {codeOf(supplier), service, period->start, endValue, textOrNull(remark)});
+                        {supplier.filedUnder.value.toString(), service, period->start, endValue,
+                         textOrNull(remark)});
                     return true;
                 },
                 answers)) {
@@ -585,7 +598,7 @@ int frm供应商设置::rowOfService(qint64 id) const {
 void frm供应商设置::serviceGone() {
     ui::Refuse(QStringLiteral("该服务已不存在，列表将重新读取"));
     serviceMode_.set(Mode::Browse);
-    readServices(codeOf(*shown_));
+    Trap(windowBox(), [this] { readServices(shown_->filedUnder.value.toString()); });
 }
 
 void frm供应商设置::awaitServicePick() {
@@ -616,7 +629,7 @@ void frm供应商设置::Command12_Click() {
         return;
     }
     const session::ShownRecord supplier = *shown_;
-    const QString code = codeOf(supplier);
+    const QString code = supplier.filedUnder.value.toString();
     // The supplier's rows are replaced whole: a department the tree does not show goes.
     session::WriteUnderRecord(
         supplier,

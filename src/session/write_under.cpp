@@ -53,6 +53,16 @@ bool ReadUnderRecord(const ShownRecord& record, const std::function<void()>& rea
     return there;
 }
 
+bool ReadUnderRecord(const ShownRecord& record, const std::function<void()>& read,
+                     const Answer& unlist) {
+    try {
+        return ReadUnderRecord(record, read);
+    } catch (...) {
+        unlist();
+        throw;
+    }
+}
+
 bool WriteUnderRecord(const ShownRecord& record, const std::function<Wrote()>& write,
                       const NotWritten& answers) {
     switch (WriteUnderRecord(record, write)) {

@@ -67,10 +67,18 @@ WriteUnder WriteUnderRecords(const QList<ShownRecord>& records, const std::funct
                              qsizetype* gone = nullptr);
 WriteUnder WriteUnderRecord(const ShownRecord& record, const std::function<Wrote()>& write);
 
-// Runs a read of rows filed under the record's code in one transaction with the check that the
-// record's row still holds what the window captured: the rows under a code another record holds
-// now are never listed as the window's. False, and nothing read, when the record is gone; the
-// transaction is over when this returns, so the caller may speak.
+// Runs a read of rows filed under the record's code in one transaction, after the check that the
+// record's row still holds what the window captured. False, and nothing read, when it does not:
+// a record removed, or removed and added again under its code, before the check lists nothing.
+// The transaction is over when this returns, so the caller may speak.
+// On SQLite the check and the read see one snapshot: the rows read are those filed under the code
+// while the record was there as captured. On SQL Server's default READ COMMITTED each statement
+// sees what is committed when it runs and holds nothing after it: another console can remove the
+// record, or remove it and add another under its code, between the check and the read's
+// statements, and the read then lists that one's rows. Writes check again in their own
+// transaction.
+// The read shows no box and traps none of its failures: a failure ends the transaction and goes
+// on to the caller, whose trap says it once the transaction is over.
 bool ReadUnderRecord(const ShownRecord& record, const std::function<void()>& read);
 
 // One answer of a window to a write that did not land. It has no empty form: a NotWritten that
@@ -108,6 +116,12 @@ public:
 private:
     std::function<bool()> check_;
 };
+
+// ReadUnderRecord for a read that fills what the window shows: when the check or the read fails,
+// `unlist` runs once the transaction is over and leaves the window as for a record gone, with
+// nothing of that record or of the one shown before; the failure then goes on to the caller.
+bool ReadUnderRecord(const ShownRecord& record, const std::function<void()>& read,
+                     const Answer& unlist);
 
 // What a window does, after the transaction, when its write did not land; every answer is
 // given, by name.

@@ -21,6 +21,7 @@
 #include "session/shared_connection.h"
 #include "shell/main_window.h"
 #include "window_test.h"
+#include "write_between.h"
 
 using platform::FlexGrid;
 using testaccounts::addAccount;
@@ -439,6 +440,29 @@ private slots:
         clickCell(w->MSFlexGrid1, 1, 4);
         QCOMPARE(rows(w->MSFlexGrid1), (QStringList{"1|差旅费用| |设置|保存|终止", "2||||保存|"}));
         QCOMPARE(categories(), QStringList{"差旅费用|0|NULL"});
+    }
+
+    // Between the read of the clicked category and the read of its accounts another console
+    // removes it and adds its name again, as another category: the accounts filed under the name
+    // are now the new one's, and none is listed; the user is told once and the list is read
+    // again.
+    void accountsOfANameAddedAgainAreNotListed() {
+        InteractionScript script;
+        addCategory(QStringLiteral("办公费用"), QVariant());
+        addLink(QStringLiteral("办公费用"), QStringLiteral("660202"), QStringLiteral("差旅费"));
+        Window* w = open();
+        const testsupport::WriteBetween other(
+            *db_,
+            testsupport::WriteBetween::After{QStringLiteral("Select 类别 From 科目类别 Where ID")},
+            QStringLiteral("UPDATE 科目类别 SET ID = ID + 100 WHERE 类别 = '办公费用'"));
+        script.expectMessage(QStringLiteral("该类别已不存在，列表将重新读取"));
+        clickCell(w->MSFlexGrid1, 1, 3);
+        QVERIFY(other.written());
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(script.messages().size(), 1);
+        QVERIFY(!w->Picture1->isVisible());
+        QVERIFY(!rows(w->MSFlexGrid2).join(QLatin1Char(' ')).contains(QStringLiteral("660202")));
+        QCOMPARE(rows(w->MSFlexGrid1), (QStringList{"1|办公费用| |设置|保存|终止", "2||||保存|"}));
     }
 
     // While the question is up another console deletes the category and adds its name again:

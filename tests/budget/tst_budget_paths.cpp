@@ -531,6 +531,50 @@ private slots:
         QCOMPARE(column(w->MSFlexGrid5, 4), (QStringList{"P02", "P02"}));
     }
 
+    // Another console replaces the system with a new one of the same number, with a path of its
+    // own: a click on a path still listed finds the path gone, then the system, and lists none
+    // of the new system's paths.
+    void aStalePathPickOfASystemAddedAgainListsNoneOfItsPaths() {
+        addPaths(*db_);
+        InteractionScript script;
+        W* w = openOn("S1");
+        db_->exec("DELETE FROM 预算体系索引 WHERE 体系编号 = 'S1'");
+        db_->exec("DELETE FROM 预算调整审批路径设置 WHERE 体系编号 = 'S1'");
+        addSystem(*db_, {"S1", "新一号体系"});
+        addPath(*db_, "N1", "S1", 1);
+        script.expectMessage("该审批路径已不存在，列表将重新读取");
+        script.expectMessage("该预算体系已不存在，列表将重新读取");
+        clickRow(w->MSFlexGrid6, 2);
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(script.messages().size(), 2);
+        QCOMPARE(w->MSFlexGrid6->Rows(), 1);
+        QCOMPARE(w->MSFlexGrid5->Rows(), 1);
+        QVERIFY(w->Text7[0]->text().isEmpty());
+        QCOMPARE(w->SelectedSystemID, 0);
+    }
+
+    // The plan steps cannot be read when another system is picked: one box, once the read's
+    // transaction is over, and nothing of the system shown before stays listed or shown.
+    void aFailedReadOfAPickShowsNoSystem() {
+        addPaths(*db_);
+        InteractionScript script;
+        W* w = openOn("S2");
+        QCOMPARE(column(w->MSFlexGrid6, 1), QStringList{"B1"});
+        QCOMPARE(w->MSFlexGrid5->Rows(), 2);
+        db_->exec("DROP TABLE 预算审核路径设置");
+        script.expectMessage("预算审核路径设置");
+        clickRow(w->MSFlexGrid1, testsupport::rowOf(w->MSFlexGrid1, 1, "S3"));
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(script.messages().size(), 1);
+        QVERIFY(!shown(script).text.contains("程序错误"));
+        QCOMPARE(w->MSFlexGrid6->Rows(), 1);
+        QCOMPARE(w->MSFlexGrid5->Rows(), 1);
+        QVERIFY(w->Text7[0]->text().isEmpty());
+        QVERIFY(w->Text2[14]->text().isEmpty());
+        QCOMPARE(w->SelectedSystemID, 0);
+        QVERIFY(!testsupport::marksAnItem(w->MSFlexGrid1));
+    }
+
     // The steps cannot be deleted: path, steps and list stay as they were.
     void aFailedDeleteChangesNothing() {
         addPaths(*db_);

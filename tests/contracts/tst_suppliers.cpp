@@ -1004,6 +1004,68 @@ private slots:
         QCOMPARE(w->MSFlexGrid2->Rows(), 1);
     }
 
+    // Another program removes S1 with its services and adds a new S1 with a profile, a service
+    // and a served department: a click on the S1 still listed shows nothing of the new
+    // supplier, says so once and reads the list again; the new S1 is then picked as any other.
+    void aSupplierAddedAgainShowsNothingWhenPicked() {
+        InteractionScript script;
+        W* w = openSuppliers();
+        db_->exec(QStringLiteral("DELETE FROM 供方信息 WHERE 供应商编号 = 'S1'"));
+        db_->exec(QStringLiteral("DELETE FROM 供方服务内容信息 WHERE 供应商编号 = 'S1'"));
+        addSupplier(*db_, QStringLiteral("S1"), QStringLiteral("新公司"), null());
+        addService(*db_, QStringLiteral("S1"), QStringLiteral("安保"));
+        db_->exec(QStringLiteral(
+            "INSERT INTO 供方单位基本信息 (供应商编号, 中文名称) VALUES ('S1', '新公司全称')"));
+        db_->exec(QStringLiteral(
+            "INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) VALUES ('S1', '0102')"));
+        script.expectMessage(QStringLiteral("该供应商已不存在，列表将重新读取"));
+        clickSupplier(w, QStringLiteral("S1"));
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(w->MSFlexGrid2->Rows(), 1);
+        QVERIFY(w->Text8->text().isEmpty());
+        QVERIFY(marked(w).isEmpty());
+        QCOMPARE(shownCodes(w), QStringList(3, QString()));
+        QVERIFY(!w->shownSupplier());
+        QCOMPARE(column(w->MSFlexGrid1, 2), (QStringList{"乙公司", "戊公司", "新公司"}));
+
+        clickSupplier(w, QStringLiteral("S1"));
+        QCOMPARE(script.messages().size(), 1);
+        QCOMPARE(column(w->MSFlexGrid2, 3), QStringList{"安保"});
+        QCOMPARE(w->Text8->text(), QStringLiteral("新公司全称"));
+        QCOMPARE(marked(w), QStringList{"0102"});
+    }
+
+    // The services cannot be read when another supplier is picked: one box, once the read's
+    // transaction is over, and nothing of the supplier shown before stays shown, nor is anything
+    // written under either.
+    void aFailedReadOfAPickShowsNoSupplier() {
+        db_->exec(QStringLiteral(
+            "INSERT INTO 供方单位基本信息 (供应商编号, 中文名称) VALUES ('S1', '甲公司全称')"));
+        db_->exec(QStringLiteral(
+            "INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) VALUES ('S1', '0101')"));
+        InteractionScript script;
+        W* w = openSuppliers();
+        clickSupplier(w, QStringLiteral("S1"));
+        QCOMPARE(w->MSFlexGrid2->Rows(), 3);
+        QCOMPARE(w->Text8->text(), QStringLiteral("甲公司全称"));
+        db_->exec(QStringLiteral("DROP TABLE 供方服务内容信息"));
+        script.expectMessage(QStringLiteral("供方服务内容信息"));
+        clickSupplier(w, QStringLiteral("S2"));
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(script.messages().size(), 1);
+        QVERIFY(!shown(script).text.contains(QStringLiteral("程序错误")));
+        QCOMPARE(w->MSFlexGrid2->Rows(), 1);
+        QVERIFY(w->Text8->text().isEmpty());
+        QVERIFY(marked(w).isEmpty());
+        QCOMPARE(shownCodes(w), QStringList(3, QString()));
+        QVERIFY(!w->shownSupplier());
+        QVERIFY(!testsupport::marksAnItem(w->MSFlexGrid1));
+        for (const QPushButton* b :
+             {w->Command4, w->Command5, w->Command10, w->Command9, w->Command8, w->Command12}) {
+            QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+        }
+    }
+
     // Paths where the window's code, not the user, would choose the service: S2's list filled,
     // read again after 确定 or 终止 found the service gone (another console deleted 绿化 and
     // added 绿化二), and an add given up. Nothing is shown then: typing into the editor, 确定,

@@ -12,17 +12,50 @@ namespace testsupport {
 
 // Another console on the fixture's database that writes once, just before the shared
 // connection runs the first statement beginning with a given text: between that statement and
-// the ones before it. It waits for no lock: a write that the window's transaction holds off
-// fails at once and stays undone.
+// the ones before it (or, told After, between it and the next one). It waits for no lock: a write
+// that the window's transaction holds off fails at once and stays undone.
 class WriteBetween {
 public:
+    // The statement after which the other console writes: once it has run, just before the
+    // shared connection's next statement, whatever that is.
+    struct After {
+        QString statement;
+    };
+
     WriteBetween(FixtureDb& db, QString before, QString sql, QVariantList params = {})
-        : before_(std::move(before)), sql_(std::move(sql)), params_(std::move(params)) {
+        : WriteBetween(db, std::move(before), false, std::move(sql), std::move(params)) {}
+    WriteBetween(FixtureDb& db, After after, QString sql, QVariantList params = {})
+        : WriteBetween(db, std::move(after.statement), true, std::move(sql), std::move(params)) {}
+
+    ~WriteBetween() {
+        gConn.setStatementObserver({});
+        other_.close();
+    }
+
+    WriteBetween(const WriteBetween&) = delete;
+    WriteBetween& operator=(const WriteBetween&) = delete;
+
+    // Whether the other console's write came at its place, and whether it went in.
+    bool ran() const { return ran_; }
+    bool written() const { return written_; }
+
+private:
+    WriteBetween(FixtureDb& db, QString statement, bool after, QString sql, QVariantList params)
+        : statement_(std::move(statement)), sql_(std::move(sql)), params_(std::move(params)) {
         other_.setLoginTimeout(0);
         other_.open(db.connectionString());
-        gConn.setStatementObserver([this](const QString& statement, const QVariantList&) {
-            if (ran_ || !statement.startsWith(before_)) {
+        gConn.setStatementObserver([this, after](const QString& statement, const QVariantList&) {
+            if (ran_) {
                 return;
+            }
+            if (!armed_) {
+                if (!statement.startsWith(statement_)) {
+                    return;
+                }
+                armed_ = true;
+                if (after) {
+                    return;
+                }
             }
             ran_ = true;
             try {
@@ -34,23 +67,11 @@ public:
         });
     }
 
-    ~WriteBetween() {
-        gConn.setStatementObserver({});
-        other_.close();
-    }
-
-    WriteBetween(const WriteBetween&) = delete;
-    WriteBetween& operator=(const WriteBetween&) = delete;
-
-    // Whether the statement came, and whether the other console's write went in before it.
-    bool ran() const { return ran_; }
-    bool written() const { return written_; }
-
-private:
-    QString before_;
+    QString statement_;
     QString sql_;
     QVariantList params_;
     db::Connection other_;
+    bool armed_ = false;
     bool ran_ = false;
     bool written_ = false;
 };
