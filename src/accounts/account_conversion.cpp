@@ -125,8 +125,7 @@ void frm会计科目转换::listEntries(bool selectFirst) {
                 .table = QStringLiteral("票据科目转换"),
                 .alsoHolds = {{QStringLiteral("发票科目名称"),
                                r.value(QStringLiteral("发票科目名称"))}},
-                .filedUnder = {QStringLiteral("发票科目代号"),
-                               r.value(QStringLiteral("发票科目代号"))}};
+                .key = {QStringLiteral("发票科目代号"), r.value(QStringLiteral("发票科目代号"))}};
             const QString code = r.text(QStringLiteral("发票科目代号"));
             platform::AddItem(List1,
                               code + QLatin1Char(' ') + r.text(QStringLiteral("发票科目名称")));

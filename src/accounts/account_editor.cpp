@@ -457,7 +457,7 @@ void frm会计科目设置::saveNew() {
     }
     const QString code = Text1[0]->text();
     // The parent box shows nothing for a top-level account.
-    const QString parent = child ? parentAccount_.filedUnder.value.toString() : QString();
+    const QString parent = child ? parentAccount_.key.value.toString() : QString();
     if (!gConn.query(QStringLiteral("select * from 财务科目 where 科目代号 = ?"), {code}).empty()) {
         tell(QStringLiteral("科目代号重复,请重新输入!"));
         return;
@@ -552,15 +552,14 @@ void frm会计科目设置::comDel_Click() {
 bool frm会计科目设置::hasChildren() const {
     return !gConn
                 .query(QStringLiteral("select ID from 财务科目 where 上级科目代号 = ?"),
-                       {shownAccount_.filedUnder.value})
+                       {shownAccount_.key.value})
                 .empty();
 }
 
 void frm会计科目设置::refuseWithChildren() {
     tell(kHasChildren, ui::Icon::Exclamation);
     LoadAccounts();
-    if (TreeNode* node =
-            TreeView1->Node(QLatin1Char('$') + shownAccount_.filedUnder.value.toString())) {
+    if (TreeNode* node = TreeView1->Node(QLatin1Char('$') + shownAccount_.key.value.toString())) {
         node->EnsureVisible();
         TreeView1->setSelectedItem(node);
     }

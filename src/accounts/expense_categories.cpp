@@ -554,7 +554,7 @@ void frm会计科目类别设置::deleteAccount(int row) {
                 [&] {
                     return gConn.execOne(
                         QStringLiteral("Delete From 科目类别对应科目 Where ID = ? And 类别 = ?"),
-                        {MSFlexGrid2->RowData(row), panelCategory_.filedUnder.value});
+                        {MSFlexGrid2->RowData(row), panelCategory_.key.value});
                 },
                 session::RowNotWritten{
                     .recordGone =
@@ -565,7 +565,7 @@ void frm会计科目类别设置::deleteAccount(int row) {
                     .rowGone =
                         [this] {
                             tell(QStringLiteral("该对应科目已不存在，列表将重新读取"));
-                            LoadCategoryAccounts(panelCategory_.filedUnder.value.toString());
+                            LoadCategoryAccounts(panelCategory_.key.value.toString());
                         }})) {
             return;
         }
@@ -600,7 +600,7 @@ void frm会计科目类别设置::保存对应() {
                 [&] {
                     id = gConn.insert(QStringLiteral("Insert Into 科目类别对应科目(类别, 科目代号, "
                                                      "科目名称) Values(?, ?, ?)"),
-                                      {panelCategory_.filedUnder.value, code, name});
+                                      {panelCategory_.key.value, code, name});
                 },
                 session::Answer([this] {
                     closePanel();

@@ -597,7 +597,7 @@ bool frm奖金类审批流程设置::刷新审批环节() {
                     "Left Join 职能部门New On 奖金类审批流程详细.部门 = 职能部门New.职能部门编号 "
                     "Left Join 员工档案 On 岗位信息New.工号 = 员工档案.工号 "
                     "Where 奖金类审批流程详细.编号 = ? Order By 奖金类审批流程详细.序"),
-                {shownFlow_.filedUnder.value});
+                {shownFlow_.key.value});
         });
         MSFlexGrid2->setRows(1);
         for (const auto& r : rows) {
@@ -664,7 +664,7 @@ void frm奖金类审批流程设置::Command6_Click() {
 qint64 frm奖金类审批流程设置::nextStepNumber() {
     const QVariant highest =
         gConn.scalar(QStringLiteral("SELECT Max(序) FROM 奖金类审批流程详细 WHERE 编号 = ?"),
-                     {shownFlow_.filedUnder.value});
+                     {shownFlow_.key.value});
     return std::max<qint64>(MSFlexGrid2->Rows(), highest.isNull() ? 1 : highest.toLongLong() + 1);
 }
 

@@ -47,7 +47,7 @@ public:
     // departments are being edited.
     const QString& Picture1Tag() const { return picture1Tag_; }
     // The flow whose steps are listed, empty when no flow is selected.
-    QString SelectedFlow() const { return shownFlow_.filedUnder.value.toString(); }
+    QString SelectedFlow() const { return shownFlow_.key.value.toString(); }
 
     QLabel* Label1[9];
     platform::FlexGrid* MSFlexGrid1;

@@ -605,8 +605,8 @@ void frm报销审批路径设置::comDel_Click() {
         refuseLinked();
         return;
     }
-    if (ui::MsgBox(QStringLiteral("是否要删除  路径代号=") +
-                       shownPath_.filedUnder.value.toString() + QStringLiteral("的信息？"),
+    if (ui::MsgBox(QStringLiteral("是否要删除  路径代号=") + shownPath_.key.value.toString() +
+                       QStringLiteral("的信息？"),
                    ui::Buttons::YesNo, ui::Icon::Information) != ui::Answer::Yes) {
         return;
     }

@@ -617,7 +617,7 @@ bool frm签报流程设置::LoadFlowNodes() {
                     "INNER JOIN 岗位信息new ON 签报流程设置.岗位编号 = 岗位信息new.岗位代号 "
                     "LEFT OUTER JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号 "
                     "WHERE 签报流程设置.流程代号 = ? ORDER BY 签报流程设置.顺序"),
-                {shownFlow_.filedUnder.value});
+                {shownFlow_.key.value});
         })) {
         return false;
     }
@@ -664,11 +664,11 @@ void frm签报流程设置::Command1_Click() {
                 // The number follows the flow's highest one, nodes not listed included.
                 const QVariant highest = gConn.scalar(
                     QStringLiteral("SELECT MAX(顺序) FROM 签报流程设置 WHERE 流程代号 = ?"),
-                    {shownFlow_.filedUnder.value});
+                    {shownFlow_.key.value});
                 id = gConn.insert(
                     QStringLiteral("INSERT INTO 签报流程设置 (流程代号, 部门编号, 岗位编号, 顺序, "
                                    "签报类型名称) VALUES (?, ?, ?, ?, ?)"),
-                    {shownFlow_.filedUnder.value, entry.deptCode, entry.postCode,
+                    {shownFlow_.key.value, entry.deptCode, entry.postCode,
                      highest.isNull() ? 1 : highest.toLongLong() + 1, Combo1->currentText()});
             },
             session::Answer([this] { flowGone(); }));
@@ -693,11 +693,10 @@ void frm签报流程设置::Command2_Click() {
                 // k is the number the table holds for the node, whatever moves are pending.
                 const db::Rows rows = gConn.query(
                     QStringLiteral("SELECT 顺序 FROM 签报流程设置 WHERE ID = ? AND 流程代号 = ?"),
-                    {id, shownFlow_.filedUnder.value});
-                return !rows.empty() &&
-                       session::RenumberFollowingSteps(
-                           gConn, flowNodes(shownFlow_.filedUnder.value.toString()), id,
-                           rows.front().value(0).toLongLong());
+                    {id, shownFlow_.key.value});
+                return !rows.empty() && session::RenumberFollowingSteps(
+                                            gConn, flowNodes(shownFlow_.key.value.toString()), id,
+                                            rows.front().value(0).toLongLong());
             },
             session::RowNotWritten{.recordGone = [this] { flowGone(); },
                                    .rowGone = [this] { nodesChanged(); }});
@@ -742,7 +741,7 @@ void frm签报流程设置::Command10_Click() {
                 shownFlow_,
                 [&] {
                     return session::RewriteStepOrder(
-                        gConn, flowNodes(shownFlow_.filedUnder.value.toString()), ids);
+                        gConn, flowNodes(shownFlow_.key.value.toString()), ids);
                 },
                 session::RowNotWritten{.recordGone = [this] { flowGone(); },
                                        .rowGone = [this] { nodesChanged(); }});

@@ -161,7 +161,7 @@ qint64 Frm预算计划体系设置::nextStepNumber() {
     return gConn
                .scalar(QStringLiteral("SELECT MAX(审批序号) FROM 预算调整审批路径 WHERE "
                                       "审批路径编号 = ?"),
-                       {shownPath_.filedUnder.value})
+                       {shownPath_.key.value})
                .toLongLong() +
            1;
 }
@@ -177,7 +177,7 @@ void Frm预算计划体系设置::ListAdjustmentSteps() {
             "INNER JOIN 岗位信息new ON 预算调整审批路径.岗位编号 = 岗位信息new.岗位代号 "
             "WHERE 预算调整审批路径.审批路径编号 = ? "
             "ORDER BY 预算调整审批路径.审批序号, 预算调整审批路径.ID"),
-        {shownPath_.filedUnder.value}, [this](const db::CurrentRow& r) {
+        {shownPath_.key.value}, [this](const db::CurrentRow& r) {
             const int row = budget::appendNumberedRow(
                 MSFlexGrid5,
                 {r.text(QStringLiteral("职能部门名称")), r.text(QStringLiteral("岗位名称")),
@@ -306,7 +306,7 @@ void Frm预算计划体系设置::SaveAdd_LuJing() {
                 id = gConn.insert(
                     QStringLiteral("INSERT INTO 预算调整审批路径 (审批路径编号, 审批序号, "
                                    "部门编号, 岗位编号) VALUES (?, ?, ?, ?)"),
-                    {shownPath_.filedUnder.value, number, step->department, step->post});
+                    {shownPath_.key.value, number, step->department, step->post});
             },
             session::Answer([this] { pathGone(); }))) {
         return;
@@ -363,8 +363,8 @@ void Frm预算计划体系设置::Delete_LuJing() {
     if (!session::WriteUnderRecord(
             shownPath_,
             [&] {
-                return session::RenumberFollowingSteps(
-                    gConn, pathSteps(shownPath_.filedUnder.value), *id, MSFlexGrid5->RowData(row));
+                return session::RenumberFollowingSteps(gConn, pathSteps(shownPath_.key.value), *id,
+                                                       MSFlexGrid5->RowData(row));
             },
             session::RowNotWritten{.recordGone = [this] { pathGone(); },
                                    .rowGone = [this] { stepGone(); }})) {

@@ -210,7 +210,7 @@ void Frm预算计划体系设置::listPaths() {
     MSFlexGrid6->setRows(1);
     gConn.forEach(
         QStringLiteral("SELECT * FROM 预算调整审批路径设置 WHERE 体系编号 = ? ORDER BY ID"),
-        {shownSystem_.filedUnder.value}, [this](const db::CurrentRow& r) {
+        {shownSystem_.key.value}, [this](const db::CurrentRow& r) {
             budget::appendNumberedRow(
                 MSFlexGrid6,
                 {r.text(QStringLiteral("审批路径编号")), r.text(QStringLiteral("审批路径名称")),
@@ -314,7 +314,7 @@ void Frm预算计划体系设置::Command20_Click(int index) {
 }
 
 void Frm预算计划体系设置::SaveAdd() {
-    const QString system = shownSystem_.filedUnder.value.toString();
+    const QString system = shownSystem_.key.value.toString();
     if (platform::Trim(system).isEmpty()) {
         return;
     }
@@ -420,7 +420,7 @@ void Frm预算计划体系设置::DeleteSetup() {
     if (!shownPath_.identity || shownPath_.id() == 0) {
         return;
     }
-    if (!confirmed(QStringLiteral("确认要删除") + shownPath_.filedUnder.value.toString() +
+    if (!confirmed(QStringLiteral("确认要删除") + shownPath_.key.value.toString() +
                    QStringLiteral("号审批路径设置？"))) {
         return;
     }

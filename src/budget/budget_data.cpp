@@ -80,7 +80,7 @@ bool cmdlYSTX::DeleteYSTX(const session::ShownRecord& system) {
         const db::Rows paths = gConn.query(
             QStringLiteral("SELECT ID, 审批路径编号 FROM 预算调整审批路径设置 WHERE 体系编号 = ? "
                            "AND NOT EXISTS (SELECT 1 FROM 预算体系索引 WHERE 体系编号 = ?)"),
-            {system.filedUnder.value, system.filedUnder.value});
+            {system.key.value, system.key.value});
         session::DeleteFiledRows(system, QStringLiteral("预算调整审批路径设置"),
                                  QStringLiteral("体系编号"));
         for (const db::Row& path : paths) {

@@ -315,7 +315,7 @@ void Frm预算计划体系设置::Command31_Click() {
         if (!session::WriteUnderRecord(
                 {.table = QStringLiteral("预算体系明细表"),
                  .alsoHolds = {{QStringLiteral("体系ID"), shownSystemId()}},
-                 .filedUnder = {QStringLiteral("ID"), SelectedSubjectID}},
+                 .key = {QStringLiteral("ID"), SelectedSubjectID}},
                 [&] { data().InsertFormula(SelectedSubjectID, trimmed); },
                 [&] { subjectGone = true; })) {
             return;

@@ -447,7 +447,7 @@ void Frm预算计划体系设置::removeSubject(bool stop) {
         .table = QStringLiteral("预算体系明细表"),
         .identity = session::HeldValue{QStringLiteral("ID"), SelectedSubjectID},
         .alsoHolds = {{QStringLiteral("体系ID"), shownSystemId()}},
-        .filedUnder = {QStringLiteral("明细科目代号"), MSFlexGrid2->TextMatrix(row, 1)}};
+        .key = {QStringLiteral("明细科目代号"), MSFlexGrid2->TextMatrix(row, 1)}};
     const session::Answer gone([this] { subjectsGone(); });
     const qint64 id = SelectedSubjectID;
     const bool written = stop ? session::WriteUnderRecord(

@@ -207,7 +207,7 @@ void Frm预算计划体系设置::Command2_Click() {
         return;
     }
     // The shown system itself took the new number: what is filed under it follows.
-    shownSystem_.filedUnder.value = f.number;
+    shownSystem_.key.value = f.number;
     const QString category = platform::ComboText(Combo1);
     if (const int row = selectedSystemRow(); row > 0) {
         const std::pair<int, QString> cells[] = {{1, f.number},

@@ -116,7 +116,7 @@ void checkMessage(const QString& text) {
 session::ShownRecord ChargeItemRecord(const QString& code, const QVariant& name) {
     return {.table = QStringLiteral("SetupSFXM"),
             .alsoHolds = {{QStringLiteral("XM"), name}},
-            .filedUnder = {QStringLiteral("DH"), code}};
+            .key = {QStringLiteral("DH"), code}};
 }
 
 QVariant ChargeItemName(const session::ShownRecord& item) {
@@ -126,8 +126,8 @@ QVariant ChargeItemName(const session::ShownRecord& item) {
 void SayChargeItemChanged(const session::ShownRecord& item) {
     // A rename and a removal look alike from here: the words hold for both.
     const QString name = ChargeItemName(item).toString();
-    ui::MsgBox(QStringLiteral("收费项目“") + item.filedUnder.value.toString() + QLatin1Char(' ') +
-               name + QStringLiteral("”已被修改或删除，列表将重新读取"));
+    ui::MsgBox(QStringLiteral("收费项目“") + item.key.value.toString() + QLatin1Char(' ') + name +
+               QStringLiteral("”已被修改或删除，列表将重新读取"));
 }
 
 frm收费项目设置::frm收费项目设置() : Form(Kind::MdiChild) {
@@ -643,7 +643,7 @@ void frm收费项目设置::itemGone(const QString& code) {
 
 int frm收费项目设置::shownRow() const {
     for (int r = 1; r < newRow_; ++r) {
-        if (Grid1->TextMatrix(r, 1) == shown_.filedUnder.value.toString() &&
+        if (Grid1->TextMatrix(r, 1) == shown_.key.value.toString() &&
             Grid1->RowValue(r) == ChargeItemName(shown_)) {
             return r;
         }
@@ -655,7 +655,7 @@ void frm收费项目设置::Command2_Click() {
     if (mode_ != Mode::Edit) {
         return;
     }
-    const QString code = shown_.filedUnder.value.toString();
+    const QString code = shown_.key.value.toString();
     if (ui::MsgBox(QStringLiteral("确认要删除（") + code + QStringLiteral("）项目"),
                    ui::Buttons::YesNo, ui::Icon::None, platform::exeName()) != ui::Answer::Yes) {
         return;

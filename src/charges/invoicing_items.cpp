@@ -342,7 +342,7 @@ void frm开票项目设置::LoadItems() {
 }
 
 QString frm开票项目设置::projectCode() const {
-    return project_.filedUnder.value.toString();
+    return project_.key.value.toString();
 }
 
 qint64 frm开票项目设置::projectId() const {
@@ -771,7 +771,7 @@ void frm开票项目设置::Command4_Click() {
             [&] {
                 // With nothing to copy, the targets keep their rows.
                 for (qsizetype t = 1; !rows.empty() && t <= ticked.size(); ++t) {
-                    const QString target = records[t].filedUnder.value.toString();
+                    const QString target = records[t].key.value.toString();
                     gConn.exec(QStringLiteral("Delete From 税控盘收费项目设置 Where 管理处 = ?"),
                                {target});
                     for (const int row : rows) {

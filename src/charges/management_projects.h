@@ -121,5 +121,5 @@ private:
     // none is shown.
     session::ShownRecord shown_;
     qint64 shownId() const { return shown_.id(); }
-    QString shownCode() const { return shown_.filedUnder.value.toString(); }
+    QString shownCode() const { return shown_.key.value.toString(); }
 };

@@ -239,7 +239,7 @@ void frm收款年月性质对应科目设置::MSFlexGrid1_Click() {
     // The item by its code: two items of the class may share a name.
     const QString code = MSFlexGrid1->TextMatrix(row, kItemCodeColumn);
     for (int i = 0; i < platform::ListCount(Combo1); ++i) {
-        if (listedItem(i).filedUnder.value.toString() == code) {
+        if (listedItem(i).key.value.toString() == code) {
             Combo1->setCurrentIndex(i);
             break;
         }
@@ -327,7 +327,7 @@ void frm收款年月性质对应科目设置::addSetting(const session::ShownRec
                                              const QString& nature, const QString& account,
                                              const session::Answer& itemGone,
                                              const session::Answer& duplicate) {
-    const QString code = item.filedUnder.value.toString();
+    const QString code = item.key.value.toString();
     qint64 id = 0;
     const auto insert = [&] {
         if (pairTaken(code, nature, 0)) {
@@ -361,7 +361,7 @@ void frm收款年月性质对应科目设置::editSetting(const session::ShownRe
     if (!id) {
         return;
     }
-    const QString code = item.filedUnder.value.toString();
+    const QString code = item.key.value.toString();
     const auto update = [&] {
         if (pairTaken(code, nature, *id)) {
             return Wrote::Refused;

@@ -542,7 +542,7 @@ void frm合同类型设置::Command3_Click() {
                          return !gConn
                                      .query(QStringLiteral(
                                                 "SELECT ID FROM 合同信息 WHERE 合同类型 = ?"),
-                                            {shownType_.filedUnder.value})
+                                            {shownType_.key.value})
                                      .empty();
                      },
                  .refused =

@@ -65,7 +65,7 @@ void widenToSteps(platform::FlexGrid& grid, int firstRow, int lastRow, const QWi
 // The steps of one contract type, numbered in 环节序号; several may share a number.
 session::StepList routeOf(const session::ShownRecord& type) {
     return {QStringLiteral("合同类型流转路径设置"), QStringLiteral("ID"),
-            QStringLiteral("环节序号"), QStringLiteral("合同类型编号"), type.filedUnder.value};
+            QStringLiteral("环节序号"), QStringLiteral("合同类型编号"), type.key.value};
 }
 
 QLabel* captionFor(QWidget* parent, const QString& caption, const QString& name, int top,
@@ -162,7 +162,7 @@ void frm合同类型设置::highlightStep(int row) {
 }
 
 bool frm合同类型设置::LoadRoutingPath() {
-    if (Trim(shownType_.filedUnder.value.toString()).isEmpty()) {
+    if (Trim(shownType_.key.value.toString()).isEmpty()) {
         return true;
     }
     db::Rows rows;
@@ -179,7 +179,7 @@ bool frm合同类型设置::LoadRoutingPath() {
                 " Left JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号"
                 " WHERE 合同类型流转路径设置.合同类型编号 = ?"
                 " ORDER BY 合同类型流转路径设置.环节序号,合同类型流转路径设置.ID"),
-            {shownType_.filedUnder.value});
+            {shownType_.key.value});
     });
     if (!there) {
         // Nothing listed while the user reads why, not even the route shown before.
@@ -352,14 +352,14 @@ void frm合同类型设置::Command9_Click() {
             id = gConn.insert(QStringLiteral("INSERT INTO 合同类型流转路径设置 (合同类型编号, "
                                              "部门编号, 岗位编号, 决策权, 环节序号) VALUES (?, ?, "
                                              "?, ?, ?)"),
-                              {shownType_.filedUnder.value, dept, post, decision, *number});
+                              {shownType_.key.value, dept, post, decision, *number});
             return session::Wrote::Yes;
         }
         return session::WroteRow(
             gConn.execOne(QStringLiteral("UPDATE 合同类型流转路径设置 SET 合同类型编号 = ?, "
                                          "部门编号 = ?, 岗位编号 = ?, 决策权 = ?, 环节序号 = ? "
                                          "WHERE ID = ?"),
-                          {shownType_.filedUnder.value, dept, post, decision, *number, *id}));
+                          {shownType_.key.value, dept, post, decision, *number, *id}));
     };
     bool written = false;
     if (!trap([&] {

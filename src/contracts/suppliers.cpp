@@ -312,7 +312,7 @@ void frm供应商设置::MSFlexGrid1_Click() {
     }
     // The code as read, blanks and all: the tabs' rows are filed under it.
     setShown(supplierRecord(*id, MSFlexGrid1->TextMatrix(row, kCodeCol)));
-    Text1->setText(shown_->filedUnder.value.toString());
+    Text1->setText(shown_->key.value.toString());
     Text2->setText(MSFlexGrid1->TextMatrix(row, kNameCol));
     Text3->setText(MSFlexGrid1->TextMatrix(row, kStartCol));
     Text4->setText(MSFlexGrid1->TextMatrix(row, kEndCol));
@@ -396,7 +396,7 @@ void frm供应商设置::Command3_Click() {
         }
     }
     // The code the tabs write under.
-    showCodeAndName(shown_->filedUnder.value.toString(), name);
+    showCodeAndName(shown_->key.value.toString(), name);
 }
 
 qint64 frm供应商设置::insertSupplier(const QString& code, const QString& name, const QString& start,

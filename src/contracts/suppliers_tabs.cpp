@@ -268,7 +268,7 @@ void frm供应商设置::connectTabs() {
 
 bool frm供应商设置::LoadSupplierTabs(const QString& name) {
     const session::ShownRecord supplier = *shown_;
-    const QString code = supplier.filedUnder.value.toString();
+    const QString code = supplier.key.value.toString();
     showCodeAndName(code, name);
     // The rows filed under the code now are another supplier's once the one picked is gone.
     if (!session::ReadUnderRecord(
@@ -390,7 +390,7 @@ void frm供应商设置::Command5_Click() {
         return;
     }
     const session::ShownRecord supplier = *shown_;
-    const QString code = supplier.filedUnder.value.toString();
+    const QString code = supplier.key.value.toString();
     const std::optional<QVariant> capital = capitalValue();
     if (!capital) {
         ui::Refuse(QStringLiteral("请输入数字"), Text12);
@@ -510,7 +510,7 @@ void frm供应商设置::Command9_Click() {
                     id = gConn.insert(
                         QStringLiteral("INSERT INTO 供方服务内容信息 (供应商编号, 服务内容, "
                                        "开始日期, 结束日期, 备注) VALUES (?, ?, ?, ?, ?)"),
-                        {supplier.filedUnder.value.toString(), service, period->start, endValue,
+                        {supplier.key.value.toString(), service, period->start, endValue,
                          textOrNull(remark)});
                     return true;
                 },
@@ -598,7 +598,7 @@ int frm供应商设置::rowOfService(qint64 id) const {
 void frm供应商设置::serviceGone() {
     ui::Refuse(QStringLiteral("该服务已不存在，列表将重新读取"));
     serviceMode_.set(Mode::Browse);
-    Trap(windowBox(), [this] { readServices(shown_->filedUnder.value.toString()); });
+    Trap(windowBox(), [this] { readServices(shown_->key.value.toString()); });
 }
 
 void frm供应商设置::awaitServicePick() {
@@ -629,7 +629,7 @@ void frm供应商设置::Command12_Click() {
         return;
     }
     const session::ShownRecord supplier = *shown_;
-    const QString code = supplier.filedUnder.value.toString();
+    const QString code = supplier.key.value.toString();
     // The supplier's rows are replaced whole: a department the tree does not show goes.
     session::WriteUnderRecord(
         supplier,

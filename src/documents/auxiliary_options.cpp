@@ -112,7 +112,7 @@ void frmXZ文件辅助选项设置::listOptions() {
     db::Rows rows;
     if (!session::ReadUnderRecord(*document_, [&] {
             rows = gConn.query(QStringLiteral("SELECT * FROM XZ文件辅助选项 WHERE 文件编号 = ?"),
-                               {document_->filedUnder.value});
+                               {document_->key.value});
         })) {
         documentGone();
         return;
@@ -198,7 +198,7 @@ void frmXZ文件辅助选项设置::changeOption() {
 
 // The option is filed under the number of the document listed, whatever the box says now.
 void frmXZ文件辅助选项设置::addOption() {
-    const QVariant number = document_->filedUnder.value;
+    const QVariant number = document_->key.value;
     const QString option = Text2->text();
     qint64 id = 0;
     const bool written = session::WriteUnderRecord(

@@ -246,7 +246,7 @@ void frmXZ文件模板设置::Form_Load() {
 void frmXZ文件模板设置::Form_Activate() {
     const qint64 id = std::max<qint64>(platform::IntegerOf(Tag).value_or(0), 0);
     // The template is filed under the document's identity, whatever its number becomes.
-    document_ = {.table = QStringLiteral("XZ文件名称"), .filedUnder = {QStringLiteral("ID"), id}};
+    document_ = {.table = QStringLiteral("XZ文件名称"), .key = {QStringLiteral("ID"), id}};
     if (id == 0) {
         // Without a document there is nothing to show or to store.
         Command1->setEnabled(false);

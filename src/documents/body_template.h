@@ -124,7 +124,7 @@ private:
     void Text3_SelChange();
     void setSwatch(const QColor& colour);
 
-    qint64 documentId() const { return document_.filedUnder.value.toLongLong(); }
+    qint64 documentId() const { return document_.key.value.toLongLong(); }
 
     // The document the dialog shows, from the Tag when it is shown; identity 0 when the Tag
     // holds none.

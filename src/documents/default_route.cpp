@@ -193,7 +193,7 @@ void frmXZ文件默认流转路径设置::Open(const QString& name, bool multiLe
     // What the window held for the document before means something else for this one.
     w.resetEditing();
     w.Label1Tag = multiLevel ? QStringLiteral("0") : QStringLiteral("1");
-    w.Tag = document.filedUnder.value.toString();
+    w.Tag = document.key.value.toString();
     w.documentName_ = name;
     w.showDocumentCaption();
     w.enableButtons();
@@ -326,7 +326,7 @@ int frmXZ文件默认流转路径设置::允许修改() {
     const db::Rows rows =
         gConn.query(QStringLiteral("SELECT 修改路径, 部门主管审批 From XZ文件名称 Where ID = ? "
                                    "AND 文件编号 = ?"),
-                    {document_.id(), document_.filedUnder.value});
+                    {document_.id(), document_.key.value});
     const bool head = !rows.empty() && isSet(rows.front().value(1));
     Check3->setChecked(head);
     return !rows.empty() && isSet(rows.front().value(0)) ? 1 : 0;

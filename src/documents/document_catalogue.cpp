@@ -473,7 +473,7 @@ void FrmXZ文件类型及名称设置::Command2_Click() {
         written = session::WriteUnderRecord(
             shownType_,
             [&] {
-                const QVariant old = shownType_.filedUnder.value;
+                const QVariant old = shownType_.key.value;
                 gConn.exec(
                     QStringLiteral("UPDATE XZ文件类型 SET 类型编号 = ?, 类型名称 = ? WHERE ID = ?"),
                     {code, name, id});
@@ -557,7 +557,7 @@ bool FrmXZ文件类型及名称设置::ShouDataToMsflexgrid2() {
         found = session::ReadUnderRecord(shownType_, [&] {
             rows =
                 gConn.query(kNameColumns + QStringLiteral(" WHERE 文件类型 = ? ORDER BY 文件编号"),
-                            {shownType_.filedUnder.value});
+                            {shownType_.key.value});
         });
         for (const db::Row& r : rows) {
             fillNameRow(appendRow(*MSFlexGrid2), r);
@@ -775,7 +775,7 @@ void FrmXZ文件类型及名称设置::Command5_Click() {
                     QStringLiteral("INSERT INTO XZ文件名称 (文件名称, 是否公告, 是否通知, "
                                    "流程类型, 设置日期, 审批文件, 公用, 文件类型, 文件编号) "
                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    QVariantList(flags) << shownType_.filedUnder.value << number);
+                    QVariantList(flags) << shownType_.key.value << number);
                 保存文号();
                 return session::Wrote::Yes;
             },

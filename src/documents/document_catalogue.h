@@ -152,7 +152,7 @@ private:
     void Command15_Click();
     // 0 while no document is shown.
     qint64 shownDocumentId() const { return shownDocument_.id(); }
-    QString shownDocumentNumber() const { return shownDocument_.filedUnder.value.toString(); }
+    QString shownDocumentNumber() const { return shownDocument_.key.value.toString(); }
 
     // Number rule and route level.
     void Option1_Click(int index);

@@ -226,7 +226,7 @@ void FrmXZ文件类型及名称设置::Command10_Click() {
                 if (adding) {
                     // An empty file gives a row without content.
                     values << valueOrNull(content.isEmpty() ? std::nullopt : std::optional(content))
-                           << shownDocument_.id() << shownDocument_.filedUnder.value;
+                           << shownDocument_.id() << shownDocument_.key.value;
                     id = gConn.insert(
                         QStringLiteral("INSERT INTO XZ文件附件模板 (模板标题, 模板文件类型, "
                                        "CzyDH, updatedate, 模板内容, 行政文件ID, 文件编号) "

@@ -58,7 +58,7 @@ protected:
         auto& dialog = platform::forms::instance<T>();
         dialog.Load();
         dialog.Label1->setText(ownerName);
-        dialog.Label1Tag = owner.filedUnder.value.toString();
+        dialog.Label1Tag = owner.key.value.toString();
         dialog.owner_ = owner;
         dialog.openerReadsAgain_ = std::move(openerReadsAgain);
         dialog.ShowModal();

@@ -197,14 +197,14 @@ void Frm非本部门制单人设置::Combo1_Click() {
     // again, by another console gains nothing from this window.
     shownPreparer_ = {.table = QStringLiteral("岗位信息new"),
                       .alsoHolds = {{QStringLiteral("非本部门制单"), 1}},
-                      .filedUnder = {QStringLiteral("岗位代号"), selectedPost()}};
+                      .key = {QStringLiteral("岗位代号"), selectedPost()}};
     // Listed under the post only while it is still a preparer: a post unmarked, or removed and
     // added again, by another console shows none of its departments.
     if (!session::ReadUnderRecord(shownPreparer_, [this] {
             const db::Rows rows =
                 gConn.query(QStringLiteral("Select * From 报销部门设置 Inner Join 职能部门new On "
                                            "部门编号=职能部门编号 Where 岗位编号=?"),
-                            {shownPreparer_.filedUnder.value});
+                            {shownPreparer_.key.value});
             for (const db::Row& row : rows) {
                 const QString code = row.text(QStringLiteral("部门编号"));
                 addItem(List1, code + QLatin1Char(' ') + row.text(QStringLiteral("职能部门名称")),
@@ -253,7 +253,7 @@ void Frm非本部门制单人设置::Command4_Click() {
                    QStringLiteral("] 非本部门制单人？"))) {
         return;
     }
-    const QVariant code = shownPreparer_.filedUnder.value;
+    const QVariant code = shownPreparer_.key.value;
     if (!session::WriteUnderRecord(
             shownPreparer_,
             [&] {
@@ -292,7 +292,7 @@ void Frm非本部门制单人设置::Command1_Click() {
             [&] {
                 gConn.exec(QStringLiteral(
                                "INSERT INTO [报销部门设置] ([岗位编号],[部门编号]) values(?,?)"),
-                           {shownPreparer_.filedUnder.value, code});
+                           {shownPreparer_.key.value, code});
             },
             session::Answer([this] { postGone(); }))) {
         return;
@@ -315,7 +315,7 @@ void Frm非本部门制单人设置::Command2_Click() {
             [&] {
                 gConn.exec(
                     QStringLiteral("Delete From 报销部门设置 Where 岗位编号=? AND 部门编号 =?"),
-                    {shownPreparer_.filedUnder.value, platform::ItemValue<QString>(List1, index)});
+                    {shownPreparer_.key.value, platform::ItemValue<QString>(List1, index)});
             },
             session::Answer([this] { postGone(); }))) {
         return;

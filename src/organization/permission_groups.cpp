@@ -300,7 +300,7 @@ void frmRole::saveGroup() {
             return;
         }
         // The code stays as stored: the group's rights and posts are filed under it.
-        const QString code = shownGroup_.filedUnder.value.toString();
+        const QString code = shownGroup_.key.value.toString();
         if (IsExistGroupName(code, name)) {
             tell(QStringLiteral("名称已存在,不能重复！"), Text2);
             return;

@@ -127,7 +127,7 @@ void frmRole::对应岗位() {
             " Inner Join 职能部门New On 岗位信息new.职能部门代号=职能部门new.职能部门编号"
             " left join 员工档案 on 岗位信息new.工号 = 员工档案.工号"
             " Where 组代号=? AND 岗位权限设置.授权=1"),
-        {shownGroup_.filedUnder.value});
+        {shownGroup_.key.value});
     for (const db::Row& row : rows) {
         const QString code = row.text(QStringLiteral("岗位代号"));
         addPostItem(
@@ -187,7 +187,7 @@ void frmRole::保存() {
         return;
     }
     Trap(textBox(), [this] {
-        const QVariant group = shownGroup_.filedUnder.value;
+        const QVariant group = shownGroup_.key.value;
         session::WriteUnderRecord(
             shownGroup_,
             [&] {

@@ -222,7 +222,7 @@ void frmRole::uncheckAll(TreeView* tree) {
 void frmRole::权限() {
     const db::Rows rows = gConn.query(
         QStringLiteral("Select * From GroupPrivilege Where GroupID=? AND not Memo is null"),
-        {shownGroup_.filedUnder.value});
+        {shownGroup_.key.value});
     for (const db::Row& row : rows) {
         const QString formName = row.text(QStringLiteral("FormName"));
         const QString memo = row.text(QStringLiteral("Memo"));
@@ -275,7 +275,7 @@ void frmRole::TreeView1_NodeCheck(TreeNode* node) {
 // still there as the window shows them.
 session::WriteUnder frmRole::SavePrivilege(const QString& formName, const QString& moduleName,
                                            qint64 nodeId, bool right, qsizetype* gone) {
-    const QVariant group = shownGroup_.filedUnder.value;
+    const QVariant group = shownGroup_.key.value;
     const AuditStamp stamp = CurrentAuditStamp();
     const int popedom = right ? 1 : 0;
     const session::ShownRecord item = session::RecordWithId(QStringLiteral("ApplicationModule"),

@@ -471,13 +471,13 @@ void frm专项权限设置::Command7_Click() {
     const QString id = MSFlexGrid1->TextMatrix(row, kIdCol);
     // A saved grant goes only as listed: one another console removed, or moved to another
     // type or post, stays, and the grants are listed again.
-    if (!id.isEmpty() && !session::DeleteWithRows(
-                             {.table = QStringLiteral("专项审核权限表"),
-                              .identity = session::HeldValue{QStringLiteral("ID"), id.toLongLong()},
-                              .alsoHolds = {{QStringLiteral("类型"), listedType_}},
-                              .filedUnder = {QStringLiteral("岗位代号"),
-                                             MSFlexGrid1->TextMatrix(row, kPostCodeCol)}},
-                             {}, session::Answer([this] { grantGone(); }))) {
+    if (!id.isEmpty() &&
+        !session::DeleteWithRows(
+            {.table = QStringLiteral("专项审核权限表"),
+             .identity = session::HeldValue{QStringLiteral("ID"), id.toLongLong()},
+             .alsoHolds = {{QStringLiteral("类型"), listedType_}},
+             .key = {QStringLiteral("岗位代号"), MSFlexGrid1->TextMatrix(row, kPostCodeCol)}},
+            {}, session::Answer([this] { grantGone(); }))) {
         return;
     }
     // An open picker would otherwise write into whatever row becomes current.

@@ -13,7 +13,7 @@ HeldPredicate HeldBy(const ShownRecord& record) {
     for (const HeldValue& value : record.alsoHolds) {
         held << &value;
     }
-    held << &record.filedUnder;
+    held << &record.key;
     HeldPredicate predicate;
     QStringList terms;
     for (const HeldValue* value : held) {

@@ -12,7 +12,7 @@ ShownRecord CaptureByCode(const QString& table, const QString& idColumn, const Q
         {code});
     return {.table = table,
             .identity = HeldValue{idColumn, id.isNull() ? QVariant(qint64(0)) : id},
-            .filedUnder = {codeColumn, code}};
+            .key = {codeColumn, code}};
 }
 
 WriteUnder WriteUnderRecords(const QList<ShownRecord>& records, const std::function<Wrote()>& write,
@@ -118,8 +118,8 @@ void DeleteShownRow(const ShownRecord& record) {
 void DeleteFiledRows(const ShownRecord& record, const QString& table, const QString& codeColumn) {
     gConn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND NOT EXISTS (SELECT 1 FROM %3 WHERE "
                               "%4 = ?)")
-                   .arg(table, codeColumn, record.table, record.filedUnder.column),
-               {record.filedUnder.value, record.filedUnder.value});
+                   .arg(table, codeColumn, record.table, record.key.column),
+               {record.key.value, record.key.value});
 }
 
 bool DeleteWithRows(const ShownRecord& record, const QList<FiledRows>& rows, const Answer& gone) {

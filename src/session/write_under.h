@@ -29,17 +29,19 @@ struct ShownRecord {
     // Further values the row must still hold as shown: what tells apart the row of a table
     // without an identity (a name read with the code), or a flag the record is shown for.
     QList<HeldValue> alsoHolds = {};
-    // The code rows of other tables are filed under, as read; the row must still hold it too.
-    // Those rows are listed, written and deleted under this value.
-    HeldValue filedUnder;
+    // The value the window knows the record by, as read: its code, or its name where the table
+    // has no code (a payment method, an urgency level), or what a row is kept for (a grant's
+    // post). The row must still hold it too. Rows of other tables filed under the record are
+    // listed, written and deleted under this value.
+    HeldValue key;
 
     // The identity read with the row: 0 when the window shows no record, or its table has none.
     qint64 id() const { return identity ? identity->value.toLongLong() : 0; }
 };
 
 // The record of a table with an identity column, as read with its row.
-inline ShownRecord RecordWithId(const QString& table, HeldValue identity, HeldValue filedUnder) {
-    return {.table = table, .identity = std::move(identity), .filedUnder = std::move(filedUnder)};
+inline ShownRecord RecordWithId(const QString& table, HeldValue identity, HeldValue key) {
+    return {.table = table, .identity = std::move(identity), .key = std::move(key)};
 }
 
 // Captures the record a window is opened for by its code, once, when it shows it: the identity

@@ -624,7 +624,7 @@ private slots:
                          return gConn
                                     .scalar(
                                         QStringLiteral("SELECT COUNT(*) FROM 子表 WHERE 代号 = ?"),
-                                        {shown.filedUnder.value})
+                                        {shown.key.value})
                                     .toInt() > 0;
                      },
                  .refused =
@@ -698,7 +698,7 @@ private slots:
         const session::WriteUnder outcome =
             session::WriteUnderRecord({.table = QStringLiteral("项目"),
                                        .alsoHolds = {{QStringLiteral("名称"), shownName}},
-                                       .filedUnder = {QStringLiteral("代号"), shownCode}},
+                                       .key = {QStringLiteral("代号"), shownCode}},
                                       [] {
                                           gConn.exec(QStringLiteral("INSERT INTO 明细 VALUES (1)"));
                                           return session::Wrote::Yes;
