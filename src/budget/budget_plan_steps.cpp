@@ -370,18 +370,8 @@ void Frm预算计划体系设置::Command34_Click() {
                                    .rowGone = [this] { planStepsChanged(); }})) {
         return;
     }
-    if (MSFlexGrid4->Rows() <= 2) {
-        MSFlexGrid4->setRows(1);
-    } else {
-        MSFlexGrid4->RemoveItem(row);
-        for (int r = 1; r < MSFlexGrid4->Rows(); ++r) {
-            MSFlexGrid4->setTextMatrix(r, 0, QString::number(r));
-            const std::optional<qint64> n = budget::cellNumber(MSFlexGrid4, r, kNumberCol);
-            if (n && *n > *number) {
-                MSFlexGrid4->setTextMatrix(r, kNumberCol, QString::number(*n - 1));
-            }
-        }
-    }
+    // Listed afresh, so that every row shows the number the delete left it.
+    ListPlanSteps();
     // ↑ and ↓ ask nothing: they act only on a step the user picks next.
     awaitPlanStepPick();
 }

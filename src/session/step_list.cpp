@@ -6,13 +6,15 @@ namespace session {
 
 namespace {
 
-// " AND owner = ?" with its value, or nothing for a table that is one list.
-QString ownerCondition(const StepList& list, QVariantList& params) {
+// " AND owner = ?" with its value, or nothing for a table that is one list. The column is
+// qualified with `alias` when one is given.
+QString ownerCondition(const StepList& list, QVariantList& params, const QString& alias = {}) {
     if (list.ownerColumn.isEmpty()) {
         return {};
     }
     params << list.owner;
-    return QStringLiteral(" AND %1 = ?").arg(list.ownerColumn);
+    return QStringLiteral(" AND %1%2 = ?")
+        .arg(alias.isEmpty() ? QString() : alias + QLatin1Char('.'), list.ownerColumn);
 }
 
 // Sets the number of one step while it holds the expected one; false when no row did.
@@ -60,10 +62,15 @@ bool RenumberFollowingSteps(db::Connection& conn, const StepList& list, qint64 s
                       params)) {
         return false;
     }
+    // Steps of one number are approved side by side: while another step holds the deleted
+    // one's number, the later steps keep theirs, or they would move up beside it.
     params = {k};
     owner = ownerCondition(list, params);
-    conn.exec(QStringLiteral("UPDATE %1 SET %2 = %2 - 1 WHERE %2 > ?%3")
-                  .arg(list.table, list.numberColumn, owner),
+    params << k;
+    const QString sameOwner = ownerCondition(list, params, QStringLiteral("same"));
+    conn.exec(QStringLiteral("UPDATE %1 SET %2 = %2 - 1 WHERE %2 > ?%3 AND NOT EXISTS "
+                             "(SELECT 1 FROM %1 same WHERE same.%2 = ?%4)")
+                  .arg(list.table, list.numberColumn, owner, sameOwner),
               params);
     transaction.commit();
     return true;

@@ -32,7 +32,8 @@ bool SwapStepNumbers(db::Connection& conn, const StepList& list, qint64 stepId, 
                      qint64 neighbourId, qint64 neighbourNumber);
 
 // Deletes the step, which holds number k, and lowers every greater number of the list by one,
-// stopped steps included.
+// stopped steps included; when another step of the list, stopped or not, still holds k, no
+// number is lowered.
 bool RenumberFollowingSteps(db::Connection& conn, const StepList& list, qint64 stepId, qint64 k);
 
 // Gives the step, which holds number `from`, the number `to`. The neighbour, when there is one,

@@ -1106,13 +1106,13 @@ private slots:
         InteractionScript script;
         W* w = openTypes();
         QCOMPARE(w->MSFlexGrid2->Rows(), 5);
-        clickRow(w->MSFlexGrid2, 2);
+        clickRow(w->MSFlexGrid2, 4);
         if (!typed.isEmpty()) {
             w->Text14->setText(typed);
         }
         click(w->Command8);
         QCOMPARE(stepNumbers(QStringLiteral("HT01")),
-                 pairs({ids[0], ids[2], ids[3], hidden}, {1, 2, 2, 3}));
+                 pairs({ids[0], ids[1], ids[2], hidden}, {1, 2, 2, 3}));
         QCOMPARE(column(w->MSFlexGrid2, 4), (QStringList{"1", "2", "2"}));
         QVERIFY(script.messages().isEmpty());
     }

@@ -61,6 +61,9 @@ private slots:
         QTest::newRow("over a hidden step")
             << QStringList{"1", "2", "3*", "4"} << qint64(102) << qint64(2) << qint64(104)
             << qint64(4) << true << QStringLiteral("101:1 102:4 103:3 104:2 901:1 902:2");
+        QTest::newRow("between steps of one number nothing changes")
+            << QStringList{"1", "2", "2", "3"} << qint64(103) << qint64(2) << qint64(102)
+            << qint64(2) << true << QStringLiteral("101:1 102:2 103:2 104:3 901:1 902:2");
         QTest::newRow("step no longer holds its number")
             << QStringList{"1", "2", "3"} << qint64(102) << qint64(3) << qint64(103) << qint64(2)
             << false << untouched;
@@ -104,9 +107,15 @@ private slots:
         QTest::newRow("first, another path's higher numbers untouched")
             << QStringList{"1", "2"} << qint64(101) << qint64(1) << true
             << QStringLiteral("102:1 901:1 902:2");
-        QTest::newRow("a step sharing the number keeps it")
+        QTest::newRow("a step sharing the number keeps it, and the later ones theirs")
             << QStringList{"1", "2", "2", "3"} << qint64(102) << qint64(2) << true
-            << QStringLiteral("101:1 103:2 104:2 901:1 902:2");
+            << QStringLiteral("101:1 103:2 104:3 901:1 902:2");
+        QTest::newRow("a stopped step sharing the number keeps the later ones too")
+            << QStringList{"1", "2", "2*", "3"} << qint64(102) << qint64(2) << true
+            << QStringLiteral("101:1 103:2 104:3 901:1 902:2");
+        QTest::newRow("alone at its number beside a pair: the later ones lowered")
+            << QStringList{"1", "1", "2", "3"} << qint64(103) << qint64(2) << true
+            << QStringLiteral("101:1 102:1 104:2 901:1 902:2");
         QTest::newRow("step moved meanwhile")
             << QStringList{"1", "2", "3"} << qint64(102) << qint64(1) << false
             << QStringLiteral("101:1 102:2 103:3 901:1 902:2");
