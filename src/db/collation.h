@@ -3,15 +3,18 @@
 #include <QString>
 #include <QStringView>
 
-// Text compared as SQL Server's default Chinese collation compares it: letter case and character
-// width count for nothing ("ＨＴ０１" is "ht01"), accents and kana count, trailing blanks (U+0020,
-// those len() leaves out) are ignored. The embedded engine's TSQL collation and every comparison
-// made in memory "as the database does" follow this one rule; texts that differ otherwise are
-// ordered by their folded characters' code points.
+// Text compared as SQL Server's default Chinese collation (Chinese_PRC_CI_AS) compares it: letter
+// case, character width and kana type count for nothing ("ＨＴ０１" is "ht01", ｱ and あ are ア,
+// ｶﾞ is ガ), accents count, trailing blanks are ignored (U+0020 and the ideographic space U+3000,
+// although len() leaves out U+0020 only). The embedded engine's TSQL collation and every
+// comparison made in memory "as the database does" follow this one rule; texts that differ
+// otherwise are ordered by their folded characters' code points.
 namespace db {
 
 // The character a character counts as: the full-width forms of ASCII and of a few signs (￥) as
-// their narrow ones, the ideographic space as a blank, letters folded to one case.
+// their narrow ones, the half-width katakana and Hangul letters as their full-width ones, the
+// ideographic space as a blank, hiragana as katakana, letters folded to one case. Texts compare
+// besides a kana followed by a voicing mark as the voiced kana (ｶﾞ as ガ).
 char32_t collationFold(char32_t c);
 // Negative, zero or positive as a orders before, with or after b; texts in UTF-8.
 int compareCollated(const unsigned char* a, int sizeA, const unsigned char* b, int sizeB);

@@ -13,7 +13,7 @@ QString LTrim(const QString& text);
 // "code name" and take the code back this way.
 QString FirstWord(const QString& text);
 // Whether two texts are equal as the database's text columns compare them (db/collation.h):
-// letters in any case, full-width and half-width alike, trailing blanks ignored.
+// letter case, character width, kana type and trailing blanks count for nothing.
 bool SameText(const QString& a, const QString& b);
 // The same text for every text SameText holds equal, for keys of hashes and sets.
 QString TextKey(const QString& text);

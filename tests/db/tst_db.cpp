@@ -243,6 +243,8 @@ private slots:
                 QTest::newRow(qPrintable(engine + ": " + name)) << engine << v << e;
             };
             row("trailing blanks", QStringLiteral("abc   "), 3);
+            // Trailing blanks of the other width count, although comparisons ignore them.
+            row("trailing ideographic spaces", QStringLiteral("ab\u3000\u3000"), 4);
             row("leading blanks count", QStringLiteral("  ab"), 4);
             row("empty", QStringLiteral(""), 0);
             row("blanks only", QStringLiteral("   "), 0);
@@ -280,9 +282,10 @@ private slots:
                 "INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('AB ', 'y')")));
     }
 
-    // As SQL Server's default Chinese collation: width and letter case count for nothing, accents,
-    // kana and any other character do. The comparisons made in memory follow the same rule.
-    void collationFoldsWidthAndCase_data() {
+    // As SQL Server's default Chinese collation (Chinese_PRC_CI_AS): width, kana type and letter
+    // case count for nothing, accents (a kana's voicing marks, a small kana) and any other
+    // character do. The comparisons made in memory follow the same rule.
+    void collationFoldsWidthKanaAndCase_data() {
         QTest::addColumn<QString>("engine");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("probe");
@@ -297,22 +300,39 @@ private slots:
             row("full-width lower case", "HT01", "ｈｔ０１", true);
             row("full-width with trailing blanks", "ht01  ", "ＨＴ０１ ", true);
             row("full-width punctuation", "A-1(2)", "Ａ－１（２）", true);
+            row("full-width braces, bar and tilde", "{a|b}~", "｛ａ｜ｂ｝～", true);
             row("full-width yen sign", "¥5", "￥５", true);
+            row("full-width cent and pound signs", "¢£", "￠￡", true);
             row("ideographic space inside", "A B", "ａ　ｂ", true);
-            row("trailing ideographic space counts", "HT01", "HT01　", false);
+            row("trailing ideographic space", "HT01", "HT01　", true);
+            row("trailing blanks of both widths", "HT01", "ＨＴ０１ 　 ", true);
+            row("leading ideographic space counts", "HT01", "　HT01", false);
             row("accented capital", "É", "é", true);
             row("Greek", "ΣΑΣ", "σας", true);
             row("Cyrillic", "ДОМ", "дом", true);
             row("accent counts", "e", "é", false);
             row("full-width E is no é", "é", "Ｅ", false);
             row("full-width capital is no accented one", "É", "Ｅ", false);
-            row("kana count", "ア", "あ", false);
+            row("hiragana as katakana", "ア01", "あ01", true);
+            row("half-width katakana", "ア01", "ｱ01", true);
+            row("half-width katakana punctuation", "「ア・イ」", "｢ｱ･ｲ｣", true);
+            row("half-width katakana with its voiced mark", "ガ", "ｶﾞ", true);
+            row("half-width katakana with its semi-voiced mark", "パン", "ﾊﾟﾝ", true);
+            row("half-width vu", "ヴ", "ｳﾞ", true);
+            row("hiragana with the spacing voiced mark", "ガ", "か゛", true);
+            row("hiragana with the combining voiced mark", "が", "か\u3099", true);
+            row("voiced mark counts", "カ", "ｶﾞ", false);
+            row("semi-voiced mark is no voiced one", "バ", "ﾊﾟ", false);
+            row("voiced mark after a kana that takes none", "ア゛", "ｱﾞ", true);
+            row("voiced mark after a kana that takes none counts", "ア", "ｱﾞ", false);
+            row("small kana counts", "ツ", "ｯ", false);
+            row("half-width Hangul letters", "\u3131\u314F", "\uFFA1\uFFC2", true);
             row("Chinese with trailing blanks", "财务部", "财务部  ", true);
             row("other Chinese", "财务部", "财务处", false);
             row("leading blank counts", "HT01", " ＨＴ０１", false);
         }
     }
-    void collationFoldsWidthAndCase() {
+    void collationFoldsWidthKanaAndCase() {
         QFETCH(QString, engine);
         QFETCH(QString, stored);
         QFETCH(QString, probe);
@@ -347,7 +367,8 @@ private slots:
     void collationOrdersByFoldedText() {
         QFETCH(QString, engine);
         Connection& c = on(engine);
-        const QStringList sorted{"Ａ1", "a2 ", "ａ3", "ｂ", "B0", "e", "é", "ε", "财务部"};
+        const QStringList sorted{"Ａ1", "a2 ", "ａ3", "ｂ", "B0", "e",   "é",
+                                 "ε",   "ｱ1",  "あ2", "カ", "ｶﾞ", "が1", "财务部"};
         QStringList written = sorted;
         std::reverse(written.begin(), written.end());
         std::rotate(written.begin(), written.begin() + 4, written.end());
@@ -365,14 +386,17 @@ private slots:
     }
 
     // Texts made of pieces that fold alike or nearly so, broken UTF-8 among them: the comparison
-    // skips runs of identical bytes and steps back into a character only where the texts part,
-    // and must still give the order of the folded characters, the same in UTF-8 and in UTF-16,
-    // and one order over all texts (else SQLite's indexes and sorts go wrong).
+    // skips runs of identical bytes and steps back into a character only where the texts part
+    // (and to the kana before a voicing mark), and must still give the order of the texts' keys,
+    // the same in UTF-8 and in UTF-16, and one order over all texts (else SQLite's indexes and
+    // sorts go wrong).
     void collationIsOneOrderOverAllTexts() {
         const QList<QByteArray> pieces{
-            "a",    "A",   "\xEF\xBC\xA1", "\xEF\xBD\x81", "\xC3\xA9",         "\xC3\x89",
-            "e",    " ",   "\xE3\x80\x80", "\xE8\xB4\xA2", "\xF0\x90\x90\x80", "\xF0\x90\x90\xA8",
-            "\xC3", "\xA9"};
+            "a", "A", "\xEF\xBC\xA1", "\xEF\xBD\x81", "\xC3\xA9", "\xC3\x89", "e", " ",
+            "\xE3\x80\x80", "\xE8\xB4\xA2", "\xF0\x90\x90\x80", "\xF0\x90\x90\xA8", "\xC3", "\xA9",
+            // ｶ カ ガ か ﾞ ﾟ ゛ and the combining voiced mark
+            "\xEF\xBD\xB6", "\xE3\x82\xAB", "\xE3\x82\xAC", "\xE3\x81\x8B", "\xEF\xBE\x9E",
+            "\xEF\xBE\x9F", "\xE3\x82\x9B", "\xE3\x82\x99"};
         quint32 seed = 7;
         const auto random = [&seed](quint32 below) {
             seed = seed * 1664525U + 1013904223U;
@@ -392,17 +416,9 @@ private slots:
                 reinterpret_cast<const unsigned char*>(b.constData()), static_cast<int>(b.size()));
         };
         const auto sign = [](auto v) { return (v > 0) - (v < 0); };
-        // The folded characters of a text without its trailing blanks, one by one.
-        const auto folded = [](const QByteArray& text) {
-            QString chars = QString::fromUtf8(text);
-            while (chars.endsWith(QLatin1Char(' '))) {
-                chars.chop(1);
-            }
-            QList<char32_t> folded;
-            for (const char32_t c : chars.toUcs4()) {
-                folded << db::collationFold(c);
-            }
-            return folded;
+        // The characters of a text's key, one by one.
+        const auto key = [](const QByteArray& text) {
+            return db::collationKey(QString::fromUtf8(text)).toUcs4();
         };
         std::stable_sort(
             texts.begin(), texts.end(),
@@ -420,8 +436,8 @@ private slots:
                 if (QUtf8StringView(a).isValidUtf8() && QUtf8StringView(b).isValidUtf8()) {
                     QCOMPARE(sign(db::compareCollated(QString::fromUtf8(a), QString::fromUtf8(b))),
                              order);
-                    const QList<char32_t> x = folded(a);
-                    const QList<char32_t> y = folded(b);
+                    const QList<uint> x = key(a);
+                    const QList<uint> y = key(b);
                     QCOMPARE(order, x < y ? -1 : (y < x ? 1 : 0));
                 }
             }
