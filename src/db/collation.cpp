@@ -9,6 +9,12 @@ namespace db {
 
 namespace {
 
+// The character a character counts as: the full-width forms of ASCII and of a few signs (￥) as
+// their narrow ones, the half-width katakana and Hangul letters as their full-width ones, the
+// ideographic space as a blank, hiragana as katakana, letters folded to one case. Texts compare
+// besides a kana followed by a voicing mark as the voiced kana (ｶﾞ as ガ).
+char32_t collationFold(char32_t c);
+
 // Beyond the last character: a byte that starts no character in UTF-8 counts as this plus its
 // value, so that broken text still has one order.
 constexpr char32_t kUndecodable = 0x110000;
@@ -246,8 +252,6 @@ int compareFolded(const typename Code::Unit* a, qsizetype sizeA, const typename 
     }
 }
 
-}  // namespace
-
 char32_t collationFold(char32_t c) {
     if (c >= kFirstWidthForm && c <= kLastWidthForm) {
         c = otherWidth(c);
@@ -268,6 +272,8 @@ char32_t collationFold(char32_t c) {
     }
     return c > QChar::LastValidCodePoint ? c : QChar::toCaseFolded(c);
 }
+
+}  // namespace
 
 int compareCollated(const unsigned char* a, int sizeA, const unsigned char* b, int sizeB) {
     return compareFolded<Utf8>(a, sizeA, b, sizeB);

@@ -11,11 +11,6 @@
 // otherwise are ordered by their folded characters' code points.
 namespace db {
 
-// The character a character counts as: the full-width forms of ASCII and of a few signs (￥) as
-// their narrow ones, the half-width katakana and Hangul letters as their full-width ones, the
-// ideographic space as a blank, hiragana as katakana, letters folded to one case. Texts compare
-// besides a kana followed by a voicing mark as the voiced kana (ｶﾞ as ガ).
-char32_t collationFold(char32_t c);
 // Negative, zero or positive as a orders before, with or after b; texts in UTF-8.
 int compareCollated(const unsigned char* a, int sizeA, const unsigned char* b, int sizeB);
 int compareCollated(QStringView a, QStringView b);
