@@ -290,11 +290,11 @@ void frm会计科目转换::Command3_Click() {
                    ui::Buttons::YesNo, ui::Icon::Information) != ui::Answer::Yes) {
         return;
     }
+    const platform::ListAfterDelete afterwards(List1);
     Trap(errorBox(), [&] {
         if (!session::DeleteWithRows(entries_[index], {}, [this] { entryGone(); })) {
             return;
         }
-        platform::afterDelete(List1);
         listEntries(true);
         mode_.set(Mode::Edit);
         emptyBoxes();

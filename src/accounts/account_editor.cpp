@@ -528,6 +528,7 @@ void frm会计科目设置::comDel_Click() {
                 ui::Buttons::YesNo, ui::Icon::Information) != ui::Answer::Yes) {
             return;
         }
+        const platform::ListAfterDelete afterwards(TreeView1);
         // A child another console added meanwhile still keeps the account.
         if (!session::DeleteWithRows(shownAccount_, {},
                                      {.refuses = [this] { return hasChildren(); },
@@ -535,7 +536,6 @@ void frm会计科目设置::comDel_Click() {
                                      [this] { accountGone(); })) {
             return;
         }
-        platform::afterDelete(TreeView1);
         TreeView1->Remove(node);
         if (TreeView1->Count() > 0) {
             TreeView1->setSelectedItem(TreeView1->NodeAt(1));

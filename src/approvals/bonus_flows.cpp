@@ -471,6 +471,7 @@ void frm奖金类审批流程设置::Command5_Click() {
             ui::Buttons::YesNo) != ui::Answer::Yes) {
         return;
     }
+    const platform::ListAfterDelete afterwards(MSFlexGrid1);
     bool deleted = false;
     if (!trap([&] {
             deleted = session::DeleteWithRows(
@@ -836,6 +837,7 @@ void frm奖金类审批流程设置::Command3_Click() {
                    ui::Buttons::YesNo) != ui::Answer::Yes) {
         return;
     }
+    const platform::ListAfterDelete afterwards(MSFlexGrid2);
     const qint64 id = MSFlexGrid2->TextMatrix(row, kStepIdCol).toLongLong();
     bool deleted = false;
     const bool done = trap([&] {

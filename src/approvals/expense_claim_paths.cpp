@@ -583,6 +583,7 @@ void frm报销审批路径设置::comDel_Click() {
         ui::MsgBox(kNothingToDelete, ui::Buttons::Ok, ui::Icon::Information);
         return;
     }
+    const platform::ListAfterDelete afterwards(MSFlexGrid1);
     const QVariant id = shownPath_.id();
     const auto liveSteps = [id] {
         return gConn
@@ -592,7 +593,6 @@ void frm报销审批路径设置::comDel_Click() {
                    .toLongLong() > 0;
     };
     const auto refuseLinked = [this] {
-        platform::afterDelete(MSFlexGrid1);
         ui::MsgBox(QStringLiteral("审批路径代号= ") + Text1[0]->text() +
                        QStringLiteral(" 有审批路径关联,不能删除!"),
                    ui::Buttons::Ok, ui::Icon::Information);
@@ -626,8 +626,5 @@ void frm报销审批路径设置::comDel_Click() {
     mode_.set(Mode::Browse);
     LoadApprovalPaths();
     showMarkedPath();
-    // The path shown next leaves its step list waiting for a pick, with the focus; the focus
-    // goes back to the paths.
-    platform::afterDelete(MSFlexGrid1);
     ui::MsgBox(QStringLiteral("删除成功!"), ui::Buttons::Ok, ui::Icon::Information);
 }

@@ -533,6 +533,7 @@ void frm签报流程设置::Command9_Click() {
                    Text2->text() + QStringLiteral("” 的审批路径？"))) {
         return;
     }
+    const platform::ListAfterDelete afterwards(MSFlexGrid1);
     bool deleted = false;
     if (!trap([&] {
             deleted = session::DeleteWithRows(
@@ -545,9 +546,8 @@ void frm签报流程设置::Command9_Click() {
     const int row = shownRow();
     if (MSFlexGrid1->Rows() <= 2) {
         MSFlexGrid1->setRows(1);
-        enterAddMode(false);
         // The new flow is typed once the user goes to its boxes.
-        platform::afterDelete(MSFlexGrid1);
+        enterAddMode(false);
         return;
     }
     MSFlexGrid1->RemoveItem(row);
@@ -684,6 +684,7 @@ void frm签报流程设置::Command2_Click() {
     if (index < 0) {
         return;
     }
+    const platform::ListAfterDelete afterwards(List2);
     const qint64 id = platform::ItemData(List2, index);
     bool removed = false;
     trap([&] {

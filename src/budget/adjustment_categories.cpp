@@ -269,6 +269,7 @@ void frm预算调整科目类别设置::Command4_Click() {
                    ui::Buttons::YesNo) != ui::Answer::Yes) {
         return;
     }
+    const platform::ListAfterDelete afterwards(MSFlexGrid1);
     // Paths name a category by its text: they keep it, as the design has it.
     const session::ShownRecord category = session::RecordWithId(
         QStringLiteral("预算调整科目类别"), {QStringLiteral("ID"), loadedId_},
@@ -276,7 +277,6 @@ void frm预算调整科目类别设置::Command4_Click() {
     if (!session::DeleteWithRows(category, {}, [this] { categoryGone(); })) {
         return;
     }
-    platform::afterDelete(MSFlexGrid1);
     loadedId_ = 0;
     if (MSFlexGrid1->Rows() <= 2) {
         MSFlexGrid1->setRows(1);

@@ -360,6 +360,7 @@ void Frm预算计划体系设置::Delete_LuJing() {
                    QStringLiteral("审批环节?"))) {
         return;
     }
+    const platform::ListAfterDelete afterwards(MSFlexGrid5);
     if (!session::WriteUnderRecord(
             shownPath_,
             [&] {
@@ -370,7 +371,6 @@ void Frm预算计划体系设置::Delete_LuJing() {
                                    .rowGone = [this] { stepGone(); }})) {
         return;
     }
-    platform::afterDelete(MSFlexGrid5);
     // Listed afresh, so that every row shows its stored number. The question names the step
     // by its place, which the next step now holds: none is shown until the user picks one.
     ListAdjustmentSteps();

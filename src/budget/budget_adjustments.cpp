@@ -424,6 +424,7 @@ void Frm预算计划体系设置::DeleteSetup() {
                    QStringLiteral("号审批路径设置？"))) {
         return;
     }
+    const platform::ListAfterDelete afterwards(MSFlexGrid6);
     if (!session::DeleteWithRows(
             shownPath_, {{QStringLiteral("预算调整审批路径"), QStringLiteral("审批路径编号")}},
             [this] { pathGone(); })) {
@@ -437,7 +438,6 @@ void Frm预算计划体系设置::DeleteSetup() {
         Text7[2]->setText(QStringLiteral("0"));
         Text7[3]->setText(QStringLiteral("0"));
         Text7[4]->clear();
-        platform::afterDelete(MSFlexGrid6);
         return;
     }
     MSFlexGrid6->RemoveItem(row);
@@ -447,7 +447,6 @@ void Frm预算计划体系设置::DeleteSetup() {
     MSFlexGrid6->setRow(std::min(row, MSFlexGrid6->Rows() - 1));
     MSFlexGrid6_Click();
     awaitAdjustmentStepPick();
-    platform::afterDelete(MSFlexGrid6);
 }
 
 void Frm预算计划体系设置::pathGone() {

@@ -360,6 +360,7 @@ void Frm预算计划体系设置::Command34_Click() {
                    ui::Buttons::YesNo) != ui::Answer::Yes) {
         return;
     }
+    const platform::ListAfterDelete afterwards(MSFlexGrid4);
     if (!session::WriteUnderRecord(
             shownSystem_,
             [&] {

@@ -448,6 +448,7 @@ void Frm预算计划体系设置::removeSubject(bool stop) {
         .identity = session::HeldValue{QStringLiteral("ID"), SelectedSubjectID},
         .alsoHolds = {{QStringLiteral("体系ID"), shownSystemId()}},
         .key = {QStringLiteral("明细科目代号"), MSFlexGrid2->TextMatrix(row, 1)}};
+    const platform::ListAfterDelete afterwards(MSFlexGrid2);
     const session::Answer gone([this] { subjectsGone(); });
     const qint64 id = SelectedSubjectID;
     const bool written = stop ? session::WriteUnderRecord(

@@ -269,6 +269,7 @@ void Frm预算计划体系设置::Command5_Click() {
     if (SelectedSystemID <= 0) {
         return;
     }
+    const platform::ListAfterDelete afterwards(MSFlexGrid1);
     if (!data().DeleteYSTX(shownSystem_)) {
         systemGone();
         return;

@@ -418,15 +418,15 @@ void frm票据类型设置::Command3_Click() {
                    ui::Buttons::YesNo) != ui::Answer::Yes) {
         return;
     }
+    const platform::ListAfterDelete afterwards(MSFlexGrid1);
     const int row = MSFlexGrid1->Row();
     // The type as listed: one renamed by another console meanwhile is not deleted.
-    const session::ShownRecord shown = session::RecordWithId(
-        QStringLiteral("票据类型"), {QStringLiteral("ID"), idOf(row)},
-        {QStringLiteral("票据类型代号"), MSFlexGrid1->TextMatrix(row, 1)});
+    const session::ShownRecord shown =
+        session::RecordWithId(QStringLiteral("票据类型"), {QStringLiteral("ID"), idOf(row)},
+                              {QStringLiteral("票据类型代号"), MSFlexGrid1->TextMatrix(row, 1)});
     if (!session::DeleteWithRows(shown, {}, [this] { rowGone(); })) {
         return;
     }
-    platform::afterDelete(MSFlexGrid1);
     if (MSFlexGrid1->Rows() == 2) {
         // The boxes keep the deleted type, so that a save adds it again.
         MSFlexGrid1->setRows(1);

@@ -660,9 +660,9 @@ void frm收费项目设置::Command2_Click() {
                    ui::Buttons::YesNo, ui::Icon::None, platform::exeName()) != ui::Answer::Yes) {
         return;
     }
+    const platform::ListAfterDelete afterwards(Grid1);
     // Only the item as listed: one renamed, or removed and added again, stays.
     if (!session::DeleteWithRows(shown_, {}, [this, code] { itemGone(code); })) {
-        platform::afterDelete(Grid1);
         return;
     }
     const int row = shownRow();
@@ -675,7 +675,6 @@ void frm收费项目设置::Command2_Click() {
         Grid1->setTopRow(newRow_ - kRowsAboveAfterDelete);
     }
     Trap(ErrorBox::NumberText(), [this] { selectRow(); });
-    platform::afterDelete(Grid1);
 }
 
 void frm收费项目设置::Command5_Click() {

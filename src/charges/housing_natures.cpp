@@ -264,18 +264,17 @@ void frm房屋性质设置::Command3D18_Click() {
                    platform::exeName()) != ui::Answer::Yes) {
         return;
     }
+    const platform::ListAfterDelete afterwards(List9);
     // The entry as listed: one whose code another console changed, or one removed and added
     // again, stays.
     const session::ShownRecord shown = session::RecordWithId(
         QStringLiteral("FWXZK"), {QStringLiteral("FWXZ_ID"), platform::ItemData(List9, index)},
         {QStringLiteral("FWXZ_DH"), platform::ItemValue<QString>(List9, index)});
     if (!session::DeleteWithRows(shown, {}, [this] { rowGone(); })) {
-        platform::afterDelete(List9);
         return;
     }
     platform::RemoveItem(List9, index);
     platform::setListIndex(List9, -1);
     Text7[0]->clear();
     Text7[1]->clear();
-    platform::afterDelete(List9);
 }

@@ -439,12 +439,12 @@ void frm收费方式设置::SFFS_Del() {
                    platform::exeName()) != ui::Answer::Yes) {
         return;
     }
+    const platform::ListAfterDelete afterwards(MSFlexGrid2);
     // The method as listed: one renamed, or removed, by another console meanwhile stays.
     const session::ShownRecord shown =
         session::RecordWithId(QStringLiteral("收款方式列表"), {QStringLiteral("ID"), *selectedId_},
                               {QStringLiteral("收款方式"), selectedName_});
     if (!session::DeleteWithRows(shown, {}, [this] { rowGone(); })) {
-        platform::afterDelete(MSFlexGrid2);
         return;
     }
     forgetSelection(true);

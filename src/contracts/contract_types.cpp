@@ -529,6 +529,7 @@ void frm合同类型设置::Command3_Click() {
                    platform::exeName()) != ui::Answer::Yes) {
         return;
     }
+    const platform::ListAfterDelete afterwards(MSFlexGrid1);
     const int row = MSFlexGrid1->Row();
     bool deleted = false;
     if (!trap([&] {

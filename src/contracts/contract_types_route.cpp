@@ -397,6 +397,7 @@ void frm合同类型设置::Command8_Click() {
     // The number the step holds as listed, whatever the number box says.
     const std::optional<qint64> number =
         platform::IntegerOf(MSFlexGrid2->TextMatrix(row, kNumberCol));
+    const platform::ListAfterDelete afterwards(MSFlexGrid2);
     const std::function<bool()> remove = [&] {
         return number && session::RenumberFollowingSteps(gConn, routeOf(shownType_), *id, *number);
     };
@@ -413,8 +414,6 @@ void frm合同类型设置::Command8_Click() {
         if (!LoadRoutingPath()) {
             return;
         }
-        // Also when the last step went and the frame enters add mode, which disables 删除.
-        platform::afterDelete(MSFlexGrid2);
         // The delete asks nothing: the next step waits for the user's pick.
         awaitStepPick();
     });

@@ -641,6 +641,7 @@ void frmXZ文件默认流转路径设置::Command8_Click() {
     if (id == 0) {
         return;
     }
+    const platform::ListAfterDelete afterwards(MSFlexGrid2);
     bool written = false;
     if (!trap([&] {
             written = session::WriteUnderRecord(

@@ -504,6 +504,7 @@ void FrmXZ文件类型及名称设置::Command3_Click() {
     if (shownType_.table.isEmpty()) {
         return;
     }
+    const platform::ListAfterDelete afterwards(MSFlexGrid1);
     // Only while the type is as shown; its documents stay.
     bool deleted = false;
     trap([&] { deleted = session::DeleteWithRows(shownType_, {}, [this] { typeGone(); }); });
@@ -802,6 +803,7 @@ void FrmXZ文件类型及名称设置::Command4_Click() {
     if (shownDocumentId() == 0) {
         return;
     }
+    const platform::ListAfterDelete afterwards(MSFlexGrid2);
     // Only while the document is as shown; what is filed under its number stays.
     bool deleted = false;
     trap(

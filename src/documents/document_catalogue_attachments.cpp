@@ -263,6 +263,7 @@ void FrmXZ文件类型及名称设置::Command9_Click() {
     if (MSFlexGrid3->Rows() <= 1 || !id) {
         return;
     }
+    const platform::ListAfterDelete afterwards(MSFlexGrid3);
     // Filed under the document's number: deleted only while the document is as shown.
     bool deleted = false;
     attachmentTrap([&] {

@@ -362,6 +362,7 @@ void frmRole::Command3_Click() {
                        ui::Icon::Question, kHint) != ui::Answer::Yes) {
             return;
         }
+        const platform::ListAfterDelete afterwards(List1);
         // Rights and grants go with the group, unless another group holds its code: a later
         // group with the same code must not inherit them. Only the group as shown: one renamed,
         // or removed and added again, by another console is another group and stays.
@@ -377,7 +378,6 @@ void frmRole::Command3_Click() {
             platform::RemoveItem(List1, index);
             platform::setListIndex(List1, -1);
         }
-        platform::afterDelete(List1);
     });
 }
 

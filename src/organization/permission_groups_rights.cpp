@@ -378,6 +378,7 @@ void frmRole::deleteModuleNode(TreeNode* node) {
                    ui::Buttons::YesNo) != ui::Answer::Yes) {
         return;
     }
+    const platform::ListAfterDelete afterwards(TreeView1);
     const ModuleRecord r = record(node);
     // The node as the tree shows it, and its items as the database holds them: an item another
     // console added below it meanwhile refuses the delete.
@@ -411,7 +412,6 @@ void frmRole::deleteModuleNode(TreeNode* node) {
     if (deleted) {
         LoadModuleTree();
     }
-    platform::afterDelete(TreeView1);
 }
 
 bool frmRole::renameModuleNode(TreeNode* node, const QString& name) {

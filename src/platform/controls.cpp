@@ -159,4 +159,12 @@ void afterDelete(QWidget* list) {
     list->setFocus(Qt::MouseFocusReason);
 }
 
+ListAfterDelete::ListAfterDelete(QWidget* list) : list_(list) {}
+
+ListAfterDelete::~ListAfterDelete() {
+    if (list_ != nullptr && list_->isVisible()) {
+        afterDelete(list_);
+    }
+}
+
 }  // namespace platform

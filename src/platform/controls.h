@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <initializer_list>
 
@@ -79,5 +80,21 @@ void awaitPick(QWidget* list, std::initializer_list<QWidget*> buttons);
 // from, where Enter deletes nothing, so that no key pressed afterwards (a held or repeated
 // Enter) starts another delete.
 void afterDelete(QWidget* list);
+
+// Made where a delete starts to act (once its question is answered 是, so that 否 leaves the
+// window as it was; before a check that can refuse it) and held to its end: however the delete
+// ends (it went through, was refused, or found its record gone and read the list again), the
+// focus is then on `list`, as afterDelete leaves it, and not on 删除 or wherever Qt passed it on
+// when 删除 was disabled. A window the delete closed is left alone.
+class ListAfterDelete {
+public:
+    explicit ListAfterDelete(QWidget* list);
+    ~ListAfterDelete();
+    ListAfterDelete(const ListAfterDelete&) = delete;
+    ListAfterDelete& operator=(const ListAfterDelete&) = delete;
+
+private:
+    QPointer<QWidget> list_;
+};
 
 }  // namespace platform

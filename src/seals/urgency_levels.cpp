@@ -508,6 +508,7 @@ void frm文件紧急程度及处理时限设置::Command5_Click() {
             ui::Buttons::YesNo) != ui::Answer::Yes) {
         return;
     }
+    const platform::ListAfterDelete afterwards(MSFlexGrid1);
     // The levels left keep the order of the grid, numbered 1..n, so that the next new level
     // (numbered by its row) repeats no number.
     QList<qint64> remaining;

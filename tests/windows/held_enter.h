@@ -20,6 +20,9 @@ struct HeldEnterRow {
     std::function<void(FixtureDb&)> fixture;
     // Opens the window and shows the record the user deletes, as the user does.
     std::function<QWidget*()> open;
+    // Another console's write after the window opened, before the delete: it removes or renames
+    // the record the window shows, and the delete finds it gone.
+    QString meanwhile = {};
     std::function<QAbstractButton*(QWidget*)> remove;
     // Every record the delete could take, one text a record: exactly `deletes` go.
     QString records;

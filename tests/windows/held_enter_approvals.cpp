@@ -64,6 +64,28 @@ QList<HeldEnterRow> heldEnterApprovals() {
             .messages = {QStringLiteral("确认要删除 “A2 流程A2” 的审批路径？")},
         },
         {
+            .name = QStringLiteral("签报流程设置 删除, 流程已被删除"),
+            .fixture =
+                [](FixtureDb& db) {
+                    db.addOrganization();
+                    for (int id = 1; id <= 3; ++id) {
+                        addSignoffFlow(db, id);
+                    }
+                },
+            .open =
+                [] {
+                    auto* w = as<frm签报流程设置>(openSignoffFlowF());
+                    clickRow(w->MSFlexGrid1, 2);
+                    return w;
+                },
+            .meanwhile = QStringLiteral("DELETE FROM 签报流程 WHERE 流程代号 = 'A2'"),
+            .remove = [](QWidget* w) { return as<frm签报流程设置>(w)->Command9; },
+            .records = QStringLiteral("SELECT 流程代号 FROM 签报流程"),
+            .messages = {QStringLiteral("确认要删除 “A2 流程A2” 的审批路径？"),
+                         QStringLiteral("该签报流程已不存在，列表将重新读取")},
+            .deletes = 0,
+        },
+        {
             .name = QStringLiteral("签报流程设置 删除唯一的流程"),
             .fixture =
                 [](FixtureDb& db) {
@@ -147,6 +169,26 @@ QList<HeldEnterRow> heldEnterApprovals() {
             .records = QStringLiteral("SELECT 审批路径代号 FROM 报销审批路径设置"),
             .messages = {QStringLiteral("是否要删除  路径代号=A1的信息？"),
                          QStringLiteral("删除成功!")},
+        },
+        {
+            .name = QStringLiteral("报销审批路径设置 删除唯一的路径, 路径已被删除"),
+            .fixture =
+                [](FixtureDb& db) {
+                    db.addOrganization();
+                    addClaimPath(db, 1);
+                },
+            .open =
+                [] {
+                    auto* w = openFromMenu<frm报销审批路径设置>(QStringLiteral("报销审批路径设置"));
+                    clickRow(w->MSFlexGrid1, 1);
+                    return w;
+                },
+            .meanwhile = QStringLiteral("DELETE FROM 报销审批路径设置 WHERE ID = 1"),
+            .remove = [](QWidget* w) { return as<frm报销审批路径设置>(w)->comDel; },
+            .records = QStringLiteral("SELECT 审批路径代号 FROM 报销审批路径设置"),
+            .messages = {QStringLiteral("是否要删除  路径代号=A1的信息？"),
+                         QStringLiteral("该审批路径已不存在，列表将重新读取")},
+            .deletes = 0,
         },
         {
             .name = QStringLiteral("报销审批路径设置 删除有环节的路径"),

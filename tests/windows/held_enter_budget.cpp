@@ -114,6 +114,19 @@ QList<HeldEnterRow> heldEnterBudget() {
             [](Budget* b) { return b->Command20[3]; },
             QStringLiteral("SELECT ID FROM 预算调整审批路径设置"),
             {QStringLiteral("确认要删除A1号审批路径设置？")}, withoutA2(false)),
+        {
+            .name =
+                QStringLiteral("预算计划体系设置 删除调整审批路径, 路径已被删除, 下一条没有环节"),
+            .fixture = withoutA2(true),
+            .open = openBudgetTab(4),
+            .meanwhile =
+                QStringLiteral("DELETE FROM 预算调整审批路径设置 WHERE 审批路径编号 = 'A1'"),
+            .remove = [](QWidget* w) -> QAbstractButton* { return as<Budget>(w)->Command20[3]; },
+            .records = QStringLiteral("SELECT ID FROM 预算调整审批路径设置"),
+            .messages = {QStringLiteral("确认要删除A1号审批路径设置？"),
+                         QStringLiteral("该审批路径已不存在，列表将重新读取")},
+            .deletes = 0,
+        },
         budgetRow(QStringLiteral("删除调整审批环节"), openPicked(4, &Budget::MSFlexGrid5, 2),
                   [](Budget* b) { return b->Command25[2]; },
                   QStringLiteral("SELECT ID FROM 预算调整审批路径"),

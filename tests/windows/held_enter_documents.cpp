@@ -50,6 +50,17 @@ QList<HeldEnterRow> heldEnterDocuments() {
             .records = QStringLiteral("SELECT 文件编号 FROM XZ文件名称"),
         },
         {
+            .name = QStringLiteral("文件类型及名称设置 文件 删除, 编号已被改"),
+            .fixture = documentCatalogueFixture,
+            .open = openCatalogueOnA2,
+            .meanwhile =
+                QStringLiteral("UPDATE XZ文件名称 SET 文件编号 = 'B2' WHERE 文件编号 = 'A2'"),
+            .remove = [](QWidget* w) { return as<Catalogue>(w)->Command4; },
+            .records = QStringLiteral("SELECT 文件编号 FROM XZ文件名称"),
+            .messages = {QStringLiteral("该文件已不存在，列表将重新读取")},
+            .deletes = 0,
+        },
+        {
             .name = QStringLiteral("文件类型及名称设置 类型的最后一个文件 删除"),
             .fixture =
                 [](FixtureDb& db) {

@@ -77,7 +77,8 @@ private slots:
 
     // The user presses the delete with Enter and answers its question with Enter; then presses
     // Enter five more times and holds it: the delete leaves the focus on its list, one record is
-    // gone (none, where the delete is refused), no second question came, and the window is open.
+    // gone (none, where the delete is refused or finds its record gone), no second question came,
+    // and the window is open.
     void oneDeletePerPress_data() {
         QTest::addColumn<int>("index");
         const QList<HeldEnterRow>& all = heldEnterRows();
@@ -94,6 +95,9 @@ private slots:
         QVERIFY(w != nullptr);
         // Gone, if an Enter closed it.
         const QPointer<QWidget> window = w;
+        if (!row.meanwhile.isEmpty()) {
+            db_->exec(row.meanwhile);
+        }
         const QStringList before = table(row.records);
         QAbstractButton* remove = row.remove(w);
         QVERIFY(remove->isEnabled());
