@@ -228,10 +228,7 @@ QString frm奖金类审批流程设置::FlowNumber(qint64 serial) {
 }
 
 void frm奖金类审批流程设置::刷新审批流程() {
-    shownFlow_ = {};
-    Command7->setEnabled(false);
-    Command5->setEnabled(false);
-    clearStepArea();
+    forgetFlow();
     MSFlexGrid1->setRows(1);
     MSFlexGrid1->hide();
     trap([this] {
@@ -271,6 +268,13 @@ void frm奖金类审批流程设置::刷新审批流程() {
     MSFlexGrid1->show();
 }
 
+void frm奖金类审批流程设置::forgetFlow() {
+    shownFlow_ = {};
+    Command7->setEnabled(false);
+    Command5->setEnabled(false);
+    clearStepArea();
+}
+
 void frm奖金类审批流程设置::clearStepArea() {
     MSFlexGrid2->setRows(1);
     clearDepartmentAndPost();
@@ -290,15 +294,8 @@ void frm奖金类审批流程设置::selectFlow(int row) {
         return;
     }
     const QString number = g.TextMatrix(row, 1);
-    const QColor text = g.palette().color(QPalette::HighlightedText);
     g.hide();
-    for (int r = 1; r < g.Rows(); ++r) {
-        const bool selected = g.TextMatrix(r, 1) == number;
-        for (int c = 1; c <= 2; ++c) {
-            g.setCellBackColor(r, c, selected ? kSelectedFlowColour : QColor());
-            g.setCellForeColor(r, c, selected ? text : QColor());
-        }
-    }
+    colourFlow(number);
     g.setRow(row);
     g.show();
     shownFlow_ =
@@ -312,6 +309,18 @@ void frm奖金类审批流程设置::selectFlow(int row) {
     Command3->setEnabled(false);
     setOrderButtons(false);
     刷新审批环节();
+}
+
+void frm奖金类审批流程设置::colourFlow(const std::optional<QString>& number) {
+    platform::FlexGrid& g = *MSFlexGrid1;
+    const QColor text = g.palette().color(QPalette::HighlightedText);
+    for (int r = 1; r < g.Rows(); ++r) {
+        const bool selected = number && g.TextMatrix(r, 1) == *number;
+        for (int c = 1; c <= 2; ++c) {
+            g.setCellBackColor(r, c, selected ? kSelectedFlowColour : QColor());
+            g.setCellForeColor(r, c, selected ? text : QColor());
+        }
+    }
 }
 
 int frm奖金类审批流程设置::selectedFlowRow() const {
@@ -583,23 +592,33 @@ void frm奖金类审批流程设置::buildStepArea() {
 bool frm奖金类审批流程设置::刷新审批环节() {
     MSFlexGrid2->hide();
     bool flowThere = true;
-    const bool done = trap([&] {
+    trap([&] {
         // Every step is listed, also one whose department or post is gone, so that positions,
         // renumbering and moves count them all. The steps filed under the number now are
-        // another flow's once the flow shown is gone.
+        // another flow's once the flow shown is gone. A failed read shows no flow, as a flow
+        // gone does.
         db::Rows rows;
-        flowThere = session::ReadUnderRecord(shownFlow_, [&] {
-            rows = gConn.query(
-                QStringLiteral(
-                    "SELECT 奖金类审批流程详细.ID, 奖金类审批流程详细.编号, 奖金类审批流程详细.序, "
-                    "奖金类审批流程详细.部门, 奖金类审批流程详细.岗位, 岗位信息new.岗位名称, "
-                    "员工档案.姓名, 职能部门New.职能部门名称 From 奖金类审批流程详细 "
-                    "Left Join 岗位信息New On 奖金类审批流程详细.岗位 = 岗位信息New.岗位代号 "
-                    "Left Join 职能部门New On 奖金类审批流程详细.部门 = 职能部门New.职能部门编号 "
-                    "Left Join 员工档案 On 岗位信息New.工号 = 员工档案.工号 "
-                    "Where 奖金类审批流程详细.编号 = ? Order By 奖金类审批流程详细.序"),
-                {shownFlow_.key.value});
-        });
+        flowThere = session::ReadUnderRecord(
+            shownFlow_,
+            [&] {
+                rows = gConn.query(
+                    QStringLiteral(
+                        "SELECT 奖金类审批流程详细.ID, 奖金类审批流程详细.编号, "
+                        "奖金类审批流程详细.序, "
+                        "奖金类审批流程详细.部门, 奖金类审批流程详细.岗位, 岗位信息new.岗位名称, "
+                        "员工档案.姓名, 职能部门New.职能部门名称 From 奖金类审批流程详细 "
+                        "Left Join 岗位信息New On 奖金类审批流程详细.岗位 = 岗位信息New.岗位代号 "
+                        "Left Join 职能部门New On 奖金类审批流程详细.部门 = "
+                        "职能部门New.职能部门编号 "
+                        "Left Join 员工档案 On 岗位信息New.工号 = 员工档案.工号 "
+                        "Where 奖金类审批流程详细.编号 = ? Order By 奖金类审批流程详细.序"),
+                    {shownFlow_.key.value});
+            },
+            [this] {
+                colourFlow(std::nullopt);
+                forgetFlow();
+                platform::awaitPick(MSFlexGrid1, {Command5, Command6, Command7});
+            });
         MSFlexGrid2->setRows(1);
         for (const auto& r : rows) {
             const int row = MSFlexGrid2->Rows();
@@ -612,9 +631,7 @@ bool frm奖金类审批流程设置::刷新审批环节() {
             MSFlexGrid2->setTextMatrix(row, kStepIdCol, QString::number(r.value(0).toLongLong()));
         }
     });
-    if (done) {
-        MSFlexGrid2->show();
-    }
+    MSFlexGrid2->show();
     if (!flowThere) {
         flowGone();
     }

@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/form.h"
 #include "platform/window_mode.h"
@@ -89,6 +90,8 @@ private:
     // Flows and their departments.
     void MSFlexGrid1_Click();
     void selectFlow(int row);
+    // Marks the rows of the flow numbered so; none when there is no number.
+    void colourFlow(const std::optional<QString>& number);
     // The first flow-grid row of the selected flow, or 0 when it is not listed.
     int selectedFlowRow() const;
     void Command4_Click();
@@ -100,6 +103,8 @@ private:
     void Command5_Click();
     // The flow is gone: say so and list the flows again.
     void flowGone();
+    // No flow shown: nothing is written under one, and its steps are not listed.
+    void forgetFlow();
     void clearStepArea();
 
     // Steps.

@@ -605,20 +605,25 @@ bool frm签报流程设置::LoadFlowNodes() {
     platform::Clear(List2);
     Command2->setEnabled(false);
     db::Rows rows;
-    // The nodes filed under the code now are another flow's once the flow shown is gone.
-    if (!session::ReadUnderRecord(shownFlow_, [&] {
-            rows = gConn.query(
-                QStringLiteral(
-                    "SELECT 签报流程设置.ID, 签报流程设置.部门编号, 签报流程设置.岗位编号, "
-                    "签报流程设置.顺序, 职能部门new.职能部门名称, 岗位信息new.岗位名称, "
-                    "员工档案.姓名 "
-                    "FROM 签报流程设置 "
-                    "INNER JOIN 职能部门new ON 签报流程设置.部门编号 = 职能部门new.职能部门编号 "
-                    "INNER JOIN 岗位信息new ON 签报流程设置.岗位编号 = 岗位信息new.岗位代号 "
-                    "LEFT OUTER JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号 "
-                    "WHERE 签报流程设置.流程代号 = ? ORDER BY 签报流程设置.顺序"),
-                {shownFlow_.key.value});
-        })) {
+    // The nodes filed under the code now are another flow's once the flow shown is gone. A
+    // failed read shows no flow, as a flow gone does.
+    if (!session::ReadUnderRecord(
+            shownFlow_,
+            [&] {
+                rows = gConn.query(
+                    QStringLiteral(
+                        "SELECT 签报流程设置.ID, 签报流程设置.部门编号, 签报流程设置.岗位编号, "
+                        "签报流程设置.顺序, 职能部门new.职能部门名称, 岗位信息new.岗位名称, "
+                        "员工档案.姓名 "
+                        "FROM 签报流程设置 "
+                        "INNER JOIN 职能部门new ON 签报流程设置.部门编号 = "
+                        "职能部门new.职能部门编号 "
+                        "INNER JOIN 岗位信息new ON 签报流程设置.岗位编号 = 岗位信息new.岗位代号 "
+                        "LEFT OUTER JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号 "
+                        "WHERE 签报流程设置.流程代号 = ? ORDER BY 签报流程设置.顺序"),
+                    {shownFlow_.key.value});
+            },
+            [this] { showNoFlow(); })) {
         return false;
     }
     for (const auto& r : rows) {

@@ -366,8 +366,14 @@ void frm开票项目设置::Combo1_Click() {
 
 void frm开票项目设置::showChosenProject() {
     db::Rows rows;
-    // Only the chosen project's rows: none that another project filed under its code since.
-    if (!session::ReadUnderRecord(project_, [&] { rows = projectRows(projectCode()); })) {
+    // Only the chosen project's rows: none that another project filed under its code since. A
+    // failed read leaves none chosen, as a project gone does, so no other project's rows stay.
+    if (!session::ReadUnderRecord(
+            project_, [&] { rows = projectRows(projectCode()); },
+            [this] {
+                Combo1->setCurrentIndex(-1);
+                showNoProject();
+            })) {
         projectGone();
         return;
     }

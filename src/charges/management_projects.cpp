@@ -505,8 +505,14 @@ bool frm管理处设置::showProject(int row) {
                               {QStringLiteral("GYD_DH"), code});
     qint64 lockRow = 0;
     int lock = 2;
-    // The lock row filed under the code, read only while the project is still as shown.
-    if (!session::ReadUnderRecord(project, [&] { lock = 锁定设置(code, lockRow); })) {
+    // The lock row filed under the code, read only while the project is still as shown. A
+    // failed read shows no project, as a project gone does.
+    if (!session::ReadUnderRecord(
+            project, [&] { lock = 锁定设置(code, lockRow); },
+            [this] {
+                showNoProject();
+                platform::awaitPick(Grid6, {Command3D20, Command3D22});
+            })) {
         projectGone();
         return false;
     }

@@ -168,19 +168,24 @@ bool frm合同类型设置::LoadRoutingPath() {
     db::Rows rows;
     // Only the steps of the type as shown: a type removed and added again under its code is
     // another type, whose steps are never listed as this one's.
-    const bool there = session::ReadUnderRecord(shownType_, [&] {
-        rows = gConn.query(
-            QStringLiteral(
-                "SELECT 合同类型流转路径设置.*,职能部门new.职能部门名称,岗位信息new.岗位名称, "
-                "员工档案.姓名 FROM 合同类型流转路径设置"
-                " INNER JOIN 职能部门new ON 合同类型流转路径设置.部门编号 = "
-                "职能部门new.职能部门编号"
-                " INNER JOIN 岗位信息new ON 合同类型流转路径设置.岗位编号 = 岗位信息new.岗位代号"
-                " Left JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号"
-                " WHERE 合同类型流转路径设置.合同类型编号 = ?"
-                " ORDER BY 合同类型流转路径设置.环节序号,合同类型流转路径设置.ID"),
-            {shownType_.key.value});
-    });
+    const bool there = session::ReadUnderRecord(
+        shownType_,
+        [&] {
+            rows = gConn.query(
+                QStringLiteral(
+                    "SELECT 合同类型流转路径设置.*,职能部门new.职能部门名称,岗位信息new.岗位名称, "
+                    "员工档案.姓名 FROM 合同类型流转路径设置"
+                    " INNER JOIN 职能部门new ON 合同类型流转路径设置.部门编号 = "
+                    "职能部门new.职能部门编号"
+                    " INNER JOIN 岗位信息new ON 合同类型流转路径设置.岗位编号 = "
+                    "岗位信息new.岗位代号"
+                    " Left JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号"
+                    " WHERE 合同类型流转路径设置.合同类型编号 = ?"
+                    " ORDER BY 合同类型流转路径设置.环节序号,合同类型流转路径设置.ID"),
+                {shownType_.key.value});
+        },
+        // A failed read leaves no type shown, as a type gone does.
+        [this] { showNoType(); });
     if (!there) {
         // Nothing listed while the user reads why, not even the route shown before.
         MSFlexGrid2->setRows(1);

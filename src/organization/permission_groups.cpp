@@ -234,10 +234,18 @@ void frmRole::List1_Click() {
         TreeView1->setEnabled(true);
         TreeView2->setEnabled(true);
         uncheckAll(TreeView1);
-        if (!session::ReadUnderRecord(shownGroup_, [this] {
-                权限();
-                对应岗位();
-            })) {
+        // A failed read shows no group, as a group gone does: none of the rights or posts of
+        // the group shown before stay.
+        if (!session::ReadUnderRecord(
+                shownGroup_,
+                [this] {
+                    权限();
+                    对应岗位();
+                },
+                [this] {
+                    forgetSelection();
+                    platform::awaitPick(List1, {});
+                })) {
             groupGone();
         }
     });

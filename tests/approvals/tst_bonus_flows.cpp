@@ -930,14 +930,16 @@ private slots:
         click(w->Command9);
         QVERIFY(w->Picture1->isVisible());
         click(w->Command10);
-        // The move, the steps read again and the posts of the step shown again.
-        script.expectMessage(QStringLiteral("错误描述："));
+        // The move, then the steps read again: a read that fails leaves no flow shown, so
+        // nothing is left to delete.
         script.expectMessage(QStringLiteral("错误描述："));
         script.expectMessage(QStringLiteral("错误描述："));
         click(w->Command8[0]);
-        script.expectMessage(QStringLiteral("审批流程"), ui::Answer::Yes);
-        script.expectMessage(QStringLiteral("错误描述："));
+        QCOMPARE(w->MSFlexGrid2->Rows(), 1);
+        QVERIFY(w->SelectedFlow().isEmpty());
+        QVERIFY(!w->Command5->isEnabled());
         click(w->Command5);
+        QCOMPARE(script.pending(), 0);
         QVERIFY(script.unexpected().isEmpty());
         gConn.open(gConnString);
         QCOMPARE(departmentsOf(*db_, "JL-000001").toString(), QStringLiteral("|0101 财务部"));
