@@ -20,6 +20,19 @@ void addSignoffFlow(FixtureDb& db, int id) {
             {id, QStringLiteral("A%1").arg(id), QStringLiteral("流程A%1").arg(id)});
 }
 
+void addThreeSignoffFlows(FixtureDb& db) {
+    db.addOrganization();
+    for (int id = 1; id <= 3; ++id) {
+        addSignoffFlow(db, id);
+    }
+}
+
+QWidget* openSignoffFlowsOnSecond() {
+    auto* w = as<frm签报流程设置>(openSignoffFlowF());
+    clickRow(w->MSFlexGrid1, 2);
+    return w;
+}
+
 void addBonusFlow(FixtureDb& db, int serial) {
     db.exec(QStringLiteral("INSERT INTO 奖金类审批流程设置 (ID, 编号, 提交部门, 流水号) VALUES "
                            "(?, ?, NULL, ?)"),
@@ -46,38 +59,16 @@ QList<HeldEnterRow> heldEnterApprovals() {
     return {
         {
             .name = QStringLiteral("签报流程设置 删除"),
-            .fixture =
-                [](FixtureDb& db) {
-                    db.addOrganization();
-                    for (int id = 1; id <= 3; ++id) {
-                        addSignoffFlow(db, id);
-                    }
-                },
-            .open =
-                [] {
-                    auto* w = as<frm签报流程设置>(openSignoffFlowF());
-                    clickRow(w->MSFlexGrid1, 2);
-                    return w;
-                },
+            .fixture = addThreeSignoffFlows,
+            .open = openSignoffFlowsOnSecond,
             .remove = [](QWidget* w) { return as<frm签报流程设置>(w)->Command9; },
             .records = QStringLiteral("SELECT 流程代号 FROM 签报流程"),
             .messages = {QStringLiteral("确认要删除 “A2 流程A2” 的审批路径？")},
         },
         {
             .name = QStringLiteral("签报流程设置 删除, 流程已被删除"),
-            .fixture =
-                [](FixtureDb& db) {
-                    db.addOrganization();
-                    for (int id = 1; id <= 3; ++id) {
-                        addSignoffFlow(db, id);
-                    }
-                },
-            .open =
-                [] {
-                    auto* w = as<frm签报流程设置>(openSignoffFlowF());
-                    clickRow(w->MSFlexGrid1, 2);
-                    return w;
-                },
+            .fixture = addThreeSignoffFlows,
+            .open = openSignoffFlowsOnSecond,
             .meanwhile = QStringLiteral("DELETE FROM 签报流程 WHERE 流程代号 = 'A2'"),
             .remove = [](QWidget* w) { return as<frm签报流程设置>(w)->Command9; },
             .records = QStringLiteral("SELECT 流程代号 FROM 签报流程"),

@@ -55,50 +55,37 @@ QList<HeldEnterRow> interfaceAddressRows(const QString& menu, const QString& key
     return rows;
 }
 
+void addBillTypes(FixtureDb& db) {
+    for (const char* code : {"01", "02", "03"}) {
+        db.exec(QStringLiteral("INSERT INTO 票据类型 (票据类型代号, 票据类型, 定额, 面值, 份数, "
+                               "最大额, 类别, 说明, 行数, 无票据编号) VALUES (?, ?, 0, 0, 50, "
+                               "1000, '发票', '', 8, 0)"),
+                {QString::fromUtf8(code), QStringLiteral("票") + code});
+    }
+}
+
+QWidget* openBillTypesOnSecond() {
+    auto* w = openFromMenu<frm票据类型设置>(QStringLiteral("票据类型设置"));
+    clickRow(w->MSFlexGrid1, 2);
+    return w;
+}
+
 }  // namespace
 
 QList<HeldEnterRow> heldEnterCharges() {
     QList<HeldEnterRow> rows{
         {
             .name = QStringLiteral("票据类型设置 删除"),
-            .fixture =
-                [](FixtureDb& db) {
-                    for (const char* code : {"01", "02", "03"}) {
-                        db.exec(QStringLiteral(
-                                    "INSERT INTO 票据类型 (票据类型代号, 票据类型, 定额, 面值, "
-                                    "份数, 最大额, 类别, 说明, 行数, 无票据编号) VALUES (?, ?, 0, "
-                                    "0, 50, 1000, '发票', '', 8, 0)"),
-                                {QString::fromUtf8(code), QStringLiteral("票") + code});
-                    }
-                },
-            .open =
-                [] {
-                    auto* w = openFromMenu<frm票据类型设置>(QStringLiteral("票据类型设置"));
-                    clickRow(w->MSFlexGrid1, 2);
-                    return w;
-                },
+            .fixture = addBillTypes,
+            .open = openBillTypesOnSecond,
             .remove = [](QWidget* w) { return as<frm票据类型设置>(w)->Command3; },
             .records = QStringLiteral("SELECT 票据类型代号 FROM 票据类型"),
             .messages = {QStringLiteral("是否确认要删除02?")},
         },
         {
             .name = QStringLiteral("票据类型设置 删除, 类型已被删除"),
-            .fixture =
-                [](FixtureDb& db) {
-                    for (const char* code : {"01", "02", "03"}) {
-                        db.exec(QStringLiteral(
-                                    "INSERT INTO 票据类型 (票据类型代号, 票据类型, 定额, 面值, "
-                                    "份数, 最大额, 类别, 说明, 行数, 无票据编号) VALUES (?, ?, 0, "
-                                    "0, 50, 1000, '发票', '', 8, 0)"),
-                                {QString::fromUtf8(code), QStringLiteral("票") + code});
-                    }
-                },
-            .open =
-                [] {
-                    auto* w = openFromMenu<frm票据类型设置>(QStringLiteral("票据类型设置"));
-                    clickRow(w->MSFlexGrid1, 2);
-                    return w;
-                },
+            .fixture = addBillTypes,
+            .open = openBillTypesOnSecond,
             .meanwhile = QStringLiteral("DELETE FROM 票据类型 WHERE 票据类型代号 = '02'"),
             .remove = [](QWidget* w) { return as<frm票据类型设置>(w)->Command3; },
             .records = QStringLiteral("SELECT 票据类型代号 FROM 票据类型"),
