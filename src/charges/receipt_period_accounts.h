@@ -5,6 +5,7 @@
 #include "accounts/account_picker.h"
 #include "platform/form.h"
 #include "platform/window_mode.h"
+#include "session/write_under.h"
 
 class QComboBox;
 class QGroupBox;
@@ -15,12 +16,6 @@ class QRadioButton;
 namespace platform {
 class FlexGrid;
 }  // namespace platform
-
-namespace session {
-class Answer;
-struct NotWritten;
-struct ShownRecord;
-}  // namespace session
 
 // The window "收款年月性质对应科目设置": for each charge item and year-month nature of a
 // receipt, the account the receipt is posted to.

@@ -9,12 +9,6 @@ namespace db {
 
 namespace {
 
-// The character a character counts as: the full-width forms of ASCII and of a few signs (￥) as
-// their narrow ones, the half-width katakana and Hangul letters as their full-width ones, the
-// ideographic space as a blank, hiragana as katakana, letters folded to one case. Texts compare
-// besides a kana followed by a voicing mark as the voiced kana (ｶﾞ as ガ).
-char32_t collationFold(char32_t c);
-
 // Beyond the last character: a byte that starts no character in UTF-8 counts as this plus its
 // value, so that broken text still has one order.
 constexpr char32_t kUndecodable = 0x110000;
@@ -78,6 +72,31 @@ const VoicedForms& voicedForms(char32_t kana) {
         return f;
     }();
     return forms[kana - kFirstVoiceable];
+}
+
+// The character a character counts as: the full-width forms of ASCII and of a few signs (￥) as
+// their narrow ones, the half-width katakana and Hangul letters as their full-width ones, the
+// ideographic space as a blank, hiragana as katakana, letters folded to one case. Texts compare
+// besides a kana followed by a voicing mark as the voiced kana (ｶﾞ as ガ).
+char32_t collationFold(char32_t c) {
+    if (c >= kFirstWidthForm && c <= kLastWidthForm) {
+        c = otherWidth(c);
+    }
+    if (c < 0x80) {
+        return asciiFold(c);
+    }
+    if (c == kIdeographicSpace) {
+        return ' ';
+    }
+    // Hiragana as katakana, the iteration marks ゝ ゞ among them.
+    if ((c >= 0x3041 && c <= 0x3096) || c == 0x309D || c == 0x309E) {
+        return c + 0x60;
+    }
+    // The combining voicing marks as the spacing ones.
+    if (c == 0x3099 || c == 0x309A) {
+        return c + 2;
+    }
+    return c > QChar::LastValidCodePoint ? c : QChar::toCaseFolded(c);
 }
 
 // Most text compared is ASCII or Chinese: folded here without a call. Chinese characters have
@@ -250,27 +269,6 @@ int compareFolded(const typename Code::Unit* a, qsizetype sizeA, const typename 
         }
         runStart = i;
     }
-}
-
-char32_t collationFold(char32_t c) {
-    if (c >= kFirstWidthForm && c <= kLastWidthForm) {
-        c = otherWidth(c);
-    }
-    if (c < 0x80) {
-        return asciiFold(c);
-    }
-    if (c == kIdeographicSpace) {
-        return ' ';
-    }
-    // Hiragana as katakana, the iteration marks ゝ ゞ among them.
-    if ((c >= 0x3041 && c <= 0x3096) || c == 0x309D || c == 0x309E) {
-        return c + 0x60;
-    }
-    // The combining voicing marks as the spacing ones.
-    if (c == 0x3099 || c == 0x309A) {
-        return c + 2;
-    }
-    return c > QChar::LastValidCodePoint ? c : QChar::toCaseFolded(c);
 }
 
 }  // namespace

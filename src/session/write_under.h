@@ -69,6 +69,32 @@ WriteUnder WriteUnderRecords(const QList<ShownRecord>& records, const std::funct
                              qsizetype* gone = nullptr);
 WriteUnder WriteUnderRecord(const ShownRecord& record, const std::function<Wrote()>& write);
 
+// What a window gives the piece to run: it has no empty form (an aggregate that leaves it out
+// does not compile, and an empty std::function is refused where it is made), and it takes only
+// what returns R, so that a check is never taken for an answer, nor an answer for a check.
+template <typename R>
+class Given {
+public:
+    template <std::invocable F>
+    requires(!std::same_as<std::remove_cvref_t<F>, Given> &&
+             std::same_as<std::invoke_result_t<F>, R>) Given(F given)
+        : given_(std::move(given)) {
+        if (!given_) {
+            throw std::invalid_argument("session: an answer or a check needs something to do");
+        }
+    }
+    R operator()() const { return given_(); }
+
+private:
+    std::function<R()> given_;
+};
+
+// One answer of a window to a write that did not land.
+using Answer = Given<void>;
+// A check the design makes before a write or delete, run in the database inside its
+// transaction: true refuses.
+using Check = Given<bool>;
+
 // Runs a read of rows filed under the record's code in one transaction, after the check that the
 // record's row still holds what the window captured. False, and nothing read, when it does not:
 // a record removed, or removed and added again under its code, before the check lists nothing.
@@ -82,42 +108,6 @@ WriteUnder WriteUnderRecord(const ShownRecord& record, const std::function<Wrote
 // The read shows no box and traps none of its failures: a failure ends the transaction and goes
 // on to the caller, whose trap says it once the transaction is over.
 bool ReadUnderRecord(const ShownRecord& record, const std::function<void()>& read);
-
-// One answer of a window to a write that did not land. It has no empty form: a NotWritten that
-// leaves an answer out does not compile, and an empty std::function is refused where it is made.
-// It takes only what returns nothing, so that a check is never taken for an answer.
-class Answer {
-public:
-    template <std::invocable F>
-    requires(!std::same_as<std::remove_cvref_t<F>, Answer> &&
-             std::same_as<std::invoke_result_t<F>, void>) Answer(F answer)
-        : answer_(std::move(answer)) {
-        if (!answer_) {
-            throw std::invalid_argument("session::Answer needs something to do");
-        }
-    }
-    void operator()() const { answer_(); }
-
-private:
-    std::function<void()> answer_;
-};
-
-// A check the design makes before a write or delete, run in the database inside its
-// transaction: true refuses. It takes only what returns a bool, and has no empty form.
-class Check {
-public:
-    template <std::invocable F>
-    requires std::same_as < std::invoke_result_t<F>,
-    bool > Check(F check) : check_(std::move(check)) {
-        if (!check_) {
-            throw std::invalid_argument("session::Check needs something to check");
-        }
-    }
-    bool operator()() const { return check_(); }
-
-private:
-    std::function<bool()> check_;
-};
 
 // ReadUnderRecord for a read that fills what the window shows: when the check or the read fails,
 // `unlist` runs once the transaction is over and leaves the window as for a record gone, with

@@ -29,6 +29,16 @@
 // What the window tests share.
 namespace testsupport {
 
+// The data of a test over a table of cases: one row per case, named for it, holding its place
+// in the table as "index".
+template <typename Case>
+void addCaseRows(const QList<Case>& cases) {
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < cases.size(); ++i) {
+        QTest::addRow("%s", qPrintable(cases[i].name)) << i;
+    }
+}
+
 // Signs in as 张三, general manager of the head office.
 inline void signIn() {
     SetSession({"1001", "张三", "01", "总公司", "P01", "总经理", "01", "管理部门", "A", "管理岗"});

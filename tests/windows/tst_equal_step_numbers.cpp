@@ -311,13 +311,7 @@ private slots:
 
     void cleanup() { testsupport::endWindowTest(db_); }
 
-    void theOthersKeepTheirNumbers_data() {
-        QTest::addColumn<int>("index");
-        const QList<EqualSteps>& all = equalStepLists();
-        for (int i = 0; i < all.size(); ++i) {
-            QTest::addRow("%s", qPrintable(all[i].name)) << i;
-        }
-    }
+    void theOthersKeepTheirNumbers_data() { testsupport::addCaseRows(equalStepLists()); }
     void theOthersKeepTheirNumbers() {
         QFETCH(int, index);
         const EqualSteps& row = equalStepLists()[index];

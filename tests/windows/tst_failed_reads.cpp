@@ -302,13 +302,7 @@ private slots:
 
     // The rows filed under a picked record cannot be read: the failure is said once, after the
     // read's transaction, and the window shows no record, nothing of the one shown before.
-    void aFailedPickShowsNoRecord_data() {
-        QTest::addColumn<int>("index");
-        const QList<FailedRead>& all = failedReads();
-        for (int i = 0; i < all.size(); ++i) {
-            QTest::addRow("%s", qPrintable(all[i].name)) << i;
-        }
-    }
+    void aFailedPickShowsNoRecord_data() { testsupport::addCaseRows(failedReads()); }
     void aFailedPickShowsNoRecord() {
         QFETCH(int, index);
         const FailedRead& c = failedReads()[index];

@@ -79,13 +79,7 @@ private slots:
     // Enter five more times and holds it: the delete leaves the focus on its list, one record is
     // gone (none, where the delete is refused or finds its record gone), no second question came,
     // and the window is open.
-    void oneDeletePerPress_data() {
-        QTest::addColumn<int>("index");
-        const QList<HeldEnterRow>& all = heldEnterRows();
-        for (int i = 0; i < all.size(); ++i) {
-            QTest::addRow("%s", qPrintable(all[i].name)) << i;
-        }
-    }
+    void oneDeletePerPress_data() { testsupport::addCaseRows(heldEnterRows()); }
     void oneDeletePerPress() {
         QFETCH(int, index);
         const HeldEnterRow& row = heldEnterRows()[index];

@@ -501,13 +501,7 @@ private slots:
 
     void cleanup() { testsupport::endWindowTest(db_); }
 
-    void tabStaysInThePanelAndEscCancels_data() {
-        QTest::addColumn<int>("index");
-        const QList<PanelCase> all = cases();
-        for (int i = 0; i < all.size(); ++i) {
-            QTest::addRow("%s", qPrintable(all[i].name)) << i;
-        }
-    }
+    void tabStaysInThePanelAndEscCancels_data() { testsupport::addCaseRows(cases()); }
     void tabStaysInThePanelAndEscCancels() {
         QFETCH(int, index);
         const PanelCase c = cases()[index];

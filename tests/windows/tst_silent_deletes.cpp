@@ -463,13 +463,7 @@ private slots:
     // Wherever the window's code, not the user, would choose the row after a delete, an add
     // given up or a record found gone, the list marks nothing: Enter and Space pick nothing,
     // and the buttons that act without asking delete, move or remove nothing.
-    void codeChoosesNoRow_data() {
-        QTest::addColumn<int>("index");
-        const QList<CodeChosenRow>& all = codeChosenRows();
-        for (int i = 0; i < all.size(); ++i) {
-            QTest::addRow("%s", qPrintable(all[i].name)) << i;
-        }
-    }
+    void codeChoosesNoRow_data() { testsupport::addCaseRows(codeChosenRows()); }
     void codeChoosesNoRow() {
         QFETCH(int, index);
         const CodeChosenRow& c = codeChosenRows()[index];
