@@ -46,6 +46,12 @@ void addClaimPath(FixtureDb& db, int id) {
             {id, QStringLiteral("A%1").arg(id), QStringLiteral("路径%1").arg(id)});
 }
 
+QWidget* openClaimPathsOnFirst() {
+    auto* w = openFromMenu<frm报销审批路径设置>(QStringLiteral("报销审批路径设置"));
+    clickRow(w->MSFlexGrid1, 1);
+    return w;
+}
+
 QWidget* openBonusFlows() {
     auto* w =
         openFromMenu<frm奖金类审批流程设置>(QStringLiteral("奖金类审批流程设置"), {1400, 1000});
@@ -150,12 +156,7 @@ QList<HeldEnterRow> heldEnterApprovals() {
                         addClaimPath(db, id);
                     }
                 },
-            .open =
-                [] {
-                    auto* w = openFromMenu<frm报销审批路径设置>(QStringLiteral("报销审批路径设置"));
-                    clickRow(w->MSFlexGrid1, 1);
-                    return w;
-                },
+            .open = openClaimPathsOnFirst,
             .remove = [](QWidget* w) { return as<frm报销审批路径设置>(w)->comDel; },
             .records = QStringLiteral("SELECT 审批路径代号 FROM 报销审批路径设置"),
             .messages = {QStringLiteral("是否要删除  路径代号=A1的信息？"),
@@ -168,12 +169,7 @@ QList<HeldEnterRow> heldEnterApprovals() {
                     db.addOrganization();
                     addClaimPath(db, 1);
                 },
-            .open =
-                [] {
-                    auto* w = openFromMenu<frm报销审批路径设置>(QStringLiteral("报销审批路径设置"));
-                    clickRow(w->MSFlexGrid1, 1);
-                    return w;
-                },
+            .open = openClaimPathsOnFirst,
             .meanwhile = QStringLiteral("DELETE FROM 报销审批路径设置 WHERE ID = 1"),
             .remove = [](QWidget* w) { return as<frm报销审批路径设置>(w)->comDel; },
             .records = QStringLiteral("SELECT 审批路径代号 FROM 报销审批路径设置"),
@@ -193,12 +189,7 @@ QList<HeldEnterRow> heldEnterApprovals() {
                         QStringLiteral("INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, "
                                        "部门代号, 岗位代号) VALUES (1, 1, '0101', 'P02')"));
                 },
-            .open =
-                [] {
-                    auto* w = openFromMenu<frm报销审批路径设置>(QStringLiteral("报销审批路径设置"));
-                    clickRow(w->MSFlexGrid1, 1);
-                    return w;
-                },
+            .open = openClaimPathsOnFirst,
             .remove = [](QWidget* w) { return as<frm报销审批路径设置>(w)->comDel; },
             .records = QStringLiteral("SELECT 审批路径代号 FROM 报销审批路径设置"),
             .messages = {QStringLiteral("审批路径代号= A1 有审批路径关联,不能删除!")},
