@@ -629,6 +629,8 @@ bool frm奖金类审批流程设置::刷新审批环节() {
             MSFlexGrid2->setTextMatrix(row, 2, codeAndName(r.value(4), r.value(5)));
             MSFlexGrid2->setTextMatrix(row, 3, r.value(6).toString());
             MSFlexGrid2->setTextMatrix(row, kStepIdCol, QString::number(r.value(0).toLongLong()));
+            // The number as listed, which a move's rewrite of the order checks.
+            MSFlexGrid2->setRowValue(row, r.value(2));
         }
     });
     MSFlexGrid2->show();
@@ -904,12 +906,16 @@ void frm奖金类审批流程设置::Command8_Click(int index) {
         g.setTextMatrix(row, c, g.TextMatrix(partner, c));
         g.setTextMatrix(partner, c, text);
     }
+    const QVariant number = g.RowValue(row);
+    g.setRowValue(row, g.RowValue(partner));
+    g.setRowValue(partner, number);
     g.setRow(partner);
     g.setCol(0);
     g.setColSel(g.Cols() - 1);
-    QList<qint64> order;
+    QList<session::ListedStep> order;
     for (int r = 1; r <= last; ++r) {
-        order << g.TextMatrix(r, kStepIdCol).toLongLong();
+        order << session::ListedStep{g.TextMatrix(r, kStepIdCol).toLongLong(),
+                                     session::ListedNumber(g.RowValue(r))};
     }
     bool flowThere = true;
     const auto changed = [] {

@@ -44,10 +44,16 @@ constexpr int kWidth = 12600;
 constexpr int kHeight = 9300;
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
-// The nodes of one flow, ordered by 顺序.
+// The nodes of one flow, ordered by 顺序; listed are those whose department and post are there.
 session::StepList flowNodes(const QString& flowCode) {
-    return {QStringLiteral("签报流程设置"), QStringLiteral("ID"), QStringLiteral("顺序"),
-            QStringLiteral("流程代号"), flowCode};
+    return {QStringLiteral("签报流程设置"),
+            QStringLiteral("ID"),
+            QStringLiteral("顺序"),
+            QStringLiteral("流程代号"),
+            flowCode,
+            QStringLiteral("EXISTS (SELECT 1 FROM 职能部门new WHERE 职能部门new.职能部门编号 = "
+                           "签报流程设置.部门编号) AND EXISTS (SELECT 1 FROM 岗位信息new WHERE "
+                           "岗位信息new.岗位代号 = 签报流程设置.岗位编号)")};
 }
 
 QString nodeText(const frm签报流程设置::FlowNodeEntry& e) {
@@ -629,7 +635,7 @@ bool frm签报流程设置::LoadFlowNodes() {
     for (const auto& r : rows) {
         const FlowNodeEntry node{r.value(1).toString(), r.value(4).toString(),
                                  r.value(2).toString(), r.value(5).toString(),
-                                 r.value(6).toString()};
+                                 r.value(6).toString(), session::ListedNumber(r.value(3))};
         platform::AddItem(List2, nodeText(node), r.value(0).toLongLong());
         platform::setItemValue(List2, platform::NewIndex(List2), node);
     }
@@ -659,7 +665,7 @@ void frm签报流程设置::Command1_Click() {
     if (post < 0) {
         return;
     }
-    const FlowNodeEntry entry = platform::ItemValue<FlowNodeEntry>(List1, post);
+    FlowNodeEntry entry = platform::ItemValue<FlowNodeEntry>(List1, post);
     qint64 id = 0;
     bool written = false;
     trap([&] {
@@ -670,11 +676,12 @@ void frm签报流程设置::Command1_Click() {
                 const QVariant highest = gConn.scalar(
                     QStringLiteral("SELECT MAX(顺序) FROM 签报流程设置 WHERE 流程代号 = ?"),
                     {shownFlow_.key.value});
+                entry.number = highest.isNull() ? 1 : highest.toLongLong() + 1;
                 id = gConn.insert(
                     QStringLiteral("INSERT INTO 签报流程设置 (流程代号, 部门编号, 岗位编号, 顺序, "
                                    "签报类型名称) VALUES (?, ?, ?, ?, ?)"),
-                    {shownFlow_.key.value, entry.deptCode, entry.postCode,
-                     highest.isNull() ? 1 : highest.toLongLong() + 1, Combo1->currentText()});
+                    {shownFlow_.key.value, entry.deptCode, entry.postCode, *entry.number,
+                     Combo1->currentText()});
             },
             session::Answer([this] { flowGone(); }));
     });
@@ -736,24 +743,31 @@ void frm签报流程设置::MoveNode(int step) {
 }
 
 void frm签报流程设置::Command10_Click() {
-    QList<qint64> ids;
+    QList<session::ListedStep> order;
     for (int i = 0; i < platform::ListCount(List2); ++i) {
-        ids << platform::ItemData(List2, i);
+        order << session::ListedStep{platform::ItemData(List2, i),
+                                     platform::ItemValue<FlowNodeEntry>(List2, i).number};
     }
-    bool written = ids.isEmpty();
+    bool written = order.isEmpty();
     if (!written) {
         trap([&] {
             written = session::WriteUnderRecord(
                 shownFlow_,
                 [&] {
                     return session::RewriteStepOrder(
-                        gConn, flowNodes(shownFlow_.key.value.toString()), ids);
+                        gConn, flowNodes(shownFlow_.key.value.toString()), order);
                 },
                 session::RowNotWritten{.recordGone = [this] { flowGone(); },
                                        .rowGone = [this] { nodesChanged(); }});
         });
     }
     if (written) {
+        // Each node now holds its place in the list.
+        for (int i = 0; i < platform::ListCount(List2); ++i) {
+            auto node = platform::ItemValue<FlowNodeEntry>(List2, i);
+            node.number = i + 1;
+            platform::setItemValue(List2, i, node);
+        }
         Command10->setEnabled(false);
     }
 }

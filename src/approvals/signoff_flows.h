@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/form.h"
 #include "platform/window_mode.h"
@@ -41,6 +42,8 @@ public:
         QString postCode;
         QString postName;
         QString holder;  // "" when the post has no holder
+        // A node's 顺序 as the list holds it, which "OK" checks; none for a post, or a NULL.
+        std::optional<qint64> number = {};
     };
 
     // Fills the category choice with the live department categories.

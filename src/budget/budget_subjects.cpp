@@ -50,18 +50,26 @@ QString indented(const QString& code, const QString& name) {
     return topLevel(code) ? name : QString(code.size() - 4, QLatin1Char(' ')) + name;
 }
 
-// The subjects of a system as a list numbered by 序.
+// The subjects of a system as a list numbered by 序; a stopped subject is not listed.
 session::StepList subjectOrder(qint64 systemId) {
-    return {QStringLiteral("预算体系明细表"), QStringLiteral("ID"), QStringLiteral("序"),
-            QStringLiteral("体系ID"), systemId};
+    return {QStringLiteral("预算体系明细表"),
+            QStringLiteral("ID"),
+            QStringLiteral("序"),
+            QStringLiteral("体系ID"),
+            systemId,
+            QStringLiteral("终止日期 IS NULL")};
 }
 
+// Swaps the cells first..last of two rows; each row's value goes with it.
 void swapRows(platform::FlexGrid& grid, int a, int b, int first, int last) {
     for (int c = first; c <= last; ++c) {
         const QString text = grid.TextMatrix(a, c);
         grid.setTextMatrix(a, c, grid.TextMatrix(b, c));
         grid.setTextMatrix(b, c, text);
     }
+    const QVariant value = grid.RowValue(a);
+    grid.setRowValue(a, grid.RowValue(b));
+    grid.setRowValue(b, value);
 }
 
 }  // namespace
@@ -209,6 +217,8 @@ void Frm预算计划体系设置::ListSubjects(qint64 systemID) {
         f.remark = r.text(QStringLiteral("备注"));
         MSFlexGrid2->setTextMatrix(row, 0, QString::number(row));
         MSFlexGrid2->setTextMatrix(row, kIdCol, r.text(QStringLiteral("ID")));
+        // The number as listed, which a rewrite of the order checks.
+        MSFlexGrid2->setRowValue(row, r.value(QStringLiteral("序")));
         writeSubjectRow(row, f, platform::StoredDateText(r.value(QStringLiteral("起始日期"))),
                         true);
     }
@@ -353,13 +363,21 @@ bool Frm预算计划体系设置::ValidateSubject(bool editing, BudgetSubjectFie
     return true;
 }
 
-QList<qint64> Frm预算计划体系设置::listedSubjectIds() const {
-    QList<qint64> ids;
+QList<session::ListedStep> Frm预算计划体系设置::listedSubjects() const {
+    QList<session::ListedStep> listed;
     for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
         if (const std::optional<qint64> id =
                 platform::IntegerOf(MSFlexGrid2->TextMatrix(r, kIdCol))) {
-            ids << *id;
+            listed << session::ListedStep{*id, session::ListedNumber(MSFlexGrid2->RowValue(r))};
         }
+    }
+    return listed;
+}
+
+QList<qint64> Frm预算计划体系设置::listedSubjectIds() const {
+    QList<qint64> ids;
+    for (const session::ListedStep& subject : listedSubjects()) {
+        ids << subject.id;
     }
     return ids;
 }
@@ -372,19 +390,20 @@ void Frm预算计划体系设置::Command10_Click() {
     if (!ValidateSubject(false, f)) {
         return;
     }
-    // The new subject takes the prepared row's place in the order, or the last one.
-    QList<qint64> order = listedSubjectIds();
+    // The new subject takes the prepared row's place in the order, or the last one. It is
+    // stored only with the order, which another console may have changed since the listing.
+    QList<session::ListedStep> order = listedSubjects();
     const int at = preparedRow_ > 0 ? preparedRow_ - 1 : static_cast<int>(order.size());
     qint64 id = 0;
     if (!session::WriteUnderRecord(
             shownSystem_,
             [&] {
                 id = data().InsertYSJHTXInfo(shownSystemId(), f);
-                order.insert(at, id);
+                order.insert(at, {id, std::nullopt});
                 return session::RewriteStepOrder(gConn, subjectOrder(shownSystemId()), order);
             },
             session::RowNotWritten{.recordGone = [this] { systemGone(); },
-                                   .rowGone = [this] { subjectsGone(); }})) {
+                                   .rowGone = [this] { subjectsChanged(); }})) {
         return;
     }
 
@@ -402,6 +421,7 @@ void Frm预算计划体系设置::Command10_Click() {
     writeSubjectRow(row, f, budget::BudgetDateText(f.startDate));
     for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
         MSFlexGrid2->setTextMatrix(r, 0, QString::number(r));
+        MSFlexGrid2->setRowValue(r, r);
         writeFormulaListRow(r);
     }
     emptySubjectEditor();
@@ -482,7 +502,15 @@ void Frm预算计划体系设置::showNoSubject() {
 }
 
 void Frm预算计划体系设置::subjectsGone() {
-    budget::tell(QStringLiteral("该预算科目已不存在，列表将重新读取"));
+    relistSubjects(QStringLiteral("该预算科目已不存在，列表将重新读取"));
+}
+
+void Frm预算计划体系设置::subjectsChanged() {
+    relistSubjects(QStringLiteral("预算科目已被修改，列表将重新读取"));
+}
+
+void Frm预算计划体系设置::relistSubjects(const QString& why) {
+    budget::tell(why);
     subjectMode_.set(Mode::Browse);
     ListSubjects(shownSystemId());
     showNoSubject();
@@ -579,13 +607,14 @@ void Frm预算计划体系设置::Command28_Click() {
             shownSystem_,
             [&] {
                 return session::RewriteStepOrder(gConn, subjectOrder(shownSystemId()),
-                                                 listedSubjectIds());
+                                                 listedSubjects());
             },
             session::RowNotWritten{.recordGone = [this] { systemGone(); },
-                                   .rowGone = [this] { subjectsGone(); }})) {
+                                   .rowGone = [this] { subjectsChanged(); }})) {
         return;
     }
     for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
         MSFlexGrid2->setTextMatrix(r, 0, QString::number(r));
+        MSFlexGrid2->setRowValue(r, r);
     }
 }

@@ -7,6 +7,7 @@
 #include "budget/budget_data.h"
 #include "platform/form.h"
 #include "platform/window_mode.h"
+#include "session/step_list.h"
 #include "session/write_under.h"
 
 class DeptTree;
@@ -142,10 +143,16 @@ private:
     void emptySubjectEditor();
     // The list row of the selected subject; 0 when the list does not show it.
     int selectedSubjectRow() const;
-    // The subjects' identities in list order, the prepared row left out.
+    // The subjects in list order, each with the number it was listed with, the prepared row
+    // left out.
+    QList<session::ListedStep> listedSubjects() const;
+    // Their identities.
     QList<qint64> listedSubjectIds() const;
-    // The selected subject or the order is no longer as listed: say so and read it again.
+    // The selected subject is gone: say so and read the list again.
     void subjectsGone();
+    // The order is no longer as listed: say so and read the list again.
+    void subjectsChanged();
+    void relistSubjects(const QString& why);
     // No subject shown, its formula neither, and nothing to save, stop, delete or move until
     // the user picks one.
     void showNoSubject();

@@ -6,6 +6,7 @@
 
 #include "platform/form.h"
 #include "platform/window_mode.h"
+#include "session/step_list.h"
 #include "session/write_under.h"
 
 class QCheckBox;
@@ -43,9 +44,10 @@ public:
     // transaction.
     void 保存文号();
     // Convert the route of the shown document, with its level, in one transaction. False when
-    // nothing was written (a failure, shown, or the document is gone).
+    // nothing was written (a failure, shown, or the document is gone). The route is numbered
+    // 1..n only while it is as read when the question was asked.
     bool 多级改单级();
-    bool 单级改多级();
+    bool 单级改多级(const QList<session::ListedStep>& route);
     // Lists the attachments of the shown document, read under it. False, and none listed, when
     // the document is gone.
     bool ListAttachments();
@@ -102,8 +104,9 @@ protected:
     void Form_Load() override;
 
 private:
-    // Sets the document's level and rewrites its route's step numbers, in one transaction.
-    bool convertLevel(const QString& level, const std::function<void(const QString&)>& route);
+    // Sets the document's level and rewrites its route's step numbers, in one transaction;
+    // `route` is false when the route is no longer as read.
+    bool convertLevel(const QString& level, const std::function<bool(const QString&)>& route);
     void buildTypes();
     void buildNames();
     void buildAttachments();

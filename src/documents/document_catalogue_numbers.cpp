@@ -4,7 +4,6 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <algorithm>
-#include <stdexcept>
 
 #include "documents/catalogue_grids.h"
 #include "documents/document_catalogue.h"
@@ -84,19 +83,23 @@ void FrmXZ文件类型及名称设置::Option1_Click(int index) {
     }
     const int previous = 1 - index;
     const QString number = shownDocumentNumber();
-    qint64 steps = 0;
+    // The route as it stands when the question is asked, which a conversion to multi-level
+    // numbers only while it still stands so.
+    QList<session::ListedStep> route;
     if (!trap([&] {
-            steps = gConn
-                        .scalar(QStringLiteral("SELECT COUNT(*) AS T FROM XZ文件默认流转路径设置 "
-                                               "WHERE 文件编号 = ? AND ") +
-                                    (index == 1 ? QStringLiteral("环节序号 > 0")
-                                                : QStringLiteral("环节序号 = 0")),
-                                {number})
-                        .toLongLong();
+            for (const db::Row& r :
+                 gConn.query(QStringLiteral("SELECT ID, 环节序号 FROM XZ文件默认流转路径设置 WHERE "
+                                            "文件编号 = ? ORDER BY ID"),
+                             {number})) {
+                route << session::ListedStep{r.toInt(0), session::ListedNumber(r.value(1))};
+            }
         })) {
         setLevelQuietly(previous);
         return;
     }
+    const auto steps = std::count_if(route.cbegin(), route.cend(), [index](const auto& step) {
+        return step.number && (index == 1 ? *step.number > 0 : *step.number == 0);
+    });
     if (steps <= 0) {
         return;
     }
@@ -108,7 +111,7 @@ void FrmXZ文件类型及名称设置::Option1_Click(int index) {
         setLevelQuietly(previous);
         return;
     }
-    const bool converted = index == 1 ? 多级改单级() : 单级改多级();
+    const bool converted = index == 1 ? 多级改单级() : 单级改多级(route);
     if (!converted) {
         setLevelQuietly(previous);
         return;
@@ -135,26 +138,18 @@ bool FrmXZ文件类型及名称设置::多级改单级() {
         gConn.exec(
             QStringLiteral("UPDATE XZ文件默认流转路径设置 SET 环节序号 = 0 WHERE 文件编号 = ?"),
             {number});
+        return true;
     });
 }
 
-bool FrmXZ文件类型及名称设置::单级改多级() {
-    return convertLevel(QStringLiteral("多级"), [](const QString& number) {
-        QList<qint64> steps;
-        for (const db::Row& r : gConn.query(
-                 QStringLiteral(
-                     "SELECT ID FROM XZ文件默认流转路径设置 WHERE 文件编号 = ? ORDER BY ID"),
-                 {number})) {
-            steps << r.toInt(0);
-        }
-        if (!session::RewriteStepOrder(gConn, routeSteps(number), steps)) {
-            throw std::runtime_error("流转环节已被他人修改，请重新选择流程类型");
-        }
+bool FrmXZ文件类型及名称设置::单级改多级(const QList<session::ListedStep>& route) {
+    return convertLevel(QStringLiteral("多级"), [&route](const QString& number) {
+        return session::RewriteStepOrder(gConn, routeSteps(number), route);
     });
 }
 
 bool FrmXZ文件类型及名称设置::convertLevel(const QString& level,
-                                           const std::function<void(const QString&)>& route) {
+                                           const std::function<bool(const QString&)>& route) {
     // The route is filed under the document's number: converted only while the document
     // shown still holds it.
     bool written = false;
@@ -164,9 +159,15 @@ bool FrmXZ文件类型及名称设置::convertLevel(const QString& level,
             [&] {
                 gConn.exec(QStringLiteral("UPDATE XZ文件名称 SET 流程类型 = ? WHERE ID = ?"),
                            {level, shownDocument_.id()});
-                route(shownDocumentNumber());
+                return route(shownDocumentNumber());
             },
-            session::Answer([this] { documentGone(); }));
+            session::RowNotWritten{
+                .recordGone = [this] { documentGone(); },
+                .rowGone =
+                    [] {
+                        ui::MsgBox(QStringLiteral("流转环节已被他人修改，请重新选择流程类型"),
+                                   ui::Buttons::Ok, ui::Icon::Information);
+                    }});
     });
     if (written) {
         setLevelColumn(level);

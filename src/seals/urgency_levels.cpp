@@ -308,6 +308,8 @@ void frm文件紧急程度及处理时限设置::读取紧急程度设置() {
         grid.setTextMatrix(r, kPostsCol, row.text(3));
         grid.setTextMatrix(r, kCodesCol, row.text(4));
         grid.setTextMatrix(r, kIdCol, row.text(0));
+        // The number as listed, which a delete's rewrite of the order checks.
+        grid.setRowValue(r, row.value(5));
     }
     grid.setUpdatesEnabled(true);
     browse();
@@ -490,6 +492,7 @@ void frm文件紧急程度及处理时限设置::saveRow(int row) {
     Command7->hide();
     Picture2->hide();
     grid.setTextMatrix(row, kLimitCol, limitText(limit));
+    grid.setRowValue(row, row);
 }
 
 void frm文件紧急程度及处理时限设置::levelGone() {
@@ -510,11 +513,13 @@ void frm文件紧急程度及处理时限设置::Command5_Click() {
     }
     const platform::ListAfterDelete afterwards(MSFlexGrid1);
     // The levels left keep the order of the grid, numbered 1..n, so that the next new level
-    // (numbered by its row) repeats no number.
-    QList<qint64> remaining;
+    // (numbered by its row) repeats no number; only while each holds the number it was listed
+    // with.
+    QList<session::ListedStep> remaining;
     for (int r = 1; r < grid.Rows(); ++r) {
         if (r != row) {
-            remaining << grid.TextMatrix(r, kIdCol).toLongLong();
+            remaining << session::ListedStep{grid.TextMatrix(r, kIdCol).toLongLong(),
+                                             session::ListedNumber(grid.RowValue(r))};
         }
     }
     // The level as listed: one renamed by another console meanwhile is not deleted.
@@ -537,8 +542,9 @@ void frm文件紧急程度及处理时限设置::Command5_Click() {
         grid.setRows(1);
     } else {
         grid.RemoveItem(row);
-        for (int r = row; r < grid.Rows(); ++r) {
+        for (int r = 1; r < grid.Rows(); ++r) {
             grid.setTextMatrix(r, 0, QString::number(r));
+            grid.setRowValue(r, r);
         }
     }
     Text1->hide();
@@ -581,6 +587,9 @@ void frm文件紧急程度及处理时限设置::Command8_Click(int index) {
         grid.setTextMatrix(row, c, grid.TextMatrix(neighbour, c));
         grid.setTextMatrix(neighbour, c, text);
     }
+    // Each level now holds the number of its row.
+    grid.setRowValue(row, row);
+    grid.setRowValue(neighbour, neighbour);
     grid.setRow(neighbour);
     MSFlexGrid1_Click();
 }

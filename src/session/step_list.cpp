@@ -76,16 +76,31 @@ bool RenumberFollowingSteps(db::Connection& conn, const StepList& list, qint64 s
     return true;
 }
 
-bool RewriteStepOrder(db::Connection& conn, const StepList& list, const QList<qint64>& stepIds) {
+bool RewriteStepOrder(db::Connection& conn, const StepList& list, const QList<ListedStep>& order) {
     db::Transaction transaction(conn);
-    for (qsizetype i = 0; i < stepIds.size(); ++i) {
-        QVariantList params{qint64(i + 1), stepIds[i]};
+    const QString listed =
+        list.listedWhen.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(list.listedWhen);
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        // A NULL listed matches only a NULL, through IS NULL; the value is bound with its type.
+        const QVariant held =
+            order[i].number ? QVariant(*order[i].number) : QVariant(QMetaType::fromType<qint64>());
+        QVariantList params{qint64(i + 1), order[i].id, held, held};
         const QString owner = ownerCondition(list, params);
-        if (!conn.execOne(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?%4")
-                              .arg(list.table, list.numberColumn, list.idColumn, owner),
+        if (!conn.execOne(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND (%2 = ? OR "
+                                         "(%2 IS NULL AND ? IS NULL))%4%5")
+                              .arg(list.table, list.numberColumn, list.idColumn, owner, listed),
                           params)) {
             return false;
         }
+    }
+    // Every row given is still listed; no other row may have joined them.
+    QVariantList params;
+    const QString owner = ownerCondition(list, params);
+    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 1 = 1%2%3")
+                        .arg(list.table, owner, listed),
+                    params)
+            .toLongLong() != order.size()) {
+        return false;
     }
     transaction.commit();
     return true;

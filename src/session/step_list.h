@@ -20,7 +20,23 @@ struct StepList {
     QString numberColumn;
     QString ownerColumn;
     QVariant owner;
+    // The condition a row of the list meets to be listed, on the table's own columns (the
+    // caller's constant): a row the window does not list, such as a stopped subject, is no part
+    // of the order it rewrites. Empty when the window lists every row.
+    QString listedWhen = {};
 };
+
+// A row of a list as the window listed it: its identity and the number it held then, none for a
+// NULL.
+struct ListedStep {
+    qint64 id;
+    std::optional<qint64> number;
+};
+
+// The number a row was listed with, from the value read.
+inline std::optional<qint64> ListedNumber(const QVariant& stored) {
+    return stored.isNull() ? std::nullopt : std::optional<qint64>(stored.toLongLong());
+}
 
 // Each operation is all or nothing: it runs in a transaction of its own, or joins the one the
 // caller has open on the connection. False means that the list no longer is as the caller saw
@@ -42,7 +58,9 @@ bool RenumberFollowingSteps(db::Connection& conn, const StepList& list, qint64 s
 bool MoveStepNumber(db::Connection& conn, const StepList& list, qint64 stepId, qint64 from,
                     qint64 to, std::optional<qint64> neighbourId);
 
-// Numbers the steps 1..n in the order given.
-bool RewriteStepOrder(db::Connection& conn, const StepList& list, const QList<qint64>& stepIds);
+// Numbers the listed rows 1..n in the order given, each row given with the number it was listed
+// with, and only while the list is as the window listed it: every row still holds that number,
+// and no row has joined the list or left it. Steps of one number are numbered apart.
+bool RewriteStepOrder(db::Connection& conn, const StepList& list, const QList<ListedStep>& order);
 
 }  // namespace session

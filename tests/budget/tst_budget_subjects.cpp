@@ -36,6 +36,7 @@ using W = Frm预算计划体系设置;
 namespace {
 
 const QString kGone = QStringLiteral("该预算科目已不存在，列表将重新读取");
+const QString kChanged = QStringLiteral("预算科目已被修改，列表将重新读取");
 
 void clickSubject(W* w, const QString& code) {
     const int row = rowOf(w->MSFlexGrid2, 1, code);
@@ -913,7 +914,7 @@ private slots:
         db_->exec("DELETE FROM 预算体系明细表 WHERE 明细科目代号 = '660201'");
         clickSubject(w, "6001");
         click(w->Command27[1]);
-        script.expectMessage(kGone);
+        script.expectMessage(kChanged);
         click(w->Command28);
         QCOMPARE(order(), QStringLiteral("6001:1 600101:2"));
         QCOMPARE(column(w->MSFlexGrid2, 1), (QStringList{"6001", "600101"}));

@@ -12,15 +12,16 @@ namespace {
 const session::StepList kPath{QStringLiteral("步骤"), QStringLiteral("ID"), QStringLiteral("序号"),
                               QStringLiteral("路径"), 1};
 
-// Path 1 holds steps numbered as given (ID 101, 102, ...; a "*" marks a stopped one); path 2
-// holds steps 1 and 2 that no operation on path 1 may touch.
+// Path 1 holds steps numbered as given (ID 101, 102, ...; a "*" marks a stopped one, "-" one
+// without a number); path 2 holds steps 1 and 2 that no operation on path 1 may touch.
 void fill(FixtureDb& fx, const QStringList& numbers) {
     fx.exec(QStringLiteral(
         "CREATE TABLE 步骤 (ID INTEGER PRIMARY KEY, 路径 INT, 序号 INT, 终止日期 TEXT)"));
     for (qsizetype i = 0; i < numbers.size(); ++i) {
         const bool stopped = numbers[i].endsWith('*');
+        const QString number = QString(numbers[i]).remove('*');
         fx.exec(QStringLiteral("INSERT INTO 步骤 VALUES (?, 1, ?, ?)"),
-                {101 + i, QString(numbers[i]).remove('*').toInt(),
+                {101 + i, number == QStringLiteral("-") ? QVariant() : QVariant(number.toInt()),
                  stopped ? QVariant(QStringLiteral("2026-01-01")) : QVariant()});
     }
     fx.exec(QStringLiteral("INSERT INTO 步骤 VALUES (901, 2, 1, NULL), (902, 2, 2, NULL)"));
@@ -31,7 +32,9 @@ QString numbers(FixtureDb& fx) {
     QStringList out;
     for (const auto& row :
          fx.conn().query(QStringLiteral("SELECT ID, 序号 FROM 步骤 ORDER BY 路径, ID"))) {
-        out << QStringLiteral("%1:%2").arg(row.value(0).toLongLong()).arg(row.value(1).toInt());
+        out << QStringLiteral("%1:%2")
+                   .arg(row.value(0).toLongLong())
+                   .arg(row.value(1).isNull() ? QStringLiteral("-") : row.value(1).toString());
     }
     return out.join(' ');
 }
@@ -181,25 +184,90 @@ private slots:
         QCOMPARE(numbers(fx), after);
     }
 
+    // The list is 101..104 of path 1 as `before` holds it ("-" a NULL, "*" a stopped step);
+    // another console then runs `meanwhile`; the window rewrites the order it listed, each
+    // "ID:number" as listed.
     void rewriteOrder_data() {
-        QTest::addColumn<QList<qint64>>("order");
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("listedWhen");
         QTest::addColumn<bool>("done");
         QTest::addColumn<QString>("after");
 
-        QTest::newRow("reversed") << QList<qint64>{104, 103, 102, 101} << true
+        const QStringList gaps{"1", "3", "7", "9"};
+        const QString stored = QStringLiteral("101:1 102:3 103:7 104:9 901:1 902:2");
+        QTest::newRow("reversed") << gaps << QString() << QStringLiteral("104:9 103:7 102:3 101:1")
+                                  << QString() << true
                                   << QStringLiteral("101:4 102:3 103:2 104:1 901:1 902:2");
-        QTest::newRow("gaps closed") << QList<qint64>{101, 102, 103, 104} << true
-                                     << QStringLiteral("101:1 102:2 103:3 104:4 901:1 902:2");
-        QTest::newRow("one step gone") << QList<qint64>{104, 999, 102, 101} << false
-                                       << QStringLiteral("101:1 102:3 103:7 104:9 901:1 902:2");
+        QTest::newRow("gaps closed")
+            << gaps << QString() << QStringLiteral("101:1 102:3 103:7 104:9") << QString() << true
+            << QStringLiteral("101:1 102:2 103:3 104:4 901:1 902:2");
+        QTest::newRow("steps of one number numbered apart")
+            << QStringList{"1", "2", "2", "3"} << QString()
+            << QStringLiteral("101:1 103:2 102:2 104:3") << QString() << true
+            << QStringLiteral("101:1 102:3 103:2 104:4 901:1 902:2");
+        QTest::newRow("a step never numbered")
+            << QStringList{"1", "-", "3"} << QString() << QStringLiteral("102:- 101:1 103:3")
+            << QString() << true << QStringLiteral("101:2 102:1 103:3 901:1 902:2");
+        QTest::newRow("a step of no row")
+            << gaps << QString() << QStringLiteral("104:9 999:1 102:3 101:1") << QString() << false
+            << stored;
+        QTest::newRow("a listed number changed meanwhile")
+            << gaps << QStringLiteral("UPDATE 步骤 SET 序号 = 8 WHERE ID = 103")
+            << QStringLiteral("104:9 102:3 101:1 103:7") << QString() << false
+            << QStringLiteral("101:1 102:3 103:8 104:9 901:1 902:2");
+        QTest::newRow("a step numbered meanwhile")
+            << QStringList{"1", "-"} << QStringLiteral("UPDATE 步骤 SET 序号 = 2 WHERE ID = 102")
+            << QStringLiteral("101:1 102:-") << QString() << false
+            << QStringLiteral("101:1 102:2 901:1 902:2");
+        QTest::newRow("a row added meanwhile")
+            << gaps << QStringLiteral("INSERT INTO 步骤 VALUES (105, 1, 10, NULL)")
+            << QStringLiteral("104:9 103:7 102:3 101:1") << QString() << false
+            << QStringLiteral("101:1 102:3 103:7 104:9 105:10 901:1 902:2");
+        QTest::newRow("a row removed meanwhile")
+            << gaps << QStringLiteral("DELETE FROM 步骤 WHERE ID = 103")
+            << QStringLiteral("104:9 102:3 101:1 103:7") << QString() << false
+            << QStringLiteral("101:1 102:3 104:9 901:1 902:2");
+
+        const QString live = QStringLiteral("终止日期 IS NULL");
+        QTest::newRow("a step not listed keeps its number")
+            << QStringList{"1", "2*", "3"} << QString() << QStringLiteral("103:3 101:1") << live
+            << true << QStringLiteral("101:2 102:2 103:1 901:1 902:2");
+        QTest::newRow("a listed step stopped meanwhile")
+            << QStringList{"1", "2", "3"}
+            << QStringLiteral("UPDATE 步骤 SET 终止日期 = '2026-01-01' WHERE ID = 103")
+            << QStringLiteral("102:2 101:1 103:3") << live << false
+            << QStringLiteral("101:1 102:2 103:3 901:1 902:2");
+        QTest::newRow("a step not listed started again meanwhile")
+            << QStringList{"1", "2*", "3"}
+            << QStringLiteral("UPDATE 步骤 SET 终止日期 = NULL WHERE ID = 102")
+            << QStringLiteral("103:3 101:1") << live << false
+            << QStringLiteral("101:1 102:2 103:3 901:1 902:2");
     }
     void rewriteOrder() {
-        QFETCH(QList<qint64>, order);
+        QFETCH(QStringList, before);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, order);
+        QFETCH(QString, listedWhen);
         QFETCH(bool, done);
         QFETCH(QString, after);
         FixtureDb fx;
-        fill(fx, {"1", "3", "7", "9"});
-        QCOMPARE(session::RewriteStepOrder(fx.conn(), kPath, order), done);
+        fill(fx, before);
+        if (!meanwhile.isEmpty()) {
+            fx.exec(meanwhile);
+        }
+        QList<session::ListedStep> listed;
+        for (const QString& step : order.split(' ')) {
+            const QString number = step.section(':', 1);
+            listed << session::ListedStep{step.section(':', 0, 0).toLongLong(),
+                                          number == QStringLiteral("-")
+                                              ? std::nullopt
+                                              : std::optional<qint64>(number.toLongLong())};
+        }
+        session::StepList list = kPath;
+        list.listedWhen = listedWhen;
+        QCOMPARE(session::RewriteStepOrder(fx.conn(), list, listed), done);
         QCOMPARE(numbers(fx), after);
     }
 
