@@ -326,6 +326,8 @@ private slots:
             row("voiced mark after a kana that takes none", "ア゛", "ｱﾞ", true);
             row("voiced mark after a kana that takes none counts", "ア", "ｱﾞ", false);
             row("small kana counts", "ツ", "ｯ", false);
+            row("hiragana iteration marks", "ヽヾ", "ゝゞ", true);
+            row("iteration mark with the half-width voiced mark", "ヾ", "ヽﾞ", true);
             row("half-width Hangul letters", "\u3131\u314F", "\uFFA1\uFFC2", true);
             row("Chinese with trailing blanks", "财务部", "财务部  ", true);
             row("other Chinese", "财务部", "财务处", false);
