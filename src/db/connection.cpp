@@ -18,6 +18,7 @@
 #include <QTime>
 #include <charconv>
 
+#include "db/collation.h"
 #include "db/schema.h"
 #include "db/sqlite_functions.h"
 
@@ -186,9 +187,149 @@ void Connection::open(const QString& connectionString) {
     }
     openTarget(target);
     if (embedded) {
+        try {
+            rebuildIndexesUnderTheRule(target.databaseName);
+        } catch (...) {
+            close();
+            throw;
+        }
         // A file made by an earlier version gets the tables added since.
         createSchema(*this);
     }
+}
+
+namespace {
+
+QString quotedName(const QString& name) {
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// A unique index (a UNIQUE column, a primary key, a unique index): its table, and its columns
+// each with the collation the index compares it by.
+struct UniqueKey {
+    QString table;
+    QString index;
+    QStringList columns;
+    QStringList collations;
+    // On columns alone, without a WHERE clause.
+    bool plain = true;
+};
+
+// Every unique key of the file that compares text under the rule. A key on an expression or with
+// a WHERE clause is left out: the rebuild's own failure names its table and column.
+std::vector<UniqueKey> uniqueKeysUnderTheRule(Connection& c) {
+    const Rows columns = c.query(QStringLiteral(
+        "SELECT m.name, l.name, x.name, x.coll, x.cid, l.partial "
+        "FROM sqlite_master AS m, pragma_index_list(m.name) AS l, pragma_index_xinfo(l.name) AS x "
+        "WHERE m.type = 'table' AND l.\"unique\" = 1 AND x.key = 1 "
+        "ORDER BY m.name, l.name, x.seqno"));
+    std::vector<UniqueKey> keys;
+    for (const Row& column : columns) {
+        if (keys.empty() || keys.back().index != column.text(1)) {
+            keys.push_back({column.text(0), column.text(1), {}, {}, column.toInt(5) == 0});
+        }
+        UniqueKey& key = keys.back();
+        key.plain = key.plain && column.toInt(4) >= 0;
+        key.columns << column.text(2);
+        key.collations << column.text(3);
+    }
+    std::erase_if(keys, [](const UniqueKey& key) {
+        return !key.plain ||
+               !key.collations.contains(QLatin1String(kCollationName), Qt::CaseInsensitive);
+    });
+    return keys;
+}
+
+// The values of each unique key that compare equal under the rule, a line per group of them.
+// Read from the tables alone: their indexes are ordered by another rule.
+QStringList collisionsUnderTheRule(Connection& c) {
+    QStringList lines;
+    for (const UniqueKey& key : uniqueKeysUnderTheRule(c)) {
+        QStringList names;
+        QStringList present;
+        QStringList grouped;
+        QStringList matched;
+        for (qsizetype i = 0; i < key.columns.size(); ++i) {
+            const QString column = quotedName(key.columns.at(i));
+            const QString collate = QStringLiteral(" COLLATE ") + quotedName(key.collations.at(i));
+            names << column;
+            // A unique key takes any number of NULLs.
+            present << column + QStringLiteral(" IS NOT NULL");
+            grouped << column + collate;
+            matched << column + QStringLiteral(" = ?") + collate;
+        }
+        const QString select = QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) +
+                               QStringLiteral(" FROM ") + quotedName(key.table) +
+                               QStringLiteral(" NOT INDEXED WHERE ");
+        const Rows groups =
+            c.query(select + present.join(QStringLiteral(" AND ")) + QStringLiteral(" GROUP BY ") +
+                    grouped.join(QStringLiteral(", ")) + QStringLiteral(" HAVING COUNT(*) > 1"));
+        for (const Row& group : groups) {
+            QVariantList values;
+            for (int i = 0; i < group.columnCount(); ++i) {
+                values << group.value(i);
+            }
+            QStringList shown;
+            for (const Row& row : c.query(select + matched.join(QStringLiteral(" AND ")), values)) {
+                QStringList parts;
+                for (int i = 0; i < row.columnCount(); ++i) {
+                    parts << QStringLiteral("“%1”").arg(row.text(i));
+                }
+                shown << (parts.size() == 1 ? parts.front()
+                                            : QStringLiteral("（%1）").arg(parts.join(u'，')));
+            }
+            lines << QStringLiteral("表 %1，列 %2：%3")
+                         .arg(key.table, key.columns.join(u'、'), shown.join(u'、'));
+        }
+    }
+    return lines;
+}
+
+// Groups named in one message; a box must fit the screen.
+constexpr qsizetype kCollisionsShown = 10;
+
+}  // namespace
+
+// The version lives in the file's header (PRAGMA user_version, which nothing else here uses):
+// it is written in the rebuild's own transaction, goes with the file wherever it is copied, and
+// adds no table to a schema the suite's other programs share. A file without it reads 0: built
+// before the version was recorded, under an earlier rule.
+void Connection::rebuildIndexesUnderTheRule(const QString& file) {
+    if (scalar(QStringLiteral("PRAGMA user_version")).toInt() == kCollationVersion) {
+        return;
+    }
+    try {
+        Transaction rebuild(*this);
+        // The first statement of the transaction: it waits for another console's write lock.
+        exec(QStringLiteral("REINDEX ") + QLatin1String(kCollationName));
+        recordCollationVersion();
+        rebuild.commit();
+    } catch (const DbError& failure) {
+        // Rolled back: nothing of the rebuild or the version reached the file.
+        const QStringList collisions = collisionsUnderTheRule(*this);
+        if (collisions.isEmpty()) {
+            throw;
+        }
+        QString shown = collisions.mid(0, kCollisionsShown).join(u'\n');
+        if (collisions.size() > kCollisionsShown) {
+            shown += QStringLiteral("\n……共 %1 组").arg(collisions.size());
+        }
+        throw DbError(
+            failure.number(),
+            QStringLiteral("数据库文件 %1 的索引是按旧的文本比较规则建立的，须按现行规则重建后才能"
+                           "使用。现行规则不分大小写、全角半角、平假名与片假名，并忽略末尾的空格"
+                           "和全角空格。以下各组值在现行规则下相同，而所在的列不许有重复的值，因此"
+                           "没有重建，文件未作任何改动：\n%2\n请修改每组中的值，使它们不再相同"
+                           "（方法见 README 中“旧数据库文件中相同的值”一节），然后再打开此文件。")
+                .arg(QFileInfo(file).absoluteFilePath(), shown));
+    }
+}
+
+void Connection::recordCollationVersion() {
+    // A pragma takes no bound value; the number is the program's own constant.
+    exec(QStringLiteral("PRAGMA user_version = %1").arg(kCollationVersion));
 }
 
 void Connection::openTarget(const ConnectionTarget& target) {
@@ -254,6 +395,7 @@ bool Connection::createEmbeddedFile(const QString& file,
         Connection c;
         c.openTarget({Engine::SQLite, QStringLiteral("QSQLITE"), building.fileName()});
         createSchema(c);
+        c.recordCollationVersion();
         if (fill) {
             fill(c);
         }

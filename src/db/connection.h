@@ -71,6 +71,10 @@ public:
 
     // Opens (or reopens) on one of the console's connection strings. A missing embedded
     // database file is created with the schema first; an existing one gets the tables it lacks.
+    // An embedded file whose indexes were built under another version of the comparison rule
+    // (db/collation.h) has them rebuilt first, in one transaction. Where two values of a unique
+    // index now compare equal, the file is left as it was, the connection stays closed and the
+    // DbError names the table, the columns and the values.
     void open(const QString& connectionString);
     void close();
     bool isOpen() const;
@@ -115,6 +119,8 @@ public:
 private:
     friend class Transaction;
     void openTarget(const ConnectionTarget& target);
+    void rebuildIndexesUnderTheRule(const QString& file);
+    void recordCollationVersion();
     void requireOpen() const;
     // requireOpen, and no forEach still reading.
     void requireIdle() const;

@@ -57,7 +57,7 @@ int registerAll(sqlite3* db) {
                                      nullptr);
     }
     if (rc == SQLITE_OK) {
-        rc = sqlite3_create_collation(db, "TSQL", SQLITE_UTF8, nullptr, compareText);
+        rc = sqlite3_create_collation(db, db::kCollationName, SQLITE_UTF8, nullptr, compareText);
     }
     return rc;
 }

@@ -1,3 +1,4 @@
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 
 #include "db/collation.h"
 #include "db/connection.h"
+#include "earlier_rule.h"
 #include "fixture_db.h"
 
 using db::Connection;
@@ -31,6 +33,19 @@ namespace {
 QFile::Permissions modeOf(const QString& path) {
     return QFile::permissions(path) & QFile::Permissions(0x7077);
 }
+
+QByteArray hashOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly)
+               ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+               : QByteArray();
+}
+
+// Statements for a file: each the SQL, then the texts bound to it.
+using Statements = QList<QStringList>;
+
+const QString kAddDepartment =
+    QStringLiteral("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES (?, ?)");
 
 }  // namespace
 
@@ -119,6 +134,9 @@ private slots:
 
     void newFileGetsSchemaOnce() {
         QVERIFY(fixture_->conn().query(QStringLiteral("SELECT * FROM 员工档案")).empty());
+        // Its indexes are built under today's comparison rule, and it says so.
+        QCOMPARE(fixture_->conn().scalar(QStringLiteral("PRAGMA user_version")).toInt(),
+                 db::kCollationVersion);
         fixture_->exec(QStringLiteral("INSERT INTO 员工档案 (工号, 姓名) VALUES ('1', 'a')"));
         Connection again;
         again.open(fixture_->connectionString());
@@ -134,6 +152,129 @@ private slots:
         again.open(fixture_->connectionString());
         QCOMPARE(again.scalar(QStringLiteral("SELECT count(*) FROM 员工档案")).toInt(), 1);
         QCOMPARE(again.scalar(QStringLiteral("SELECT count(*) FROM [Group]")).toInt(), 0);
+    }
+
+    // A file written under the earlier comparison rule holds its indexes in that rule's order,
+    // where today's rule finds neither カ02 nor キ02. Opened, its indexes are rebuilt under
+    // today's rule before anything reads it, and the file records today's rule.
+    void aFileBuiltUnderTheEarlierRuleIsRebuilt() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("earlier.db"));
+        const QStringList codes{"か01", "き01", "く01", "カ02", "キ02", "ク02"};
+        {
+            testsupport::EarlierRuleFile earlier(file);
+            for (const QString& code : codes) {
+                earlier.exec(kAddDepartment, {code, code + QStringLiteral("部")});
+            }
+            // Equal under today's rule, in an index that takes both.
+            for (const QString& code : {QStringLiteral("01"), QStringLiteral("01　")}) {
+                earlier.exec(QStringLiteral("INSERT INTO 上级部门new (职能部门编号, 起始日期) "
+                                            "VALUES (?, '2020-01-01')"),
+                             {code});
+            }
+        }
+        Connection c;
+        c.open(QStringLiteral("Provider=SQLite;Data Source=") + file);
+        QStringList check;
+        for (const db::Row& row : c.query(QStringLiteral("PRAGMA integrity_check"))) {
+            check << row.text(0);
+        }
+        QCOMPARE(check, QStringList{"ok"});
+        QCOMPARE(c.scalar(QStringLiteral("PRAGMA user_version")).toInt(), db::kCollationVersion);
+        for (const QString& code : codes) {
+            const db::Rows found = c.query(
+                QStringLiteral("SELECT 职能部门名称 FROM 职能部门new WHERE 职能部门编号 = ?"),
+                {code});
+            QCOMPARE(found.size(), 1);
+            QCOMPARE(found.front().text(0), code + QStringLiteral("部"));
+        }
+        for (const QString& taken :
+             {QStringLiteral("カ02"), QStringLiteral("か02"), QStringLiteral("ｷ01")}) {
+            QVERIFY_THROWS_EXCEPTION(DbError, c.exec(kAddDepartment, {taken, QStringLiteral("x")}));
+        }
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM 上级部门new WHERE 职能部门编号 = ?"),
+                          {QStringLiteral("01")})
+                     .toInt(),
+                 2);
+    }
+
+    // Values of a unique key that today's rule calls equal: the rebuild would break the key, so
+    // the file is not opened, and not changed; the refusal names each group of values.
+    void aFileWhoseUniqueValuesNowCollideIsLeftAsItWas_data() {
+        QTest::addColumn<Statements>("statements");
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("trailing ideographic space")
+            << Statements{{kAddDepartment, "01", "财务部"},
+                          {kAddDepartment, "01　", "办公室"},
+                          {kAddDepartment, "02", "工程部"}}
+            << QStringList{"表 职能部门new，列 职能部门编号：“01”、“01　”"};
+        QTest::newRow("kana type")
+            << Statements{{kAddDepartment, "か01", "a"},
+                          {kAddDepartment, "カ02", "b"},
+                          {kAddDepartment, "キ02", "c"},
+                          {kAddDepartment, "か02", "d"}}
+            << QStringList{"表 职能部门new，列 职能部门编号：“カ02”、“か02”"};
+        QTest::newRow("two tables, a primary key among them")
+            << Statements{{"INSERT INTO 职能部门类别 (部门类别代号) VALUES (?)", "ht"},
+                          {"INSERT INTO 职能部门类别 (部门类别代号) VALUES (?)", "ＨＴ"},
+                          {"INSERT INTO 岗位类别 (岗位类别编号) VALUES (?)", "P01"},
+                          {"INSERT INTO 岗位类别 (岗位类别编号) VALUES (?)", "Ｐ01"}}
+            << QStringList{"表 岗位类别，列 岗位类别编号：“P01”、“Ｐ01”",
+                           "表 职能部门类别，列 部门类别代号：“ht”、“ＨＴ”"};
+        // Rows with a NULL in the key never collide.
+        QTest::newRow("two columns")
+            << Statements{{"CREATE TABLE 对照 (甲 TEXT COLLATE TSQL, 乙 TEXT COLLATE TSQL, "
+                           "UNIQUE (甲, 乙))"},
+                          {"INSERT INTO 对照 (甲, 乙) VALUES (?, ?)", "a", "ｂ"},
+                          {"INSERT INTO 对照 (甲, 乙) VALUES (?, ?)", "A", "b"},
+                          {"INSERT INTO 对照 (甲) VALUES (?)", "c"},
+                          {"INSERT INTO 对照 (甲) VALUES (?)", "Ｃ"}}
+            << QStringList{"表 对照，列 甲、乙：（“a”，“ｂ”）、（“A”，“b”）"};
+        Statements many;
+        QStringList named;
+        for (int i = 1; i <= 12; ++i) {
+            const QString code = QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+            QString wide;
+            for (const QChar digit : code) {
+                wide += QChar(digit.unicode() - u'0' + u'０');
+            }
+            many << QStringList{kAddDepartment, code, "a"}
+                 << QStringList{kAddDepartment, wide, "b"};
+            if (i <= 10) {
+                named << QStringLiteral("表 职能部门new，列 职能部门编号：“%1”、“%2”")
+                             .arg(code, wide);
+            }
+        }
+        QTest::newRow("more groups than a box holds")
+            << many << (named << QStringLiteral("……共 12 组"));
+    }
+    void aFileWhoseUniqueValuesNowCollideIsLeftAsItWas() {
+        QFETCH(Statements, statements);
+        QFETCH(QStringList, named);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("earlier.db"));
+        {
+            testsupport::EarlierRuleFile earlier(file);
+            for (const QStringList& statement : statements) {
+                earlier.exec(statement.front(), statement.mid(1));
+            }
+        }
+        const QByteArray before = hashOf(file);
+        Connection c;
+        QString refusal;
+        try {
+            c.open(QStringLiteral("Provider=SQLite;Data Source=") + file);
+        } catch (const DbError& e) {
+            refusal = e.description();
+        }
+        const QStringList lines = refusal.split(u'\n');
+        QVERIFY2(lines.size() == named.size() + 2, qPrintable(refusal));
+        QVERIFY2(lines.front().contains(file), qPrintable(refusal));
+        QCOMPARE(lines.mid(1, named.size()), named);
+        QVERIFY(!c.isOpen());
+        // Byte for byte: no rebuild, no version, no journal left behind.
+        QCOMPARE(hashOf(file), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"earlier.db"});
     }
 
     // A new embedded file is built whole or not at all, readable by its owner alone (its
@@ -326,6 +467,8 @@ private slots:
             row("voiced mark after a kana that takes none", "ア゛", "ｱﾞ", true);
             row("voiced mark after a kana that takes none counts", "ア", "ｱﾞ", false);
             row("small kana counts", "ツ", "ｯ", false);
+            row("hiragana iteration marks", "ヽヾ", "ゝゞ", true);
+            row("iteration mark with the half-width voiced mark", "ヾ", "ヽﾞ", true);
             row("half-width Hangul letters", "\u3131\u314F", "\uFFA1\uFFC2", true);
             row("Chinese with trailing blanks", "财务部", "财务部  ", true);
             row("other Chinese", "财务部", "财务处", false);

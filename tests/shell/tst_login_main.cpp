@@ -22,6 +22,7 @@
 #include <thread>
 #include "suite.h"
 
+#include "earlier_rule.h"
 #include "fixture_db.h"
 #include "interaction_script.h"
 #include "modal.h"
@@ -331,6 +332,37 @@ private slots:
         QCOMPARE(script.messages().at(1).title, QStringLiteral("连接提示"));
         QCOMPARE(script.endProgramCalls(), 0);
         QVERIFY(login.isVisible());
+    }
+
+    // An embedded file whose indexes were built under the earlier comparison rule and whose
+    // codes now collide: the login says which, opens nothing and leaves the file as it was.
+    void anEmbeddedFileWhoseCodesNowCollideIsNotOpened() {
+        QFile::remove(EmbeddedDatabaseFile());
+        {
+            testsupport::EarlierRuleFile earlier(EmbeddedDatabaseFile());
+            earlier.exec(
+                "INSERT INTO 员工档案 (工号, 姓名, 帐号密码) VALUES ('1001', '张三', 'pw1')");
+            for (const QString& code : {QStringLiteral("01"), QStringLiteral("01　")}) {
+                earlier.exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES (?, 'x')",
+                             {code});
+            }
+        }
+        const auto contents = [] {
+            QFile file(EmbeddedDatabaseFile());
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray before = contents();
+        InteractionScript script;
+        frmLogin& login = openLogin();
+        script.expectMessage("错误信息：数据库文件 " + EmbeddedDatabaseFile())
+            .expectMessage("数据库连接失败!");
+        typeAndOk(login, "1001", "pw1");
+        QVERIFY(script.messages().front().text.contains(
+            "\n表 职能部门new，列 职能部门编号：“01”、“01　”\n"));
+        QVERIFY(!login.loggedIn());
+        QVERIFY(login.isVisible());
+        QVERIFY(!gConn.isOpen());
+        QVERIFY(contents() == before);
     }
 
     void maintenanceAccount_data() {
