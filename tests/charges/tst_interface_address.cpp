@@ -327,6 +327,42 @@ private slots:
         expectOtherUntouched();
     }
 
+    // The change or delete of a row another console deleted, and the read of the row of the key
+    // left, are one transaction: a row another console adds between the two waits for it, and
+    // the window says what the write found.
+    void rowLeftIsReadWithTheWrite_data() { goneRowIsForgotten_data(); }
+    void rowLeftIsReadWithTheWrite() {
+        QFETCH(bool, deleting);
+        const qint64 id = addRow(*db_, key_, QStringLiteral("http://gone"));
+        InteractionScript script;
+        InterfaceAddressForm* w = open();
+        const QString typed = deleting ? QString() : QStringLiteral("http://typed");
+        setAddress(w, typed);
+        db_->exec(QStringLiteral("DELETE FROM 系统设置表 WHERE ID = ?"), {id});
+        if (deleting) {
+            script.expectMessage(question_, ui::Answer::Yes);
+        }
+        const QString said =
+            deleting ? QStringLiteral("该接口URL设置已不存在")
+                     : QStringLiteral("该接口URL设置已不存在，再按“设置”将作为新设置保存");
+        script.expectMessage(said);
+        {
+            testsupport::WriteBetween other(
+                *db_, QStringLiteral("SELECT ID, 名称, 值 From 系统设置表"),
+                QStringLiteral("INSERT INTO 系统设置表 (名称, 值) VALUES (?, ?)"),
+                {key_, QStringLiteral("https://b.example/pay")});
+            click(w->Command1);
+            QVERIFY(other.ran());
+            QVERIFY(!other.written());
+        }
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(shown(script).text, said);
+        QVERIFY(rowsOfKey().isEmpty());
+        QCOMPARE(w->Text1Tag, QString());
+        QCOMPARE(w->Text1->toPlainText(), typed);
+        expectOtherUntouched();
+    }
+
     // A change of a row another console deleted: as after a delete, the window says so and
     // shows and holds the row of the key that is left; with none left it keeps the text, and
     // the next 设置 adds it as promised.
