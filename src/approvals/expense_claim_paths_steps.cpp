@@ -358,7 +358,7 @@ void frm报销审批路径设置::comSDel_Click() {
                    ui::Buttons::YesNo, ui::Icon::Information) != ui::Answer::Yes) {
         return;
     }
-    const platform::ListAfterDelete afterwards(MSFlexGrid2);
+    const platform::ListAfterDelete afterwards(MSFlexGrid2, MSFlexGrid1);
     const qint64 stepId = MSFlexGrid2->TextMatrix(row, kStepIdCol).toLongLong();
     const qint64 number = MSFlexGrid2->TextMatrix(row, 1).toLongLong();
     bool deleted = false;

@@ -696,7 +696,7 @@ void frm签报流程设置::Command2_Click() {
     if (index < 0) {
         return;
     }
-    const platform::ListAfterDelete afterwards(List2);
+    const platform::ListAfterDelete afterwards(List2, MSFlexGrid1);
     const qint64 id = platform::ItemData(List2, index);
     bool removed = false;
     trap([&] {

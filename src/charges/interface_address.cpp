@@ -9,7 +9,6 @@
 #include "db/connection.h"
 #include "platform/controls.h"
 #include "platform/interaction.h"
-#include "platform/text.h"
 #include "platform/twips.h"
 #include "session/shared_connection.h"
 #include "session/trap.h"
@@ -99,8 +98,10 @@ void InterfaceAddressForm::showRow(const std::optional<db::Row>& row) {
 }
 
 void InterfaceAddressForm::Command1_Click() {
-    const QString address = Text1->toPlainText();
-    const bool empty = platform::Trim(address).isEmpty();
+    // An address is stored without the white space around it, and one of white space alone
+    // (blanks, line breaks, tabs, U+3000) is none.
+    const QString address = Text1->toPlainText().trimmed();
+    const bool empty = address.isEmpty();
     if (Text1Tag.isEmpty()) {
         if (empty) {
             ui::MsgBox(QStringLiteral("请输入URL"));
@@ -149,8 +150,12 @@ void InterfaceAddressForm::changeRow(qint64 id, const QString& address) {
     std::optional<db::Row> left;
     if (!writeOne(QStringLiteral("Update 系统设置表 Set 值 = ? Where ID = ?"), {address, id}, key_,
                   left)) {
-        // With none left, the next 设置 adds the text as typed.
+        // With none left, the next 设置 adds the text the box keeps.
         rowGone(left, kGone + kAddedNext);
+        return;
+    }
+    if (Text1->toPlainText() != address) {
+        Text1->setPlainText(address);
     }
 }
 
@@ -158,8 +163,9 @@ void InterfaceAddressForm::deleteRow(qint64 id) {
     std::optional<db::Row> left;
     const bool deleted =
         writeOne(QStringLiteral("Delete From 系统设置表 Where ID = ?"), {id}, key_, left);
-    // Off 设置, which would answer each Enter held after the delete with "请输入URL".
-    platform::afterDelete(Text1);
+    // Off 设置, which would answer each Enter held after the delete with "请输入URL", and off
+    // the box, where each would type a line break: the label takes no key.
+    platform::afterDelete(Label1);
     if (!deleted) {
         rowGone(left, kGone);
         return;

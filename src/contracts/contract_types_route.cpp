@@ -402,7 +402,7 @@ void frm合同类型设置::Command8_Click() {
     // The number the step holds as listed, whatever the number box says.
     const std::optional<qint64> number =
         platform::IntegerOf(MSFlexGrid2->TextMatrix(row, kNumberCol));
-    const platform::ListAfterDelete afterwards(MSFlexGrid2);
+    const platform::ListAfterDelete afterwards(MSFlexGrid2, MSFlexGrid1);
     const std::function<bool()> remove = [&] {
         return number && session::RenumberFollowingSteps(gConn, routeOf(shownType_), *id, *number);
     };

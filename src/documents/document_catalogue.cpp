@@ -803,7 +803,7 @@ void FrmXZ文件类型及名称设置::Command4_Click() {
     if (shownDocumentId() == 0) {
         return;
     }
-    const platform::ListAfterDelete afterwards(MSFlexGrid2);
+    const platform::ListAfterDelete afterwards(MSFlexGrid2, MSFlexGrid1);
     // Only while the document is as shown; what is filed under its number stays.
     bool deleted = false;
     trap(

@@ -253,6 +253,7 @@ void Frm非本部门制单人设置::Command4_Click() {
                    QStringLiteral("] 非本部门制单人？"))) {
         return;
     }
+    const platform::ListAfterDelete afterwards(Combo1);
     const QVariant code = shownPreparer_.key.value;
     if (!session::WriteUnderRecord(
             shownPreparer_,
@@ -268,7 +269,6 @@ void Frm非本部门制单人设置::Command4_Click() {
     Combo1->setCurrentIndex(-1);
     shownPreparer_ = {};
     platform::Clear(List1);
-    platform::afterDelete(Combo1);
 }
 
 void Frm非本部门制单人设置::Command1_Click() {
@@ -310,6 +310,7 @@ void Frm非本部门制单人设置::Command2_Click() {
                    QStringLiteral("] 非本部门设置？"))) {
         return;
     }
+    const platform::ListAfterDelete afterwards(List1);
     if (!session::WriteUnderRecord(
             shownPreparer_,
             [&] {
@@ -321,7 +322,6 @@ void Frm非本部门制单人设置::Command2_Click() {
         return;
     }
     platform::RemoveItem(List1, index);
-    platform::afterDelete(List1);
 }
 
 void Frm非本部门制单人设置::postGone() {

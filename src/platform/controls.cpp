@@ -159,11 +159,16 @@ void afterDelete(QWidget* list) {
     list->setFocus(Qt::MouseFocusReason);
 }
 
-ListAfterDelete::ListAfterDelete(QWidget* list) : list_(list) {}
+ListAfterDelete::ListAfterDelete(QWidget* list, QWidget* records)
+    : list_(list), records_(records) {}
 
 ListAfterDelete::~ListAfterDelete() {
-    if (list_ != nullptr && list_->isVisible()) {
-        afterDelete(list_);
+    for (QWidget* list : {list_.data(), records_.data()}) {
+        // A disabled widget takes no focus: Qt ignores setFocus on it.
+        if (list != nullptr && list->isVisible() && list->isEnabled()) {
+            afterDelete(list);
+            return;
+        }
     }
 }
 

@@ -81,20 +81,24 @@ void awaitPick(QWidget* list, std::initializer_list<QWidget*> buttons);
 // Enter) starts another delete.
 void afterDelete(QWidget* list);
 
-// Made where a delete starts to act (once its question is answered 是, so that 否 leaves the
-// window as it was; before a check that can refuse it) and held to its end: however the delete
-// ends (it went through, was refused, or found its record gone and read the list again), the
-// focus is then on `list`, as afterDelete leaves it, and not on 删除 or wherever Qt passed it on
-// when 删除 was disabled. A window the delete closed is left alone.
+// Made in a delete's handler and held to the handler's end: however the handler ends once it
+// is made (the delete went through, was refused, or found its record gone and read the lists
+// again; also 否, in a handler that makes it before its question), the focus is then on `list`,
+// as afterDelete leaves it, and not on 删除 or wherever Qt passed it on when 删除 was disabled.
+// Where `list` is then hidden or disabled (the record its rows are filed under is gone, and its
+// frame closed with it), the focus goes to `records`, the window's list of those records, when
+// that one is shown and enabled. When neither is (the delete closed the window), the focus is
+// left where it is.
 class ListAfterDelete {
 public:
-    explicit ListAfterDelete(QWidget* list);
+    explicit ListAfterDelete(QWidget* list, QWidget* records = nullptr);
     ~ListAfterDelete();
     ListAfterDelete(const ListAfterDelete&) = delete;
     ListAfterDelete& operator=(const ListAfterDelete&) = delete;
 
 private:
     QPointer<QWidget> list_;
+    QPointer<QWidget> records_;
 };
 
 }  // namespace platform

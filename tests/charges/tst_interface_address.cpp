@@ -116,9 +116,9 @@ private slots:
         // Not centred: the main window places it as it places a new child.
         QCOMPARE(w->subWindow()->pos(), QPoint(0, 0));
 
-        setAddress(w, QStringLiteral(" https://b.example/'new' "));
+        setAddress(w, QStringLiteral("https://b.example/'new'"));
         click(w->Command1);
-        QCOMPARE(rowsOfKey(), QStringList{QStringLiteral("%1| https://b.example/'new' ").arg(id)});
+        QCOMPARE(rowsOfKey(), QStringList{QStringLiteral("%1|https://b.example/'new'").arg(id)});
         expectOtherUntouched();
         click(w->Command2);
         QVERIFY(platform::forms::existing<frm扫码支付接口设置>() == nullptr);
@@ -143,12 +143,31 @@ private slots:
         expectOtherUntouched();
     }
 
-    void blanksOnlyCountAsEmpty_data() { instances(); }
-    void blanksOnlyCountAsEmpty() {
+    // White space alone is no address: with no row known 设置 asks for one, and on a known row
+    // it asks to delete it.
+    void whiteSpaceAloneIsEmpty_data() {
+        QTest::addColumn<int>("instance");
+        QTest::addColumn<QString>("typed");
+        const QList<std::pair<const char*, QString>> kinds{
+            {"blanks", QStringLiteral("    ")},
+            {"line breaks", QStringLiteral("\n\n\r\n")},
+            {"tabs", QStringLiteral("\t\t")},
+            {"U+3000", QStringLiteral("\u3000\u3000")},
+            {"all", QStringLiteral(" \n\t\u3000\r\n ")},
+        };
+        for (int instance : {0, 1}) {
+            for (const auto& [kind, typed] : kinds) {
+                QTest::addRow("%s, %s", instance == 0 ? "scan to pay" : "e-invoice", kind)
+                    << instance << typed;
+            }
+        }
+    }
+    void whiteSpaceAloneIsEmpty() {
+        QFETCH(QString, typed);
         InteractionScript script;
         InterfaceAddressForm* w = open();
         QCOMPARE(w->Text1Tag, QString());
-        setAddress(w, QStringLiteral("    "));
+        setAddress(w, typed);
         script.expectMessage(QStringLiteral("请输入URL"));
         click(w->Command1);
         QCOMPARE(shown(script).text, QStringLiteral("请输入URL"));
@@ -159,11 +178,45 @@ private slots:
         w->Unload();
         const qint64 id = addRow(*db_, key_, QStringLiteral("http://x"));
         w = open();
-        setAddress(w, QStringLiteral("  "));
+        setAddress(w, typed);
         script.expectMessage(question_, ui::Answer::No);
         click(w->Command1);
         QCOMPARE(rowsOfKey(), QStringList{QStringLiteral("%1|http://x").arg(id)});
-        QCOMPARE(script.messages().size(), 2);
+        setAddress(w, typed);
+        script.expectMessage(question_, ui::Answer::Yes);
+        click(w->Command1);
+        QCOMPARE(script.pending(), 0);
+        QVERIFY(rowsOfKey().isEmpty());
+        QCOMPARE(script.messages().size(), 3);
+        expectOtherUntouched();
+    }
+
+    // The white space around an address is not stored, whether it is added or changed; the box
+    // then shows what is stored. White space inside it stays.
+    void addressIsStoredTrimmed_data() {
+        QTest::addColumn<int>("instance");
+        QTest::addColumn<bool>("known");
+        QTest::newRow("scan to pay, added") << 0 << false;
+        QTest::newRow("scan to pay, changed") << 0 << true;
+        QTest::newRow("e-invoice, added") << 1 << false;
+        QTest::newRow("e-invoice, changed") << 1 << true;
+    }
+    void addressIsStoredTrimmed() {
+        QFETCH(bool, known);
+        if (known) {
+            addRow(*db_, key_, QStringLiteral("http://old"));
+        }
+        InteractionScript script;
+        InterfaceAddressForm* w = open();
+        const QString address = QStringLiteral("https://a.example/p?q=1\n  第二行");
+        setAddress(w, QStringLiteral("\u3000 \t\n") + address + QStringLiteral(" \r\n\n\u3000"));
+        click(w->Command1);
+        const QStringList rows = rowsOfKey();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.front().section(QLatin1Char('|'), 1), address);
+        QCOMPARE(w->Text1->toPlainText(), address);
+        QVERIFY(script.messages().isEmpty());
+        expectOtherUntouched();
     }
 
     void noRestoresTheStoredAddress_data() { instances(); }
@@ -271,6 +324,42 @@ private slots:
             QCOMPARE(rowsOfKey().size(), 1);
             QCOMPARE(rowsOfKey().front().section(QLatin1Char('|'), 1), typed);
         }
+        expectOtherUntouched();
+    }
+
+    // The change or delete of a row another console deleted, and the read of the row of the key
+    // left, are one transaction: a row another console adds between the two waits for it, and
+    // the window says what the write found.
+    void rowLeftIsReadWithTheWrite_data() { goneRowIsForgotten_data(); }
+    void rowLeftIsReadWithTheWrite() {
+        QFETCH(bool, deleting);
+        const qint64 id = addRow(*db_, key_, QStringLiteral("http://gone"));
+        InteractionScript script;
+        InterfaceAddressForm* w = open();
+        const QString typed = deleting ? QString() : QStringLiteral("http://typed");
+        setAddress(w, typed);
+        db_->exec(QStringLiteral("DELETE FROM 系统设置表 WHERE ID = ?"), {id});
+        if (deleting) {
+            script.expectMessage(question_, ui::Answer::Yes);
+        }
+        const QString said =
+            deleting ? QStringLiteral("该接口URL设置已不存在")
+                     : QStringLiteral("该接口URL设置已不存在，再按“设置”将作为新设置保存");
+        script.expectMessage(said);
+        {
+            testsupport::WriteBetween other(
+                *db_, QStringLiteral("SELECT ID, 名称, 值 From 系统设置表"),
+                QStringLiteral("INSERT INTO 系统设置表 (名称, 值) VALUES (?, ?)"),
+                {key_, QStringLiteral("https://b.example/pay")});
+            click(w->Command1);
+            QVERIFY(other.ran());
+            QVERIFY(!other.written());
+        }
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(shown(script).text, said);
+        QVERIFY(rowsOfKey().isEmpty());
+        QCOMPARE(w->Text1Tag, QString());
+        QCOMPARE(w->Text1->toPlainText(), typed);
         expectOtherUntouched();
     }
 

@@ -34,6 +34,10 @@ struct HeldEnterRow {
     // The control that takes the focus after the delete, where the window lists its records in
     // none: otherwise the list, grid or tree does.
     std::function<QWidget*(QWidget*)> focus = {};
+    // A save the user presses after the held Enter, with what it shows (each answered 是): it
+    // stores nothing the held Enter typed. Null: none is pressed.
+    std::function<QAbstractButton*(QWidget*)> save = {};
+    QStringList saveMessages = {};
 };
 
 // The rows, one function per area: the src folder of the window the row names.

@@ -1,5 +1,6 @@
 #include "held_enter.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,7 +22,8 @@ namespace testsupport {
 namespace {
 
 // The address of the window's key deleted by 设置 on an emptied box, alone or with another row
-// of the key left, which the window then shows.
+// of the key left, which the window then shows. The held Enter types no line break into the
+// address: 设置 then asks for one, or stores the row left as it was.
 template <typename W>
 QList<HeldEnterRow> interfaceAddressRows(const QString& menu, const QString& key) {
     QList<HeldEnterRow> rows;
@@ -43,10 +45,14 @@ QList<HeldEnterRow> interfaceAddressRows(const QString& menu, const QString& key
                     return w;
                 },
             .remove = [](QWidget* w) { return as<W>(w)->Command1; },
-            .records = QStringLiteral("SELECT ID FROM 系统设置表"),
+            .records = QStringLiteral("SELECT ID, 值 FROM 系统设置表"),
             .messages = {QStringLiteral("确认要删除") + key + QStringLiteral("设置？")},
-            .focus = [](QWidget* w) -> QWidget* { return as<W>(w)->Text1; },
+            .focus = [](QWidget* w) -> QWidget* { return as<W>(w)->Label1; },
+            .save = [](QWidget* w) { return as<W>(w)->Command1; },
         };
+        if (!another) {
+            rows.back().saveMessages << QStringLiteral("请输入URL");
+        }
         if (another) {
             rows.back().messages << QStringLiteral(
                 "接口URL设置已删除，还有另一条接口URL设置，现显示该设置");

@@ -49,6 +49,17 @@ HeldEnterRow routeStep(const QString& name, int steps, int picked) {
     };
 }
 
+// A step deleted after another console deleted its type, the only one: the route's frame
+// closes, the window turns to a new type, and the list of types takes the focus.
+HeldEnterRow stepOfAGoneType() {
+    HeldEnterRow row = routeStep(QStringLiteral("删除流转环节, 唯一的类型已被删除"), 3, 2);
+    row.meanwhile = QStringLiteral("DELETE FROM 合同类型 WHERE 合同类型编号 = 'HT01'");
+    row.messages = {QStringLiteral("该合同类型已不存在，列表将重新读取")};
+    row.deletes = 0;
+    row.focus = [](QWidget* w) -> QWidget* { return as<ContractTypes>(w)->MSFlexGrid1; };
+    return row;
+}
+
 }  // namespace
 
 QList<HeldEnterRow> heldEnterContracts() {
@@ -74,6 +85,7 @@ QList<HeldEnterRow> heldEnterContracts() {
         routeStep(QStringLiteral("删除流转环节"), 3, 2),
         // The frame enters add mode, which disables 删除.
         routeStep(QStringLiteral("删除唯一的流转环节"), 1, 1),
+        stepOfAGoneType(),
     };
 }
 

@@ -26,6 +26,30 @@ void attachmentsOfA2(FixtureDb& db) {
                        "n.文件编号 = 'A2'"));
 }
 
+// A document deleted after another console deleted every type with its documents: the names'
+// frame closes, the window turns to a new type, and the list of types takes the focus.
+HeldEnterRow documentOfGoneTypes() {
+    return {
+        .name = QStringLiteral("文件类型及名称设置 文件 删除, 类型连同文件已被删除"),
+        .fixture =
+            [](FixtureDb& db) {
+                documentCatalogueFixture(db);
+                db.exec(
+                    QStringLiteral("CREATE TRIGGER with_documents AFTER DELETE ON XZ文件类型 "
+                                   "BEGIN DELETE FROM XZ文件名称 WHERE 文件类型 = "
+                                   "old.类型编号; END"));
+            },
+        .open = openCatalogueOnA2,
+        .meanwhile = QStringLiteral("DELETE FROM XZ文件类型"),
+        .remove = [](QWidget* w) { return as<Catalogue>(w)->Command4; },
+        .records = QStringLiteral("SELECT 文件编号 FROM XZ文件名称"),
+        .messages = {QStringLiteral("该文件已不存在，列表将重新读取"),
+                     QStringLiteral("该文件类型已不存在，列表将重新读取")},
+        .deletes = 0,
+        .focus = [](QWidget* w) -> QWidget* { return as<Catalogue>(w)->MSFlexGrid1; },
+    };
+}
+
 }  // namespace
 
 QList<HeldEnterRow> heldEnterDocuments() {
@@ -103,6 +127,7 @@ QList<HeldEnterRow> heldEnterDocuments() {
             .remove = [](QWidget* w) { return as<Route>(w)->Command8; },
             .records = QStringLiteral("SELECT ID FROM XZ文件默认流转路径设置"),
         },
+        documentOfGoneTypes(),
     };
 }
 

@@ -37,7 +37,16 @@ struct ParentGone {
     // A second try after the message, with the controls that write under the parent: the
     // window asks nothing and writes nothing more. Empty: not tried.
     std::function<void(QWidget*)> again = {};
+    // A delete: afterwards an enabled list of the window has the focus, where Enter deletes
+    // nothing (the list of records, where the rows' list closed with their record).
+    bool endsOnList = false;
 };
+
+// A row whose write is a delete.
+inline ParentGone deleting(ParentGone c) {
+    c.endsOnList = true;
+    return c;
+}
 
 // The rows, one function per area: the src folder of the window the row names. The
 // catalogue (文件类型及名称设置) keeps its own.

@@ -149,13 +149,13 @@ void clickItem(QListWidget* list, int row) {
 
 QList<ParentGone> parentGoneApprovals() {
     return {
-        claimSteps(QStringLiteral("删除环节"),
-                   [](QWidget* w) {
-                       auto* c = as<ClaimPaths>(w);
-                       clickRow(c->MSFlexGrid2, 1);
-                       click(c->comSDel);
-                   },
-                   {QStringLiteral("是否要删除  环节=1的信息？")}),
+        deleting(claimSteps(QStringLiteral("删除环节"),
+                            [](QWidget* w) {
+                                auto* c = as<ClaimPaths>(w);
+                                clickRow(c->MSFlexGrid2, 1);
+                                click(c->comSDel);
+                            },
+                            {QStringLiteral("是否要删除  环节=1的信息？")})),
         claimSteps(QStringLiteral("环节下移"),
                    [](QWidget* w) {
                        auto* c = as<ClaimPaths>(w);
@@ -169,13 +169,13 @@ QList<ParentGone> parentGoneApprovals() {
                        c->Text3->setText(QStringLiteral("新层次"));
                        click(c->comSSave);
                    }),
-        bonusSteps(QStringLiteral("删除环节"),
-                   [](QWidget* w) {
-                       auto* b = as<Bonus>(w);
-                       clickRow(b->MSFlexGrid2, 1);
-                       click(b->Command3);
-                   },
-                   ChildRows::Stay, {QStringLiteral("确认要删除第 1 个审批环节？ ")}),
+        deleting(bonusSteps(QStringLiteral("删除环节"),
+                            [](QWidget* w) {
+                                auto* b = as<Bonus>(w);
+                                clickRow(b->MSFlexGrid2, 1);
+                                click(b->Command3);
+                            },
+                            ChildRows::Stay, {QStringLiteral("确认要删除第 1 个审批环节？ ")})),
         bonusSteps(
             QStringLiteral("新增环节"),
             [](QWidget* w) {
@@ -194,11 +194,11 @@ QList<ParentGone> parentGoneApprovals() {
                 click(b->Command8[0]);
             },
             ChildRows::Removed),
-        bonusFlowDelete(QStringLiteral("删除流程"),
-                        {QStringLiteral("DELETE FROM 奖金类审批流程设置 WHERE ID = 1")}),
-        bonusFlowDelete(
+        deleting(bonusFlowDelete(QStringLiteral("删除流程"),
+                                 {QStringLiteral("DELETE FROM 奖金类审批流程设置 WHERE ID = 1")})),
+        deleting(bonusFlowDelete(
             QStringLiteral("删除流程 renumbered"),
-            {QStringLiteral("UPDATE 奖金类审批流程设置 SET 编号 = 'JL-000009' WHERE ID = 1")}),
+            {QStringLiteral("UPDATE 奖金类审批流程设置 SET 编号 = 'JL-000009' WHERE ID = 1")})),
         signoffNodes(
             QStringLiteral("添加节点"),
             [](QWidget* w) {
@@ -220,14 +220,14 @@ QList<ParentGone> parentGoneApprovals() {
                 click(s->Command10);
             },
             ChildRows::Stay),
-        signoffNodes(
+        deleting(signoffNodes(
             QStringLiteral("移除节点"),
             [](QWidget* w) {
                 auto* s = as<Signoff>(w);
                 clickItem(s->List2, 0);
                 click(s->Command2);
             },
-            ChildRows::Removed),
+            ChildRows::Removed)),
     };
 }
 

@@ -256,11 +256,12 @@ QList<ParentGone> parentGoneBudget() {
                          click(b->Command20[1]);
                      }),
         budgetPathSteps(),
-        budgetPathDelete(QStringLiteral("删除调整审批路径"),
-                         {QStringLiteral("DELETE FROM 预算调整审批路径设置 WHERE ID = 1")}),
-        budgetPathDelete(QStringLiteral("删除调整审批路径 renumbered"),
-                         {QStringLiteral("UPDATE 预算调整审批路径设置 SET 审批路径编号 = 'A9' "
-                                         "WHERE ID = 1")}),
+        deleting(
+            budgetPathDelete(QStringLiteral("删除调整审批路径"),
+                             {QStringLiteral("DELETE FROM 预算调整审批路径设置 WHERE ID = 1")})),
+        deleting(budgetPathDelete(QStringLiteral("删除调整审批路径 renumbered"),
+                                  {QStringLiteral("UPDATE 预算调整审批路径设置 SET 审批路径编号 = "
+                                                  "'A9' WHERE ID = 1")})),
         budgetFormula(),
         budgetSystem(QStringLiteral("保存科目顺序"), 1,
                      [](QWidget* w) {
@@ -269,21 +270,23 @@ QList<ParentGone> parentGoneBudget() {
                          click(b->Command27[1]);
                          click(b->Command28);
                      }),
-        budgetSystem(QStringLiteral("删除审核环节"), 3,
-                     [](QWidget* w) {
-                         auto* b = as<Budget>(w);
-                         clickRow(b->MSFlexGrid4, 1);
-                         click(b->Command34);
-                     },
-                     {QStringLiteral("是否要删除 1 财务部的设置？")}),
-        renumbered(budgetSystemDelete(),
-                   QStringLiteral("UPDATE 预算体系索引 SET 体系编号 = 'S9' WHERE ID = 1")),
-        budgetSubject(QStringLiteral("删除项目"), &Budget::Command8),
-        renumbered(budgetSubject(QStringLiteral("删除项目 renumbered"), &Budget::Command8),
-                   QStringLiteral("UPDATE 预算体系明细表 SET 明细科目代号 = '6009' WHERE ID = 1")),
+        deleting(budgetSystem(QStringLiteral("删除审核环节"), 3,
+                              [](QWidget* w) {
+                                  auto* b = as<Budget>(w);
+                                  clickRow(b->MSFlexGrid4, 1);
+                                  click(b->Command34);
+                              },
+                              {QStringLiteral("是否要删除 1 财务部的设置？")})),
+        deleting(
+            renumbered(budgetSystemDelete(),
+                       QStringLiteral("UPDATE 预算体系索引 SET 体系编号 = 'S9' WHERE ID = 1"))),
+        deleting(budgetSubject(QStringLiteral("删除项目"), &Budget::Command8)),
+        deleting(renumbered(
+            budgetSubject(QStringLiteral("删除项目 renumbered"), &Budget::Command8),
+            QStringLiteral("UPDATE 预算体系明细表 SET 明细科目代号 = '6009' WHERE ID = 1"))),
         renumbered(budgetSubject(QStringLiteral("终止项目 renumbered"), &Budget::Command9),
                    QStringLiteral("UPDATE 预算体系明细表 SET 明细科目代号 = '6009' WHERE ID = 1")),
-        adjustmentCategory(),
+        deleting(adjustmentCategory()),
     };
 }
 

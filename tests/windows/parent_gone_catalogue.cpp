@@ -145,6 +145,7 @@ ParentGone documentDeleted() {
                 return window->Text3->text().isEmpty() &&
                        column(window->MSFlexGrid2, 1).contains(QStringLiteral("A9"));
             },
+        .endsOnList = true,
     };
 }
 
@@ -170,6 +171,7 @@ ParentGone typeDeleted() {
                 return window->Text1->text().isEmpty() &&
                        column(window->MSFlexGrid1, 1).contains(QStringLiteral("09"));
             },
+        .endsOnList = true,
     };
 }
 
@@ -178,6 +180,7 @@ ParentGone attachmentDeleted() {
     ParentGone row = attachmentEdited();
     row.name = QStringLiteral("文件类型及名称设置 附件 删除");
     row.write = [](QWidget* w) { click(as<Catalogue>(w)->Command9); };
+    row.endsOnList = true;
     return row;
 }
 

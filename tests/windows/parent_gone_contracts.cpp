@@ -110,6 +110,7 @@ ParentGone typeDeleted(const QString& name, QStringList remove) {
                             [](QWidget* w) { click(as<ContractTypes>(w)->Command3); }, kTypes,
                             {QStringLiteral("确定要删除吗？")});
     row.remove = std::move(remove);
+    row.endsOnList = true;
     return row;
 }
 
@@ -265,12 +266,12 @@ QList<ParentGone> parentGoneContracts() {
                   pointAtHT02(c);
                   click(c->Command9);
               }),
-        route(QStringLiteral("删除环节"),
-              [](ContractTypes* c) {
-                  clickRow(c->MSFlexGrid2, 1);
-                  pointAtHT02(c);
-                  click(c->Command8);
-              }),
+        deleting(route(QStringLiteral("删除环节"),
+                       [](ContractTypes* c) {
+                           clickRow(c->MSFlexGrid2, 1);
+                           pointAtHT02(c);
+                           click(c->Command8);
+                       })),
         route(QStringLiteral("环节上移"),
               [](ContractTypes* c) {
                   clickRow(c->MSFlexGrid2, 2);
@@ -295,11 +296,11 @@ QList<ParentGone> parentGoneContracts() {
                         clickRow(c->MSFlexGrid2, 1);
                         click(c->Command32[1]);
                     }),
-        routeOfHT01(QStringLiteral("删除环节"),
-                    [](ContractTypes* c) {
-                        clickRow(c->MSFlexGrid2, 1);
-                        click(c->Command8);
-                    }),
+        deleting(routeOfHT01(QStringLiteral("删除环节"),
+                             [](ContractTypes* c) {
+                                 clickRow(c->MSFlexGrid2, 1);
+                                 click(c->Command8);
+                             })),
         serviceEdited(),
         supplierRows(
             QStringLiteral("基本信息"),

@@ -96,11 +96,11 @@ QList<ParentGone> routeSteps() {
                       pickRoutePost(w, QStringLiteral("0102"), QStringLiteral("P06"));
                       click(w->Command9);
                   }),
-        routeCase(QStringLiteral("删除"), openDocumentRoute,
-                  [](Route* w) {
-                      clickRow(w->MSFlexGrid2, 2);
-                      click(w->Command8);
-                  }),
+        deleting(routeCase(QStringLiteral("删除"), openDocumentRoute,
+                           [](Route* w) {
+                               clickRow(w->MSFlexGrid2, 2);
+                               click(w->Command8);
+                           })),
         routeCase(QStringLiteral("上移"), openDocumentRoute,
                   [](Route* w) {
                       clickRow(w->MSFlexGrid2, 2);

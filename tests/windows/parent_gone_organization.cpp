@@ -147,6 +147,7 @@ ParentGone groupDelete() {
         .message = kGroupGone,
         .readAgain = groupsReadAgain,
         .questions = {QStringLiteral("是否需要删除组策略：财务组")},
+        .endsOnList = true,
     };
 }
 
@@ -290,6 +291,7 @@ ParentGone menuItemDelete() {
                        table(QStringLiteral("SELECT UniqueID FROM ApplicationModule")).size();
             },
         .questions = {QStringLiteral("是否要删除“系统权限设置”项？")},
+        .endsOnList = true,
     };
 }
 
@@ -346,6 +348,7 @@ ParentGone preparerDepartments() {
                                .size();
             },
         .questions = {QStringLiteral("是否取消 [0101 财务部] 非本部门设置？")},
+        .endsOnList = true,
     };
 }
 
@@ -411,6 +414,7 @@ ParentGone grantDelete() {
                            table(QStringLiteral("SELECT ID FROM 专项审核权限表")).size() + 1;
             },
         .questions = {QStringLiteral("确认要删除？")},
+        .endsOnList = true,
     };
 }
 

@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -47,6 +48,9 @@ struct FailedRead {
     std::function<void(QWidget*)> pick;
     // Nothing of either record is shown, and nothing writes under one until the next pick.
     std::function<bool(QWidget*)> nothingShown;
+    // The list of the rows the first record showed, where the failure takes rows away; null
+    // where it takes none (the list is emptied before the read, or shows its rows in cells).
+    std::function<QAbstractItemView*(QWidget*)> rows = {};
 };
 
 // ---- 开票项目设置: P1 shows its disk code 101 for item 1; P2 is picked ----
@@ -126,6 +130,7 @@ FailedRead groups() {
                 return window->List3->count() == 0 && window->Text1->text().isEmpty() &&
                        window->Text2->text().isEmpty() && !marksAnItem(window->List1);
             },
+        .rows = [](QWidget* w) -> QAbstractItemView* { return as<frmRole>(w)->List3; },
     };
 }
 
@@ -201,7 +206,17 @@ FailedRead bonusFlows() {
                        !window->Command5->isEnabled() && !window->Command6->isEnabled() &&
                        !window->Command7->isEnabled() && !marksAnItem(window->MSFlexGrid1);
             },
+        .rows = [](QWidget* w) -> QAbstractItemView* { return as<Bonus>(w)->MSFlexGrid2; },
     };
+}
+
+// The picked flow's own check fails (its table is gone) before its steps are read: the steps of
+// JL-000001 go all the same.
+FailedRead bonusFlowUnchecked() {
+    FailedRead c = bonusFlows();
+    c.name = QStringLiteral("奖金类审批流程设置, 流程读不出");
+    c.table = QStringLiteral("奖金类审批流程设置");
+    return c;
 }
 
 // ---- 签报流程设置: flow F lists its nodes; flow G is picked ----
@@ -277,12 +292,14 @@ FailedRead contractTypes() {
                        !window->Command3->isEnabled() && !window->Frame2->isEnabled() &&
                        !marksAnItem(window->MSFlexGrid1);
             },
+        .rows = [](QWidget* w) -> QAbstractItemView* { return as<ContractTypes>(w)->MSFlexGrid2; },
     };
 }
 
 const QList<FailedRead>& failedReads() {
-    static const QList<FailedRead> all{invoicing(),  groups(),       projects(),
-                                       bonusFlows(), signoffFlows(), contractTypes()};
+    static const QList<FailedRead> all{invoicing(),         groups(),       projects(),
+                                       bonusFlows(),        signoffFlows(), contractTypes(),
+                                       bonusFlowUnchecked()};
     return all;
 }
 
@@ -300,8 +317,9 @@ private slots:
 
     void cleanup() { testsupport::endWindowTest(db_); }
 
-    // The rows filed under a picked record cannot be read: the failure is said once, after the
-    // read's transaction, and the window shows no record, nothing of the one shown before.
+    // The rows filed under a picked record, or the record itself, cannot be read: the failure is
+    // said once, after the read's transaction, and the window shows no record, nothing of the
+    // one shown before, whose rows go once the transaction is over.
     void aFailedPickShowsNoRecord_data() { testsupport::addCaseRows(failedReads()); }
     void aFailedPickShowsNoRecord() {
         QFETCH(int, index);
@@ -313,7 +331,19 @@ private slots:
         QVERIFY(script.messages().isEmpty());
         db_->exec(QStringLiteral("DROP TABLE ") + c.table);
         script.expectMessage(c.table);
+        bool takenInTransaction = false;
+        // Heard only while this test runs.
+        QObject listening;
+        if (c.rows) {
+            QAbstractItemModel* listed = c.rows(w)->model();
+            const auto taken = [&takenInTransaction] {
+                takenInTransaction = takenInTransaction || db::anyTransactionOpen();
+            };
+            connect(listed, &QAbstractItemModel::rowsAboutToBeRemoved, &listening, taken);
+            connect(listed, &QAbstractItemModel::modelAboutToBeReset, &listening, taken);
+        }
         c.pick(w);
+        QVERIFY(!takenInTransaction);
         QCOMPARE(script.pending(), 0);
         QCOMPARE(script.messages().size(), 1);
         QVERIFY(!testsupport::shown(script).text.contains(QStringLiteral("程序错误")));

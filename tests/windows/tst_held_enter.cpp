@@ -78,7 +78,7 @@ private slots:
     // The user presses the delete with Enter and answers its question with Enter; then presses
     // Enter five more times and holds it: the delete leaves the focus on its list, one record is
     // gone (none, where the delete is refused or finds its record gone), no second question came,
-    // and the window is open.
+    // and the window is open. A save pressed then stores nothing the Enters typed.
     void oneDeletePerPress_data() { testsupport::addCaseRows(heldEnterRows()); }
     void oneDeletePerPress() {
         QFETCH(int, index);
@@ -102,7 +102,7 @@ private slots:
         pressEnter();
         QCOMPARE(script.pending(), 0);
         QWidget* focus = QApplication::focusWidget();
-        QVERIFY(focus != nullptr && w->isAncestorOf(focus));
+        QVERIFY(focus != nullptr && w->isAncestorOf(focus) && focus->isEnabled());
         if (row.focus) {
             QCOMPARE(focus, row.focus(w));
         } else {
@@ -115,6 +115,14 @@ private slots:
         holdEnter(20);
         QCOMPARE(script.messages().size(), row.messages.size());
         QVERIFY(window != nullptr && window->isVisible());
+        if (row.save) {
+            for (const QString& message : row.saveMessages) {
+                script.expectMessage(message, ui::Answer::Yes);
+            }
+            testsupport::click(row.save(w));
+            QCOMPARE(script.pending(), 0);
+            QCOMPARE(script.messages().size(), row.messages.size() + row.saveMessages.size());
+        }
         QStringList after = table(row.records);
         QCOMPARE(after.size(), before.size() - row.deletes);
         for (const QString& record : after) {

@@ -1,3 +1,5 @@
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QTest>
 
 #include "suite.h"
@@ -38,8 +40,8 @@ private slots:
 
     // Another console removes the record the window shows, or removes it and adds another
     // under the same code: the write adds nothing under that code, the user is told and the
-    // list is read again, and the new record inherits nothing. A second try then asks and
-    // writes nothing.
+    // list is read again, and the new record inherits nothing; after a delete a list has the
+    // focus. A second try then asks and writes nothing.
     void nothingIsWrittenUnderAGoneRecord_data() {
         QTest::addColumn<int>("index");
         QTest::addColumn<bool>("addedAgain");
@@ -75,6 +77,14 @@ private slots:
         QCOMPARE(testsupport::table(*db_, c.rows), before);
         if (c.readAgain) {
             QVERIFY(c.readAgain(w));
+        }
+        if (c.endsOnList) {
+            // The window's own: a dialog never made active holds no application focus.
+            QWidget* focus = w->window()->focusWidget();
+            QVERIFY(focus != nullptr && w->isAncestorOf(focus) && focus->isEnabled());
+            QVERIFY2(qobject_cast<QAbstractItemView*>(focus) != nullptr ||
+                         qobject_cast<QComboBox*>(focus) != nullptr,
+                     qPrintable(focus->objectName()));
         }
         if (c.again) {
             c.again(w);
