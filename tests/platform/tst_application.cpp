@@ -1,3 +1,6 @@
+#include <xcb/xcb.h>
+
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -8,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
@@ -22,6 +26,7 @@
 #include "interaction_script.h"
 #include "platform/app_info.h"
 #include "platform/application.h"
+#include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/interaction.h"
 
@@ -90,6 +95,27 @@ void send(QWidget* to, const Stroke& stroke) {
     }
     QKeyEvent event(stroke.type, stroke.key, stroke.modifiers, textOf(stroke.key), stroke.flagged);
     event.setTimestamp(stroke.at);
+    QApplication::sendEvent(to, &event);
+}
+
+// Enter as X11 sends it, with its key code on the usual keyboard map.
+constexpr quint8 returnCode = 36;
+
+// What the X display sends the console, as Qt reads it before it delivers anything.
+void displaySends(QEvent::Type type, quint64 at) {
+    xcb_key_press_event_t event{};
+    event.response_type = type == QEvent::KeyPress ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
+    event.detail = returnCode;
+    event.time = static_cast<xcb_timestamp_t>(at);
+    qintptr result = 0;
+    QAbstractEventDispatcher::instance()->filterNativeEvent(
+        QByteArrayLiteral("xcb_generic_event_t"), &event, &result);
+}
+
+// The event Qt makes of X11's Enter.
+void deliver(QObject* to, QEvent::Type type, quint64 at) {
+    QKeyEvent event(type, Qt::Key_Return, Qt::NoModifier, returnCode, 0, 0, QStringLiteral("\r"));
+    event.setTimestamp(at);
     QApplication::sendEvent(to, &event);
 }
 
@@ -234,6 +260,66 @@ private slots:
         QVERIFY(openAfterHeldKey);
         QVERIFY(answeredByFreshKey);
         QCOMPARE(answer, ui::Answer::Yes);
+    }
+
+    void aTappedKeyAnswersWithItsFirstFreshPress_data() {
+        QTest::addColumn<quint64>("at");
+        QTest::addColumn<bool>("batched");
+        QTest::newRow("its release read while the question is up") << 10000ULL << false;
+        // Qt reads what the display sent before it delivers any of it.
+        QTest::newRow("its release read before the press went in") << 20000ULL << true;
+    }
+    // Enter tapped on 删除: the question comes up, and X11 sends the release to the window it now
+    // blocks, where Qt drops it. The first fresh press answers all the same.
+    void aTappedKeyAnswersWithItsFirstFreshPress() {
+        QFETCH(quint64, at);
+        QFETCH(bool, batched);
+        ui::Handler* script = ui::setHandler(nullptr);
+        const auto restore = qScopeGuard([script] { ui::setHandler(script); });
+        QWidget window;
+        QPushButton* remove = platform::newButton(&window, QStringLiteral("Command2"),
+                                                  QStringLiteral("删除"), 600, 600, 1000, 400);
+        std::optional<ui::Answer> answer;
+        connect(remove, &QPushButton::clicked, &window, [&answer] {
+            answer = ui::MsgBox(QStringLiteral("是否确认要删除02?"), ui::Buttons::YesNo,
+                                ui::Icon::Question);
+        });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        remove->setFocus();
+        bool answeredByFreshPress = false;
+        QTimer presser;
+        presser.setInterval(0);
+        connect(&presser, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                return;
+            }
+            presser.stop();
+            if (!batched) {
+                displaySends(QEvent::KeyRelease, at + 12);
+            }
+            qt_handleKeyEvent(window.windowHandle(), QEvent::KeyRelease, Qt::Key_Return,
+                              Qt::NoModifier, QStringLiteral("\r"));
+            QWidget* focus = box->focusWidget() != nullptr ? box->focusWidget() : box;
+            displaySends(QEvent::KeyPress, at + 500);
+            deliver(focus, QEvent::KeyPress, at + 500);
+            answeredByFreshPress = !box->isVisible();
+            displaySends(QEvent::KeyRelease, at + 560);
+            deliver(focus, QEvent::KeyRelease, at + 560);
+            if (box->isVisible()) {
+                box->done(QMessageBox::No);
+            }
+        });
+        presser.start();
+        displaySends(QEvent::KeyPress, at);
+        if (batched) {
+            displaySends(QEvent::KeyRelease, at + 12);
+        }
+        deliver(window.windowHandle(), QEvent::KeyPress, at);
+        QVERIFY(answer.has_value());
+        QVERIFY(answeredByFreshPress);
+        QCOMPARE(*answer, ui::Answer::Yes);
     }
 
     void boxesWaitForTheTransactionsEnd_data() {
