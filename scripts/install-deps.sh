@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc libgl-dev qt6-translations-l10n
   unixodbc unixodbc-dev tdsodbc libsqliteodbc
-  libsqlite3-dev libxlsxwriter-dev
+  libsqlite3-dev libxlsxwriter-dev libxcb1-dev
   libbenchmark-dev
   fonts-wqy-microhei xauth locales
   xvfb xdotool

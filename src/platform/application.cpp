@@ -1,5 +1,7 @@
 #include "platform/application.h"
 
+#include <xcb/xcb.h>
+
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QIcon>
@@ -90,19 +92,75 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
         qWarning("Qt's Chinese translations (qtbase_zh_CN.qm) are missing from %s",
                  qPrintable(folder));
     }
+    installNativeEventFilter(this);
+}
+
+bool Application::repeats(const KeyState& key, quint64 at) {
+    // A press made up by a program may carry no time stamp: then only the key's state tells.
+    return key.down || (at != 0 && at == key.releasedAt);
+}
+
+std::optional<std::size_t> Application::nativePressOf(const QKeyEvent& press) const {
+    if (press.nativeScanCode() == 0) {
+        return std::nullopt;
+    }
+    const auto found = std::find_if(
+        nativePresses_.begin(), nativePresses_.end(), [&press](const NativePress& native) {
+            return native.code == press.nativeScanCode() && native.at == press.timestamp();
+        });
+    if (found == nativePresses_.end()) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(found - nativePresses_.begin());
 }
 
 bool Application::repeats(const QKeyEvent& press) const {
-    const KeyState state = keys_.value(press.key());
-    // A press made up by a program may carry no time stamp: then only the key's state tells.
-    return press.isAutoRepeat() || state.down ||
-           (press.timestamp() != 0 && press.timestamp() == state.releasedAt);
+    if (press.isAutoRepeat()) {
+        return true;
+    }
+    if (const auto native = nativePressOf(press)) {
+        return nativePresses_[*native].repeats;
+    }
+    return repeats(keys_.value(press.key()), press.timestamp());
 }
 
 bool Application::notePress(const QKeyEvent& press) {
     const bool repeat = repeats(press);
     keys_[press.key()].down = true;
+    // Qt delivers X11's presses in the display's order: the ones before this one are done with.
+    if (const auto native = nativePressOf(press)) {
+        nativePresses_.erase(nativePresses_.begin(),
+                             nativePresses_.begin() + static_cast<std::ptrdiff_t>(*native));
+    }
     return repeat;
+}
+
+bool Application::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t") {
+        return false;
+    }
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    // The high bit marks an event another client sent; Qt delivers it all the same.
+    const auto type = static_cast<quint8>(event->response_type & ~0x80);
+    if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) {
+        return false;
+    }
+    const auto* key = static_cast<const xcb_key_press_event_t*>(message);
+    KeyState& state = nativeKeys_[key->detail];
+    if (type == XCB_KEY_RELEASE) {
+        state = KeyState{.down = false, .releasedAt = key->time};
+        return false;
+    }
+    nativePresses_.push_back(
+        NativePress{.code = key->detail, .at = key->time, .repeats = repeats(state, key->time)});
+    state.down = true;
+    // A key held while the console is busy piles up presses Qt has yet to deliver; one that
+    // falls off here is judged by the events Qt delivers.
+    constexpr std::size_t kept = 512;
+    if (nativePresses_.size() > kept) {
+        nativePresses_.pop_front();
+    }
+    return false;
 }
 
 bool Application::isRepeatedPress(const QKeyEvent& press) {

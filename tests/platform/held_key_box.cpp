@@ -1,5 +1,5 @@
 // A window whose 删除 has the keyboard focus; Enter on it asks the delete's question in the
-// console's own box. Run on a real display, for a test that holds Enter down there. It says on
+// console's own box. Run on a real display, for a test that holds or taps Enter there. It says on
 // its standard output, one line each: "ready" once the window has the keyboard, "asked" once the
 // question is up, "answered yes" or "answered no" when it is answered; then it ends.
 #include <QApplication>

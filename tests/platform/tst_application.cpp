@@ -1,3 +1,6 @@
+#include <xcb/xcb.h>
+
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -8,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
@@ -22,6 +26,7 @@
 #include "interaction_script.h"
 #include "platform/app_info.h"
 #include "platform/application.h"
+#include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/interaction.h"
 
@@ -31,11 +36,14 @@ QImage pictureOf(const QIcon& icon) {
     return icon.pixmap(32).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-// Enter as the keyboard sends it: pressed or released, when, and whether flagged as a repeat.
+// A key as the keyboard sends it: pressed or released, when, and whether flagged as a repeat;
+// Enter unless named.
 struct Stroke {
     QEvent::Type type;
     quint64 at;
-    bool flagged;
+    bool flagged = false;
+    Qt::Key key = Qt::Key_Return;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
 };
 using Strokes = QList<Stroke>;
 
@@ -45,23 +53,69 @@ Stroke press(quint64 at, bool flagged = false) {
 Stroke release(quint64 at, bool flagged = false) {
     return {QEvent::KeyRelease, at, flagged};
 }
+Stroke with(Stroke stroke, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    stroke.key = key;
+    stroke.modifiers = modifiers;
+    return stroke;
+}
 
 // A held key on X11: a release and a press of one time stamp every 30 ms, each pair flagged as
 // a repeat only where X11 had the press queued in time; then the key's release.
-Strokes x11Repeats(quint64 from, const QList<bool>& flagged) {
+Strokes x11Repeats(quint64 from, const QList<bool>& flagged, Qt::Key key = Qt::Key_Return,
+                   Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     Strokes strokes;
     quint64 at = from;
     for (const bool f : flagged) {
-        strokes << release(at, f) << press(at, f);
+        strokes << with(release(at, f), key, modifiers) << with(press(at, f), key, modifiers);
         at += 30;
     }
-    return strokes << release(at);
+    return strokes << with(release(at), key, modifiers);
 }
 
+QString textOf(Qt::Key key) {
+    switch (key) {
+        case Qt::Key_Return:
+            return QStringLiteral("\r");
+        case Qt::Key_Space:
+            return QStringLiteral(" ");
+        case Qt::Key_Y:
+            return QStringLiteral("y");
+        default:
+            return {};
+    }
+}
+
+// As the platform sends a key: a press after the shortcut check that may take it (a button's
+// mnemonic).
 void send(QWidget* to, const Stroke& stroke) {
-    QKeyEvent event(stroke.type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
-                    stroke.flagged);
+    if (stroke.type == QEvent::KeyPress &&
+        qt_sendShortcutOverrideEvent(to, stroke.at, stroke.key, stroke.modifiers,
+                                     textOf(stroke.key), stroke.flagged)) {
+        return;
+    }
+    QKeyEvent event(stroke.type, stroke.key, stroke.modifiers, textOf(stroke.key), stroke.flagged);
     event.setTimestamp(stroke.at);
+    QApplication::sendEvent(to, &event);
+}
+
+// Enter as X11 sends it, with its key code on the usual keyboard map.
+constexpr quint8 returnCode = 36;
+
+// What the X display sends the console, as Qt reads it before it delivers anything.
+void displaySends(QEvent::Type type, quint64 at) {
+    xcb_key_press_event_t event{};
+    event.response_type = type == QEvent::KeyPress ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
+    event.detail = returnCode;
+    event.time = static_cast<xcb_timestamp_t>(at);
+    qintptr result = 0;
+    QAbstractEventDispatcher::instance()->filterNativeEvent(
+        QByteArrayLiteral("xcb_generic_event_t"), &event, &result);
+}
+
+// The event Qt makes of X11's Enter.
+void deliver(QObject* to, QEvent::Type type, quint64 at) {
+    QKeyEvent event(type, Qt::Key_Return, Qt::NoModifier, returnCode, 0, 0, QStringLiteral("\r"));
+    event.setTimestamp(at);
     QApplication::sendEvent(to, &event);
 }
 
@@ -108,39 +162,54 @@ private slots:
         QVERIFY(!shown.isEmpty());
     }
 
-    // Enter pressed in a window before a question appears, held or let go: nothing the platform
-    // sends of the held key, flagged as a repeat or not, answers the question; a fresh press does.
+    // A key pressed in a window before a question appears, held or let go: nothing the platform
+    // sends of the held key, flagged as a repeat or not, answers the question, by itself or by
+    // a button's mnemonic; a fresh press does, and a fresh Space with its release.
     void aQuestionTakesNoRepeatedKeyAsItsAnswer_data() {
         QTest::addColumn<Strokes>("before");
         QTest::addColumn<Strokes>("meanwhile");
-        // When the fresh press comes.
-        QTest::addColumn<quint64>("at");
+        QTest::addColumn<Strokes>("fresh");
+        const Strokes enter{press(5000)};
         QTest::newRow("X11's release/press pairs, two of them unflagged")
             << Strokes{press(100)}
-            << x11Repeats(600, {true, true, false, true, true, true, false, true}) << 5000ULL;
+            << x11Repeats(600, {true, true, false, true, true, true, false, true}) << enter;
         QTest::newRow("presses with no release between them")
             << Strokes{press(100)} << Strokes{press(600), press(630), press(660), release(700)}
-            << 5000ULL;
+            << enter;
         QTest::newRow("presses flagged as repeats")
             << Strokes{press(100)}
-            << Strokes{press(600, true), press(630, true), press(660, true), release(700)}
-            << 5000ULL;
+            << Strokes{press(600, true), press(630, true), press(660, true), release(700)} << enter;
         QTest::newRow("pressed and released before the question")
-            << Strokes{press(100), release(160)} << Strokes{} << 5000ULL;
+            << Strokes{press(100), release(160)} << Strokes{} << enter;
         // Made up by a program, as a test tool sends them.
-        QTest::newRow("no time stamps") << Strokes{press(0), release(0)} << Strokes{} << 0ULL;
+        QTest::newRow("no time stamps")
+            << Strokes{press(0), release(0)} << Strokes{} << Strokes{press(0)};
+        // A button takes Space on its release.
+        QTest::newRow("a fresh Space")
+            << Strokes{} << Strokes{}
+            << Strokes{with(press(5000), Qt::Key_Space), with(release(5080), Qt::Key_Space)};
+        // 是(&Y), pressed in the box or held from before it: the repeats come with Alt, each
+        // after the shortcut check.
+        QTest::newRow("a fresh Alt+Y") << Strokes{} << Strokes{}
+                                       << Strokes{with(press(5000), Qt::Key_Alt),
+                                                  with(press(5030), Qt::Key_Y, Qt::AltModifier)};
+        QTest::newRow("Alt+Y held")
+            << Strokes{with(press(100), Qt::Key_Alt), with(press(130), Qt::Key_Y, Qt::AltModifier)}
+            << x11Repeats(630, {true, false, true, false}, Qt::Key_Y, Qt::AltModifier) +
+                   Strokes{with(release(800), Qt::Key_Alt, Qt::AltModifier)}
+            << enter;
     }
     void aQuestionTakesNoRepeatedKeyAsItsAnswer() {
         QFETCH(Strokes, before);
         QFETCH(Strokes, meanwhile);
-        QFETCH(quint64, at);
+        QFETCH(Strokes, fresh);
         ui::Handler* script = ui::setHandler(nullptr);
         const auto restore = qScopeGuard([script] { ui::setHandler(script); });
         QWidget window;
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         bool openAfterHeldKey = false;
-        bool answeredByFreshPress = false;
+        bool answeredByFreshKey = false;
         QTimer presser;
         presser.setInterval(0);
         connect(&presser, &QTimer::timeout, this, [&] {
@@ -149,16 +218,35 @@ private slots:
                 return;
             }
             presser.stop();
+            // Keys go to the active window, as on a desktop.
+            if (!QTest::qWaitFor([box] { return box->isActiveWindow(); })) {
+                return;
+            }
             const auto focus = [box] {
                 return box->focusWidget() != nullptr ? box->focusWidget() : box;
             };
             for (const Stroke& stroke : meanwhile) {
                 send(focus(), stroke);
             }
+            // A mnemonic clicks its button a moment later.
+            QTest::qWait(250);
             openAfterHeldKey = box->isVisible();
-            send(focus(), press(at));
-            answeredByFreshPress = !box->isVisible();
-            send(focus(), release(at));
+            for (const Stroke& stroke : fresh) {
+                send(focus(), stroke);
+            }
+            QTest::qWait(250);
+            answeredByFreshKey = !box->isVisible();
+            // The keys left down are let go, for the rows after.
+            QList<Qt::Key> down;
+            for (const Stroke& stroke : fresh) {
+                down.removeAll(stroke.key);
+                if (stroke.type == QEvent::KeyPress) {
+                    down << stroke.key;
+                }
+            }
+            for (const Qt::Key key : down) {
+                send(focus(), with(release(fresh.last().at), key));
+            }
             if (box->isVisible()) {
                 box->done(QMessageBox::No);
             }
@@ -170,8 +258,68 @@ private slots:
         const ui::Answer answer =
             ui::MsgBox(QStringLiteral("确认要删除01?"), ui::Buttons::YesNo, ui::Icon::Question);
         QVERIFY(openAfterHeldKey);
-        QVERIFY(answeredByFreshPress);
+        QVERIFY(answeredByFreshKey);
         QCOMPARE(answer, ui::Answer::Yes);
+    }
+
+    void aTappedKeyAnswersWithItsFirstFreshPress_data() {
+        QTest::addColumn<quint64>("at");
+        QTest::addColumn<bool>("batched");
+        QTest::newRow("its release read while the question is up") << 10000ULL << false;
+        // Qt reads what the display sent before it delivers any of it.
+        QTest::newRow("its release read before the press went in") << 20000ULL << true;
+    }
+    // Enter tapped on 删除: the question comes up, and X11 sends the release to the window it now
+    // blocks, where Qt drops it. The first fresh press answers all the same.
+    void aTappedKeyAnswersWithItsFirstFreshPress() {
+        QFETCH(quint64, at);
+        QFETCH(bool, batched);
+        ui::Handler* script = ui::setHandler(nullptr);
+        const auto restore = qScopeGuard([script] { ui::setHandler(script); });
+        QWidget window;
+        QPushButton* remove = platform::newButton(&window, QStringLiteral("Command2"),
+                                                  QStringLiteral("删除"), 600, 600, 1000, 400);
+        std::optional<ui::Answer> answer;
+        connect(remove, &QPushButton::clicked, &window, [&answer] {
+            answer = ui::MsgBox(QStringLiteral("是否确认要删除02?"), ui::Buttons::YesNo,
+                                ui::Icon::Question);
+        });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        remove->setFocus();
+        bool answeredByFreshPress = false;
+        QTimer presser;
+        presser.setInterval(0);
+        connect(&presser, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                return;
+            }
+            presser.stop();
+            if (!batched) {
+                displaySends(QEvent::KeyRelease, at + 12);
+            }
+            qt_handleKeyEvent(window.windowHandle(), QEvent::KeyRelease, Qt::Key_Return,
+                              Qt::NoModifier, QStringLiteral("\r"));
+            QWidget* focus = box->focusWidget() != nullptr ? box->focusWidget() : box;
+            displaySends(QEvent::KeyPress, at + 500);
+            deliver(focus, QEvent::KeyPress, at + 500);
+            answeredByFreshPress = !box->isVisible();
+            displaySends(QEvent::KeyRelease, at + 560);
+            deliver(focus, QEvent::KeyRelease, at + 560);
+            if (box->isVisible()) {
+                box->done(QMessageBox::No);
+            }
+        });
+        presser.start();
+        displaySends(QEvent::KeyPress, at);
+        if (batched) {
+            displaySends(QEvent::KeyRelease, at + 12);
+        }
+        deliver(window.windowHandle(), QEvent::KeyPress, at);
+        QVERIFY(answer.has_value());
+        QVERIFY(answeredByFreshPress);
+        QCOMPARE(*answer, ui::Answer::Yes);
     }
 
     void boxesWaitForTheTransactionsEnd_data() {

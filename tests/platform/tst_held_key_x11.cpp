@@ -22,14 +22,22 @@ void end(QProcess& process) {
 
 }  // namespace
 
-// A key held down on a real X display, where the X11 platform flags only some of its repeats.
+// Enter on a real X display, where the X11 platform flags only some repeats of a held key and
+// drops a release that comes before a box has the keyboard.
 class TestHeldKeyOnX11 : public QObject {
     Q_OBJECT
 
 private slots:
-    // Enter held on 删除 asks the question and answers nothing, however long it is held; once
-    // it is let go, a fresh press answers.
-    void aHeldEnterAnswersNoQuestion() {
+    void onlyAFreshEnterAnswers_data() {
+        QTest::addColumn<bool>("held");
+        QTest::newRow("held 2 s") << true;
+        // About 12 ms: the release reaches the window the question has just blocked.
+        QTest::newRow("tapped") << false;
+    }
+    // Enter on 删除 asks the question and answers nothing, however long it is held; once it is
+    // let go, whatever became of its release, one fresh press answers.
+    void onlyAFreshEnterAnswers() {
+        QFETCH(bool, held);
         const QString server = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
         if (server.isEmpty() || xdotool.isEmpty()) {
@@ -71,12 +79,14 @@ private slots:
             return run.waitForFinished(5000) && run.exitStatus() == QProcess::NormalExit &&
                    run.exitCode() == 0;
         };
-        QVERIFY(key("keydown"));
+        QVERIFY(key(held ? "keydown" : "key"));
         QTRY_VERIFY2_WITH_TIMEOUT(said.contains("asked\n"), said.constData(), 5000);
-        // Held well past the keyboard's repeat delay: the repeats come all the while.
-        QTest::qWait(2000);
-        QVERIFY2(!said.contains("answered"), said.constData());
-        QVERIFY(key("keyup"));
+        if (held) {
+            // Held well past the keyboard's repeat delay: the repeats come all the while.
+            QTest::qWait(2000);
+            QVERIFY2(!said.contains("answered"), said.constData());
+            QVERIFY(key("keyup"));
+        }
         QTest::qWait(300);
         QVERIFY2(!said.contains("answered"), said.constData());
         QVERIFY(key("key"));
