@@ -566,19 +566,13 @@ void frm文件紧急程度及处理时限设置::Command8_Click(int index) {
     if (moved.isEmpty() || other.isEmpty()) {
         return;
     }
-    // Both levels take the numbers of the rows they move to, or neither does.
-    bool gone = false;
-    {
-        db::Transaction t(gConn);
-        gone = !gConn.execOne(QStringLiteral("Update XZ紧急程度 Set 序=? Where ID=?"),
-                              {row, other.toLongLong()}) ||
-               !gConn.execOne(QStringLiteral("Update XZ紧急程度 Set 序=? Where ID=?"),
-                              {neighbour, moved.toLongLong()});
-        if (!gone) {
-            t.commit();
-        }
-    }
-    if (gone) {
+    // Both levels take the numbers of the rows they move to, or neither does; neither does when
+    // another console changed their numbers since they were listed.
+    const auto listed = [&grid](int r, const QString& id) {
+        return session::ListedStep{id.toLongLong(), session::ListedNumber(grid.RowValue(r))};
+    };
+    if (!session::PlaceSteps(gConn, levels(),
+                             {{listed(neighbour, other), row}, {listed(row, moved), neighbour}})) {
         levelGone();
         return;
     }

@@ -26,6 +26,26 @@ bool moveNumber(db::Connection& conn, const StepList& list, qint64 id, qint64 fr
                         params);
 }
 
+// " AND (condition)" for a list that leaves some of the table's rows unlisted.
+QString listedCondition(const StepList& list) {
+    return list.listedWhen.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(list.listedWhen);
+}
+
+// Gives a listed step the number `to` while it still holds the number it was listed with and is
+// still listed; false when no row did.
+bool placeStep(db::Connection& conn, const StepList& list, const ListedStep& step, qint64 to) {
+    // A NULL listed matches only a NULL, through IS NULL; the value is bound with its type.
+    const QVariant held =
+        step.number ? QVariant(*step.number) : QVariant(QMetaType::fromType<qint64>());
+    QVariantList params{to, step.id, held, held};
+    const QString owner = ownerCondition(list, params);
+    return conn.execOne(
+        QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND (%2 = ? OR "
+                       "(%2 IS NULL AND ? IS NULL))%4%5")
+            .arg(list.table, list.numberColumn, list.idColumn, owner, listedCondition(list)),
+        params);
+}
+
 }  // namespace
 
 bool SwapStepNumbers(db::Connection& conn, const StepList& list, qint64 stepId, qint64 stepNumber,
@@ -78,18 +98,8 @@ bool RenumberFollowingSteps(db::Connection& conn, const StepList& list, qint64 s
 
 bool RewriteStepOrder(db::Connection& conn, const StepList& list, const QList<ListedStep>& order) {
     db::Transaction transaction(conn);
-    const QString listed =
-        list.listedWhen.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(list.listedWhen);
     for (qsizetype i = 0; i < order.size(); ++i) {
-        // A NULL listed matches only a NULL, through IS NULL; the value is bound with its type.
-        const QVariant held =
-            order[i].number ? QVariant(*order[i].number) : QVariant(QMetaType::fromType<qint64>());
-        QVariantList params{qint64(i + 1), order[i].id, held, held};
-        const QString owner = ownerCondition(list, params);
-        if (!conn.execOne(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND (%2 = ? OR "
-                                         "(%2 IS NULL AND ? IS NULL))%4%5")
-                              .arg(list.table, list.numberColumn, list.idColumn, owner, listed),
-                          params)) {
+        if (!placeStep(conn, list, order[i], qint64(i + 1))) {
             return false;
         }
     }
@@ -97,10 +107,21 @@ bool RewriteStepOrder(db::Connection& conn, const StepList& list, const QList<Li
     QVariantList params;
     const QString owner = ownerCondition(list, params);
     if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 1 = 1%2%3")
-                        .arg(list.table, owner, listed),
+                        .arg(list.table, owner, listedCondition(list)),
                     params)
             .toLongLong() != order.size()) {
         return false;
+    }
+    transaction.commit();
+    return true;
+}
+
+bool PlaceSteps(db::Connection& conn, const StepList& list, const QList<PlacedStep>& steps) {
+    db::Transaction transaction(conn);
+    for (const PlacedStep& placed : steps) {
+        if (!placeStep(conn, list, placed.step, placed.number)) {
+            return false;
+        }
     }
     transaction.commit();
     return true;

@@ -63,4 +63,14 @@ bool MoveStepNumber(db::Connection& conn, const StepList& list, qint64 stepId, q
 // and no row has joined the list or left it. Steps of one number are numbered apart.
 bool RewriteStepOrder(db::Connection& conn, const StepList& list, const QList<ListedStep>& order);
 
+// A listed step and the number it is to take.
+struct PlacedStep {
+    ListedStep step;
+    qint64 number;
+};
+
+// Gives each step the number asked, each only while it still holds the number it was listed
+// with: a move that writes the rows' positions rather than swapping the numbers they hold.
+bool PlaceSteps(db::Connection& conn, const StepList& list, const QList<PlacedStep>& steps);
+
 }  // namespace session

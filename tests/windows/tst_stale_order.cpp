@@ -210,6 +210,35 @@ StaleOrder urgencyDelete() {
     };
 }
 
+// ---- 文件紧急程度及处理时限设置: 加急 moved above 特急 meanwhile; 普通 moved up ----
+
+StaleOrder urgencyMove() {
+    using W = frm文件紧急程度及处理时限设置;
+    return {
+        .name = QStringLiteral("文件紧急程度及处理时限设置 上移"),
+        .fixture =
+            [](FixtureDb& db) {
+                db.exec(
+                    QStringLiteral("INSERT INTO XZ紧急程度 (ID, 序, 紧急程度, 时限) VALUES "
+                                   "(1, 1, '特急', 8), (2, 2, '加急', 8), (3, 3, '普通', 8)"));
+            },
+        .open =
+            [] {
+                auto* w =
+                    testsupport::openFromMenu<W>(QStringLiteral("文件紧急程度及处理时限设置"));
+                testsupport::clickCell(w->MSFlexGrid1, 3, 2);
+                return w;
+            },
+        .meanwhile = {QStringLiteral("UPDATE XZ紧急程度 SET 序 = 3 - 序 WHERE ID IN (1, 2)")},
+        .act = [](QWidget* w) { click(as<W>(w)->Command8[0]); },
+        .message = QStringLiteral("该紧急程度已不存在或已被修改，列表将重新读取"),
+        .steps = QStringLiteral("SELECT ID, 序 FROM XZ紧急程度 ORDER BY ID"),
+        .stepsAfter = QStringLiteral("1:2 2:1 3:3"),
+        .shown = [](QWidget* w) { return gridColumn(as<W>(w)->MSFlexGrid1, 1); },
+        .shownAfter = QStringLiteral("加急 特急 普通"),
+    };
+}
+
 // ---- 文件类型及名称设置: the single-level route of A2, converted and reordered meanwhile ----
 
 StaleOrder catalogueToMultiLevel() {
@@ -252,8 +281,8 @@ StaleOrder catalogueToMultiLevel() {
 
 const QList<StaleOrder>& staleOrders() {
     static const QList<StaleOrder> all{
-        bonusMove(),        signoffOk(),     budgetSaveOrder(),
-        budgetNewSubject(), urgencyDelete(), catalogueToMultiLevel(),
+        bonusMove(),     signoffOk(),   budgetSaveOrder(),       budgetNewSubject(),
+        urgencyDelete(), urgencyMove(), catalogueToMultiLevel(),
     };
     return all;
 }
