@@ -400,14 +400,12 @@ void frm报销审批路径设置::MoveStep(int direction) {
     if (MSFlexGrid2->isHidden()) {
         return;
     }
-    for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
-        if (MSFlexGrid2->TextMatrix(r, kStepIdCol).toLongLong() == moved) {
-            selectStep(r);
-            return;
-        }
+    if (platform::MarkRowHolding(*MSFlexGrid2, kStepIdCol, moved) > 0) {
+        selectStep(MSFlexGrid2->Row());
+    } else {
+        // The step moved is gone meanwhile.
+        awaitStepPick();
     }
-    // The step moved is gone meanwhile.
-    awaitStepPick();
 }
 
 bool frm报销审批路径设置::UpdateHJXH(qint64 stepNumber, qint64 stepId, qint64 neighbourId) {
