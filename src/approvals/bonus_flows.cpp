@@ -814,13 +814,11 @@ void frm奖金类审批流程设置::reloadSteps(qint64 selectId) {
     if (!刷新审批环节()) {
         return;
     }
-    for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
-        if (MSFlexGrid2->TextMatrix(r, kStepIdCol).toLongLong() == selectId) {
-            selectStep(r);
-            return;
-        }
+    if (platform::MarkRowHolding(*MSFlexGrid2, kStepIdCol, selectId) > 0) {
+        selectStep(MSFlexGrid2->Row());
+    } else {
+        awaitStepPick();
     }
-    awaitStepPick();
 }
 
 void frm奖金类审批流程设置::stepGone() {

@@ -59,6 +59,8 @@ void frm报销审批路径设置::buildStepArea() {
                        "|<岗位名称                           |"));
     MSFlexGrid2->setColWidth(kStepIdCol, 0);
     place(MSFlexGrid2, 120, 300, 6180, 4200);
+    // The blanks of the headings, measured in this font, would take more than the list's width.
+    MSFlexGrid2->fitColumnsToWidth();
     txtLinkNumber = labelledBox(Frame2, QStringLiteral("环节序号"), QStringLiteral("txtLinkNumber"),
                                 120, 4620, 1200);
     txtUp = platform::newButton(Frame2, QStringLiteral("txtUp(0)"), QStringLiteral("↑"), 2460, 4620,
@@ -400,14 +402,12 @@ void frm报销审批路径设置::MoveStep(int direction) {
     if (MSFlexGrid2->isHidden()) {
         return;
     }
-    for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
-        if (MSFlexGrid2->TextMatrix(r, kStepIdCol).toLongLong() == moved) {
-            selectStep(r);
-            return;
-        }
+    if (platform::MarkRowHolding(*MSFlexGrid2, kStepIdCol, moved) > 0) {
+        selectStep(MSFlexGrid2->Row());
+    } else {
+        // The step moved is gone meanwhile.
+        awaitStepPick();
     }
-    // The step moved is gone meanwhile.
-    awaitStepPick();
 }
 
 bool frm报销审批路径设置::UpdateHJXH(qint64 stepNumber, qint64 stepId, qint64 neighbourId) {

@@ -405,14 +405,11 @@ void Frm预算计划体系设置::Command32_Click(int index) {
                                    .rowGone = [this] { planStepsChanged(); }})) {
         return;
     }
-    // Each row keeps its place and number and takes the other step.
-    for (int c = kDeptNameCol; c <= idCol; ++c) {
-        const QString moved = MSFlexGrid4->TextMatrix(row, c);
-        MSFlexGrid4->setTextMatrix(row, c, MSFlexGrid4->TextMatrix(neighbour, c));
-        MSFlexGrid4->setTextMatrix(neighbour, c, moved);
+    // Listed afresh: two steps of one number swap nothing, and keep their rows.
+    ListPlanSteps();
+    if (platform::MarkRowHolding(*MSFlexGrid4, idCol, *id) > 0) {
+        MSFlexGrid4_Click();
     }
-    MSFlexGrid4->setRow(neighbour);
-    MSFlexGrid4_Click();
 }
 
 void Frm预算计划体系设置::planStepsChanged() {

@@ -459,14 +459,11 @@ void frm合同类型设置::Command32_Click(int index) {
         if (!LoadRoutingPath()) {
             return;
         }
-        for (int r = 1; r <= stepRows(); ++r) {
-            if (stepIdOf(r) == id) {
-                MSFlexGrid2->setRow(r);
-                showStep();
-                return;
-            }
+        if (platform::MarkRowHolding(*MSFlexGrid2, kStepIdCol, *id) > 0) {
+            showStep();
+        } else {
+            awaitStepPick();
         }
-        awaitStepPick();
     });
 }
 

@@ -6,7 +6,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <algorithm>
 #include <utility>
 
 #include "organization/department_tree.h"
@@ -672,7 +671,6 @@ void frmXZ文件默认流转路径设置::Command32_Click(int index) {
     }
     const int neighbour = index == 0 ? row - 1 : row + 1;
     const qint64 neighbourId = stepIdOf(neighbour);
-    int target = 0;
     if (neighbourId != 0) {
         bool written = false;
         if (!trap([&] {
@@ -692,12 +690,18 @@ void frmXZ文件默认流转路径设置::Command32_Click(int index) {
             !written) {
             return;
         }
-        target = neighbour;
     }
     ListRouteSteps();
-    target = std::min(target, MSFlexGrid2->Rows() - 1);
-    MSFlexGrid2->setRow(target);
-    showStep(target);
+    // At an end of the list nothing moves and no step is shown. Otherwise the step stays shown
+    // wherever its number puts it, also where it swapped an equal number and kept its row.
+    if (neighbourId == 0) {
+        MSFlexGrid2->setRow(0);
+        showStep(0);
+    } else if (platform::MarkRowHolding(*MSFlexGrid2, kIdCol, id) > 0) {
+        showStep(MSFlexGrid2->Row());
+    } else {
+        showNoStep();
+    }
 }
 
 void frmXZ文件默认流转路径设置::flagClicked(QCheckBox* box, const QString& column) {

@@ -15,6 +15,7 @@
 
 #include "platform/clock.h"
 #include "platform/flex_grid.h"
+#include "platform/number.h"
 #include "platform/placement.h"
 
 namespace platform {
@@ -170,6 +171,18 @@ ListAfterDelete::~ListAfterDelete() {
             return;
         }
     }
+}
+
+int MarkRowHolding(FlexGrid& grid, int idCol, qint64 id) {
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        if (IntegerOf(grid.TextMatrix(r, idCol)) == id) {
+            grid.setRow(r);
+            grid.setCol(0);
+            grid.setColSel(grid.Cols() - 1);
+            return r;
+        }
+    }
+    return 0;
 }
 
 }  // namespace platform

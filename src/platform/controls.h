@@ -101,4 +101,12 @@ private:
     QPointer<QWidget> records_;
 };
 
+class FlexGrid;
+
+// After a move, with the list read again: marks the row whose column holds the moved record's
+// identity, the whole row as a click marks it, and returns it. The record is found by its
+// identity, never by a position, which a move between equal numbers need not change. A list
+// holding no such row (the record gone meanwhile) is left as it is, and 0 returned.
+int MarkRowHolding(FlexGrid& grid, int idCol, qint64 id);
+
 }  // namespace platform

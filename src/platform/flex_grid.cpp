@@ -195,6 +195,42 @@ void FlexGrid::centreHeadings() {
     }
 }
 
+void FlexGrid::fitColumnsToWidth() {
+    const int room = width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width();
+    const QFontMetrics metrics(font());
+    QList<int> spare(Cols(), 0);
+    int total = 0;
+    int slack = 0;
+    for (int c = 0; c < Cols(); ++c) {
+        if (isColumnHidden(c)) {
+            continue;
+        }
+        const int heading = metrics.horizontalAdvance(TextMatrix(0, c).trimmed()) + kTextPadding;
+        spare[c] = std::max(columnWidth(c) - heading, 0);
+        total += columnWidth(c);
+        slack += spare[c];
+    }
+    const int excess = std::min(total - room, slack);
+    if (excess <= 0) {
+        return;
+    }
+    // The cuts so far, rounded up, so that together they take the excess whole.
+    int spareSoFar = 0;
+    int cutSoFar = 0;
+    for (int c = 0; c < Cols(); ++c) {
+        if (spare[c] == 0) {
+            continue;
+        }
+        spareSoFar += spare[c];
+        const int cut = static_cast<int>(
+            (static_cast<qint64>(excess) * spareSoFar + slack - 1) / slack - cutSoFar);
+        cutSoFar += cut;
+        setColWidth(c, pixelsToTwips(columnWidth(c) - cut));
+        // Blanks the column no longer has room for would be cut short with an ellipsis.
+        setTextMatrix(0, c, TextMatrix(0, c).trimmed());
+    }
+}
+
 int FlexGrid::TextWidth(const QString& text, const QFont& font) const {
     // The item view keeps this margin on both sides of a cell's text.
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;

@@ -96,6 +96,12 @@ public:
     void setFormatString(const QString& format);
     // Row 0 without the blanks a format string pads its headings with, each heading centred.
     void centreHeadings();
+    // Narrows the shown columns until they fit the grid's width beside a vertical scroll bar,
+    // so that nothing scrolls sideways however many rows the grid comes to hold. Each column
+    // gives way in proportion to its width beyond its heading (the blanks of a format string),
+    // and none below its heading, which then loses its blanks. Made once the grid has its size
+    // and its columns theirs.
+    void fitColumnsToWidth();
 
     // The current cell and the selection running from it to (RowSel, ColSel). Setting Row
     // or Col collapses the selection onto the current cell.

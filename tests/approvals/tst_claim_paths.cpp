@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
 
@@ -531,6 +532,40 @@ private slots:
         QCOMPARE(w->MSFlexGrid2->Row(), 2);
         QCOMPARE(w->txtLinkNumber->text(), QStringLiteral("2"));
         QVERIFY(script.messages().isEmpty());
+    }
+
+    // At 1280 x 1024 every column of the step list shows without scrolling sideways, also
+    // beside the vertical scroll bar of a long list: a click on a step's last column, or a
+    // delete, leaves the 环节 numbers in view.
+    void stepColumnsFitTheList_data() {
+        QTest::addColumn<int>("steps");
+        QTest::addRow("3 steps") << 3;
+        QTest::addRow("30 steps, beside the vertical scroll bar") << 30;
+    }
+    void stepColumnsFitTheList() {
+        QFETCH(int, steps);
+        addPath(*db_, 1, "A1", "01");
+        for (int n = 1; n <= steps; ++n) {
+            addStep(*db_, 1, n, {}, n);
+        }
+        InteractionScript script;
+        auto* w = testsupport::openFromMenu<frm报销审批路径设置>(QStringLiteral("报销审批路径设置"),
+                                                                 {1280, 1024});
+        platform::FlexGrid* g = w->MSFlexGrid2;
+        QCOMPARE(g->verticalScrollBar()->isVisible(), steps > 3);
+        QCOMPARE(g->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(g->columnViewportPosition(4) + g->columnWidth(4) <= g->viewport()->width());
+        // Each heading shows whole, none cut short with an ellipsis.
+        for (int c = 0; c <= 4; ++c) {
+            QVERIFY2(g->TextWidth(g->TextMatrix(0, c), g->font()) <= g->ColWidth(c),
+                     qPrintable(g->TextMatrix(0, c)));
+        }
+        testsupport::clickCell(g, 2, 4);
+        QCOMPARE(g->horizontalScrollBar()->value(), 0);
+        script.expectMessage(QStringLiteral("是否要删除  环节=2的信息？"), ui::Answer::Yes);
+        click(w->comSDel);
+        QCOMPARE(g->horizontalScrollBar()->value(), 0);
+        QCOMPARE(g->horizontalScrollBar()->maximum(), 0);
     }
 
     void staleMoveWritesNothing() {
