@@ -62,7 +62,7 @@ QWidget* openBonusFlows() {
 }  // namespace
 
 QList<HeldEnterRow> heldEnterApprovals() {
-    return {
+    QList<HeldEnterRow> rows{
         {
             .name = QStringLiteral("签报流程设置 删除"),
             .fixture = addThreeSignoffFlows,
@@ -219,6 +219,37 @@ QList<HeldEnterRow> heldEnterApprovals() {
             .messages = {QStringLiteral("是否要删除  环节=2的信息？")},
         },
     };
+    // Another console removed the record, or the flow it is filed under, first.
+    rows << removedMeanwhile(rowNamed(rows, QStringLiteral("签报流程设置 移除节点")),
+                             QStringLiteral("节点已被删除"),
+                             QStringLiteral("DELETE FROM 签报流程设置 WHERE ID = 2"),
+                             {QStringLiteral("流转节点已被修改，列表将重新读取")})
+         << removedMeanwhile(
+                rowNamed(rows, QStringLiteral("奖金类审批流程设置 删除流程")),
+                QStringLiteral("流程已被删除"),
+                QStringLiteral("DELETE FROM 奖金类审批流程设置 WHERE 编号 = 'JL-000001'"),
+                {QStringLiteral("确认要删除第 JL-000001 个审批流程？ "),
+                 QStringLiteral("该审批流程已不存在，列表将重新读取")})
+         << removedMeanwhile(rowNamed(rows, QStringLiteral("奖金类审批流程设置 删除环节")),
+                             QStringLiteral("环节已被删除"),
+                             QStringLiteral("DELETE FROM 奖金类审批流程详细 WHERE ID = 2"),
+                             {QStringLiteral("确认要删除第 2 个审批环节？ "),
+                              QStringLiteral("该审批环节已不存在，列表将重新读取")})
+         << removedMeanwhile(
+                rowNamed(rows, QStringLiteral("奖金类审批流程设置 删除环节")),
+                QStringLiteral("流程已被删除"),
+                QStringLiteral("DELETE FROM 奖金类审批流程设置 WHERE 编号 = 'JL-000001'"),
+                {QStringLiteral("确认要删除第 2 个审批环节？ "),
+                 QStringLiteral("该审批流程已不存在，列表将重新读取")})
+         << removedMeanwhile(rowNamed(rows, QStringLiteral("报销审批路径设置 删除环节")),
+                             QStringLiteral("环节已被删除"),
+                             QStringLiteral("DELETE FROM 报销审批路径 WHERE ID = 2"),
+                             {QStringLiteral("是否要删除  环节=2的信息？"),
+                              QStringLiteral("该审批环节已不存在或已停用，列表将重新读取")});
+    // The database refuses the delete.
+    rows << failingDelete(rowNamed(rows, QStringLiteral("报销审批路径设置 删除环节")),
+                          QStringLiteral("报销审批路径"));
+    return rows;
 }
 
 }  // namespace testsupport

@@ -182,6 +182,11 @@ QList<HeldEnterRow> heldEnterCharges() {
                                                       QStringLiteral("扫码支付接口URL"))
          << interfaceAddressRows<frm电子发票接口设置>(QStringLiteral("电子发票接口设置"),
                                                       QStringLiteral("电子发票接口URL"));
+    // Another console removed the record first.
+    rows << removedMeanwhile(
+        rowNamed(rows, QStringLiteral("收费方式设置 删除")), QStringLiteral("收款方式已被删除"),
+        QStringLiteral("DELETE FROM 收款方式列表 WHERE 收款方式 = '支票'"),
+        {QStringLiteral("确定要删除支票"), QStringLiteral("该收款方式已不存在，列表将重新读取")});
     return rows;
 }
 
