@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 
 #include "fixture_db.h"
@@ -20,8 +21,9 @@ struct HeldEnterRow {
     std::function<void(FixtureDb&)> fixture;
     // Opens the window and shows the record the user deletes, as the user does.
     std::function<QWidget*()> open;
-    // Another console's write after the window opened, before the delete: it removes or renames
-    // the record the window shows, and the delete finds it gone.
+    // A statement of another console after the window opened, before the delete: it removes or
+    // renames the record the window shows, and the delete finds it gone; or it makes the delete
+    // fail.
     QString meanwhile = {};
     std::function<QAbstractButton*(QWidget*)> remove;
     // Every record the delete could take, one text a record: exactly `deletes` go.
@@ -29,7 +31,7 @@ struct HeldEnterRow {
     // What the delete shows, in order, each answered 是 (an information box takes it as 确定);
     // empty for a delete that asks nothing.
     QStringList messages = {};
-    // 0 for a delete that is refused.
+    // 0 for a delete that is refused, finds its record gone or fails.
     int deletes = 1;
     // The control that takes the focus after the delete, where the window lists its records in
     // none: otherwise the list, grid or tree does.
@@ -39,6 +41,38 @@ struct HeldEnterRow {
     std::function<QAbstractButton*(QWidget*)> save = {};
     QStringList saveMessages = {};
 };
+
+// The row named `name`.
+inline HeldEnterRow rowNamed(const QList<HeldEnterRow>& rows, const QString& name) {
+    const auto row = std::find_if(rows.begin(), rows.end(),
+                                  [&](const HeldEnterRow& r) { return r.name == name; });
+    if (row == rows.end()) {
+        qFatal("No held-Enter row %s", qPrintable(name));
+    }
+    return *row;
+}
+
+// The delete of `row` once another console's `statement` has removed its record: it says
+// `messages` and removes nothing. `what` names the case after the row's name.
+inline HeldEnterRow removedMeanwhile(HeldEnterRow row, const QString& what,
+                                     const QString& statement, const QStringList& messages) {
+    row.name += QStringLiteral(", ") + what;
+    row.meanwhile = statement;
+    row.messages = messages;
+    row.deletes = 0;
+    return row;
+}
+
+// The delete of `row`, whose messages are its question if any, once the database refuses every
+// delete from `table` (as a lock or a full disk would): after the question it says the failure,
+// and removes nothing.
+inline HeldEnterRow failingDelete(const HeldEnterRow& row, const QString& table) {
+    return removedMeanwhile(row, QStringLiteral("删除失败"),
+                            QStringLiteral("CREATE TRIGGER refuse_delete BEFORE DELETE ON ") +
+                                table +
+                                QStringLiteral(" BEGIN SELECT RAISE(ABORT, '删除失败'); END"),
+                            QStringList(row.messages) << QStringLiteral("删除失败"));
+}
 
 // The rows, one function per area: the src folder of the window the row names.
 QList<HeldEnterRow> heldEnterOrganization();

@@ -85,7 +85,7 @@ HeldEnterRow budgetRow(const QString& name, std::function<QWidget*()> open,
 }  // namespace
 
 QList<HeldEnterRow> heldEnterBudget() {
-    return {
+    QList<HeldEnterRow> rows{
         budgetRow(
             QStringLiteral("删除体系"), openBudgetTab(0), [](Budget* b) { return b->Command5; },
             QStringLiteral("SELECT ID FROM 预算体系索引")),
@@ -159,6 +159,35 @@ QList<HeldEnterRow> heldEnterBudget() {
             .messages = {QStringLiteral("确认删除“类二”科目类别?")},
         },
     };
+    // Another console removed the record first.
+    rows << removedMeanwhile(rowNamed(rows, QStringLiteral("预算计划体系设置 删除体系")),
+                             QStringLiteral("体系已被删除"),
+                             QStringLiteral("DELETE FROM 预算体系索引 WHERE ID = 1"),
+                             {QStringLiteral("该预算体系已不存在，列表将重新读取")})
+         << removedMeanwhile(rowNamed(rows, QStringLiteral("预算计划体系设置 删除项目")),
+                             QStringLiteral("项目已被删除"),
+                             QStringLiteral("DELETE FROM 预算体系明细表 WHERE ID = 2"),
+                             {QStringLiteral("该预算科目已不存在，列表将重新读取")})
+         << removedMeanwhile(rowNamed(rows, QStringLiteral("预算计划体系设置 删除审核环节")),
+                             QStringLiteral("环节已被删除"),
+                             QStringLiteral("DELETE FROM 预算审核路径设置 WHERE ID = 2"),
+                             {QStringLiteral("是否要删除 2 财务部的设置？"),
+                              QStringLiteral("审批环节已被删除或修改，列表将重新读取")})
+         << removedMeanwhile(rowNamed(rows, QStringLiteral("预算计划体系设置 删除调整审批环节")),
+                             QStringLiteral("环节已被删除"),
+                             QStringLiteral("DELETE FROM 预算调整审批路径 WHERE ID = 2"),
+                             {QStringLiteral("确认要删除第2审批环节?"),
+                              QStringLiteral("该审批环节已不存在，列表将重新读取")});
+    // The database refuses the delete.
+    rows << failingDelete(rowNamed(rows, QStringLiteral("预算计划体系设置 删除体系")),
+                          QStringLiteral("预算体系索引"))
+         << failingDelete(rowNamed(rows, QStringLiteral("预算计划体系设置 删除项目")),
+                          QStringLiteral("预算体系明细表"))
+         << failingDelete(rowNamed(rows, QStringLiteral("预算计划体系设置 删除审核环节")),
+                          QStringLiteral("预算审核路径设置"))
+         << failingDelete(rowNamed(rows, QStringLiteral("预算计划体系设置 删除调整审批环节")),
+                          QStringLiteral("预算调整审批路径"));
+    return rows;
 }
 
 }  // namespace testsupport

@@ -61,6 +61,26 @@ QList<HeldEnterRow> interfaceAddressRows(const QString& menu, const QString& key
     return rows;
 }
 
+// The address deleted by 设置 on an emptied box after another console removed it, alone or with
+// another row of the key left; the focus is the one the delete's own row names.
+QList<HeldEnterRow> interfaceAddressRemovedMeanwhile(const QList<HeldEnterRow>& rows,
+                                                     const QString& menu, const QString& key) {
+    const QString question = QStringLiteral("确认要删除") + key + QStringLiteral("设置？");
+    // The window shows the oldest row of its key.
+    const QString removeShown =
+        QStringLiteral("DELETE FROM 系统设置表 WHERE ID = (SELECT MIN(ID) FROM 系统设置表)");
+    return {
+        removedMeanwhile(rowNamed(rows, menu + QStringLiteral(" 删除")),
+                         QStringLiteral("设置已被删除"), removeShown,
+                         {question, QStringLiteral("该接口URL设置已不存在")}),
+        removedMeanwhile(
+            rowNamed(rows, menu + QStringLiteral(" 删除, 还有另一条")),
+            QStringLiteral("设置已被删除"), removeShown,
+            {question,
+             QStringLiteral("该接口URL设置已不存在，还有另一条接口URL设置，现显示该设置")}),
+    };
+}
+
 void addBillTypes(FixtureDb& db) {
     for (const char* code : {"01", "02", "03"}) {
         db.exec(QStringLiteral("INSERT INTO 票据类型 (票据类型代号, 票据类型, 定额, 面值, 份数, "
@@ -188,6 +208,15 @@ QList<HeldEnterRow> heldEnterCharges() {
                                                       QStringLiteral("扫码支付接口URL"))
          << interfaceAddressRows<frm电子发票接口设置>(QStringLiteral("电子发票接口设置"),
                                                       QStringLiteral("电子发票接口URL"));
+    rows << interfaceAddressRemovedMeanwhile(rows, QStringLiteral("扫码支付接口设置"),
+                                             QStringLiteral("扫码支付接口URL"))
+         << interfaceAddressRemovedMeanwhile(rows, QStringLiteral("电子发票接口设置"),
+                                             QStringLiteral("电子发票接口URL"));
+    // Another console removed the record first.
+    rows << removedMeanwhile(
+        rowNamed(rows, QStringLiteral("收费方式设置 删除")), QStringLiteral("收款方式已被删除"),
+        QStringLiteral("DELETE FROM 收款方式列表 WHERE 收款方式 = '支票'"),
+        {QStringLiteral("确定要删除支票"), QStringLiteral("该收款方式已不存在，列表将重新读取")});
     return rows;
 }
 

@@ -63,7 +63,7 @@ HeldEnterRow stepOfAGoneType() {
 }  // namespace
 
 QList<HeldEnterRow> heldEnterContracts() {
-    return {
+    QList<HeldEnterRow> rows{
         {
             .name = QStringLiteral("合同类型设置 删除类型"),
             .fixture =
@@ -87,6 +87,22 @@ QList<HeldEnterRow> heldEnterContracts() {
         routeStep(QStringLiteral("删除唯一的流转环节"), 1, 1),
         stepOfAGoneType(),
     };
+    // Another console removed the record first.
+    rows << removedMeanwhile(
+        rowNamed(rows, QStringLiteral("合同类型设置 删除类型")), QStringLiteral("类型已被删除"),
+        QStringLiteral("DELETE FROM 合同类型 WHERE 合同类型编号 = 'HT02'"),
+        {QStringLiteral("确定要删除吗？"), QStringLiteral("该合同类型已不存在，列表将重新读取")});
+    // A contract filed under the type keeps it.
+    HeldEnterRow refused = rowNamed(rows, QStringLiteral("合同类型设置 删除类型"));
+    refused.name += QStringLiteral(", 有合同");
+    refused.fixture = [fixture = refused.fixture](FixtureDb& db) {
+        fixture(db);
+        db.exec(QStringLiteral("INSERT INTO 合同信息 (合同编号, 合同类型) VALUES ('C1', 'HT02')"));
+    };
+    refused.messages << QStringLiteral("合同信息表中存在此类型的合同，不能删除！");
+    refused.deletes = 0;
+    rows << refused;
+    return rows;
 }
 
 }  // namespace testsupport

@@ -53,7 +53,7 @@ HeldEnterRow documentOfGoneTypes() {
 }  // namespace
 
 QList<HeldEnterRow> heldEnterDocuments() {
-    return {
+    QList<HeldEnterRow> rows{
         {
             .name = QStringLiteral("文件类型及名称设置 类型 删除"),
             .fixture = documentCatalogueFixture,
@@ -129,6 +129,30 @@ QList<HeldEnterRow> heldEnterDocuments() {
         },
         documentOfGoneTypes(),
     };
+    // Another console removed the record, or the document it is filed under, first.
+    rows << removedMeanwhile(rowNamed(rows, QStringLiteral("文件类型及名称设置 类型 删除")),
+                             QStringLiteral("类型已被删除"),
+                             QStringLiteral("DELETE FROM XZ文件类型 WHERE 类型编号 = '02'"),
+                             {QStringLiteral("该文件类型已不存在，列表将重新读取")})
+         << removedMeanwhile(rowNamed(rows, QStringLiteral("文件类型及名称设置 附件 删除")),
+                             QStringLiteral("附件已被删除"),
+                             QStringLiteral("DELETE FROM XZ文件附件模板 WHERE ID = 2"),
+                             {QStringLiteral("该附件已不存在，列表将重新读取")})
+         << removedMeanwhile(rowNamed(rows, QStringLiteral("文件类型及名称设置 附件 删除")),
+                             QStringLiteral("文件已被删除"), kRemoveA2,
+                             {QStringLiteral("该文件已不存在，列表将重新读取")})
+         << removedMeanwhile(rowNamed(rows, QStringLiteral("文件默认流转路径设置 删除")),
+                             QStringLiteral("环节已被删除"),
+                             QStringLiteral("DELETE FROM XZ文件默认流转路径设置 WHERE ID = 2"),
+                             {QStringLiteral("该流转环节已不存在或已被修改，列表将重新读取")})
+         << removedMeanwhile(rowNamed(rows, QStringLiteral("文件默认流转路径设置 删除")),
+                             QStringLiteral("文件已被删除"),
+                             QStringLiteral("DELETE FROM XZ文件名称 WHERE 文件编号 = 'D1'"),
+                             {QStringLiteral("该文件已不存在，列表将重新读取")});
+    // The database refuses the delete.
+    rows << failingDelete(rowNamed(rows, QStringLiteral("文件类型及名称设置 类型 删除")),
+                          QStringLiteral("XZ文件类型"));
+    return rows;
 }
 
 }  // namespace testsupport

@@ -10,7 +10,7 @@ namespace testsupport {
 
 QList<HeldEnterRow> heldEnterSeals() {
     using W = frm文件紧急程度及处理时限设置;
-    return {
+    QList<HeldEnterRow> rows{
         {
             .name = QStringLiteral("文件紧急程度及处理时限设置 删除"),
             .fixture =
@@ -33,6 +33,13 @@ QList<HeldEnterRow> heldEnterSeals() {
             .messages = {QStringLiteral("是否要删除加急?")},
         },
     };
+    // Another console removed the record first.
+    rows << removedMeanwhile(rowNamed(rows, QStringLiteral("文件紧急程度及处理时限设置 删除")),
+                             QStringLiteral("紧急程度已被删除"),
+                             QStringLiteral("DELETE FROM XZ紧急程度 WHERE 紧急程度 = '加急'"),
+                             {QStringLiteral("是否要删除加急?"),
+                              QStringLiteral("该紧急程度已不存在或已被修改，列表将重新读取")});
+    return rows;
 }
 
 }  // namespace testsupport
