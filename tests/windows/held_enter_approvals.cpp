@@ -61,60 +61,28 @@ QWidget* openBonusFlows() {
 
 // A delete of a row filed under a record another console deleted meanwhile: the window closes
 // the rows' list with the record, and the list of records it reads again takes the focus.
-QList<HeldEnterRow> recordGoneRows() {
-    return {
-        {
-            .name = QStringLiteral("签报流程设置 移除节点, 流程已被删除"),
-            .fixture =
-                [](FixtureDb& db) {
-                    signoffFlowF(db, {"P02", "P03"});
-                    db.exec(QStringLiteral(
-                        "INSERT INTO 签报流程 (ID, 流程代号, 流程名称, 签报类别, 部门类别, "
-                        "设置日期) VALUES (2, 'G', '流程G', '减免签报', '01', '2026-01-05')"));
-                },
-            .open =
-                [] {
-                    auto* w = as<frm签报流程设置>(openSignoffFlowF());
-                    QListWidget* nodes = w->List2;
-                    QTest::mouseClick(nodes->viewport(), Qt::LeftButton, {},
-                                      nodes->visualItemRect(nodes->item(1)).center());
-                    return w;
-                },
-            .meanwhile = QStringLiteral("DELETE FROM 签报流程 WHERE ID = 1"),
-            .remove = [](QWidget* w) { return as<frm签报流程设置>(w)->Command2; },
-            .records = QStringLiteral("SELECT ID FROM 签报流程设置"),
-            .messages = {QStringLiteral("该签报流程已不存在，列表将重新读取")},
-            .deletes = 0,
-            .focus = [](QWidget* w) -> QWidget* { return as<frm签报流程设置>(w)->MSFlexGrid1; },
-        },
-        {
-            .name = QStringLiteral("报销审批路径设置 删除环节, 唯一的路径已被删除"),
-            .fixture =
-                [](FixtureDb& db) {
-                    db.addOrganization();
-                    addClaimPath(db, 1);
-                    for (int n = 1; n <= 2; ++n) {
-                        db.exec(
-                            QStringLiteral("INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, "
-                                           "部门代号, 岗位代号) VALUES (1, ?, '0101', 'P02')"),
-                            {n});
-                    }
-                },
-            .open =
-                [] {
-                    auto* w = openFromMenu<frm报销审批路径设置>(QStringLiteral("报销审批路径设置"));
-                    clickRow(w->MSFlexGrid2, 2);
-                    return w;
-                },
-            .meanwhile = QStringLiteral("DELETE FROM 报销审批路径设置 WHERE ID = 1"),
-            .remove = [](QWidget* w) { return as<frm报销审批路径设置>(w)->comSDel; },
-            .records = QStringLiteral("SELECT ID FROM 报销审批路径"),
-            .messages = {QStringLiteral("是否要删除  环节=2的信息？"),
-                         QStringLiteral("该审批路径已不存在，列表将重新读取")},
-            .deletes = 0,
-            .focus = [](QWidget* w) -> QWidget* { return as<frm报销审批路径设置>(w)->MSFlexGrid1; },
-        },
+QList<HeldEnterRow> recordGoneRows(const QList<HeldEnterRow>& rows) {
+    HeldEnterRow flowGone = removedMeanwhile(
+        rowNamed(rows, QStringLiteral("签报流程设置 移除节点")), QStringLiteral("流程已被删除"),
+        QStringLiteral("DELETE FROM 签报流程 WHERE ID = 1"),
+        {QStringLiteral("该签报流程已不存在，列表将重新读取")});
+    // Another flow stays listed to take the focus.
+    flowGone.fixture = [nodes = flowGone.fixture](FixtureDb& db) {
+        nodes(db);
+        db.exec(
+            QStringLiteral("INSERT INTO 签报流程 (ID, 流程代号, 流程名称, 签报类别, 部门类别, "
+                           "设置日期) VALUES (2, 'G', '流程G', '减免签报', '01', "
+                           "'2026-01-05')"));
     };
+    flowGone.focus = [](QWidget* w) -> QWidget* { return as<frm签报流程设置>(w)->MSFlexGrid1; };
+    HeldEnterRow pathGone =
+        removedMeanwhile(rowNamed(rows, QStringLiteral("报销审批路径设置 删除环节")),
+                         QStringLiteral("唯一的路径已被删除"),
+                         QStringLiteral("DELETE FROM 报销审批路径设置 WHERE ID = 1"),
+                         {QStringLiteral("是否要删除  环节=2的信息？"),
+                          QStringLiteral("该审批路径已不存在，列表将重新读取")});
+    pathGone.focus = [](QWidget* w) -> QWidget* { return as<frm报销审批路径设置>(w)->MSFlexGrid1; };
+    return {flowGone, pathGone};
 }
 
 }  // namespace
@@ -307,7 +275,7 @@ QList<HeldEnterRow> heldEnterApprovals() {
     // The database refuses the delete.
     rows << failingDelete(rowNamed(rows, QStringLiteral("报销审批路径设置 删除环节")),
                           QStringLiteral("报销审批路径"));
-    rows << recordGoneRows();
+    rows << recordGoneRows(rows);
     return rows;
 }
 

@@ -180,25 +180,29 @@ StaleOrder budgetNewSubject() {
     });
 }
 
+// ---- 文件紧急程度及处理时限设置: levels 1 to 3 ----
+
+void addThreeLevels(FixtureDb& db) {
+    db.exec(
+        QStringLiteral("INSERT INTO XZ紧急程度 (ID, 序, 紧急程度, 时限) VALUES "
+                       "(1, 1, '特急', 8), (2, 2, '加急', 8), (3, 3, '普通', 8)"));
+}
+
+QWidget* openLevelsOn(int row) {
+    auto* w = testsupport::openFromMenu<frm文件紧急程度及处理时限设置>(
+        QStringLiteral("文件紧急程度及处理时限设置"));
+    testsupport::clickCell(w->MSFlexGrid1, row, 2);
+    return w;
+}
+
 // ---- 文件紧急程度及处理时限设置: levels 1 to 3; 普通 moved above 加急 ----
 
 StaleOrder urgencyDelete() {
     using W = frm文件紧急程度及处理时限设置;
     return {
         .name = QStringLiteral("文件紧急程度及处理时限设置 删除"),
-        .fixture =
-            [](FixtureDb& db) {
-                db.exec(
-                    QStringLiteral("INSERT INTO XZ紧急程度 (ID, 序, 紧急程度, 时限) VALUES "
-                                   "(1, 1, '特急', 8), (2, 2, '加急', 8), (3, 3, '普通', 8)"));
-            },
-        .open =
-            [] {
-                auto* w =
-                    testsupport::openFromMenu<W>(QStringLiteral("文件紧急程度及处理时限设置"));
-                testsupport::clickCell(w->MSFlexGrid1, 1, 2);
-                return w;
-            },
+        .fixture = addThreeLevels,
+        .open = [] { return openLevelsOn(1); },
         .meanwhile = {QStringLiteral("UPDATE XZ紧急程度 SET 序 = 5 - 序 WHERE ID IN (2, 3)")},
         .act = [](QWidget* w) { click(as<W>(w)->Command5); },
         .question = QStringLiteral("是否要删除特急?"),
@@ -216,19 +220,8 @@ StaleOrder urgencyMove() {
     using W = frm文件紧急程度及处理时限设置;
     return {
         .name = QStringLiteral("文件紧急程度及处理时限设置 上移"),
-        .fixture =
-            [](FixtureDb& db) {
-                db.exec(
-                    QStringLiteral("INSERT INTO XZ紧急程度 (ID, 序, 紧急程度, 时限) VALUES "
-                                   "(1, 1, '特急', 8), (2, 2, '加急', 8), (3, 3, '普通', 8)"));
-            },
-        .open =
-            [] {
-                auto* w =
-                    testsupport::openFromMenu<W>(QStringLiteral("文件紧急程度及处理时限设置"));
-                testsupport::clickCell(w->MSFlexGrid1, 3, 2);
-                return w;
-            },
+        .fixture = addThreeLevels,
+        .open = [] { return openLevelsOn(3); },
         .meanwhile = {QStringLiteral("UPDATE XZ紧急程度 SET 序 = 3 - 序 WHERE ID IN (1, 2)")},
         .act = [](QWidget* w) { click(as<W>(w)->Command8[0]); },
         .message = QStringLiteral("该紧急程度已不存在或已被修改，列表将重新读取"),
