@@ -434,6 +434,7 @@ void frm报销审批路径设置::pathGone() {
     clearSteps();
     LoadApprovalPaths();
     showMarkedPath();
+    platform::focusAfterRelist(MSFlexGrid1);
 }
 
 // After the list is read again the editor shows the path the list marks, so that "保存" and

@@ -571,6 +571,7 @@ session::ShownRecord frm签报流程设置::flowRecord(qint64 id, const QString&
 void frm签报流程设置::flowGone() {
     message(QStringLiteral("该签报流程已不存在，列表将重新读取"));
     Combo1_Click();
+    platform::focusAfterRelist(MSFlexGrid1);
 }
 
 // ---- Nodes ----

@@ -160,6 +160,16 @@ void afterDelete(QWidget* list) {
     list->setFocus(Qt::MouseFocusReason);
 }
 
+void focusAfterRelist(QWidget* records) {
+    const QWidget* focus = records->window()->focusWidget();
+    if (focus != nullptr && focus->isVisible() && focus->isEnabled()) {
+        return;
+    }
+    if (records->isVisible() && records->isEnabled()) {
+        afterDelete(records);
+    }
+}
+
 ListAfterDelete::ListAfterDelete(QWidget* list, QWidget* records)
     : list_(list), records_(records) {}
 

@@ -81,6 +81,12 @@ void awaitPick(QWidget* list, std::initializer_list<QWidget*> buttons);
 // Enter) starts another delete.
 void afterDelete(QWidget* list);
 
+// After a window read its lists again because the record it showed is gone: when that left
+// no shown and enabled control of the window with the focus (the frame that held it was
+// closed with the record), `records`, the window's list of those records, takes it as
+// afterDelete leaves it, if it is shown and enabled. A focus still on a usable control stays.
+void focusAfterRelist(QWidget* records);
+
 // Made in a delete's handler and held to the handler's end: however the handler ends once it
 // is made (the delete went through, was refused, or found its record gone and read the lists
 // again; also 否, in a handler that makes it before its question), the focus is then on `list`,

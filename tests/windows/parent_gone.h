@@ -37,13 +37,20 @@ struct ParentGone {
     // A second try after the message, with the controls that write under the parent: the
     // window asks nothing and writes nothing more. Empty: not tried.
     std::function<void(QWidget*)> again = {};
-    // A delete: afterwards an enabled list of the window has the focus, where Enter deletes
-    // nothing (the list of records, where the rows' list closed with their record).
+    // A delete, or a write whose relisting closes the frame that held the focus: afterwards
+    // an enabled list of the window has the focus, where Enter deletes nothing (the list of
+    // records, where the rows' list closed with their record).
     bool endsOnList = false;
 };
 
 // A row whose write is a delete.
 inline ParentGone deleting(ParentGone c) {
+    c.endsOnList = true;
+    return c;
+}
+
+// A row whose relisting closes the frame the focus was in.
+inline ParentGone closingItsFrame(ParentGone c) {
     c.endsOnList = true;
     return c;
 }

@@ -156,19 +156,19 @@ QList<ParentGone> parentGoneApprovals() {
                                 click(c->comSDel);
                             },
                             {QStringLiteral("是否要删除  环节=1的信息？")})),
-        claimSteps(QStringLiteral("环节下移"),
-                   [](QWidget* w) {
-                       auto* c = as<ClaimPaths>(w);
-                       clickRow(c->MSFlexGrid2, 1);
-                       click(c->txtDown);
-                   }),
-        claimSteps(QStringLiteral("保存环节"),
-                   [](QWidget* w) {
-                       auto* c = as<ClaimPaths>(w);
-                       clickRow(c->MSFlexGrid2, 1);
-                       c->Text3->setText(QStringLiteral("新层次"));
-                       click(c->comSSave);
-                   }),
+        closingItsFrame(claimSteps(QStringLiteral("环节下移"),
+                                   [](QWidget* w) {
+                                       auto* c = as<ClaimPaths>(w);
+                                       clickRow(c->MSFlexGrid2, 1);
+                                       click(c->txtDown);
+                                   })),
+        closingItsFrame(claimSteps(QStringLiteral("保存环节"),
+                                   [](QWidget* w) {
+                                       auto* c = as<ClaimPaths>(w);
+                                       clickRow(c->MSFlexGrid2, 1);
+                                       c->Text3->setText(QStringLiteral("新层次"));
+                                       click(c->comSSave);
+                                   })),
         deleting(bonusSteps(QStringLiteral("删除环节"),
                             [](QWidget* w) {
                                 auto* b = as<Bonus>(w);

@@ -40,8 +40,9 @@ private slots:
 
     // Another console removes the record the window shows, or removes it and adds another
     // under the same code: the write adds nothing under that code, the user is told and the
-    // list is read again, and the new record inherits nothing; after a delete a list has the
-    // focus. A second try then asks and writes nothing.
+    // list is read again, and the new record inherits nothing; an enabled control has the
+    // focus, after a delete (or where the relisting closed its frame) a list. A second try then
+    // asks and writes nothing.
     void nothingIsWrittenUnderAGoneRecord_data() {
         QTest::addColumn<int>("index");
         QTest::addColumn<bool>("addedAgain");
@@ -78,10 +79,11 @@ private slots:
         if (c.readAgain) {
             QVERIFY(c.readAgain(w));
         }
+        // The window's own: a dialog never made active holds no application focus.
+        QWidget* focus = w->window()->focusWidget();
+        QVERIFY2(focus != nullptr && focus->isEnabled(), "no control has the focus");
         if (c.endsOnList) {
-            // The window's own: a dialog never made active holds no application focus.
-            QWidget* focus = w->window()->focusWidget();
-            QVERIFY(focus != nullptr && w->isAncestorOf(focus) && focus->isEnabled());
+            QVERIFY(w->isAncestorOf(focus));
             QVERIFY2(qobject_cast<QAbstractItemView*>(focus) != nullptr ||
                          qobject_cast<QComboBox*>(focus) != nullptr,
                      qPrintable(focus->objectName()));
