@@ -514,6 +514,8 @@ void Frm预算计划体系设置::relistSubjects(const QString& why) {
     subjectMode_.set(Mode::Browse);
     ListSubjects(shownSystemId());
     showNoSubject();
+    // The formula tab lists the subjects too: its list takes the focus there.
+    platform::focusAfterRelist(MSFlexGrid3->isVisible() ? MSFlexGrid3 : MSFlexGrid2);
 }
 
 void Frm预算计划体系设置::endPreparedRow() {

@@ -308,6 +308,7 @@ void Frm预算计划体系设置::systemGone() {
     forgetSystem();
     ListSystems(Check1->isChecked());
     awaitSystemPick();
+    platform::focusAfterRelist(MSFlexGrid1);
 }
 
 void Frm预算计划体系设置::forgetSystem() {

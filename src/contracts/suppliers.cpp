@@ -549,6 +549,7 @@ void frm供应商设置::supplierGone() {
     forgetSupplier();
     ReadSuppliers();
     platform::awaitPick(MSFlexGrid1, {});
+    platform::focusAfterRelist(MSFlexGrid1);
 }
 
 void frm供应商设置::forgetSupplier() {

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <algorithm>
 
@@ -164,6 +165,17 @@ void focusAfterRelist(QWidget* records) {
     const QWidget* focus = records->window()->focusWidget();
     if (focus != nullptr && focus->isVisible() && focus->isEnabled()) {
         return;
+    }
+    // The list on a tab page that is not showing brings its page to the front: the keys that
+    // follow must not go to a control the user cannot see.
+    for (QWidget* page = records; page != nullptr && !page->isWindow();
+         page = page->parentWidget()) {
+        QWidget* stack = page->parentWidget();
+        if (auto* tabs =
+                qobject_cast<QTabWidget*>(stack != nullptr ? stack->parentWidget() : nullptr);
+            tabs != nullptr && tabs->indexOf(page) >= 0) {
+            tabs->setCurrentWidget(page);
+        }
     }
     if (records->isVisible() && records->isEnabled()) {
         afterDelete(records);

@@ -84,7 +84,8 @@ void afterDelete(QWidget* list);
 // After a window read its lists again because the record it showed is gone: when that left
 // no shown and enabled control of the window with the focus (the frame that held it was
 // closed with the record), `records`, the window's list of those records, takes it as
-// afterDelete leaves it, if it is shown and enabled. A focus still on a usable control stays.
+// afterDelete leaves it, if it is enabled; a list on a tab page that is not showing brings its
+// page to the front. A focus still on a shown and enabled control stays.
 void focusAfterRelist(QWidget* records);
 
 // Made in a delete's handler and held to the handler's end: however the handler ends once it

@@ -40,7 +40,7 @@ private slots:
 
     // Another console removes the record the window shows, or removes it and adds another
     // under the same code: the write adds nothing under that code, the user is told and the
-    // list is read again, and the new record inherits nothing; an enabled control has the
+    // list is read again, and the new record inherits nothing; a shown, enabled control has the
     // focus, after a delete (or where the relisting closed its frame) a list. A second try then
     // asks and writes nothing.
     void nothingIsWrittenUnderAGoneRecord_data() {
@@ -81,7 +81,8 @@ private slots:
         }
         // The window's own: a dialog never made active holds no application focus.
         QWidget* focus = w->window()->focusWidget();
-        QVERIFY2(focus != nullptr && focus->isEnabled(), "no control has the focus");
+        QVERIFY2(focus != nullptr && focus->isEnabled() && focus->isVisible(),
+                 "no shown control has the focus");
         if (c.endsOnList) {
             QVERIFY(w->isAncestorOf(focus));
             QVERIFY2(qobject_cast<QAbstractItemView*>(focus) != nullptr ||
