@@ -146,7 +146,11 @@ QList<BoxCase> boxCases() {
             [](Asking&, int&, const WhileUp& up) {
                 auto* dialog = new platform::Form(platform::Form::Kind::TopLevel);
                 testsupport::whileModal([dialog] { dialog->ShowModal(); },
-                                        [&up](QWidget&) { up(); });
+                                        [&up](QWidget&) {
+                                            up();
+                                            // Up a while: its loop turns.
+                                            QCoreApplication::processEvents();
+                                        });
             },
         },
     };
@@ -174,11 +178,11 @@ void addBillType(FixtureDb& db, const QString& code) {
         {code});
 }
 
-// The right-click on the first module of the rights tree.
+// The first module of the rights tree picked, then right-clicked.
 void rightClickModule(frmRole* w) {
-    const platform::TreeNode* first = w->TreeView1->Roots().front();
-    QTest::mouseClick(w->TreeView1->viewport(), Qt::RightButton, {},
-                      w->TreeView1->visualItemRect(first).center());
+    const QPoint first = w->TreeView1->visualItemRect(w->TreeView1->Roots().front()).center();
+    QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, {}, first);
+    QTest::mouseClick(w->TreeView1->viewport(), Qt::RightButton, {}, first);
 }
 
 QList<WindowCase> windowCases() {
@@ -292,7 +296,11 @@ private slots:
         testsupport::startWindowTest(*db_);
     }
 
-    void cleanup() { testsupport::endWindowTest(db_); }
+    void cleanup() {
+        // Back in the event loop, whatever a failed check left.
+        QCoreApplication::processEvents();
+        testsupport::endWindowTest(db_);
+    }
 
     void windowWritesNothing_data() { testsupport::addCaseRows(windowCases()); }
 
