@@ -16,7 +16,9 @@
 #include <QTabWidget>
 #include <algorithm>
 #include <map>
+#include <utility>
 
+#include "platform/interaction.h"
 #include "platform/twips.h"
 
 namespace platform {
@@ -340,6 +342,7 @@ void Form::ShowModal() {
     if (closed_) {
         return;
     }
+    const ui::ModalUp up;
     QPointer<Form> self(this);
     setWindowModality(Qt::ApplicationModal);
     show();
@@ -396,9 +399,13 @@ void Form::closeEvent(QCloseEvent* event) {
     forms::forget(this);
     event->accept();
     emit unloaded();
-    if (subWindow_ == nullptr) {
-        deleteLater();
+    // The frame goes at once, as its own close deletes it. The window and its controls stay,
+    // hidden, while a box is up: the handler that showed it goes on with them when it returns.
+    if (QMdiSubWindow* frame = std::exchange(subWindow_, nullptr)) {
+        frame->setWidget(nullptr);
+        frame->close();
     }
+    ui::deleteClosedWindow(this);
 }
 
 void Form::resizeEvent(QResizeEvent* event) {

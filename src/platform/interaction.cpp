@@ -10,12 +10,14 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSet>
 #include <QUrl>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 #include "db/connection.h"
 #include "platform/app_info.h"
@@ -174,6 +176,66 @@ DesktopHandler desktopHandler;
 Handler* current = &desktopHandler;
 int hourglassDepth = 0;
 
+// Message, input, file and font boxes up, and modal windows up.
+int boxesUp = 0;
+int modalsUp = 0;
+quint64 windowsClosed = 0;
+// A window closed under a box, and the handler that showed the box has not yet returned to the
+// event loop.
+bool closedUnderBox = false;
+// Closed windows waiting for the last box or modal window to go.
+QList<QPointer<QWidget>> held;
+
+void deleteHeld() {
+    if (boxesUp + modalsUp > 0) {
+        return;
+    }
+    // Deleted once the handler that showed the box has returned to the event loop.
+    for (const QPointer<QWidget>& window : std::exchange(held, {})) {
+        if (window) {
+            window->deleteLater();
+        }
+    }
+}
+
+class BoxUp {
+public:
+    BoxUp() : closedBefore_(windowsClosed), late_(closedUnderBox) { ++boxesUp; }
+    ~BoxUp() {
+        if (--boxesUp == 0 && closedUnderBox) {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [] { closedUnderBox = false; }, Qt::QueuedConnection);
+        }
+        deleteHeld();
+    }
+    BoxUp(const BoxUp&) = delete;
+    BoxUp& operator=(const BoxUp&) = delete;
+
+    // Asked after a window closed under an earlier box: shown to nobody.
+    bool late() const { return late_; }
+    // The answer is refused.
+    bool windowClosed() const { return late_ || windowsClosed != closedBefore_; }
+
+private:
+    quint64 closedBefore_;
+    bool late_;
+};
+
+// The answer that writes nothing.
+Answer refusalOf(Buttons buttons) {
+    switch (buttons) {
+        case Buttons::Ok:
+            return Answer::Ok;
+        case Buttons::YesNo:
+            return Answer::No;
+        case Buttons::OkCancel:
+        case Buttons::YesNoCancel:
+        case Buttons::RetryCancel:
+            break;
+    }
+    return Answer::Cancel;
+}
+
 void refuseInTransaction(const QString& what) {
     if (db::anyTransactionOpen()) {
         current->boxInTransaction(what);
@@ -206,9 +268,33 @@ Handler* setHandler(Handler* handler) {
     return previous == &desktopHandler ? nullptr : previous;
 }
 
+ModalUp::ModalUp() {
+    ++modalsUp;
+}
+
+ModalUp::~ModalUp() {
+    --modalsUp;
+    deleteHeld();
+}
+
+void deleteClosedWindow(QWidget* window) {
+    ++windowsClosed;
+    if (boxesUp > 0) {
+        closedUnderBox = true;
+    }
+    if (boxesUp + modalsUp == 0) {
+        window->deleteLater();
+    } else {
+        held << window;
+    }
+}
+
 Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& title) {
     refuseInTransaction(text);
-    return showMessage(MessageCall{text, title, icon, buttons});
+    const BoxUp up;
+    const Answer answer =
+        up.late() ? Answer::Ok : showMessage(MessageCall{text, title, icon, buttons});
+    return up.windowClosed() ? refusalOf(buttons) : answer;
 }
 
 void Refuse(const QString& text, QWidget* focus) {
@@ -227,27 +313,45 @@ void Refuse(const QString& text, QWidget* focus, const RefuseOptions& options) {
 }
 
 void UntrappedFailureBox(const QString& text, const QString& title) {
+    const BoxUp up;
     showMessage(MessageCall{text, title, Icon::Critical, Buttons::Ok});
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& value) {
     refuseInTransaction(prompt);
-    return current->input(prompt, title, value);
+    const BoxUp up;
+    const QString typed = up.late() ? QString() : current->input(prompt, title, value);
+    return up.windowClosed() ? QString() : typed;
 }
 
+namespace {
+
+QString chooseFile(const FileDialogCall& call) {
+    refuseInTransaction(call.title);
+    const BoxUp up;
+    const QString path = up.late() ? QString() : current->file(call);
+    return up.windowClosed() ? QString() : path;
+}
+
+}  // namespace
+
 QString GetOpenFileName(const QString& title, const QString& filter, const QString& dir) {
-    refuseInTransaction(title);
-    return current->file(FileDialogCall{false, title, filter, dir});
+    return chooseFile(FileDialogCall{false, title, filter, dir});
 }
 
 QString GetSaveFileName(const QString& title, const QString& filter, const QString& dir) {
-    refuseInTransaction(title);
-    return current->file(FileDialogCall{true, title, filter, dir});
+    return chooseFile(FileDialogCall{true, title, filter, dir});
 }
 
 bool ChooseFont(QFont& font) {
     refuseInTransaction(QStringLiteral("字体"));
-    return current->font(font);
+    const BoxUp up;
+    QFont chosen = font;
+    if (up.late() || !current->font(chosen) || up.windowClosed()) {
+        return false;
+    }
+    font = chosen;
+    return true;
 }
 
 bool isOpenableType(const QString& path) {

@@ -54,6 +54,8 @@ public:
 // Installs a handler (nullptr restores the production one); returns the previous one.
 Handler* setHandler(Handler* handler);
 
+// Each box below answers with its refusal when a window closed under it (see ModalUp): a question
+// with 否 or 取消, an input or file box with an empty text, the font box with false.
 Answer MsgBox(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
               const QString& title = {});
 // The last-resort trap's box: never refused, since a box refused inside a transaction ends up
@@ -85,6 +87,26 @@ void Beep(int frequency = 600, int milliseconds = 50);
 void EndProgram();
 // Run at EndProgram before the process ends (the shell closes the connection there).
 void setEndProgramCleanup(std::function<void()> cleanup);
+
+// Boxes run loops of their own, in which an assistive tool may still press the buttons of the
+// windows a box blocks, and so close a window whose handler is waiting for the box. A window
+// closed while a box or a modal window is up stays, hidden, until the last of them is gone: the
+// handler goes on with its window's controls when its box returns. The box then answers with its
+// refusal, whoever asked it (a box does not say whose it is), and until the handler has returned
+// to the event loop every further box answers so at once, unshown: nothing is written and
+// nothing asked for a window that is gone.
+//
+// While one lives a modal window is up.
+class ModalUp {
+public:
+    ModalUp();
+    ~ModalUp();
+    ModalUp(const ModalUp&) = delete;
+    ModalUp& operator=(const ModalUp&) = delete;
+};
+// A window has closed: deleted at once (deleteLater) when no box or modal window is up, else once
+// the last one is gone.
+void deleteClosedWindow(QWidget* window);
 
 // The hourglass pointer while an object of this class lives.
 class Hourglass {

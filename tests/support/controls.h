@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -8,6 +10,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -69,6 +72,16 @@ inline void dropText(QWidget* target, const QString& text, QPoint at) {
     QApplication::sendEvent(target, &enter);
     QDropEvent drop(at, Qt::CopyAction, &dropped, Qt::LeftButton, {});
     QApplication::sendEvent(target, &drop);
+}
+
+// Presses the button as an assistive tool does, through its accessibility interface, and waits
+// for the click, which comes through the event loop. No modal box blocks such a press.
+inline void pressAccessibly(QAbstractButton* button) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+    QVERIFY(face != nullptr && face->actionInterface() != nullptr);
+    QSignalSpy clicked(button, &QAbstractButton::clicked);
+    face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(!clicked.isEmpty() || clicked.wait());
 }
 
 // The texts of the list's items, in order.

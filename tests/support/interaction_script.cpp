@@ -1,7 +1,10 @@
 #include "interaction_script.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 namespace testsupport {
@@ -43,24 +46,44 @@ InteractionScript& InteractionScript::expectMessage(const QString& textPart, ui:
     return *this;
 }
 
-InteractionScript& InteractionScript::expectInput(const QString& answer) {
+InteractionScript& InteractionScript::expectInput(const QString& answer,
+                                                  std::function<void()> whileShown) {
     Step s(Kind::Input);
     s.text = answer;
+    s.whileShown = std::move(whileShown);
     queue_.push_back(std::move(s));
     return *this;
 }
 
-InteractionScript& InteractionScript::expectFile(const QString& path) {
+void InteractionScript::runWhileShown(const Step& step) {
+    if (!step.whileShown) {
+        return;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        // Quit after what the actions posted, also when a check among them failed.
+        const auto quit = qScopeGuard(
+            [&] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
+        step.whileShown();
+    });
+    loop.exec();
+}
+
+InteractionScript& InteractionScript::expectFile(const QString& path,
+                                                 std::function<void()> whileShown) {
     Step s(Kind::File);
     s.text = path;
+    s.whileShown = std::move(whileShown);
     queue_.push_back(std::move(s));
     return *this;
 }
 
-InteractionScript& InteractionScript::expectFont(bool accept, const QFont& chosen) {
+InteractionScript& InteractionScript::expectFont(bool accept, const QFont& chosen,
+                                                 std::function<void()> whileShown) {
     Step s(Kind::Font);
     s.accept = accept;
     s.font = chosen;
+    s.whileShown = std::move(whileShown);
     queue_.push_back(std::move(s));
     return *this;
 }
@@ -115,22 +138,28 @@ ui::Answer InteractionScript::message(const ui::MessageCall& call) {
     if (!take(Kind::Message, call.text, step)) {
         return call.buttons == ui::Buttons::YesNo ? ui::Answer::No : ui::Answer::Ok;
     }
-    if (step.whileShown) {
-        step.whileShown();
-    }
+    runWhileShown(step);
     return step.answer;
 }
 
 QString InteractionScript::input(const QString& prompt, const QString&, const QString&) {
     inputPrompts_ << prompt;
     Step step(Kind::Input);
-    return take(Kind::Input, prompt, step) ? step.text : QString();
+    if (!take(Kind::Input, prompt, step)) {
+        return {};
+    }
+    runWhileShown(step);
+    return step.text;
 }
 
 QString InteractionScript::file(const ui::FileDialogCall& call) {
     fileDialogs_ << call;
     Step step(Kind::File);
-    return take(Kind::File, call.title, step) ? step.text : QString();
+    if (!take(Kind::File, call.title, step)) {
+        return {};
+    }
+    runWhileShown(step);
+    return step.text;
 }
 
 bool InteractionScript::font(QFont& font) {
@@ -139,6 +168,7 @@ bool InteractionScript::font(QFont& font) {
     if (!take(Kind::Font, QStringLiteral("font"), step)) {
         return false;
     }
+    runWhileShown(step);
     if (step.accept) {
         font = step.font;
     }

@@ -24,12 +24,17 @@ public:
 
     // Queues the answer to the next message box; its text must contain textPart.
     InteractionScript& expectMessage(const QString& textPart, ui::Answer answer = ui::Answer::Ok);
-    // Runs an action while the next message box is up (then answers it).
+    // Runs actions while the next message box is up, then answers it. They run in a loop of the
+    // box's own, as a box shown to a person runs one: what they post (a click pressed through
+    // the accessibility interface, a window's deferred delete) is delivered before the answer.
     InteractionScript& expectMessage(const QString& textPart, ui::Answer answer,
                                      std::function<void()> whileShown);
-    InteractionScript& expectInput(const QString& answer);
-    InteractionScript& expectFile(const QString& path);
-    InteractionScript& expectFont(bool accept, const QFont& chosen = {});
+    // The answers of the other boxes, after the actions run while they are up, as for a message
+    // box.
+    InteractionScript& expectInput(const QString& answer, std::function<void()> whileShown = {});
+    InteractionScript& expectFile(const QString& path, std::function<void()> whileShown = {});
+    InteractionScript& expectFont(bool accept, const QFont& chosen = {},
+                                  std::function<void()> whileShown = {});
 
     // Recorded calls, in order.
     const QList<ui::MessageCall>& messages() const { return messages_; }
@@ -72,6 +77,7 @@ private:
         std::function<void()> whileShown;
     };
     bool take(Kind kind, const QString& what, Step& step);
+    static void runWhileShown(const Step& step);
     void fail(const QString& what);
 
     ui::Handler* previous_ = nullptr;

@@ -1,0 +1,369 @@
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+
+#include "suite.h"
+
+#include "charges/bill_types.h"
+#include "controls.h"
+#include "document_fixtures.h"
+#include "documents/document_catalogue.h"
+#include "editor_tables.h"
+#include "fixture_db.h"
+#include "group_fixtures.h"
+#include "interaction_script.h"
+#include "modal.h"
+#include "organization/permission_groups.h"
+#include "platform/form.h"
+#include "platform/interaction.h"
+#include "platform/tree_view.h"
+#include "window_test.h"
+
+using testsupport::as;
+using testsupport::click;
+using testsupport::FixtureDb;
+using testsupport::InteractionScript;
+
+// A window closed while a box its handler showed is up (an assistive tool presses its 退出, which
+// the box's own loop serves): the handler goes on with the window's controls when the box
+// returns, and writes nothing.
+namespace {
+
+// A window whose 确定 asks something, then goes on with its own box, which it finds still
+// there (or not).
+class Asking : public platform::Form {
+public:
+    Asking(std::function<void(Asking&)> ask, bool& stayed) : ask_(std::move(ask)) {
+        setObjectName(QStringLiteral("Asking"));
+        Text1 = new QLineEdit(this);
+        Command1 = new QPushButton(QStringLiteral("确定"), this);
+        Command1->move(0, 30);
+        Command2 = new QPushButton(QStringLiteral("退出"), this);
+        Command2->move(0, 60);
+        connect(Command1, &QPushButton::clicked, this, [this, &stayed] {
+            const QPointer<Asking> self(this);
+            ask_(*this);
+            stayed = !self.isNull();
+            if (stayed) {
+                Text1->setText(QStringLiteral("答"));
+            }
+        });
+        connect(Command2, &QPushButton::clicked, this, [this] { Unload(); });
+    }
+
+    QLineEdit* Text1;
+    QPushButton* Command1;
+    QPushButton* Command2;
+
+private:
+    std::function<void(Asking&)> ask_;
+};
+
+using WhileUp = std::function<void()>;
+
+struct BoxCase {
+    QString name;
+    // Queues the box's answer, one that would write, after `whileUp` has run while it is up.
+    std::function<void(InteractionScript&, const WhileUp& whileUp)> queue;
+    // What the handler asks; it counts a write on the answer that writes.
+    std::function<void(Asking&, int& writes, const WhileUp& whileUp)> ask;
+};
+
+bool yes(const QString& question) {
+    return ui::MsgBox(question, ui::Buttons::YesNo) == ui::Answer::Yes;
+}
+
+QList<BoxCase> boxCases() {
+    return {
+        {
+            QStringLiteral("question"),
+            [](InteractionScript& s, const WhileUp& up) {
+                s.expectMessage(QStringLiteral("是否删除?"), ui::Answer::Yes, up);
+            },
+            [](Asking&, int& writes, const WhileUp&) {
+                writes += yes(QStringLiteral("是否删除?")) ? 1 : 0;
+            },
+        },
+        {
+            QStringLiteral("refusal that moves the focus"),
+            [](InteractionScript& s, const WhileUp& up) {
+                s.expectMessage(QStringLiteral("请输入数字"), ui::Answer::Ok, up);
+            },
+            [](Asking& w, int&, const WhileUp&) {
+                ui::Refuse(QStringLiteral("请输入数字"), w.Text1);
+            },
+        },
+        {
+            // The handler's next box would ask for the window that is gone: shown to nobody.
+            QStringLiteral("question, then another"),
+            [](InteractionScript& s, const WhileUp& up) {
+                s.expectMessage(QStringLiteral("是否添加?"), ui::Answer::Yes, up);
+            },
+            [](Asking&, int& writes, const WhileUp&) {
+                if (!yes(QStringLiteral("是否添加?")) && yes(QStringLiteral("是否删除?"))) {
+                    ++writes;
+                }
+            },
+        },
+        {
+            QStringLiteral("input box"),
+            [](InteractionScript& s, const WhileUp& up) {
+                s.expectInput(QStringLiteral("新模块"), up);
+            },
+            [](Asking&, int& writes, const WhileUp&) {
+                writes += ui::InputBox(QStringLiteral("请输入模块名称")).isEmpty() ? 0 : 1;
+            },
+        },
+        {
+            QStringLiteral("file dialog"),
+            [](InteractionScript& s, const WhileUp& up) {
+                s.expectFile(QStringLiteral("/tmp/印章.png"), up);
+            },
+            [](Asking&, int& writes, const WhileUp&) {
+                writes += ui::GetOpenFileName(QString(), QString()).isEmpty() ? 0 : 1;
+            },
+        },
+        {
+            QStringLiteral("font dialog"),
+            [](InteractionScript& s, const WhileUp& up) {
+                s.expectFont(true, QFont(QStringLiteral("宋体"), 20), up);
+            },
+            [](Asking&, int& writes, const WhileUp&) {
+                QFont font(QStringLiteral("黑体"), 9);
+                writes += ui::ChooseFont(font) ? 1 : 0;
+                writes += font.pointSize() == 9 ? 0 : 1;
+            },
+        },
+        {
+            // A modal window the handler opened: it has no answer, but the handler goes on
+            // after it too.
+            QStringLiteral("modal window"),
+            [](InteractionScript&, const WhileUp&) {},
+            [](Asking&, int&, const WhileUp& up) {
+                auto* dialog = new platform::Form(platform::Form::Kind::TopLevel);
+                testsupport::whileModal([dialog] { dialog->ShowModal(); },
+                                        [&up](QWidget&) {
+                                            up();
+                                            // Up a while: its loop turns.
+                                            QCoreApplication::processEvents();
+                                        });
+            },
+        },
+    };
+}
+
+// ---- The console's windows ----
+
+struct WindowCase {
+    QString name;
+    std::function<void(FixtureDb&)> fixture;
+    std::function<QWidget*()> open;
+    // The buttons an assistive tool presses while the box is up, the last one closing the window.
+    std::function<QList<QAbstractButton*>(QWidget*)> pressed;
+    // Brings the box up as the user does, and queues the answer that would write.
+    std::function<void(QWidget*, InteractionScript&, const WhileUp& whileUp)> ask;
+    // What must stay as it was.
+    QString stored;
+};
+
+void addBillType(FixtureDb& db, const QString& code) {
+    db.exec(
+        QStringLiteral("INSERT INTO 票据类型 (票据类型代号, 票据类型, 定额, 面值, 份数, 最大额, "
+                       "类别, 行数, 无票据编号) VALUES (?, '普通发票', 0, 0, 50, 1000, '发票', "
+                       "0, 0)"),
+        {code});
+}
+
+// The first module of the rights tree picked, then right-clicked.
+void rightClickModule(frmRole* w) {
+    const QPoint first = w->TreeView1->visualItemRect(w->TreeView1->Roots().front()).center();
+    QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, {}, first);
+    QTest::mouseClick(w->TreeView1->viewport(), Qt::RightButton, {}, first);
+}
+
+QList<WindowCase> windowCases() {
+    using Bills = frm票据类型设置;
+    using Catalogue = FrmXZ文件类型及名称设置;
+    const auto bills = [](FixtureDb& db) {
+        addBillType(db, QStringLiteral("01"));
+        addBillType(db, QStringLiteral("02"));
+    };
+    const auto openBills = [] {
+        return testsupport::openFromMenu<Bills>(QStringLiteral("票据类型设置"));
+    };
+    const QString billTypes = QStringLiteral("SELECT * FROM 票据类型 ORDER BY ID");
+    const auto openRights = [] {
+        return testsupport::openFromMenu<frmRole>(QStringLiteral("组策略"));
+    };
+    const auto rightsExit = [](QWidget* w) {
+        return QList<QAbstractButton*>{as<frmRole>(w)->Command4};
+    };
+    const QString modules = QStringLiteral("SELECT * FROM ApplicationModule ORDER BY UniqueID");
+    return {
+        {
+            // 取消新增, then 退出, while the number check's box is up.
+            QStringLiteral("票据类型设置 请输入数字"),
+            bills,
+            openBills,
+            [](QWidget* w) {
+                return QList<QAbstractButton*>{as<Bills>(w)->Command1, as<Bills>(w)->Command4};
+            },
+            [](QWidget* window, InteractionScript& s, const WhileUp& up) {
+                auto* w = as<Bills>(window);
+                click(w->Command1);
+                w->Text1->setText(QStringLiteral("05"));
+                w->Text2->setText(QStringLiteral("类型05"));
+                w->Text4->setText(QStringLiteral("abc"));
+                s.expectMessage(QStringLiteral("请输入数字"), ui::Answer::Ok, up);
+                click(w->Command2);
+            },
+            billTypes,
+        },
+        {
+            QStringLiteral("票据类型设置 删除 是"),
+            bills,
+            openBills,
+            [](QWidget* w) { return QList<QAbstractButton*>{as<Bills>(w)->Command4}; },
+            [](QWidget* window, InteractionScript& s, const WhileUp& up) {
+                s.expectMessage(QStringLiteral("是否确认要删除01?"), ui::Answer::Yes, up);
+                click(as<Bills>(window)->Command3);
+            },
+            billTypes,
+        },
+        {
+            // A check of the window's own, which moves the focus by hand.
+            QStringLiteral("文件类型及名称设置 请输入类型编号"),
+            testsupport::documentCatalogueFixture,
+            [] {
+                return testsupport::openFromMenu<Catalogue>(QStringLiteral("文件类型及名称设置"));
+            },
+            [](QWidget* w) {
+                return QList<QAbstractButton*>{as<Catalogue>(w)->Command1,
+                                               as<Catalogue>(w)->Command8};
+            },
+            [](QWidget* window, InteractionScript& s, const WhileUp& up) {
+                auto* w = as<Catalogue>(window);
+                testsupport::clickRow(w->MSFlexGrid1, 1);
+                click(w->Command1);
+                s.expectMessage(QStringLiteral("请输入类型编号"), ui::Answer::Ok, up);
+                click(w->Command2);
+            },
+            QStringLiteral("SELECT * FROM XZ文件类型 ORDER BY ID"),
+        },
+        {
+            QStringLiteral("组策略 请输入模块名称"),
+            testsupport::addSettingsMenu,
+            openRights,
+            rightsExit,
+            [](QWidget* w, InteractionScript& s, const WhileUp& up) {
+                s.expectMessage(QStringLiteral("是否要添加模块或菜单项？"), ui::Answer::Yes);
+                s.expectMessage(QStringLiteral("是否要添加模块？"), ui::Answer::Yes);
+                s.expectInput(QStringLiteral("新模块"), up);
+                rightClickModule(as<frmRole>(w));
+            },
+            modules,
+        },
+        {
+            // Either answer acts: 否 goes on to delete the module, and that question is shown
+            // to nobody.
+            QStringLiteral("组策略 是否要添加模块或菜单项"),
+            testsupport::addSettingsMenu,
+            openRights,
+            rightsExit,
+            [](QWidget* w, InteractionScript& s, const WhileUp& up) {
+                s.expectMessage(QStringLiteral("是否要添加模块或菜单项？"), ui::Answer::Yes, up);
+                rightClickModule(as<frmRole>(w));
+            },
+            modules,
+        },
+    };
+}
+
+}  // namespace
+
+class TestClosedUnderBox : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FixtureDb> db_;
+
+private slots:
+    void init() {
+        db_ = std::make_unique<FixtureDb>();
+        testsupport::startWindowTest(*db_);
+    }
+
+    void cleanup() {
+        // Back in the event loop, whatever a failed check left.
+        QCoreApplication::processEvents();
+        testsupport::endWindowTest(db_);
+    }
+
+    void windowWritesNothing_data() { testsupport::addCaseRows(windowCases()); }
+
+    void windowWritesNothing() {
+        QFETCH(int, index);
+        const WindowCase c = windowCases()[index];
+        c.fixture(*db_);
+        const QStringList before = testsupport::table(*db_, c.stored);
+        InteractionScript script;
+        const QPointer<QWidget> window = c.open();
+        QVERIFY(window);
+        const QList<QAbstractButton*> pressed = c.pressed(window);
+        bool closedWhileUp = false;
+        c.ask(window, script, [&] {
+            for (QAbstractButton* b : pressed) {
+                testsupport::pressAccessibly(b);
+            }
+            closedWhileUp = window.isNull() || !window->isVisible();
+        });
+        QVERIFY(closedWhileUp);
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(testsupport::table(*db_, c.stored), before);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(window.isNull());
+        QVERIFY(MDIForm1::instance().area()->subWindowList().isEmpty());
+    }
+
+    void anyBoxWritesNothing_data() { testsupport::addCaseRows(boxCases()); }
+
+    void anyBoxWritesNothing() {
+        QFETCH(int, index);
+        const BoxCase c = boxCases()[index];
+        testsupport::showMainWindow();
+        QMdiArea& area = *MDIForm1::instance().area();
+        InteractionScript script;
+        int writes = 0;
+        bool closedWhileUp = false;
+        bool stayed = false;
+        QPointer<Asking> window;
+        const auto whileUp = [&] {
+            testsupport::pressAccessibly(window->Command2);
+            closedWhileUp = window.isNull() || !window->isVisible();
+        };
+        window = new Asking([&](Asking& w) { c.ask(w, writes, whileUp); }, stayed);
+        window->Show();
+        c.queue(script, whileUp);
+        QTest::mouseClick(window->Command1, Qt::LeftButton);
+        QVERIFY(closedWhileUp);
+        QVERIFY(stayed);
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(writes, 0);
+        QVERIFY(window.isNull() || !window->isAncestorOf(QApplication::focusWidget()));
+        // Back in the event loop, as the user's next act finds it.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(window.isNull());
+        QVERIFY(area.subWindowList().isEmpty());
+        // Boxes show again and take their answers.
+        script.expectMessage(QStringLiteral("是否删除?"), ui::Answer::Yes);
+        QVERIFY(yes(QStringLiteral("是否删除?")));
+    }
+};
+
+QELMORA_TEST_SUITE(TestClosedUnderBox)
+#include "tst_closed_under_box.moc"
