@@ -12,17 +12,12 @@
 #include "platform/flex_grid.h"
 #include "platform/interaction.h"
 #include "platform/text.h"
+#include "window_rows.h"
 #include "window_test.h"
 
 // What the tables of editor windows share: the writes a user makes from an editor, and the
 // check that a write changed only the records it should.
 namespace testsupport {
-
-// A message box a write shows, and the user's answer.
-struct Box {
-    QString text;
-    ui::Answer answer = ui::Answer::Ok;
-};
 
 // A write from the editor: what the user does, and the boxes it answers.
 struct Write {
@@ -83,15 +78,15 @@ using KeysOf = QStringList (*)(const QStringList& before, const QStringList& aft
 // Whether every box queued for a write must come: a write refused early shows fewer.
 enum class Boxes { AllShown, AnyShown };
 
-// Answers the write's boxes, makes it, and checks that of `records` only the rows of `keys`
-// changed, as `keysOf` tells. The caller checks QTest::currentTestFailed() before going on.
+// Answers the write's boxes, makes it, and checks that of its records (the editor's `records`
+// where it names none) only the rows of `keys` changed, as `keysOf` tells. The caller checks
+// QTest::currentTestFailed() before going on.
 inline void writeChangesOnly(InteractionScript& script, QWidget* w, const Write& write,
                              const QString& records, const QStringList& keys,
                              Boxes boxes = Boxes::AllShown, KeysOf keysOf = changedKeys) {
-    const QStringList before = table(records);
-    for (const Box& box : write.boxes) {
-        script.expectMessage(box.text, box.answer);
-    }
+    const QString written = write.records.isEmpty() ? records : write.records;
+    const QStringList before = table(written);
+    expectBoxes(script, write.boxes);
     write.act(w);
     if (QTest::currentTestFailed()) {
         return;
@@ -99,7 +94,7 @@ inline void writeChangesOnly(InteractionScript& script, QWidget* w, const Write&
     if (boxes == Boxes::AllShown) {
         QCOMPARE(script.pending(), 0);
     }
-    QCOMPARE(keysOf(before, table(records)), keys);
+    QCOMPARE(keysOf(before, table(written)), keys);
 }
 
 }  // namespace testsupport

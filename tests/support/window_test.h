@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QItemSelectionModel>
+#include <QListWidget>
 #include <QScreen>
 #include <QSize>
 #include <QString>
@@ -196,6 +197,12 @@ inline void clickCell(platform::FlexGrid* grid, int row, int col) {
 // Clicks a data row of the grid as the user does, on its first column.
 inline void clickRow(platform::FlexGrid* grid, int row) {
     clickCell(grid, row, 1);
+}
+
+// Clicks an item of the list as the user does.
+inline void clickListItem(QListWidget* list, int row) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(row)).center());
 }
 
 // Whether a grid, list or tree marks an item: one highlighted, or one current, which Enter

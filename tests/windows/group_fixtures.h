@@ -26,9 +26,7 @@ inline void addSettingsMenu(FixtureDb& db) {
 // The window on the group at row of its list; null unless that group is code.
 inline QWidget* openGroupAt(int row, const QString& code) {
     auto* w = openFromMenu<frmRole>(QStringLiteral("组策略"));
-    QListWidgetItem* item = w->List1->item(row);
-    QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {},
-                      w->List1->visualItemRect(item).center());
+    clickListItem(w->List1, row);
     return w->Text1->text() == code ? w : nullptr;
 }
 

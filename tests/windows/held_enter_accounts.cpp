@@ -95,9 +95,7 @@ QList<HeldEnterRow> heldEnterAccounts() {
                     showMainWindow();
                     platform::forms::instance<frm会计科目转换>().Show();
                     auto* w = platform::forms::existing<frm会计科目转换>();
-                    QListWidget* list = w->List1;
-                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                                      list->visualItemRect(list->item(1)).center());
+                    clickListItem(w->List1, 1);
                     return w;
                 },
             .remove = [](QWidget* w) { return as<frm会计科目转换>(w)->Command3; },

@@ -129,9 +129,7 @@ QList<HeldEnterRow> heldEnterApprovals() {
             .open =
                 [] {
                     auto* w = as<frm签报流程设置>(openSignoffFlowF());
-                    QListWidget* nodes = w->List2;
-                    QTest::mouseClick(nodes->viewport(), Qt::LeftButton, {},
-                                      nodes->visualItemRect(nodes->item(1)).center());
+                    clickListItem(w->List2, 1);
                     return w;
                 },
             .remove = [](QWidget* w) { return as<frm签报流程设置>(w)->Command2; },

@@ -174,9 +174,7 @@ QList<HeldEnterRow> heldEnterCharges() {
             .open =
                 [] {
                     auto* w = openFromMenu<frm房屋性质设置>(QStringLiteral("房屋性质设置"));
-                    QListWidgetItem* item = w->List9->item(1);
-                    QTest::mouseClick(w->List9->viewport(), Qt::LeftButton, {},
-                                      w->List9->visualItemRect(item).center());
+                    clickListItem(w->List9, 1);
                     return w;
                 },
             .remove = [](QWidget* w) { return as<frm房屋性质设置>(w)->Command3D18; },

@@ -90,8 +90,7 @@ QList<HeldEnterRow> heldEnterOrganization() {
             .open = []() -> QWidget* {
                 Preparers* w = openPreparer();
                 if (w != nullptr) {
-                    QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {},
-                                      w->List1->visualItemRect(w->List1->item(1)).center());
+                    clickListItem(w->List1, 1);
                 }
                 return w;
             },

@@ -140,11 +140,6 @@ ParentGone signoffNodes(const QString& write, std::function<void(QWidget*)> act,
     };
 }
 
-void clickItem(QListWidget* list, int row) {
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(row)).center());
-}
-
 }  // namespace
 
 QList<ParentGone> parentGoneApprovals() {
@@ -207,7 +202,7 @@ QList<ParentGone> parentGoneApprovals() {
                 finance->EnsureVisible();
                 clickOnScreen(s->TreeView1->viewport(),
                               s->TreeView1->visualItemRect(finance).center());
-                clickItem(s->List1, 0);
+                clickListItem(s->List1, 0);
                 click(s->Command1);
             },
             ChildRows::Stay),
@@ -215,7 +210,7 @@ QList<ParentGone> parentGoneApprovals() {
             QStringLiteral("节点顺序 OK"),
             [](QWidget* w) {
                 auto* s = as<Signoff>(w);
-                clickItem(s->List2, 0);
+                clickListItem(s->List2, 0);
                 click(s->Command4);
                 click(s->Command10);
             },
@@ -224,7 +219,7 @@ QList<ParentGone> parentGoneApprovals() {
             QStringLiteral("移除节点"),
             [](QWidget* w) {
                 auto* s = as<Signoff>(w);
-                clickItem(s->List2, 0);
+                clickListItem(s->List2, 0);
                 click(s->Command2);
             },
             ChildRows::Removed)),

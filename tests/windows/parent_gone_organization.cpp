@@ -162,12 +162,7 @@ ParentGone groupPick() {
         .addAgain = {kGroupAddedAgain.front(),
                      QStringLiteral("INSERT INTO 岗位权限设置 (组代号, 岗位代号, 授权) VALUES "
                                     "('02', 'P02', 1)")},
-        .write =
-            [](QWidget* w) {
-                QListWidget* list = as<frmRole>(w)->List1;
-                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                                  list->visualItemRect(list->item(1)).center());
-            },
+        .write = [](QWidget* w) { clickListItem(as<frmRole>(w)->List1, 1); },
         .rows = QStringLiteral("SELECT 组代号, 岗位代号 FROM 岗位权限设置"),
         .message = kGroupGone,
         .readAgain = groupsReadAgain,
@@ -330,9 +325,7 @@ ParentGone preparerDepartments() {
                                     "岗位类别代号) VALUES ('P03', '保洁', '0102', 'B')")},
         .write =
             [](QWidget* w) {
-                QListWidget* list = as<Preparers>(w)->List1;
-                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                                  list->visualItemRect(list->item(0)).center());
+                clickListItem(as<Preparers>(w)->List1, 0);
                 click(as<Preparers>(w)->Command2);
             },
         .rows = QStringLiteral(

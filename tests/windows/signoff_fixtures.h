@@ -1,15 +1,18 @@
 #pragma once
 
 #include <QComboBox>
+#include <QListWidget>
+#include <QStringList>
 #include <initializer_list>
 
 #include "approvals/signoff_flows.h"
 #include "fixture_db.h"
 #include "platform/flex_grid.h"
+#include "platform/list_helpers.h"
 #include "window_test.h"
 
 // The sign-off flow the window tables share: flow F (identity 1) of 减免签报, its nodes in
-// 财务部 at the posts given, shown as the user picks it.
+// 财务部 at the posts given, shown as the user picks it, and the nodes as the window lists them.
 namespace testsupport {
 
 inline void signoffFlowF(FixtureDb& db, std::initializer_list<const char*> posts) {
@@ -32,6 +35,16 @@ inline QWidget* openSignoffFlowF() {
     emit w->Combo1->activated(type);
     clickRow(w->MSFlexGrid1, 1);
     return w;
+}
+
+// The identities of the nodes the window lists, in its order.
+inline QString listedNodes(QWidget* w) {
+    const QListWidget* nodes = dynamic_cast<frm签报流程设置*>(w)->List2;
+    QStringList ids;
+    for (int i = 0; i < nodes->count(); ++i) {
+        ids << QString::number(platform::ItemData(nodes, i));
+    }
+    return ids.join(QLatin1Char(' '));
 }
 
 }  // namespace testsupport

@@ -20,6 +20,7 @@
 #include "fixture_db.h"
 #include "interaction_script.h"
 #include "platform/text.h"
+#include "window_rows.h"
 #include "window_test.h"
 
 using platform::FirstWord;
@@ -503,18 +504,10 @@ void writeActsOnTheRecordShown(const DeletingEditor& e, QWidget* w, InteractionS
 
 }  // namespace
 
-class TestAfterDelete : public QObject {
+class TestAfterDelete : public testsupport::WindowRowSuite {
     Q_OBJECT
-    std::unique_ptr<FixtureDb> db_;
 
 private slots:
-    void init() {
-        db_ = std::make_unique<FixtureDb>();
-        testsupport::startWindowTest(*db_);
-    }
-
-    void cleanup() { testsupport::endWindowTest(db_); }
-
     // The first row or the last is deleted: the grid then marks the row that took the deleted
     // one's place, or the new last row. When another user has deleted the record meanwhile,
     // the window says so and lists the records again.
@@ -544,9 +537,8 @@ private slots:
         QFETCH(bool, goneMeanwhile);
         QFETCH(int, next);
         const DeletingEditor& e = deletingEditors()[editor];
-        e.fixture(*db_);
-        InteractionScript script;
-        QWidget* w = e.open();
+        testsupport::RowWindow opened(db(), e);
+        QWidget* w = opened.window();
         QVERIFY(w != nullptr);
         platform::FlexGrid* grid = e.grid(w);
         const int row = last ? grid->Rows() - 1 : 1;
@@ -555,17 +547,18 @@ private slots:
         QCOMPARE(deleted, e.marked(grid, row));
 
         if (goneMeanwhile) {
-            db_->exec(e.deleteByKey, {deleted});
+            db().exec(e.deleteByKey, {deleted});
         }
         // Gone meanwhile, the record takes no other with it.
         testsupport::writeChangesOnly(
-            script, w, {QStringLiteral("删除"), e.remove, goneMeanwhile ? e.goneBoxes : e.boxes},
-            e.records, goneMeanwhile ? QStringList() : QStringList{deleted});
+            opened.script(), w,
+            {QStringLiteral("删除"), e.remove, goneMeanwhile ? e.goneBoxes : e.boxes}, e.records,
+            goneMeanwhile ? QStringList() : QStringList{deleted});
         if (QTest::currentTestFailed()) {
             return;
         }
         QVERIFY(grid->Rows() > 1);
-        writeActsOnTheRecordShown(e, w, script, e.next[next]);
+        writeActsOnTheRecordShown(e, w, opened.script(), e.next[next]);
     }
 
     // The window lists its records on opening, on a refresh, after an add or when the user
@@ -588,13 +581,12 @@ private slots:
         QFETCH(int, next);
         const Listing& l = listings()[listing];
         const DeletingEditor& e = editorNamed(l.editor);
-        e.fixture(*db_);
-        InteractionScript script;
-        QWidget* w = e.open();
+        testsupport::RowWindow opened(db(), e);
+        QWidget* w = opened.window();
         QVERIFY(w != nullptr);
-        l.bring(w, *db_, script);
-        QCOMPARE(script.pending(), 0);
-        writeActsOnTheRecordShown(e, w, script, l.next[next]);
+        l.bring(w, db(), opened.script());
+        QCOMPARE(opened.script().pending(), 0);
+        writeActsOnTheRecordShown(e, w, opened.script(), l.next[next]);
     }
 };
 

@@ -2,7 +2,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <functional>
-#include <memory>
 
 #include "suite.h"
 
@@ -16,16 +15,15 @@
 #include "documents/default_route.h"
 #include "editor_tables.h"
 #include "fixture_db.h"
-#include "interaction_script.h"
 #include "platform/flex_grid.h"
 #include "platform/list_helpers.h"
 #include "signoff_fixtures.h"
+#include "window_rows.h"
 #include "window_test.h"
 
 using testsupport::as;
 using testsupport::clickRow;
 using testsupport::FixtureDb;
-using testsupport::InteractionScript;
 
 // Steps of one number are approved side by side. A list holds the steps 1, 2, 2 and 3 (their
 // identities 1 to 4, in that order); the user deletes the first of the two 2s. The other 2
@@ -176,22 +174,14 @@ EqualSteps signoffNodes() {
                 QListWidget* nodes = w->List2;
                 for (int i = 0; i < nodes->count(); ++i) {
                     if (platform::ItemData(nodes, i) == 2) {
-                        QTest::mouseClick(nodes->viewport(), Qt::LeftButton, {},
-                                          nodes->visualItemRect(nodes->item(i)).center());
+                        testsupport::clickListItem(nodes, i);
                     }
                 }
                 return static_cast<QWidget*>(w);
             },
         .remove = [](QWidget* w) { return as<W>(w)->Command2; },
         .steps = QStringLiteral("SELECT ID, 顺序 FROM 签报流程设置 ORDER BY ID"),
-        .shown =
-            [](QWidget* w) {
-                QStringList ids;
-                for (int i = 0; i < as<W>(w)->List2->count(); ++i) {
-                    ids << QString::number(platform::ItemData(as<W>(w)->List2, i));
-                }
-                return ids.join(QLatin1Char(' '));
-            },
+        .shown = testsupport::listedNodes,
         .shownAfter = QStringLiteral("1 3 4"),
     };
 }
@@ -299,35 +289,24 @@ const QList<EqualSteps>& equalStepLists() {
 
 }  // namespace
 
-class TestEqualStepNumbers : public QObject {
+class TestEqualStepNumbers : public testsupport::WindowRowSuite {
     Q_OBJECT
-    std::unique_ptr<FixtureDb> db_;
 
 private slots:
-    void init() {
-        db_ = std::make_unique<FixtureDb>();
-        testsupport::startWindowTest(*db_);
-    }
-
-    void cleanup() { testsupport::endWindowTest(db_); }
-
     void theOthersKeepTheirNumbers_data() { testsupport::addCaseRows(equalStepLists()); }
     void theOthersKeepTheirNumbers() {
         QFETCH(int, index);
         const EqualSteps& row = equalStepLists()[index];
-        row.fixture(*db_);
-        InteractionScript script;
-        QWidget* w = row.open();
-        QVERIFY(w != nullptr);
+        testsupport::RowWindow w(db(), row);
+        QVERIFY(w.window() != nullptr);
         QCOMPARE(testsupport::numberPairs(gConn, row.steps), QStringLiteral("1:1 2:2 3:2 4:3"));
-        for (const QString& message : row.messages) {
-            script.expectMessage(message, ui::Answer::Yes);
+        w.act(testsupport::answeredYes(row.messages),
+              [&] { testsupport::clickOnScreen(row.remove(w.window())); });
+        if (QTest::currentTestFailed()) {
+            return;
         }
-        testsupport::clickOnScreen(row.remove(w));
-        QCOMPARE(script.pending(), 0);
-        QCOMPARE(script.messages().size(), row.messages.size());
-        QCOMPARE(testsupport::numberPairs(gConn, row.steps), QStringLiteral("1:1 3:2 4:3"));
-        QCOMPARE(row.shown(w), row.shownAfter);
+        QCOMPARE(testsupport::seenIn(w.window(), row.shown, row.steps),
+                 (testsupport::Seen{row.shownAfter, QStringLiteral("1:1 3:2 4:3")}));
     }
 };
 

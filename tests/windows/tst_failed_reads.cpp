@@ -19,16 +19,15 @@
 #include "editor_tables.h"
 #include "fixture_db.h"
 #include "group_fixtures.h"
-#include "interaction_script.h"
 #include "platform/flex_grid.h"
 #include "signoff_fixtures.h"
+#include "window_rows.h"
 #include "window_test.h"
 
 using testsupport::as;
 using testsupport::clickRow;
 using testsupport::column;
 using testsupport::FixtureDb;
-using testsupport::InteractionScript;
 using testsupport::marksAnItem;
 using testsupport::openFromMenu;
 using testsupport::rowOf;
@@ -118,12 +117,7 @@ FailedRead groups() {
                 return w != nullptr && as<frmRole>(w)->List3->count() == 2 ? w : nullptr;
             },
         .table = QStringLiteral("GroupPrivilege"),
-        .pick =
-            [](QWidget* w) {
-                QListWidget* list = as<frmRole>(w)->List1;
-                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                                  list->visualItemRect(list->item(1)).center());
-            },
+        .pick = [](QWidget* w) { testsupport::clickListItem(as<frmRole>(w)->List1, 1); },
         .nothingShown =
             [](QWidget* w) {
                 auto* window = as<frmRole>(w);
@@ -305,18 +299,10 @@ const QList<FailedRead>& failedReads() {
 
 }  // namespace
 
-class TestFailedReads : public QObject {
+class TestFailedReads : public testsupport::WindowRowSuite {
     Q_OBJECT
-    std::unique_ptr<FixtureDb> db_;
 
 private slots:
-    void init() {
-        db_ = std::make_unique<FixtureDb>();
-        testsupport::startWindowTest(*db_);
-    }
-
-    void cleanup() { testsupport::endWindowTest(db_); }
-
     // The rows filed under a picked record, or the record itself, cannot be read: the failure is
     // said once, after the read's transaction, and the window shows no record, nothing of the
     // one shown before, whose rows go once the transaction is over.
@@ -324,31 +310,29 @@ private slots:
     void aFailedPickShowsNoRecord() {
         QFETCH(int, index);
         const FailedRead& c = failedReads()[index];
-        c.fixture(*db_);
-        InteractionScript script;
-        QWidget* w = c.open();
-        QVERIFY(w != nullptr);
-        QVERIFY(script.messages().isEmpty());
-        db_->exec(QStringLiteral("DROP TABLE ") + c.table);
-        script.expectMessage(c.table);
+        testsupport::RowWindow w(db(), c);
+        QVERIFY(w.window() != nullptr);
+        QVERIFY(w.script().messages().isEmpty());
+        db().exec(QStringLiteral("DROP TABLE ") + c.table);
         bool takenInTransaction = false;
         // Heard only while this test runs.
         QObject listening;
         if (c.rows) {
-            QAbstractItemModel* listed = c.rows(w)->model();
+            QAbstractItemModel* listed = c.rows(w.window())->model();
             const auto taken = [&takenInTransaction] {
                 takenInTransaction = takenInTransaction || db::anyTransactionOpen();
             };
             connect(listed, &QAbstractItemModel::rowsAboutToBeRemoved, &listening, taken);
             connect(listed, &QAbstractItemModel::modelAboutToBeReset, &listening, taken);
         }
-        c.pick(w);
+        w.act({{c.table}}, [&] { c.pick(w.window()); });
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         QVERIFY(!takenInTransaction);
-        QCOMPARE(script.pending(), 0);
-        QCOMPARE(script.messages().size(), 1);
-        QVERIFY(!testsupport::shown(script).text.contains(QStringLiteral("程序错误")));
+        QVERIFY(!testsupport::shown(w.script()).text.contains(QStringLiteral("程序错误")));
         QVERIFY(!db::anyTransactionOpen());
-        QVERIFY(c.nothingShown(w));
+        QVERIFY(c.nothingShown(w.window()));
     }
 };
 

@@ -41,6 +41,7 @@
 #include "platform/tree_view.h"
 #include "seals/seal_register.h"
 #include "seals/urgency_levels.h"
+#include "window_rows.h"
 #include "window_test.h"
 
 using testsupport::as;
@@ -1187,18 +1188,10 @@ const QList<CellGrid>& cellGrids() {
 
 }  // namespace
 
-class TestGridEditors : public QObject {
+class TestGridEditors : public testsupport::WindowRowSuite {
     Q_OBJECT
-    std::unique_ptr<FixtureDb> db_;
 
 private slots:
-    void init() {
-        db_ = std::make_unique<FixtureDb>();
-        testsupport::startWindowTest(*db_);
-    }
-
-    void cleanup() { testsupport::endWindowTest(db_); }
-
     // Click row 2, move with a key, write: only the record the editor shows changes, and it
     // is the record of the row the grid marks.
     void writesTheRecordShown_data() {
@@ -1225,9 +1218,8 @@ private slots:
         QFETCH(int, move);
         const GridEditor& e = gridEditors()[editor];
         const Write& what = e.writes[write];
-        e.fixture(*db_);
-        InteractionScript script;
-        QWidget* w = e.open();
+        testsupport::RowWindow opened(db(), e);
+        QWidget* w = opened.window();
         QVERIFY(w != nullptr);
         platform::FlexGrid* grid = e.grid(w);
         testsupport::clickRow(grid, e.first);
@@ -1240,8 +1232,7 @@ private slots:
         QCOMPARE(grid->hasFocus(), focused);
         const QString shown = e.shown(w);
         const QString marked = e.marked(grid, grid->Row());
-        const QString records = what.records.isEmpty() ? e.records : what.records;
-        testsupport::writeChangesOnly(script, w, what, records, {shown});
+        testsupport::writeChangesOnly(opened.script(), w, what, e.records, {shown});
         if (QTest::currentTestFailed()) {
             return;
         }
@@ -1266,15 +1257,14 @@ private slots:
         QFETCH(int, write);
         const GridEditor& e = gridEditors()[editor];
         const Write& what = e.writes[write];
-        e.fixture(*db_);
-        InteractionScript script;
-        script.setFailOnUnexpected(false);
-        QWidget* w = e.open();
+        testsupport::RowWindow opened(db(), e);
+        opened.script().setFailOnUnexpected(false);
+        QWidget* w = opened.window();
         QVERIFY(w != nullptr);
         testsupport::clickRow(e.grid(w), e.first);
         testsupport::control<QAbstractButton>(w, e.add)->click();
-        const QString records = what.records.isEmpty() ? e.records : what.records;
-        testsupport::writeChangesOnly(script, w, what, records, {}, testsupport::Boxes::AnyShown);
+        testsupport::writeChangesOnly(opened.script(), w, what, e.records, {},
+                                      testsupport::Boxes::AnyShown);
     }
 
     // Grids whose click floats an editor over the cell, toggles it or takes it elsewhere: a
@@ -1287,7 +1277,7 @@ private slots:
     }
     void keysActOnNoCell() {
         QFETCH(int, grid);
-        cellGrids()[grid].steps(*db_);
+        cellGrids()[grid].steps(db());
     }
 };
 

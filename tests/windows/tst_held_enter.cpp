@@ -3,18 +3,14 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTest>
-#include <memory>
 
 #include "suite.h"
 
-#include "fixture_db.h"
 #include "held_enter.h"
-#include "interaction_script.h"
+#include "window_rows.h"
 #include "window_test.h"
 
-using testsupport::FixtureDb;
 using testsupport::HeldEnterRow;
-using testsupport::InteractionScript;
 using testsupport::table;
 
 namespace {
@@ -63,18 +59,10 @@ void holdEnter(int repeats) {
 
 }  // namespace
 
-class TestHeldEnter : public QObject {
+class TestHeldEnter : public testsupport::WindowRowSuite {
     Q_OBJECT
-    std::unique_ptr<FixtureDb> db_;
 
 private slots:
-    void init() {
-        db_ = std::make_unique<FixtureDb>();
-        testsupport::startWindowTest(*db_);
-    }
-
-    void cleanup() { testsupport::endWindowTest(db_); }
-
     // The user presses the delete with Enter and answers its question with Enter; then presses
     // Enter five more times and holds it: the delete leaves the focus on its list, one record is
     // gone (none, where the delete is refused or finds its record gone), no second question came,
@@ -83,24 +71,24 @@ private slots:
     void oneDeletePerPress() {
         QFETCH(int, index);
         const HeldEnterRow& row = heldEnterRows()[index];
-        row.fixture(*db_);
-        InteractionScript script;
-        QWidget* w = row.open();
+        testsupport::RowWindow opened(db(), row);
+        QWidget* w = opened.window();
         QVERIFY(w != nullptr);
         // Gone, if an Enter closed it.
         const QPointer<QWidget> window = w;
         if (!row.meanwhile.isEmpty()) {
-            db_->exec(row.meanwhile);
+            db().exec(row.meanwhile);
         }
         const QStringList before = table(row.records);
         QAbstractButton* remove = row.remove(w);
         QVERIFY(remove->isEnabled());
-        for (const QString& message : row.messages) {
-            script.expectMessage(message, ui::Answer::Yes);
+        opened.act(testsupport::answeredYes(row.messages), [remove] {
+            remove->setFocus(Qt::TabFocusReason);
+            pressEnter();
+        });
+        if (QTest::currentTestFailed()) {
+            return;
         }
-        remove->setFocus(Qt::TabFocusReason);
-        pressEnter();
-        QCOMPARE(script.pending(), 0);
         QWidget* focus = QApplication::focusWidget();
         QVERIFY(focus != nullptr && w->isAncestorOf(focus) && focus->isEnabled());
         if (row.focus) {
@@ -113,15 +101,14 @@ private slots:
             pressEnter();
         }
         holdEnter(20);
-        QCOMPARE(script.messages().size(), row.messages.size());
+        QCOMPARE(opened.script().messages().size(), row.messages.size());
         QVERIFY(window != nullptr && window->isVisible());
         if (row.save) {
-            for (const QString& message : row.saveMessages) {
-                script.expectMessage(message, ui::Answer::Yes);
+            opened.act(testsupport::answeredYes(row.saveMessages),
+                       [&] { testsupport::click(row.save(w)); });
+            if (QTest::currentTestFailed()) {
+                return;
             }
-            testsupport::click(row.save(w));
-            QCOMPARE(script.pending(), 0);
-            QCOMPARE(script.messages().size(), row.messages.size() + row.saveMessages.size());
         }
         QStringList after = table(row.records);
         QCOMPARE(after.size(), before.size() - row.deletes);

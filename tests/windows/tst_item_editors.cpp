@@ -24,6 +24,7 @@
 #include "platform/list_helpers.h"
 #include "platform/tree_view.h"
 #include "session/shared_connection.h"
+#include "window_rows.h"
 #include "window_test.h"
 
 using testsupport::as;
@@ -344,18 +345,10 @@ const QList<ItemEditor>& itemEditors() {
 
 }  // namespace
 
-class TestItemEditors : public QObject {
+class TestItemEditors : public testsupport::WindowRowSuite {
     Q_OBJECT
-    std::unique_ptr<FixtureDb> db_;
 
 private slots:
-    void init() {
-        db_ = std::make_unique<FixtureDb>();
-        testsupport::startWindowTest(*db_);
-    }
-
-    void cleanup() { testsupport::endWindowTest(db_); }
-
     // Click an item, move the current item as the user may, write: only the record the editor
     // shows changes, and it is the record of the item the view marks.
     void writesTheRecordShown_data() {
@@ -385,9 +378,8 @@ private slots:
         const ItemEditor& e = itemEditors()[editor];
         const Write& what = e.writes[write];
         const testsupport::ItemMove& how = testsupport::itemMoves()[move];
-        e.fixture(*db_);
-        InteractionScript script;
-        QWidget* w = e.open();
+        testsupport::RowWindow opened(db(), e);
+        QWidget* w = opened.window();
         QVERIFY(w != nullptr);
         QAbstractItemView* view = e.view(w);
         const QModelIndexList items = testsupport::shownItems(view);
@@ -401,9 +393,8 @@ private slots:
                  items[how.landing(view, e.first, static_cast<int>(items.size()))]);
         const QString shown = e.shown(w);
         const QString marked = e.marked(w);
-        const QString records = what.records.isEmpty() ? e.records : what.records;
         // A write that adds a row counts its key too.
-        testsupport::writeChangesOnly(script, w, what, records, {shown},
+        testsupport::writeChangesOnly(opened.script(), w, what, e.records, {shown},
                                       testsupport::Boxes::AllShown, testsupport::touchedKeys);
         if (QTest::currentTestFailed()) {
             return;
@@ -429,9 +420,8 @@ private slots:
         QFETCH(int, move);
         const ItemEditor& e = itemEditors()[editor];
         const testsupport::ItemMove& how = testsupport::itemMoves()[move];
-        e.fixture(*db_);
-        InteractionScript script;
-        QWidget* w = e.open();
+        testsupport::RowWindow opened(db(), e);
+        QWidget* w = opened.window();
         QVERIFY(w != nullptr);
         QAbstractItemView* view = e.view(w);
         const QModelIndexList items = testsupport::shownItems(view);

@@ -4,13 +4,10 @@
 
 #include "suite.h"
 
-#include "fixture_db.h"
-#include "interaction_script.h"
 #include "parent_gone.h"
+#include "window_rows.h"
 #include "window_test.h"
 
-using testsupport::FixtureDb;
-using testsupport::InteractionScript;
 using testsupport::ParentGone;
 
 namespace {
@@ -26,18 +23,10 @@ const QList<ParentGone>& parentGoneCases() {
 
 }  // namespace
 
-class TestParentGone : public QObject {
+class TestParentGone : public testsupport::WindowRowSuite {
     Q_OBJECT
-    std::unique_ptr<FixtureDb> db_;
 
 private slots:
-    void init() {
-        db_ = std::make_unique<FixtureDb>();
-        testsupport::startWindowTest(*db_);
-    }
-
-    void cleanup() { testsupport::endWindowTest(db_); }
-
     // Another console removes the record the window shows, or removes it and adds another
     // under the same code: the write adds nothing under that code, the user is told and the
     // list is read again, and the new record inherits nothing; a shown, enabled control has the
@@ -56,26 +45,24 @@ private slots:
         QFETCH(int, index);
         QFETCH(bool, addedAgain);
         const ParentGone& c = parentGoneCases()[index];
-        c.fixture(*db_);
-        InteractionScript script;
-        QWidget* w = c.open();
+        testsupport::RowWindow opened(db(), c);
+        QWidget* w = opened.window();
         QVERIFY(w != nullptr);
         for (const QString& sql : c.remove) {
-            db_->exec(sql);
+            db().exec(sql);
         }
         if (addedAgain) {
             for (const QString& sql : c.addAgain) {
-                db_->exec(sql);
+                db().exec(sql);
             }
         }
-        const QStringList before = testsupport::table(*db_, c.rows);
-        for (const QString& question : c.questions) {
-            script.expectMessage(question, ui::Answer::Yes);
+        const QStringList before = testsupport::table(db(), c.rows);
+        opened.act(testsupport::answeredYes(c.questions) << testsupport::Box{c.message},
+                   [&] { c.write(w); });
+        if (QTest::currentTestFailed()) {
+            return;
         }
-        script.expectMessage(c.message);
-        c.write(w);
-        QCOMPARE(script.pending(), 0);
-        QCOMPARE(testsupport::table(*db_, c.rows), before);
+        QCOMPARE(testsupport::table(db(), c.rows), before);
         if (c.readAgain) {
             QVERIFY(c.readAgain(w));
         }
@@ -91,8 +78,8 @@ private slots:
         }
         if (c.again) {
             c.again(w);
-            QCOMPARE(script.messages().size(), c.questions.size() + 1);
-            QCOMPARE(testsupport::table(*db_, c.rows), before);
+            QCOMPARE(opened.script().messages().size(), c.questions.size() + 1);
+            QCOMPARE(testsupport::table(db(), c.rows), before);
         }
     }
 };

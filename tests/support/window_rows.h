@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <concepts>
+#include <functional>
+#include <memory>
+
+#include "fixture_db.h"
+#include "interaction_script.h"
+#include "platform/interaction.h"
+
+// The one driver of the tables whose rows each open a window on a fixture of their own: a row
+// writes its fixture, opens its window as the user does, answers the boxes the user's acts show,
+// and compares what the user then sees and what the tables hold.
+namespace testsupport {
+
+// A suite of such rows: each row on a fresh database, 张三 signed in and the clock stopped; every
+// window closed after it. A suite that must do more around a row declares its own init or
+// cleanup and calls these.
+class WindowRowSuite : public QObject {
+    Q_OBJECT
+
+protected:
+    FixtureDb& db() { return *db_; }
+
+protected slots:
+    void init();
+    void cleanup();
+
+private:
+    std::unique_ptr<FixtureDb> db_;
+};
+
+// A row that opens a window: the rows of its fixture, and the window opened on them as the user
+// opens it, null when it does not show what the row needs.
+template <typename Row>
+concept OpensAWindow = requires(const Row& row, FixtureDb& db) {
+    row.fixture(db);
+    { row.open() } -> std::convertible_to<QWidget*>;
+};
+
+// A message box the user's act shows, the user's answer, and what is done while it is up.
+struct Box {
+    QString text;
+    ui::Answer answer = ui::Answer::Ok;
+    std::function<void()> whileShown = {};
+};
+
+// Boxes of these texts, each answered 是 (an information box takes it as 确定).
+QList<Box> answeredYes(const QStringList& texts);
+
+// Queues the boxes' answers, in order.
+void expectBoxes(InteractionScript& script, const QList<Box>& boxes);
+
+// A row's window on its fixture, opened under a script that answers its boxes: a box nobody
+// expects, also one the opening shows, fails the row.
+class RowWindow {
+public:
+    template <OpensAWindow Row>
+    RowWindow(FixtureDb& db, const Row& row) {
+        row.fixture(db);
+        window_ = row.open();
+    }
+
+    QWidget* window() const { return window_; }
+    InteractionScript& script() { return script_; }
+
+    // The user's act, with the boxes it shows answered in order: each of them comes, and no
+    // other. The caller checks QTest::currentTestFailed() before going on.
+    void act(const QList<Box>& boxes, const std::function<void()>& act);
+
+private:
+    InteractionScript script_;
+    QWidget* window_ = nullptr;
+};
+
+// What the user sees of a window once a row's acts are over, as a text the row reads from it,
+// and what a table holds, as the "ID:number" pairs of a statement: compared together, so that a
+// failure shows both.
+struct Seen {
+    QString shown;
+    QString stored;
+    friend bool operator==(const Seen&, const Seen&) = default;
+};
+
+Seen seenIn(QWidget* w, const std::function<QString(QWidget*)>& shown, const QString& steps);
+
+// How a comparison of what was seen reports it.
+char* toString(const Seen& seen);
+
+}  // namespace testsupport
