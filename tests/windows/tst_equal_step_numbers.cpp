@@ -297,15 +297,16 @@ private slots:
     void theOthersKeepTheirNumbers() {
         QFETCH(int, index);
         const EqualSteps& row = equalStepLists()[index];
-        testsupport::RowWindow w(db(), row);
-        QVERIFY(w.window() != nullptr);
+        testsupport::RowWindow opened(db(), row);
+        QWidget* w = opened.window();
+        QVERIFY(w != nullptr);
         QCOMPARE(testsupport::numberPairs(gConn, row.steps), QStringLiteral("1:1 2:2 3:2 4:3"));
-        w.act(testsupport::answeredYes(row.messages),
-              [&] { testsupport::clickOnScreen(row.remove(w.window())); });
+        opened.act(testsupport::answeredYes(row.messages),
+                   [&] { testsupport::clickOnScreen(row.remove(w)); });
         if (QTest::currentTestFailed()) {
             return;
         }
-        QCOMPARE(testsupport::seenIn(w.window(), row.shown, row.steps),
+        QCOMPARE(testsupport::seenIn(w, row.shown, row.steps),
                  (testsupport::Seen{row.shownAfter, QStringLiteral("1:1 3:2 4:3")}));
     }
 };

@@ -310,29 +310,30 @@ private slots:
     void aFailedPickShowsNoRecord() {
         QFETCH(int, index);
         const FailedRead& c = failedReads()[index];
-        testsupport::RowWindow w(db(), c);
-        QVERIFY(w.window() != nullptr);
-        QVERIFY(w.script().messages().isEmpty());
+        testsupport::RowWindow opened(db(), c);
+        QWidget* w = opened.window();
+        QVERIFY(w != nullptr);
+        QVERIFY(opened.script().messages().isEmpty());
         db().exec(QStringLiteral("DROP TABLE ") + c.table);
         bool takenInTransaction = false;
         // Heard only while this test runs.
         QObject listening;
         if (c.rows) {
-            QAbstractItemModel* listed = c.rows(w.window())->model();
+            QAbstractItemModel* listed = c.rows(w)->model();
             const auto taken = [&takenInTransaction] {
                 takenInTransaction = takenInTransaction || db::anyTransactionOpen();
             };
             connect(listed, &QAbstractItemModel::rowsAboutToBeRemoved, &listening, taken);
             connect(listed, &QAbstractItemModel::modelAboutToBeReset, &listening, taken);
         }
-        w.act({{c.table}}, [&] { c.pick(w.window()); });
+        opened.act({{c.table}}, [&] { c.pick(w); });
         if (QTest::currentTestFailed()) {
             return;
         }
         QVERIFY(!takenInTransaction);
-        QVERIFY(!testsupport::shown(w.script()).text.contains(QStringLiteral("程序错误")));
+        QVERIFY(!testsupport::shown(opened.script()).text.contains(QStringLiteral("程序错误")));
         QVERIFY(!db::anyTransactionOpen());
-        QVERIFY(c.nothingShown(w.window()));
+        QVERIFY(c.nothingShown(w));
     }
 };
 

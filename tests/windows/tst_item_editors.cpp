@@ -16,7 +16,6 @@
 #include "documents/document_seal.h"
 #include "editor_tables.h"
 #include "fixture_db.h"
-#include "interaction_script.h"
 #include "item_moves.h"
 #include "organization/permission_groups.h"
 #include "pictures.h"
@@ -29,7 +28,6 @@
 
 using testsupport::as;
 using testsupport::FixtureDb;
-using testsupport::InteractionScript;
 using testsupport::press;
 using testsupport::Write;
 
