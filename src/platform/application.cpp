@@ -79,8 +79,10 @@ void followReadOnly(QObject* receiver) {
 // X reports the keys down whenever one of the console's windows gets the keyboard, but only to
 // a window that asks for it, and Qt's windows do not.
 void askForKeysDown(QWindow* window) {
+    // Other platforms may also speak X (offscreen, for its GL), but they read no display events.
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr || !window->isTopLevel()) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || x11 == nullptr ||
+        !window->isTopLevel()) {
         return;
     }
     xcb_connection_t* connection = x11->connection();
