@@ -87,7 +87,7 @@ void askForKeysDown(QWindow* window) {
     }
     xcb_connection_t* connection = x11->connection();
     const auto id = static_cast<xcb_window_t>(window->winId());
-    // Qt's own choice of events is kept: the mask set replaces the one read.
+    // A mask set replaces the window's whole mask: Qt's is read and kept.
     xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
         connection, xcb_get_window_attributes(connection, id), nullptr);
     if (attributes == nullptr) {
