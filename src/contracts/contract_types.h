@@ -131,6 +131,7 @@ private:
     // The step in this row with the number it holds as listed, whatever the number box says.
     session::ListedStep listedStep(int row) const;
     int stepRows() const;
+    // Marks the whole row of the step it holds.
     void highlightStep(int row);
     // The step is gone or has changed: say so and list the steps again.
     void stepGone();

@@ -161,9 +161,7 @@ int frm合同类型设置::stepRows() const {
 }
 
 void frm合同类型设置::highlightStep(int row) {
-    MSFlexGrid2->setRow(row);
-    MSFlexGrid2->setCol(0);
-    MSFlexGrid2->setColSel(MSFlexGrid2->Cols() - 1);
+    platform::MarkRowHolding(*MSFlexGrid2, kStepIdCol, stepIdOf(row).value_or(0));
 }
 
 bool frm合同类型设置::LoadRoutingPath() {

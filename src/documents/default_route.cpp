@@ -362,12 +362,8 @@ void frmXZ文件默认流转路径设置::ListRouteSteps() {
         return;
     }
     // The step the editor shows stays marked; one gone meanwhile leaves the editor.
-    if (shownStepId_ != 0) {
-        if (const int row = rowOf(shownStepId_); row > 0) {
-            markRow(row);
-        } else {
-            showNoStep();
-        }
+    if (shownStepId_ != 0 && platform::MarkRowHolding(*MSFlexGrid2, kIdCol, shownStepId_) == 0) {
+        showNoStep();
     }
     MSFlexGrid2->show();
 }
@@ -445,9 +441,7 @@ void frmXZ文件默认流转路径设置::showStep(int row) {
 }
 
 void frmXZ文件默认流转路径设置::markRow(int row) {
-    MSFlexGrid2->setRow(row);
-    MSFlexGrid2->setCol(0);
-    MSFlexGrid2->setColSel(MSFlexGrid2->Cols() - 1);
+    platform::MarkRowHolding(*MSFlexGrid2, kIdCol, stepIdOf(row));
 }
 
 void frmXZ文件默认流转路径设置::Command6_Click() {

@@ -89,7 +89,7 @@ private:
     void TreeView1_NodeCheck(platform::TreeNode* node);
     void MSFlexGrid2_Click();
     void showStep(int row);
-    // Marks the whole row.
+    // Marks the whole row of the step it holds.
     void markRow(int row);
     void Command6_Click();
     void addMultiLevel();
