@@ -292,7 +292,7 @@ private slots:
     }
 
     // The list is 101.. of path 1 as `before` holds it; another console then runs `meanwhile`;
-    // the window adds a row after the ones it listed ("ID:number").
+    // the window adds row 201 after the ones it listed ("ID:number").
     void append_data() {
         QTest::addColumn<QStringList>("before");
         QTest::addColumn<QString>("meanwhile");
@@ -301,12 +301,12 @@ private slots:
 
         QTest::newRow("after the listed rows")
             << QStringList{"1", "2", "3"} << QString() << "101:1 102:2 103:3"
-            << QStringLiteral("101:1 102:2 103:3 104:4 901:1 902:2");
+            << QStringLiteral("101:1 102:2 103:3 201:4 901:1 902:2");
         QTest::newRow("after the highest where the numbers skip")
             << QStringList{"1", "7", "3"} << QString() << "101:1 103:3 102:7"
-            << QStringLiteral("101:1 102:7 103:3 104:8 901:1 902:2");
+            << QStringLiteral("101:1 102:7 103:3 201:8 901:1 902:2");
         QTest::newRow("the first of an empty list")
-            << QStringList{} << QString() << QString() << QStringLiteral("101:1 901:1 902:2");
+            << QStringList{} << QString() << QString() << QStringLiteral("201:1 901:1 902:2");
         QTest::newRow("a row added meanwhile")
             << QStringList{"1", "2"} << "INSERT INTO 步骤 VALUES (103, 1, 3, NULL)"
             << "101:1 102:2" << QStringLiteral("101:1 102:2 103:3 901:1 902:2");
@@ -327,9 +327,8 @@ private slots:
         if (!meanwhile.isEmpty()) {
             fx.exec(meanwhile);
         }
-        const qint64 newId = 101 + before.size();
         const bool done = session::AppendStep(fx.conn(), kPath, listedSteps(listed), [&](qint64 n) {
-            fx.exec(QStringLiteral("INSERT INTO 步骤 VALUES (?, 1, ?, NULL)"), {newId, n});
+            fx.exec(QStringLiteral("INSERT INTO 步骤 VALUES (201, 1, ?, NULL)"), {n});
         });
         QCOMPARE(done, meanwhile.isEmpty());
         QCOMPARE(numbers(fx), after);
