@@ -328,7 +328,7 @@ private slots:
             << QList<int>{1, 2, 3, 4} << "row:2 del" << none << "P01:1 P03:2 P04:3"
             << ""
             << "新增";
-        QTest::newRow("delete takes the stored number")
+        QTest::newRow("delete takes the listed number, whatever the box says")
             << QList<int>{1, 2, 3} << "row:2 box:0 del" << none << "P01:1 P03:2"
             << ""
             << "新增";
