@@ -21,5 +21,5 @@ foreach(suite IN LISTS suites)
     TIMEOUT ${QELMORA_TEST_TIMEOUT}
     WORKING_DIRECTORY "${folder}"
     # A suite killed by its time limit ends at once instead of stopping to dump its stack.
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=${QELMORA_TEST_FUNCTION_TIMEOUT};QTEST_DISABLE_STACK_DUMP=1")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QELMORA_TEST_ROW_TIMEOUT=${QELMORA_TEST_ROW_TIMEOUT};QTEST_DISABLE_STACK_DUMP=1")
 endforeach()

@@ -821,6 +821,14 @@ void frm奖金类审批流程设置::reloadSteps(qint64 selectId) {
     }
 }
 
+void frm奖金类审批流程设置::stepsChanged() {
+    ui::MsgBox(QStringLiteral("审批环节已被修改，列表将重新读取"), ui::Buttons::Ok,
+               ui::Icon::Information);
+    if (刷新审批环节()) {
+        awaitStepPick();
+    }
+}
+
 void frm奖金类审批流程设置::stepGone() {
     ui::MsgBox(QStringLiteral("该审批环节已不存在，列表将重新读取"), ui::Buttons::Ok,
                ui::Icon::Information);
@@ -855,30 +863,28 @@ void frm奖金类审批流程设置::Command3_Click() {
         return;
     }
     const platform::ListAfterDelete afterwards(MSFlexGrid2);
-    const qint64 id = MSFlexGrid2->TextMatrix(row, kStepIdCol).toLongLong();
+    // The later steps are those numbered above the number the step was listed with; a step
+    // renumbered since is not deleted.
+    const session::ListedStep step{MSFlexGrid2->TextMatrix(row, kStepIdCol).toLongLong(),
+                                   session::ListedNumber(MSFlexGrid2->RowValue(row))};
     bool deleted = false;
     const bool done = trap([&] {
         deleted = session::WriteUnderRecord(
             shownFlow_,
             [&] {
-                // The later steps are those numbered above the step as stored, whatever its
-                // position.
-                const db::Rows rows = gConn.query(
-                    QStringLiteral("SELECT 序 FROM 奖金类审批流程详细 WHERE ID = ? AND 编号 = ?"),
-                    {id, flow});
-                if (rows.empty()) {
-                    return false;
+                if (session::RenumberFollowingSteps(gConn, flowSteps(flow), step)) {
+                    return session::Wrote::Yes;
                 }
-                const QVariant number = rows.front().value(0);
-                if (number.isNull()) {
-                    return gConn.execOne(
-                        QStringLiteral("DELETE FROM 奖金类审批流程详细 WHERE ID = ?"), {id});
-                }
-                return session::RenumberFollowingSteps(gConn, flowSteps(flow), id,
-                                                       number.toLongLong());
+                return gConn.scalar(QStringLiteral("SELECT COUNT(*) FROM 奖金类审批流程详细 "
+                                                   "WHERE ID = ? AND 编号 = ?"),
+                                    {step.id, flow})
+                                   .toLongLong() > 0
+                           ? session::Wrote::Refused
+                           : session::Wrote::RowGone;
             },
-            session::RowNotWritten{.recordGone = [this] { flowGone(); },
-                                   .rowGone = [this] { stepGone(); }});
+            session::NotWritten{.recordGone = [this] { flowGone(); },
+                                .rowGone = [this] { stepGone(); },
+                                .refused = [this] { stepsChanged(); }});
     });
     if (done && deleted && 刷新审批环节()) {
         awaitStepPick();

@@ -119,6 +119,9 @@ private:
     void Command8_Click(int index);
     // The step is gone: say so and list the steps again.
     void stepGone();
+    // The step to delete holds another number than it was listed with: say so and list the
+    // steps again.
+    void stepsChanged();
     // Empties the department and post boxes and the post list with them.
     void clearDepartmentAndPost();
     // Lists the selected flow's steps and selects the step with this identity; when it is not

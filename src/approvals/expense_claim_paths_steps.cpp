@@ -369,7 +369,7 @@ void frm报销审批路径设置::comSDel_Click() {
                 shownPath_,
                 [&] {
                     return session::RenumberFollowingSteps(gConn, pathSteps(shownPath_.id()),
-                                                           stepId, number);
+                                                           {stepId, number});
                 },
                 session::RowNotWritten{.recordGone = [this] { pathGone(); },
                                        .rowGone = [this] { stepGone(); }});
@@ -427,8 +427,9 @@ bool frm报销审批路径设置::UpdateHJXH(qint64 stepNumber, qint64 stepId, q
         session::WriteUnderRecord(
             shownPath_,
             [&] {
-                return session::SwapStepNumbers(gConn, pathSteps(shownPath_.id()), stepId,
-                                                stepNumber, neighbourId, neighbourNumber);
+                return session::SwapStepNumbers(gConn, pathSteps(shownPath_.id()),
+                                                {stepId, stepNumber},
+                                                {neighbourId, neighbourNumber});
             },
             session::RowNotWritten{.recordGone =
                                        [&] {

@@ -698,19 +698,16 @@ void frm签报流程设置::Command2_Click() {
         return;
     }
     const platform::ListAfterDelete afterwards(List2, MSFlexGrid1);
-    const qint64 id = platform::ItemData(List2, index);
+    // k is the number the node was listed with, which pending moves carry with it.
+    const session::ListedStep node{platform::ItemData(List2, index),
+                                   platform::ItemValue<FlowNodeEntry>(List2, index).number};
     bool removed = false;
     trap([&] {
         removed = session::WriteUnderRecord(
             shownFlow_,
             [&] {
-                // k is the number the table holds for the node, whatever moves are pending.
-                const db::Rows rows = gConn.query(
-                    QStringLiteral("SELECT 顺序 FROM 签报流程设置 WHERE ID = ? AND 流程代号 = ?"),
-                    {id, shownFlow_.key.value});
-                return !rows.empty() && session::RenumberFollowingSteps(
-                                            gConn, flowNodes(shownFlow_.key.value.toString()), id,
-                                            rows.front().value(0).toLongLong());
+                return session::RenumberFollowingSteps(
+                    gConn, flowNodes(shownFlow_.key.value.toString()), node);
             },
             session::RowNotWritten{.recordGone = [this] { flowGone(); },
                                    .rowGone = [this] { nodesChanged(); }});

@@ -364,8 +364,8 @@ void Frm预算计划体系设置::Delete_LuJing() {
     if (!session::WriteUnderRecord(
             shownPath_,
             [&] {
-                return session::RenumberFollowingSteps(gConn, pathSteps(shownPath_.key.value), *id,
-                                                       MSFlexGrid5->RowData(row));
+                return session::RenumberFollowingSteps(gConn, pathSteps(shownPath_.key.value),
+                                                       {*id, MSFlexGrid5->RowData(row)});
             },
             session::RowNotWritten{.recordGone = [this] { pathGone(); },
                                    .rowGone = [this] { stepGone(); }})) {

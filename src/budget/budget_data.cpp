@@ -302,5 +302,6 @@ db::Rows cmdlYSTX::GetFormulaByID(qint64 subjectId) {
 }
 
 bool cmdlYSTX::UpdateHJXH(qint64 n, qint64 stepId, qint64 neighbourId, bool up) {
-    return session::SwapStepNumbers(gConn, kPlanSteps, stepId, n, neighbourId, up ? n - 1 : n + 1);
+    return session::SwapStepNumbers(gConn, kPlanSteps, {stepId, n},
+                                    {neighbourId, up ? n - 1 : n + 1});
 }

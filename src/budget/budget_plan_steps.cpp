@@ -364,8 +364,8 @@ void Frm预算计划体系设置::Command34_Click() {
     if (!session::WriteUnderRecord(
             shownSystem_,
             [&] {
-                return session::RenumberFollowingSteps(gConn, planSteps(shownSystemId()), *id,
-                                                       *number);
+                return session::RenumberFollowingSteps(gConn, planSteps(shownSystemId()),
+                                                       {*id, *number});
             },
             session::RowNotWritten{.recordGone = [this] { systemGone(); },
                                    .rowGone = [this] { planStepsChanged(); }})) {
@@ -398,8 +398,8 @@ void Frm预算计划体系设置::Command32_Click(int index) {
     if (!session::WriteUnderRecord(
             shownSystem_,
             [&] {
-                return session::SwapStepNumbers(gConn, planSteps(shownSystemId()), *id, *number,
-                                                *neighbourId, *neighbourNumber);
+                return session::SwapStepNumbers(gConn, planSteps(shownSystemId()), {*id, *number},
+                                                {*neighbourId, *neighbourNumber});
             },
             session::RowNotWritten{.recordGone = [this] { systemGone(); },
                                    .rowGone = [this] { planStepsChanged(); }})) {

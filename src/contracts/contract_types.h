@@ -9,6 +9,7 @@
 #include "accounts/account_picker.h"
 #include "platform/form.h"
 #include "platform/window_mode.h"
+#include "session/step_list.h"
 #include "session/write_under.h"
 
 class DeptTree;
@@ -127,7 +128,10 @@ private:
     void Command32_Click(int index);
     // The identity of the step in this row, when the row holds one.
     std::optional<qint64> stepIdOf(int row) const;
+    // The step in this row with the number it holds as listed, whatever the number box says.
+    session::ListedStep listedStep(int row) const;
     int stepRows() const;
+    // Marks the whole row of the step it holds.
     void highlightStep(int row);
     // The step is gone or has changed: say so and list the steps again.
     void stepGone();

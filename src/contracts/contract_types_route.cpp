@@ -151,14 +151,17 @@ std::optional<qint64> frm合同类型设置::stepIdOf(int row) const {
     return platform::IntegerOf(MSFlexGrid2->TextMatrix(row, kStepIdCol));
 }
 
+session::ListedStep frm合同类型设置::listedStep(int row) const {
+    return {stepIdOf(row).value_or(0),
+            platform::IntegerOf(MSFlexGrid2->TextMatrix(row, kNumberCol))};
+}
+
 int frm合同类型设置::stepRows() const {
     return MSFlexGrid2->Rows() - 1;
 }
 
 void frm合同类型设置::highlightStep(int row) {
-    MSFlexGrid2->setRow(row);
-    MSFlexGrid2->setCol(0);
-    MSFlexGrid2->setColSel(MSFlexGrid2->Cols() - 1);
+    platform::MarkRowHolding(*MSFlexGrid2, kStepIdCol, stepIdOf(row).value_or(0));
 }
 
 bool frm合同类型设置::LoadRoutingPath() {
@@ -399,12 +402,9 @@ void frm合同类型设置::Command8_Click() {
     if (!id) {
         return;
     }
-    // The number the step holds as listed, whatever the number box says.
-    const std::optional<qint64> number =
-        platform::IntegerOf(MSFlexGrid2->TextMatrix(row, kNumberCol));
     const platform::ListAfterDelete afterwards(MSFlexGrid2, MSFlexGrid1);
     const std::function<bool()> remove = [&] {
-        return number && session::RenumberFollowingSteps(gConn, routeOf(shownType_), *id, *number);
+        return session::RenumberFollowingSteps(gConn, routeOf(shownType_), listedStep(row));
     };
     bool written = false;
     if (!trap([&] {
@@ -429,26 +429,26 @@ void frm合同类型设置::Command8_Click() {
 // selected wherever its number puts it, also when it could not move.
 void frm合同类型设置::Command32_Click(int index) {
     const int row = MSFlexGrid2->Row();
-    const std::optional<qint64> id = stepIdOf(row);
-    if (!id) {
+    if (!stepIdOf(row)) {
         return;
     }
-    const std::optional<qint64> number =
-        platform::IntegerOf(MSFlexGrid2->TextMatrix(row, kNumberCol));
-    if (!number) {
+    const session::ListedStep step = listedStep(row);
+    if (!step.number) {
         return;
     }
     const bool up = index == 0;
     std::optional<qint64> to;
-    if (up && *number >= 2) {
-        to = *number - 1;
+    if (up && *step.number >= 2) {
+        to = *step.number - 1;
     } else if (!up && row < stepRows()) {
         // A row below is what counts, whatever numbers the steps hold: they may skip or repeat.
-        to = *number + 1;
+        to = *step.number + 1;
     }
+    const int neighbour = up ? row - 1 : row + 1;
+    const std::optional<session::ListedStep> beside =
+        stepIdOf(neighbour) ? std::optional(listedStep(neighbour)) : std::nullopt;
     const std::function<bool()> move = [&] {
-        return session::MoveStepNumber(gConn, routeOf(shownType_), *id, *number, *to,
-                                       stepIdOf(up ? row - 1 : row + 1));
+        return session::MoveStepNumber(gConn, routeOf(shownType_), step, *to, beside);
     };
     trap([&] {
         if (to && !session::WriteUnderRecord(
@@ -459,7 +459,7 @@ void frm合同类型设置::Command32_Click(int index) {
         if (!LoadRoutingPath()) {
             return;
         }
-        if (platform::MarkRowHolding(*MSFlexGrid2, kStepIdCol, *id) > 0) {
+        if (platform::MarkRowHolding(*MSFlexGrid2, kStepIdCol, step.id) > 0) {
             showStep();
         } else {
             awaitStepPick();

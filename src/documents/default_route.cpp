@@ -64,13 +64,6 @@ QString replyText(bool reply) {
     return reply ? QStringLiteral("是") : QStringLiteral("否");
 }
 
-// The stored number of a step of the document, or null when the step is gone.
-QVariant storedNumber(qint64 id, const QString& number) {
-    return gConn.scalar(
-        QStringLiteral("SELECT 环节序号 FROM XZ文件默认流转路径设置 WHERE ID = ? AND 文件编号 = ?"),
-        {id, number});
-}
-
 }  // namespace
 
 frmXZ文件默认流转路径设置::frmXZ文件默认流转路径设置() : Form(Kind::MdiChild) {
@@ -359,7 +352,7 @@ void frmXZ文件默认流转路径设置::ListRouteSteps() {
             appendStepRow(
                 r.text(QStringLiteral("部门编号")) + " " + r.text(QStringLiteral("职能部门名称")),
                 r.text(QStringLiteral("岗位编号")) + " " + r.text(QStringLiteral("岗位名称")),
-                r.toInt(QStringLiteral("环节序号")), isSet(r.value(QStringLiteral("需要回复"))),
+                r.value(QStringLiteral("环节序号")), isSet(r.value(QStringLiteral("需要回复"))),
                 r.toInt(QStringLiteral("ID")));
         }
     });
@@ -369,26 +362,24 @@ void frmXZ文件默认流转路径设置::ListRouteSteps() {
         return;
     }
     // The step the editor shows stays marked; one gone meanwhile leaves the editor.
-    if (shownStepId_ != 0) {
-        if (const int row = rowOf(shownStepId_); row > 0) {
-            markRow(row);
-        } else {
-            showNoStep();
-        }
+    if (shownStepId_ != 0 && platform::MarkRowHolding(*MSFlexGrid2, kIdCol, shownStepId_) == 0) {
+        showNoStep();
     }
     MSFlexGrid2->show();
 }
 
 void frmXZ文件默认流转路径设置::appendStepRow(const QString& dept, const QString& post,
-                                              qint64 number, bool reply, qint64 id) {
+                                              const QVariant& number, bool reply, qint64 id) {
     const int row = MSFlexGrid2->Rows();
     MSFlexGrid2->setRows(row + 1);
     MSFlexGrid2->setTextMatrix(row, 0, QString::number(row));
     MSFlexGrid2->setTextMatrix(row, 1, dept);
     MSFlexGrid2->setTextMatrix(row, 2, post);
-    MSFlexGrid2->setTextMatrix(row, 3, QString::number(number));
+    MSFlexGrid2->setTextMatrix(row, 3, QString::number(number.toLongLong()));
     MSFlexGrid2->setTextMatrix(row, 4, replyText(reply));
     MSFlexGrid2->setTextMatrix(row, kIdCol, QString::number(id));
+    // The number as listed, which a move or a delete checks.
+    MSFlexGrid2->setRowValue(row, number);
     MSFlexGrid2->setRow(row);
     WidenColumnsToRow(*MSFlexGrid2, row, 0, 2, *this);
 }
@@ -398,6 +389,10 @@ qint64 frmXZ文件默认流转路径设置::stepIdOf(int row) const {
         return 0;
     }
     return platform::IntegerOf(MSFlexGrid2->TextMatrix(row, kIdCol)).value_or(0);
+}
+
+session::ListedStep frmXZ文件默认流转路径设置::listedStep(int row) const {
+    return {stepIdOf(row), session::ListedNumber(MSFlexGrid2->RowValue(row))};
 }
 
 int frmXZ文件默认流转路径设置::rowOf(qint64 stepId) const {
@@ -446,9 +441,7 @@ void frmXZ文件默认流转路径设置::showStep(int row) {
 }
 
 void frmXZ文件默认流转路径设置::markRow(int row) {
-    MSFlexGrid2->setRow(row);
-    MSFlexGrid2->setCol(0);
-    MSFlexGrid2->setColSel(MSFlexGrid2->Cols() - 1);
+    platform::MarkRowHolding(*MSFlexGrid2, kIdCol, stepIdOf(row));
 }
 
 void frmXZ文件默认流转路径设置::Command6_Click() {
@@ -539,7 +532,7 @@ void frmXZ文件默认流转路径设置::commitSelection() {
         return;
     }
     for (const Picked& p : picked) {
-        appendStepRow(p.dept, p.post, 0, false, p.id);
+        appendStepRow(p.dept, p.post, qint64(0), false, p.id);
     }
     TreeView1->hide();
     setAddState(AddState::Idle);
@@ -580,7 +573,8 @@ void frmXZ文件默认流转路径设置::Command9_Click() {
     const int level = singleLevel() ? 1 : 0;
     const int reply = Check2->isChecked() ? 1 : 0;
     qint64 id = adding ? 0 : shownStepId_;
-    qint64 number = 0;
+    // An edit keeps the step's place in the route, and the number it was listed with.
+    QVariant number = adding ? QVariant() : MSFlexGrid2->RowValue(current);
     bool written = false;
     if (!trap([&] {
             written = session::WriteUnderRecord(
@@ -600,16 +594,11 @@ void frmXZ文件默认流转路径设置::Command9_Click() {
                             {Tag, dept, post, number, level, reply});
                         return true;
                     }
-                    // An edit keeps the step's place in the route.
-                    if (!gConn.execOne(
-                            QStringLiteral("UPDATE XZ文件默认流转路径设置 SET 部门编号 = ?, "
-                                           "岗位编号 = ?, 单级流转 = ?, 需要回复 = ? "
-                                           "WHERE ID = ? AND 文件编号 = ?"),
-                            {dept, post, level, reply, id, Tag})) {
-                        return false;
-                    }
-                    number = storedNumber(id, Tag).toLongLong();
-                    return true;
+                    return gConn.execOne(
+                        QStringLiteral("UPDATE XZ文件默认流转路径设置 SET 部门编号 = ?, "
+                                       "岗位编号 = ?, 单级流转 = ?, 需要回复 = ? "
+                                       "WHERE ID = ? AND 文件编号 = ?"),
+                        {dept, post, level, reply, id, Tag});
                 },
                 {.recordGone = [this] { documentGone(); }, .rowGone = [this] { listChanged(); }});
         }) ||
@@ -624,11 +613,12 @@ void frmXZ文件默认流转路径设置::Command9_Click() {
     }
     MSFlexGrid2->setTextMatrix(row, 1, Text13->text());
     MSFlexGrid2->setTextMatrix(row, 2, Text1->text());
-    MSFlexGrid2->setTextMatrix(row, 3, QString::number(number));
+    MSFlexGrid2->setTextMatrix(row, 3, QString::number(number.toLongLong()));
     MSFlexGrid2->setTextMatrix(row, 4, replyText(reply == 1));
     MSFlexGrid2->setTextMatrix(row, kIdCol, QString::number(id));
+    MSFlexGrid2->setRowValue(row, number);
     WidenColumnsToRow(*MSFlexGrid2, row, 0, 4, *this);
-    Text14->setText(QString::number(number));
+    Text14->setText(QString::number(number.toLongLong()));
     setShownStep(id);
     markRow(row);
     setAddState(AddState::Idle);
@@ -636,8 +626,8 @@ void frmXZ文件默认流转路径设置::Command9_Click() {
 
 void frmXZ文件默认流转路径设置::Command8_Click() {
     // Only the step the editor shows is deleted; a step being entered is none the list holds.
-    const qint64 id = shownStepId_;
-    if (id == 0) {
+    const int row = rowOf(shownStepId_);
+    if (row == 0) {
         return;
     }
     const platform::ListAfterDelete afterwards(MSFlexGrid2);
@@ -646,10 +636,8 @@ void frmXZ文件默认流转路径设置::Command8_Click() {
             written = session::WriteUnderRecord(
                 document_,
                 [&] {
-                    // The number the table holds, whatever the editor shows.
-                    const QVariant number = storedNumber(id, Tag);
-                    return !number.isNull() && session::RenumberFollowingSteps(
-                                                   gConn, routeSteps(Tag), id, number.toLongLong());
+                    // The number the step was listed with, whatever the editor shows.
+                    return session::RenumberFollowingSteps(gConn, routeSteps(Tag), listedStep(row));
                 },
                 {.recordGone = [this] { documentGone(); }, .rowGone = [this] { listChanged(); }});
         }) ||
@@ -669,35 +657,30 @@ void frmXZ文件默认流转路径设置::Command32_Click(int index) {
     if (row == 0) {
         return;
     }
+    // At an end of the list nothing moves; the step stays shown.
     const int neighbour = index == 0 ? row - 1 : row + 1;
-    const qint64 neighbourId = stepIdOf(neighbour);
-    if (neighbourId != 0) {
-        bool written = false;
-        if (!trap([&] {
-                written = session::WriteUnderRecord(
-                    document_,
-                    [&] {
-                        const QVariant number = storedNumber(id, Tag);
-                        const QVariant neighbourNumber = storedNumber(neighbourId, Tag);
-                        return !number.isNull() && !neighbourNumber.isNull() &&
-                               session::SwapStepNumbers(gConn, routeSteps(Tag), id,
-                                                        number.toLongLong(), neighbourId,
-                                                        neighbourNumber.toLongLong());
-                    },
-                    {.recordGone = [this] { documentGone(); },
-                     .rowGone = [this] { listChanged(); }});
-            }) ||
-            !written) {
-            return;
-        }
+    if (stepIdOf(neighbour) == 0) {
+        showStep(row);
+        return;
+    }
+    // The two steps exchange the numbers they were listed with, only while both still hold them.
+    bool written = false;
+    if (!trap([&] {
+            written = session::WriteUnderRecord(
+                document_,
+                [&] {
+                    return session::SwapStepNumbers(gConn, routeSteps(Tag), listedStep(row),
+                                                    listedStep(neighbour));
+                },
+                {.recordGone = [this] { documentGone(); }, .rowGone = [this] { listChanged(); }});
+        }) ||
+        !written) {
+        return;
     }
     ListRouteSteps();
-    // At an end of the list nothing moves and no step is shown. Otherwise the step stays shown
-    // wherever its number puts it, also where it swapped an equal number and kept its row.
-    if (neighbourId == 0) {
-        MSFlexGrid2->setRow(0);
-        showStep(0);
-    } else if (platform::MarkRowHolding(*MSFlexGrid2, kIdCol, id) > 0) {
+    // The step stays shown wherever its number puts it, also where it swapped an equal number
+    // and kept its row.
+    if (platform::MarkRowHolding(*MSFlexGrid2, kIdCol, id) > 0) {
         showStep(MSFlexGrid2->Row());
     } else {
         showNoStep();

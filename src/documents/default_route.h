@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/form.h"
+#include "session/step_list.h"
 #include "session/write_under.h"
 
 class DeptTree;
@@ -88,7 +89,7 @@ private:
     void TreeView1_NodeCheck(platform::TreeNode* node);
     void MSFlexGrid2_Click();
     void showStep(int row);
-    // Marks the whole row.
+    // Marks the whole row of the step it holds.
     void markRow(int row);
     void Command6_Click();
     void addMultiLevel();
@@ -103,8 +104,11 @@ private:
     qint64 stepIdOf(int row) const;
     // The row that holds the step, or 0 when none does.
     int rowOf(qint64 stepId) const;
-    void appendStepRow(const QString& dept, const QString& post, qint64 number, bool reply,
+    // The step's row; `number` is the number it holds as read, kept as listed with the row.
+    void appendStepRow(const QString& dept, const QString& post, const QVariant& number, bool reply,
                        qint64 id);
+    // The step in this row with the number it was listed with.
+    session::ListedStep listedStep(int row) const;
     void clearEditor();
     // The editor emptied, the list waits for the user's pick.
     void showNoStep();

@@ -10,8 +10,10 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QTranslator>
+#include <QWindow>
 #include <algorithm>
 #include <clocale>
+#include <cstdlib>
 #include <exception>
 #include <stdexcept>
 
@@ -74,6 +76,28 @@ void followReadOnly(QObject* receiver) {
     }
 }
 
+// X reports the keys down whenever one of the console's windows gets the keyboard, but only to
+// a window that asks for it, and Qt's windows do not.
+void askForKeysDown(QWindow* window) {
+    // Other platforms may also speak X (offscreen, for its GL), but they read no display events.
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || x11 == nullptr ||
+        !window->isTopLevel()) {
+        return;
+    }
+    xcb_connection_t* connection = x11->connection();
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    // A mask set replaces the window's whole mask: Qt's is read and kept.
+    xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, id), nullptr);
+    if (attributes == nullptr) {
+        return;
+    }
+    const quint32 mask = attributes->your_event_mask | XCB_EVENT_MASK_KEYMAP_STATE;
+    std::free(attributes);
+    xcb_change_window_attributes(connection, id, XCB_CW_EVENT_MASK, &mask);
+}
+
 }  // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
@@ -115,13 +139,12 @@ std::optional<std::size_t> Application::nativePressOf(const QKeyEvent& press) co
 }
 
 bool Application::repeats(const QKeyEvent& press) const {
-    if (press.isAutoRepeat()) {
-        return true;
-    }
+    // On X11 the display's own events tell. Qt's flag there outlasts a held key whose release
+    // went to another program: it flags the key's next press too.
     if (const auto native = nativePressOf(press)) {
         return nativePresses_[*native].repeats;
     }
-    return repeats(keys_.value(press.key()), press.timestamp());
+    return press.isAutoRepeat() || repeats(keys_.value(press.key()), press.timestamp());
 }
 
 bool Application::notePress(const QKeyEvent& press) {
@@ -142,6 +165,10 @@ bool Application::nativeEventFilter(const QByteArray& eventType, void* message, 
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     // The high bit marks an event another client sent; Qt delivers it all the same.
     const auto type = static_cast<quint8>(event->response_type & ~0x80);
+    if (type == XCB_KEYMAP_NOTIFY) {
+        noteKeysDown(static_cast<const xcb_keymap_notify_event_t*>(message)->keys);
+        return false;
+    }
     if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) {
         return false;
     }
@@ -163,6 +190,19 @@ bool Application::nativeEventFilter(const QByteArray& eventType, void* message, 
     return false;
 }
 
+void Application::noteKeysDown(const quint8 (&keys)[31]) {
+    // One bit a key code; the report leaves out codes 0 to 7, which no key has.
+    for (quint32 code = 8; code < 256; ++code) {
+        const bool down = ((keys[code / 8 - 1] >> (code % 8)) & 1) != 0;
+        if (down) {
+            nativeKeys_[code].down = true;
+        } else if (const auto key = nativeKeys_.find(code); key != nativeKeys_.end()) {
+            // Let go while another program had the keyboard: the release went there.
+            key->down = false;
+        }
+    }
+}
+
 bool Application::isRepeatedPress(const QKeyEvent& press) {
     const auto* app = qobject_cast<const Application*>(QCoreApplication::instance());
     if (app == nullptr) {
@@ -180,6 +220,8 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::ReadOnlyChange) {
         followReadOnly(receiver);
+    } else if (type == QEvent::Show && receiver->isWindowType()) {
+        askForKeysDown(static_cast<QWindow*>(receiver));
     }
     const bool newPress =
         type == QEvent::KeyPress &&

@@ -42,8 +42,10 @@ public:
     // press, or the release before the press has the press's time stamp. X11 sends a held key
     // as release/press pairs of one time stamp and flags only the pairs whose press it finds
     // already queued. On X11 the display's own events are read, so a release counts also where
-    // Qt drops it (one sent to a window a box blocks); elsewhere a release counts once it
-    // reaches notify(). Without this application object, the platform's flag alone.
+    // Qt drops it (one sent to a window a box blocks), and a key the display reports up when the
+    // console gets the keyboard back is up (its release went to the program that had the
+    // keyboard); elsewhere a release counts once it reaches notify(). Without this application
+    // object, the platform's flag alone.
     static bool isRepeatedPress(const QKeyEvent& press);
 
 private:
@@ -61,6 +63,7 @@ private:
     bool repeats(const QKeyEvent& press) const;
     std::optional<std::size_t> nativePressOf(const QKeyEvent& press) const;
     bool notePress(const QKeyEvent& press);
+    void noteKeysDown(const quint8 (&keys)[31]);
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
     QHash<int, KeyState> keys_;

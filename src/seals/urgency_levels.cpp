@@ -454,38 +454,54 @@ void frm文件紧急程度及处理时限设置::saveRow(int row) {
     if (mode_.is(Mode::Add) && row == grid.Rows() - 1) {
         const QString name = notNull(grid.TextMatrix(row, kNameCol));
         ReopenConnection();
-        bool duplicate = false;
+        enum class Added { Yes, Duplicate, ListChanged } added = Added::Yes;
         {
             db::Transaction t(gConn);
-            duplicate =
-                gConn
+            if (gConn
                     .scalar(QStringLiteral("SELECT COUNT(*) FROM XZ紧急程度 WHERE 紧急程度 = ?"),
                             {name})
-                    .toLongLong() > 0;
-            if (!duplicate) {
-                gConn.exec(QStringLiteral("Insert Into XZ紧急程度(序, 紧急程度, 时限, 岗位, "
-                                          "岗位编号) Values(?, ?, ?, ?, ?)"),
-                           {row, name, limit, namesValue, codesValue});
+                    .toLongLong() > 0) {
+                added = Added::Duplicate;
+            } else if (session::AppendStep(gConn, levels(), listedLevels(), [&](qint64 number) {
+                           gConn.exec(QStringLiteral("Insert Into XZ紧急程度(序, 紧急程度, 时限, "
+                                                     "岗位, 岗位编号) Values(?, ?, ?, ?, ?)"),
+                                      {number, name, limit, namesValue, codesValue});
+                       })) {
                 t.commit();
+            } else {
+                // The new level's number, that of its row, may be one a level added or moved
+                // by another console holds now.
+                added = Added::ListChanged;
             }
         }
-        if (duplicate) {
+        if (added == Added::Duplicate) {
             ui::MsgBox(kNoDuplicates);
+            return;
+        }
+        if (added == Added::ListChanged) {
+            levelGone();
             return;
         }
         读取紧急程度设置();
         return;
     }
 
-    const QString id = grid.TextMatrix(row, kIdCol);
-    if (id.isEmpty()) {
+    if (grid.TextMatrix(row, kIdCol).isEmpty()) {
         return;
     }
+    // The level takes the number of its row only while it holds the number it was listed with.
+    const session::ShownRecord shown = shownLevel(row);
     ReopenConnection();
-    if (!gConn.execOne(QStringLiteral("Update XZ紧急程度 Set 时限=?, 序=?, 岗位=?, 岗位编号=? "
-                                      "Where ID=?"),
-                       {limit, row, namesValue, codesValue, id.toLongLong()})) {
-        levelGone();
+    if (!session::WriteUnderRecord(
+            shown,
+            [&] {
+                return session::PlaceSteps(gConn, levels(), {{listedLevel(row), row}}) &&
+                       gConn.execOne(QStringLiteral("Update XZ紧急程度 Set 时限=?, 岗位=?, "
+                                                    "岗位编号=? Where ID=?"),
+                                     {limit, namesValue, codesValue, shown.id()});
+            },
+            session::RowNotWritten{.recordGone = [this] { levelGone(); },
+                                   .rowGone = [this] { levelGone(); }})) {
         return;
     }
     Text1->hide();
@@ -493,6 +509,28 @@ void frm文件紧急程度及处理时限设置::saveRow(int row) {
     Picture2->hide();
     grid.setTextMatrix(row, kLimitCol, limitText(limit));
     grid.setRowValue(row, row);
+}
+
+session::ListedStep frm文件紧急程度及处理时限设置::listedLevel(int row) const {
+    return {MSFlexGrid1->TextMatrix(row, kIdCol).toLongLong(),
+            session::ListedNumber(MSFlexGrid1->RowValue(row))};
+}
+
+QList<session::ListedStep> frm文件紧急程度及处理时限设置::listedLevels(int leaving) const {
+    QList<session::ListedStep> listed;
+    for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
+        if (r != leaving && !MSFlexGrid1->TextMatrix(r, kIdCol).isEmpty()) {
+            listed << listedLevel(r);
+        }
+    }
+    return listed;
+}
+
+session::ShownRecord frm文件紧急程度及处理时限设置::shownLevel(int row) const {
+    return session::RecordWithId(
+        QStringLiteral("XZ紧急程度"),
+        {QStringLiteral("ID"), MSFlexGrid1->TextMatrix(row, kIdCol).toLongLong()},
+        {QStringLiteral("紧急程度"), MSFlexGrid1->TextMatrix(row, kNameCol)});
 }
 
 void frm文件紧急程度及处理时限设置::levelGone() {
@@ -515,18 +553,9 @@ void frm文件紧急程度及处理时限设置::Command5_Click() {
     // The levels left keep the order of the grid, numbered 1..n, so that the next new level
     // (numbered by its row) repeats no number; only while each holds the number it was listed
     // with.
-    QList<session::ListedStep> remaining;
-    for (int r = 1; r < grid.Rows(); ++r) {
-        if (r != row) {
-            remaining << session::ListedStep{grid.TextMatrix(r, kIdCol).toLongLong(),
-                                             session::ListedNumber(grid.RowValue(r))};
-        }
-    }
+    const QList<session::ListedStep> remaining = listedLevels(row);
     // The level as listed: one renamed by another console meanwhile is not deleted.
-    const session::ShownRecord shown =
-        session::RecordWithId(QStringLiteral("XZ紧急程度"),
-                              {QStringLiteral("ID"), grid.TextMatrix(row, kIdCol).toLongLong()},
-                              {QStringLiteral("紧急程度"), grid.TextMatrix(row, kNameCol)});
+    const session::ShownRecord shown = shownLevel(row);
     ReopenConnection();
     if (!session::WriteUnderRecord(
             shown,
@@ -568,11 +597,8 @@ void frm文件紧急程度及处理时限设置::Command8_Click(int index) {
     }
     // Both levels take the numbers of the rows they move to, or neither does; neither does when
     // another console changed their numbers since they were listed.
-    const auto listed = [&grid](int r, const QString& id) {
-        return session::ListedStep{id.toLongLong(), session::ListedNumber(grid.RowValue(r))};
-    };
     if (!session::PlaceSteps(gConn, levels(),
-                             {{listed(neighbour, other), row}, {listed(row, moved), neighbour}})) {
+                             {{listedLevel(neighbour), row}, {listedLevel(row), neighbour}})) {
         levelGone();
         return;
     }

@@ -6,6 +6,8 @@
 
 #include "platform/form.h"
 #include "platform/window_mode.h"
+#include "session/step_list.h"
+#include "session/write_under.h"
 
 class DeptTree;
 class QFrame;
@@ -76,6 +78,13 @@ private:
     void Command1_Click();
     // The level is no longer as the grid shows it: say so and list the levels again.
     void levelGone();
+    // The level in this grid row with the number it was listed with.
+    session::ListedStep listedLevel(int row) const;
+    // The levels the grid lists, with the numbers they were listed with, but for the row
+    // `leaving` (none when 0) and a new level not yet stored.
+    QList<session::ListedStep> listedLevels(int leaving = 0) const;
+    // The level in this grid row as the window shows it: its identity and its name.
+    session::ShownRecord shownLevel(int row) const;
     int rowOfLevel(const QString& id) const;
 
     std::unique_ptr<DeptTree> deptTree_;

@@ -17,81 +17,106 @@ QString ownerCondition(const StepList& list, QVariantList& params, const QString
         .arg(alias.isEmpty() ? QString() : alias + QLatin1Char('.'), list.ownerColumn);
 }
 
-// Sets the number of one step while it holds the expected one; false when no row did.
-bool moveNumber(db::Connection& conn, const StepList& list, qint64 id, qint64 from, qint64 to) {
-    QVariantList params{to, id, from};
-    const QString owner = ownerCondition(list, params);
-    return conn.execOne(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %2 = ?%4")
-                            .arg(list.table, list.numberColumn, list.idColumn, owner),
-                        params);
-}
-
 // " AND (condition)" for a list that leaves some of the table's rows unlisted.
 QString listedCondition(const StepList& list) {
     return list.listedWhen.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(list.listedWhen);
 }
 
+// A number as bound: a NULL with its type.
+QVariant boundNumber(std::optional<qint64> number) {
+    return number ? QVariant(*number) : QVariant(QMetaType::fromType<qint64>());
+}
+
+// " AND id = ? AND number held as listed" with its values; a NULL listed matches only a NULL,
+// through IS NULL.
+QString asListed(const StepList& list, const ListedStep& step, QVariantList& params) {
+    const QVariant held = boundNumber(step.number);
+    params << step.id << held << held;
+    return QStringLiteral(" AND %1 = ? AND (%2 = ? OR (%2 IS NULL AND ? IS NULL))")
+        .arg(list.idColumn, list.numberColumn);
+}
+
 // Gives a listed step the number `to` while it still holds the number it was listed with and is
 // still listed; false when no row did.
-bool placeStep(db::Connection& conn, const StepList& list, const ListedStep& step, qint64 to) {
-    // A NULL listed matches only a NULL, through IS NULL; the value is bound with its type.
-    const QVariant held =
-        step.number ? QVariant(*step.number) : QVariant(QMetaType::fromType<qint64>());
-    QVariantList params{to, step.id, held, held};
+bool placeStep(db::Connection& conn, const StepList& list, const ListedStep& step,
+               std::optional<qint64> to) {
+    QVariantList params{boundNumber(to)};
+    const QString listed = asListed(list, step, params);
     const QString owner = ownerCondition(list, params);
     return conn.execOne(
-        QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND (%2 = ? OR "
-                       "(%2 IS NULL AND ? IS NULL))%4%5")
-            .arg(list.table, list.numberColumn, list.idColumn, owner, listedCondition(list)),
+        QStringLiteral("UPDATE %1 SET %2 = ? WHERE 1 = 1%3%4%5")
+            .arg(list.table, list.numberColumn, listed, owner, listedCondition(list)),
         params);
+}
+
+// Whether a listed step is still listed with the number it was listed with.
+bool holdsListed(db::Connection& conn, const StepList& list, const ListedStep& step) {
+    QVariantList params;
+    const QString listed = asListed(list, step, params);
+    const QString owner = ownerCondition(list, params);
+    return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 1 = 1%2%3%4")
+                           .arg(list.table, listed, owner, listedCondition(list)),
+                       params)
+               .toLongLong() > 0;
+}
+
+// Whether the list holds as many rows as were listed: none has joined it or left it.
+bool sameCount(db::Connection& conn, const StepList& list, qsizetype listed) {
+    QVariantList params;
+    const QString owner = ownerCondition(list, params);
+    return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 1 = 1%2%3")
+                           .arg(list.table, owner, listedCondition(list)),
+                       params)
+               .toLongLong() == listed;
 }
 
 }  // namespace
 
-bool SwapStepNumbers(db::Connection& conn, const StepList& list, qint64 stepId, qint64 stepNumber,
-                     qint64 neighbourId, qint64 neighbourNumber) {
+bool SwapStepNumbers(db::Connection& conn, const StepList& list, const ListedStep& step,
+                     const ListedStep& neighbour) {
+    return PlaceSteps(conn, list, {{step, neighbour.number}, {neighbour, step.number}});
+}
+
+bool MoveStepNumber(db::Connection& conn, const StepList& list, const ListedStep& step, qint64 to,
+                    const std::optional<ListedStep>& neighbour) {
     db::Transaction transaction(conn);
-    if (!moveNumber(conn, list, stepId, stepNumber, neighbourNumber) ||
-        !moveNumber(conn, list, neighbourId, neighbourNumber, stepNumber)) {
+    if (!placeStep(conn, list, step, to)) {
+        return false;
+    }
+    // A neighbour listed with another number than the step's new one stays where it is; one
+    // whose number changed since it was listed refuses the move.
+    if (neighbour && !(neighbour->number == to ? placeStep(conn, list, *neighbour, step.number)
+                                               : holdsListed(conn, list, *neighbour))) {
         return false;
     }
     transaction.commit();
     return true;
 }
 
-bool MoveStepNumber(db::Connection& conn, const StepList& list, qint64 stepId, qint64 from,
-                    qint64 to, std::optional<qint64> neighbourId) {
+bool RenumberFollowingSteps(db::Connection& conn, const StepList& list, const ListedStep& step) {
     db::Transaction transaction(conn);
-    if (!moveNumber(conn, list, stepId, from, to)) {
-        return false;
-    }
-    // A neighbour that does not hold the number is left as it is.
-    if (neighbourId) {
-        moveNumber(conn, list, *neighbourId, to, from);
-    }
-    transaction.commit();
-    return true;
-}
-
-bool RenumberFollowingSteps(db::Connection& conn, const StepList& list, qint64 stepId, qint64 k) {
-    db::Transaction transaction(conn);
-    QVariantList params{stepId, k};
+    QVariantList params;
+    const QString listed = asListed(list, step, params);
     QString owner = ownerCondition(list, params);
-    if (!conn.execOne(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?%4")
-                          .arg(list.table, list.idColumn, list.numberColumn, owner),
-                      params)) {
+    if (!conn.execOne(
+            QStringLiteral("DELETE FROM %1 WHERE 1 = 1%2%3").arg(list.table, listed, owner),
+            params)) {
         return false;
     }
     // Steps of one number are approved side by side: while another step holds the deleted
-    // one's number, the later steps keep theirs, or they would move up beside it.
-    params = {k};
-    owner = ownerCondition(list, params);
-    params << k;
-    const QString sameOwner = ownerCondition(list, params, QStringLiteral("same"));
-    conn.exec(QStringLiteral("UPDATE %1 SET %2 = %2 - 1 WHERE %2 > ?%3 AND NOT EXISTS "
-                             "(SELECT 1 FROM %1 same WHERE same.%2 = ?%4)")
-                  .arg(list.table, list.numberColumn, owner, sameOwner),
-              params);
+    // one's number, the later steps keep theirs, or they would move up beside it. A step of no
+    // number has no later steps.
+    if (step.number) {
+        const qint64 k = *step.number;
+        params = {k};
+        owner = ownerCondition(list, params);
+        params << k;
+        const QString sameOwner = ownerCondition(list, params, QStringLiteral("same"));
+        conn.exec(QStringLiteral("UPDATE %1 SET %2 = %2 - 1 WHERE %2 > ?%3 AND NOT EXISTS "
+                                 "(SELECT 1 FROM %1 same WHERE same.%2 = ?%4)")
+                      .arg(list.table, list.numberColumn, owner, sameOwner),
+                  params);
+    }
     transaction.commit();
     return true;
 }
@@ -104,12 +129,7 @@ bool RewriteStepOrder(db::Connection& conn, const StepList& list, const QList<Li
         }
     }
     // Every row given is still listed; no other row may have joined them.
-    QVariantList params;
-    const QString owner = ownerCondition(list, params);
-    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 1 = 1%2%3")
-                        .arg(list.table, owner, listedCondition(list)),
-                    params)
-            .toLongLong() != order.size()) {
+    if (!sameCount(conn, list, order.size())) {
         return false;
     }
     transaction.commit();
@@ -123,6 +143,28 @@ bool PlaceSteps(db::Connection& conn, const StepList& list, const QList<PlacedSt
             return false;
         }
     }
+    transaction.commit();
+    return true;
+}
+
+bool AppendStep(db::Connection& conn, const StepList& list, const QList<ListedStep>& listed,
+                const std::function<void(qint64 number)>& insert) {
+    db::Transaction transaction(conn);
+    for (const ListedStep& step : listed) {
+        if (!holdsListed(conn, list, step)) {
+            return false;
+        }
+    }
+    if (!sameCount(conn, list, listed.size())) {
+        return false;
+    }
+    qint64 number = listed.size() + 1;
+    for (const ListedStep& step : listed) {
+        if (step.number && *step.number >= number) {
+            number = *step.number + 1;
+        }
+    }
+    insert(number);
     transaction.commit();
     return true;
 }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 namespace db {
@@ -41,36 +42,47 @@ inline std::optional<qint64> ListedNumber(const QVariant& stored) {
 // Each operation is all or nothing: it runs in a transaction of its own, or joins the one the
 // caller has open on the connection. False means that the list no longer is as the caller saw
 // it; nothing was written, and a caller's open transaction is then bound to roll back.
+// Every row is given as listed, with the number the window listed it with, never one read
+// afresh: a number the console derives from its list is written only while each listed row it
+// relies on still holds the number it was listed with.
 
-// Gives the step its neighbour's number and the neighbour the step's. Each row changes only
-// while it still holds the number expected of it.
-bool SwapStepNumbers(db::Connection& conn, const StepList& list, qint64 stepId, qint64 stepNumber,
-                     qint64 neighbourId, qint64 neighbourNumber);
+// Gives the step its neighbour's listed number and the neighbour the step's, each only while it
+// still holds the number it was listed with.
+bool SwapStepNumbers(db::Connection& conn, const StepList& list, const ListedStep& step,
+                     const ListedStep& neighbour);
 
-// Deletes the step, which holds number k, and lowers every greater number of the list by one,
-// stopped steps included; when another step of the list, stopped or not, still holds k, no
-// number is lowered.
-bool RenumberFollowingSteps(db::Connection& conn, const StepList& list, qint64 stepId, qint64 k);
+// Deletes the step while it holds the number it was listed with, and lowers every greater number
+// of the list by one, stopped steps included; when another step of the list, stopped or not,
+// still holds that number, or the step was listed without one, no number is lowered.
+bool RenumberFollowingSteps(db::Connection& conn, const StepList& list, const ListedStep& step);
 
-// Gives the step, which holds number `from`, the number `to`. The neighbour, when there is one,
-// takes `from` only while it holds `to`, and otherwise keeps its number: so a step leaves a
-// group of equal numbers and joins the next one, its old companions staying where they are.
-bool MoveStepNumber(db::Connection& conn, const StepList& list, qint64 stepId, qint64 from,
-                    qint64 to, std::optional<qint64> neighbourId);
+// Gives the step the number `to`, one from the number it was listed with. The neighbour, when
+// there is one, takes the step's number when it was listed with `to`, and otherwise keeps its
+// number: so a step leaves a group of equal numbers and joins the next one, its old companions
+// staying where they are. Either way the neighbour must still hold the number it was listed with.
+bool MoveStepNumber(db::Connection& conn, const StepList& list, const ListedStep& step, qint64 to,
+                    const std::optional<ListedStep>& neighbour);
 
 // Numbers the listed rows 1..n in the order given, each row given with the number it was listed
 // with, and only while the list is as the window listed it: every row still holds that number,
 // and no row has joined the list or left it. Steps of one number are numbered apart.
 bool RewriteStepOrder(db::Connection& conn, const StepList& list, const QList<ListedStep>& order);
 
-// A listed step and the number it is to take.
+// A listed step and the number it is to take, none for a NULL.
 struct PlacedStep {
     ListedStep step;
-    qint64 number;
+    std::optional<qint64> number;
 };
 
 // Gives each step the number asked, each only while it still holds the number it was listed
 // with: a move that writes the rows' positions rather than swapping the numbers they hold.
 bool PlaceSteps(db::Connection& conn, const StepList& list, const QList<PlacedStep>& steps);
+
+// Runs `insert` with the number of a new row placed after the listed ones: its place in the list
+// (their count + 1), or one above the highest listed number where the numbers skip. Only while
+// the list is as the window listed it (as RewriteStepOrder checks it): a row another console
+// added or renumbered meanwhile could hold that number.
+bool AppendStep(db::Connection& conn, const StepList& list, const QList<ListedStep>& listed,
+                const std::function<void(qint64 number)>& insert);
 
 }  // namespace session

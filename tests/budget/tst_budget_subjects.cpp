@@ -906,6 +906,67 @@ private slots:
         QCOMPARE(order(), QStringLiteral("6001:1 600101:2 660201:3"));
     }
 
+    // What the window wrote, it lists as written: after 保存序号 or a new subject the rows hold
+    // 1..n, and the next move and 保存序号 find them so. Subjects 6001, 600101 and 660201 are
+    // numbered 1, 3 and 5; 660201, the last, is moved up before 保存序号.
+    void theNextSavingFindsTheOrderWritten_data() {
+        QTest::addColumn<bool>("insert");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("保存序号") << false << QStringList{"6001", "660201", "600101"}
+                                  << QStringLiteral("6001:1 600101:3 660201:2");
+        QTest::newRow("新增 in the middle")
+            << true << QStringList{"6001", "6602", "660201", "600101"}
+            << QStringLiteral("6001:1 600101:4 660201:3 6602:2");
+    }
+    void theNextSavingFindsTheOrderWritten() {
+        QFETCH(bool, insert);
+        QFETCH(QStringList, listed);
+        QFETCH(QString, stored);
+        const qint64 s1 = addSystem(*db_, {"S1", "一号体系"});
+        addSubject(*db_, s1, {"6001", "主营业务收入", 1});
+        addSubject(*db_, s1, {"600101", "物业管理费收入", 3});
+        addSubject(*db_, s1, {"660201", "其他费用", 5});
+        InteractionScript script;
+        W* w = openBudget();
+        clickSystem(w, "S1");
+        if (insert) {
+            clickSubject(w, "600101");
+            click(w->Command26);
+            w->Combo3->setEditText("6602");
+            w->Combo4->setEditText("其他费用");
+            click(w->Command10);
+        } else {
+            click(w->Command28);
+        }
+        clickSubject(w, "660201");
+        click(w->Command27[0]);
+        click(w->Command28);
+        QVERIFY(script.messages().isEmpty());
+        QCOMPARE(order(), stored);
+        QCOMPARE(column(w->MSFlexGrid2, 1), listed);
+    }
+
+    // 保存序号 run while the formula tab shows, on a list another console changed: the lists
+    // are read again and the formula tab stays in front, its list taking the focus.
+    void aStaleSavingOnTheFormulaTabKeepsThatTab() {
+        addAbc(*db_);
+        InteractionScript script;
+        W* w = openBudget();
+        clickSystem(w, "S1");
+        w->SSTab1->setCurrentIndex(2);
+        db_->exec(
+            "UPDATE 预算体系明细表 SET 序 = 5 - 序 WHERE 明细科目代号 IN ('600101', "
+            "'660201')");
+        script.expectMessage(kChanged);
+        w->Command28->click();
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(order(), QStringLiteral("6001:1 600101:3 660201:2"));
+        QCOMPARE(w->SSTab1->currentIndex(), 2);
+        QCOMPARE(gridRows(w->MSFlexGrid3, 1, 1), (QStringList{"6001", "660201", "600101"}));
+        QCOMPARE(QApplication::focusWidget(), w->MSFlexGrid3);
+    }
+
     void aSubjectGoneMeanwhileStopsTheSaving() {
         addAbc(*db_);
         InteractionScript script;

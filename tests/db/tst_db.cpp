@@ -198,6 +198,41 @@ private slots:
                  2);
     }
 
+    // Once a file records today's rule, opening it again rebuilds nothing and writes nothing:
+    // consoles that share the file open it at every login.
+    void aFileOfTodaysRuleIsOpenedAsItIs_data() {
+        QTest::addColumn<bool>("earlier");
+        QTest::newRow("made new") << false;
+        QTest::newRow("rebuilt from the earlier rule") << true;
+    }
+    void aFileOfTodaysRuleIsOpenedAsItIs() {
+        QFETCH(bool, earlier);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("console.db"));
+        if (earlier) {
+            testsupport::EarlierRuleFile(file).exec(kAddDepartment, {"カ01", "a"});
+        }
+        const QString connectionString = QStringLiteral("Provider=SQLite;Data Source=") + file;
+        {
+            Connection first;
+            first.open(connectionString);
+            QCOMPARE(first.scalar(QStringLiteral("PRAGMA user_version")).toInt(),
+                     db::kCollationVersion);
+        }
+        const QByteArray before = hashOf(file);
+        Connection again;
+        again.open(connectionString);
+        QCOMPARE(again
+                     .query(QStringLiteral(
+                                "SELECT 职能部门名称 FROM 职能部门new WHERE 职能部门编号 = ?"),
+                            {QStringLiteral("か01")})
+                     .size(),
+                 earlier ? 1 : 0);
+        again.close();
+        QCOMPARE(hashOf(file), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"console.db"});
+    }
+
     // Values of a unique key that today's rule calls equal: the rebuild would break the key, so
     // the file is not opened, and not changed; the refusal names each group of values.
     void aFileWhoseUniqueValuesNowCollideIsLeftAsItWas_data() {
@@ -230,23 +265,30 @@ private slots:
                           {"INSERT INTO 对照 (甲) VALUES (?)", "c"},
                           {"INSERT INTO 对照 (甲) VALUES (?)", "Ｃ"}}
             << QStringList{"表 对照，列 甲、乙：（“a”，“ｂ”）、（“A”，“b”）"};
-        Statements many;
-        QStringList named;
-        for (int i = 1; i <= 12; ++i) {
-            const QString code = QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
-            QString wide;
-            for (const QChar digit : code) {
-                wide += QChar(digit.unicode() - u'0' + u'０');
+        // Codes 01, 02, ... each beside its full-width twin; a box names ten groups at most.
+        const auto groups = [](int count, const char* name) {
+            Statements statements;
+            QStringList named;
+            for (int i = 1; i <= count; ++i) {
+                const QString code = QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+                QString wide;
+                for (const QChar digit : code) {
+                    wide += QChar(digit.unicode() - u'0' + u'０');
+                }
+                statements << QStringList{kAddDepartment, code, "a"}
+                           << QStringList{kAddDepartment, wide, "b"};
+                if (i <= 10) {
+                    named << QStringLiteral("表 职能部门new，列 职能部门编号：“%1”、“%2”")
+                                 .arg(code, wide);
+                }
             }
-            many << QStringList{kAddDepartment, code, "a"}
-                 << QStringList{kAddDepartment, wide, "b"};
-            if (i <= 10) {
-                named << QStringLiteral("表 职能部门new，列 职能部门编号：“%1”、“%2”")
-                             .arg(code, wide);
+            if (count > 10) {
+                named << QStringLiteral("……共 %1 组").arg(count);
             }
-        }
-        QTest::newRow("more groups than a box holds")
-            << many << (named << QStringLiteral("……共 12 组"));
+            QTest::newRow(name) << statements << named;
+        };
+        groups(10, "as many groups as a box holds");
+        groups(12, "more groups than a box holds");
     }
     void aFileWhoseUniqueValuesNowCollideIsLeftAsItWas() {
         QFETCH(Statements, statements);

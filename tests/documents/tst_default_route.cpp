@@ -21,6 +21,7 @@
 #include "session/shared_connection.h"
 #include "shell/main_window.h"
 #include "window_test.h"
+#include "write_between.h"
 
 using platform::TreeNode;
 using testsupport::FixtureDb;
@@ -327,7 +328,7 @@ private slots:
             << QList<int>{1, 2, 3, 4} << "row:2 del" << none << "P01:1 P03:2 P04:3"
             << ""
             << "新增";
-        QTest::newRow("delete takes the stored number")
+        QTest::newRow("delete takes the listed number, whatever the box says")
             << QList<int>{1, 2, 3} << "row:2 box:0 del" << none << "P01:1 P03:2"
             << ""
             << "新增";
@@ -343,24 +344,33 @@ private slots:
             << QList<int>{1, 2, 3} << "row:3 up" << none << "P01:1 P03:2 P02:3"
             << "2"
             << "新增";
+        // At an end nothing moves, and the step stays shown for the next move.
         QTest::newRow("↑ on row 1")
             << QList<int>{1, 2, 3} << "row:1 up" << none << "P01:1 P02:2 P03:3"
-            << ""
+            << "1"
             << "新增";
         QTest::newRow("↓ on the last row")
             << QList<int>{1, 2, 3} << "row:3 down" << none << "P01:1 P02:2 P03:3"
-            << ""
+            << "3"
+            << "新增";
+        QTest::newRow("↑ on row 1, then ↓")
+            << QList<int>{1, 2, 3} << "row:1 up down" << none << "P02:1 P01:2 P03:3"
+            << "2"
+            << "新增";
+        QTest::newRow("↑ up to row 1 and on, then ↓")
+            << QList<int>{1, 2, 3} << "row:3 up up up down" << none << "P01:1 P03:2 P02:3"
+            << "2"
             << "新增";
         QTest::newRow("no step current: ↓ does nothing")
-            << QList<int>{1, 2, 3} << "row:1 up down" << none << "P01:1 P02:2 P03:3"
+            << QList<int>{1, 2, 3} << "row:3 del down" << none << "P01:1 P02:2"
             << ""
             << "新增";
         QTest::newRow("no step current: 删除 does nothing")
-            << QList<int>{1, 2, 3} << "row:1 up del" << none << "P01:1 P02:2 P03:3"
+            << QList<int>{1, 2, 3} << "row:3 del del" << none << "P01:1 P02:2"
             << ""
             << "新增";
         QTest::newRow("no step current: 保存 does nothing")
-            << QList<int>{1, 2, 3} << "row:1 up save" << none << "P01:1 P02:2 P03:3"
+            << QList<int>{1, 2, 3} << "row:3 del save" << none << "P01:1 P02:2"
             << ""
             << "新增";
         // The arrows move the step the editor shows: none on opening or while a step is added.
@@ -515,6 +525,35 @@ private slots:
         QVERIFY(w->Text1->text().isEmpty());
         QVERIFY(!w->Command8->isEnabled());
         QVERIFY(!w->Command9->isEnabled());
+    }
+
+    // Another console deletes the moved step after the move and before the list is read again:
+    // no step is shown, and the user picks the next one.
+    void aMovedStepGoneBeforeTheListingIsShownNowhere() {
+        addDocument(*db_, QStringLiteral("D1"), QStringLiteral("多级"));
+        addStep(*db_, QStringLiteral("D1"), QStringLiteral("P01"), 1);
+        const qint64 moved = addStep(*db_, QStringLiteral("D1"), QStringLiteral("P02"), 2);
+        addStep(*db_, QStringLiteral("D1"), QStringLiteral("P03"), 3);
+        InteractionScript script;
+        Route* w = open(QStringLiteral("D1"), true);
+        clickRow(w, 2);
+        // The document's check runs before the move and again before the listing.
+        const testsupport::WriteBetween other(
+            *db_,
+            testsupport::WriteBetween::Before{QStringLiteral("SELECT COUNT(*) FROM XZ文件名称"), 2},
+            QStringLiteral("DELETE FROM XZ文件默认流转路径设置 WHERE ID = ?"), {moved});
+        run(w, QStringLiteral("down"));
+        QVERIFY(other.ran());
+        QVERIFY(other.written());
+        QCOMPARE(stored(*db_, QStringLiteral("D1")), QStringLiteral("P01:1 P03:2"));
+        QCOMPARE(column(w, 2), (QStringList{"P01 总经理", "P03 出纳"}));
+        QVERIFY(!w->MSFlexGrid2->marksRow());
+        QVERIFY(w->Text1->text().isEmpty());
+        QVERIFY(w->Text14->text().isEmpty());
+        for (const QPushButton* b : {w->Command8, w->Command9, w->Command32[0], w->Command32[1]}) {
+            QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+        }
+        QVERIFY(script.messages().isEmpty());
     }
 
     void singleLevelSelection_data() {

@@ -98,30 +98,83 @@ void send(QWidget* to, const Stroke& stroke) {
     QApplication::sendEvent(to, &event);
 }
 
-// Enter as X11 sends it, with its key code on the usual keyboard map.
+// Enter and Space as X11 sends them, with their key codes on the usual keyboard map.
 constexpr quint8 returnCode = 36;
+constexpr quint8 spaceCode = 65;
 
-// What the X display sends the console, as Qt reads it before it delivers anything.
-void displaySends(QEvent::Type type, quint64 at) {
+// What the X display sends the console, as Qt reads it before it delivers anything; with the
+// flag of an event another client sent, if asked.
+void displaySends(QEvent::Type type, quint64 at, bool sentByAClient = false,
+                  quint8 code = returnCode) {
     xcb_key_press_event_t event{};
     event.response_type = type == QEvent::KeyPress ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
-    event.detail = returnCode;
+    if (sentByAClient) {
+        event.response_type |= 0x80;
+    }
+    event.detail = code;
     event.time = static_cast<xcb_timestamp_t>(at);
     qintptr result = 0;
     QAbstractEventDispatcher::instance()->filterNativeEvent(
         QByteArrayLiteral("xcb_generic_event_t"), &event, &result);
 }
 
-// The event Qt makes of X11's Enter.
-void deliver(QObject* to, QEvent::Type type, quint64 at) {
-    QKeyEvent event(type, Qt::Key_Return, Qt::NoModifier, returnCode, 0, 0, QStringLiteral("\r"));
+// The keys the display reports down when a window of the console gets the keyboard.
+void displayReportsDown(const QList<quint8>& codes) {
+    xcb_keymap_notify_event_t event{};
+    event.response_type = XCB_KEYMAP_NOTIFY;
+    for (const quint8 code : codes) {
+        event.keys[code / 8 - 1] |= static_cast<quint8>(1U << (code % 8));
+    }
+    qintptr result = 0;
+    QAbstractEventDispatcher::instance()->filterNativeEvent(
+        QByteArrayLiteral("xcb_generic_event_t"), &event, &result);
+}
+
+// The event Qt makes of X11's Enter, or Space; with Qt's flag of a repeat, if asked.
+void deliver(QObject* to, QEvent::Type type, quint64 at, quint8 code = returnCode,
+             bool flagged = false) {
+    const bool space = code == spaceCode;
+    QKeyEvent event(type, space ? Qt::Key_Space : Qt::Key_Return, Qt::NoModifier, code, 0, 0,
+                    space ? QStringLiteral(" ") : QStringLiteral("\r"), flagged);
     event.setTimestamp(at);
     QApplication::sendEvent(to, &event);
+}
+
+// An X11 key as the display sends it and Qt delivers it (Enter unless named), flagged by Qt as
+// a repeat or not; or the keys the display reports down when the console gets the keyboard.
+struct Native {
+    enum Kind { Press, Release, KeysDown } kind;
+    quint64 at = 0;
+    quint8 code = returnCode;
+    bool flagged = false;
+    QList<quint8> down = {};
+};
+using Natives = QList<Native>;
+
+Native pressed(quint64 at, quint8 code = returnCode, bool flagged = false) {
+    return {Native::Press, at, code, flagged};
+}
+Native released(quint64 at, quint8 code = returnCode) {
+    return {Native::Release, at, code};
+}
+Native reportedDown(const QList<quint8>& codes) {
+    return {Native::KeysDown, 0, 0, false, codes};
+}
+
+void play(QObject* to, const Native& native) {
+    if (native.kind == Native::KeysDown) {
+        displayReportsDown(native.down);
+        return;
+    }
+    const QEvent::Type type = native.kind == Native::Press ? QEvent::KeyPress : QEvent::KeyRelease;
+    displaySends(type, native.at, false, native.code);
+    deliver(to, type, native.at, native.code, native.flagged);
 }
 
 }  // namespace
 
 Q_DECLARE_METATYPE(Strokes)
+Q_DECLARE_METATYPE(Natives)
 
 // What the application object gives every window and box.
 class TestApplication : public QObject {
@@ -265,15 +318,19 @@ private slots:
     void aTappedKeyAnswersWithItsFirstFreshPress_data() {
         QTest::addColumn<quint64>("at");
         QTest::addColumn<bool>("batched");
-        QTest::newRow("its release read while the question is up") << 10000ULL << false;
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("its release read while the question is up") << 10000ULL << false << false;
         // Qt reads what the display sent before it delivers any of it.
-        QTest::newRow("its release read before the press went in") << 20000ULL << true;
+        QTest::newRow("its release read before the press went in") << 20000ULL << true << false;
+        // As a test tool sends keys to a window: each event flagged as sent by another client.
+        QTest::newRow("sent by another client") << 30000ULL << false << true;
     }
     // Enter tapped on 删除: the question comes up, and X11 sends the release to the window it now
     // blocks, where Qt drops it. The first fresh press answers all the same.
     void aTappedKeyAnswersWithItsFirstFreshPress() {
         QFETCH(quint64, at);
         QFETCH(bool, batched);
+        QFETCH(bool, sent);
         ui::Handler* script = ui::setHandler(nullptr);
         const auto restore = qScopeGuard([script] { ui::setHandler(script); });
         QWidget window;
@@ -297,28 +354,108 @@ private slots:
             }
             presser.stop();
             if (!batched) {
-                displaySends(QEvent::KeyRelease, at + 12);
+                displaySends(QEvent::KeyRelease, at + 12, sent);
             }
             qt_handleKeyEvent(window.windowHandle(), QEvent::KeyRelease, Qt::Key_Return,
                               Qt::NoModifier, QStringLiteral("\r"));
             QWidget* focus = box->focusWidget() != nullptr ? box->focusWidget() : box;
-            displaySends(QEvent::KeyPress, at + 500);
+            displaySends(QEvent::KeyPress, at + 500, sent);
             deliver(focus, QEvent::KeyPress, at + 500);
             answeredByFreshPress = !box->isVisible();
-            displaySends(QEvent::KeyRelease, at + 560);
+            displaySends(QEvent::KeyRelease, at + 560, sent);
             deliver(focus, QEvent::KeyRelease, at + 560);
             if (box->isVisible()) {
                 box->done(QMessageBox::No);
             }
         });
         presser.start();
-        displaySends(QEvent::KeyPress, at);
+        displaySends(QEvent::KeyPress, at, sent);
         if (batched) {
-            displaySends(QEvent::KeyRelease, at + 12);
+            displaySends(QEvent::KeyRelease, at + 12, sent);
         }
         deliver(window.windowHandle(), QEvent::KeyPress, at);
         QVERIFY(answer.has_value());
         QVERIFY(answeredByFreshPress);
+        QCOMPARE(*answer, ui::Answer::Yes);
+    }
+
+    void theDisplaysOwnEventsTellAFreshKey_data() {
+        QTest::addColumn<Natives>("meanwhile");
+        QTest::addColumn<Natives>("fresh");
+        const Natives enter{pressed(1500), released(1560)};
+        // Enter on 删除 asks the question; the focus goes to another program, Enter is let go
+        // there, and the question gets the keyboard back.
+        QTest::newRow("let go in another program") << Natives{reportedDown({})} << enter;
+        QTest::newRow("let go in another program, the keys beside it held")
+            << Natives{reportedDown({28, 35, 37, 44})} << enter;
+        // Qt flags the key's next press too, having seen no release since the pair.
+        QTest::newRow("let go in another program after a repeat Qt flagged")
+            << Natives{released(1300), pressed(1300, returnCode, true), reportedDown({})}
+            << Natives{pressed(1500, returnCode, true), released(1560)};
+        // Pressed in another program and held as the question gets the keyboard back; X11 sends
+        // its repeats as presses with no release between them.
+        QTest::newRow("held from another program")
+            << Natives{released(1012), reportedDown({returnCode}), pressed(1300), pressed(1330),
+                       released(1360)}
+            << enter;
+        // One time stamp, two keys: the verdict goes with the key.
+        QTest::newRow("a held Enter's repeat and a fresh Space at once")
+            << Natives{released(1300), pressed(1300)}
+            << Natives{pressed(1300, spaceCode), released(1380, spaceCode)};
+    }
+    // Enter pressed on 删除 asks the question; whatever comes after (its release going to another
+    // program, a key held from elsewhere, another key's press of one time stamp) answers
+    // nothing, and the fresh key answers.
+    void theDisplaysOwnEventsTellAFreshKey() {
+        QFETCH(Natives, meanwhile);
+        QFETCH(Natives, fresh);
+        ui::Handler* script = ui::setHandler(nullptr);
+        const auto restore = qScopeGuard([script] { ui::setHandler(script); });
+        // The keys left down are let go, for the rows after.
+        const auto letGo = qScopeGuard([] { displayReportsDown({}); });
+        QWidget window;
+        QPushButton* remove = platform::newButton(&window, QStringLiteral("Command2"),
+                                                  QStringLiteral("删除"), 600, 600, 1000, 400);
+        std::optional<ui::Answer> answer;
+        connect(remove, &QPushButton::clicked, &window, [&answer] {
+            answer = ui::MsgBox(QStringLiteral("是否确认要删除02?"), ui::Buttons::YesNo,
+                                ui::Icon::Question);
+        });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        remove->setFocus();
+        bool openAfterwards = false;
+        bool answeredByFreshKey = false;
+        QTimer presser;
+        presser.setInterval(0);
+        connect(&presser, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                return;
+            }
+            presser.stop();
+            // Space goes to the focused button, once the box is the active window.
+            if (!QTest::qWaitFor([box] { return box->isActiveWindow(); })) {
+                return;
+            }
+            QWidget* focus = box->focusWidget() != nullptr ? box->focusWidget() : box;
+            for (const Native& native : meanwhile) {
+                play(focus, native);
+            }
+            openAfterwards = box->isVisible();
+            for (const Native& native : fresh) {
+                play(focus, native);
+            }
+            answeredByFreshKey = !box->isVisible();
+            if (box->isVisible()) {
+                box->done(QMessageBox::No);
+            }
+        });
+        presser.start();
+        play(window.windowHandle(), pressed(1000));
+        QVERIFY(answer.has_value());
+        QVERIFY(openAfterwards);
+        QVERIFY(answeredByFreshKey);
         QCOMPARE(*answer, ui::Answer::Yes);
     }
 

@@ -7,6 +7,7 @@
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <functional>
+#include <numeric>
 #include <stdexcept>
 
 #include "platform/flex_grid.h"
@@ -451,6 +452,61 @@ private slots:
         QVERIFY2(
             needed.width() <= grid.columnWidth(1),
             qPrintable(QStringLiteral("%1 > %2").arg(needed.width()).arg(grid.columnWidth(1))));
+    }
+
+    // A grid whose columns, padded beyond their headings, take more than its width beside a
+    // vertical scroll bar: fitted, they end at the scroll bar where the padding allows, and no
+    // heading is cut short.
+    void fittedColumnsKeepTheirHeadingsWhole_data() {
+        // Pixels each column holds beyond what its heading needs, and pixels the columns
+        // together take beyond the room.
+        QTest::addColumn<QList<int>>("padding");
+        QTest::addColumn<int>("excess");
+        QTest::newRow("an excess that does not divide evenly") << QList<int>{7, 11, 13, 17} << 10;
+        QTest::newRow("narrower than its headings")
+            << QList<int>{7, 11, 13, 17} << 48 + 60;  // the padding and more
+    }
+    void fittedColumnsKeepTheirHeadingsWhole() {
+        QFETCH(QList<int>, padding);
+        QFETCH(int, excess);
+        const QStringList headings{"序", "部门名称", "岗位名称", "层次"};
+        FlexGrid grid;
+        grid.setRows(40);
+        grid.setCols(headings.size() + 1);
+        // A hidden column, as windows keep a row's identity, takes no room.
+        grid.setColWidth(headings.size(), 0);
+        QList<int> before;
+        int total = 0;
+        for (int c = 0; c < headings.size(); ++c) {
+            grid.setTextMatrix(0, c, headings.at(c));
+            grid.setColWidth(c, grid.TextWidth(headings.at(c), grid.font()) +
+                                    platform::pixelsToTwips(padding.at(c)));
+            before << grid.columnWidth(c);
+            total += before.back();
+        }
+        QVERIFY(showGrid(grid));
+        QVERIFY(grid.verticalScrollBar()->isVisible());
+        // The frame and the scroll bar beside the room the columns have.
+        const int besides = grid.width() - grid.viewport()->width();
+        grid.resize(total - excess + besides, 300);
+        QTRY_COMPARE(grid.viewport()->width(), total - excess);
+
+        grid.fitColumnsToWidth();
+        const int last = headings.size() - 1;
+        const int end = grid.columnViewportPosition(last) + grid.columnWidth(last);
+        for (int c = 0; c <= last; ++c) {
+            QVERIFY2(grid.TextWidth(headings.at(c), grid.font()) <= grid.ColWidth(c),
+                     qPrintable(headings.at(c)));
+            QVERIFY2(grid.columnWidth(c) < before.at(c), qPrintable(headings.at(c)));
+        }
+        QVERIFY(grid.isColumnHidden(headings.size()));
+        if (excess < std::accumulate(padding.cbegin(), padding.cend(), 0)) {
+            // The cuts together take the excess whole: nothing past the width, nothing spare.
+            QCOMPARE(end, grid.viewport()->width());
+            QTRY_COMPARE(grid.horizontalScrollBar()->maximum(), 0);
+        } else {
+            QVERIFY(end > grid.viewport()->width());
+        }
     }
 
     void whatTheUserSees() {

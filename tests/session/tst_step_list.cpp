@@ -39,148 +39,176 @@ QString numbers(FixtureDb& fx) {
     return out.join(' ');
 }
 
+// A step as listed, from "ID:number" ("-" for a step listed without a number).
+session::ListedStep listedStep(const QString& step) {
+    const QString number = step.section(':', 1);
+    return {step.section(':', 0, 0).toLongLong(), number == QStringLiteral("-")
+                                                      ? std::nullopt
+                                                      : std::optional<qint64>(number.toLongLong())};
+}
+
+QList<session::ListedStep> listedSteps(const QString& steps) {
+    QList<session::ListedStep> listed;
+    for (const QString& step : steps.split(' ', Qt::SkipEmptyParts)) {
+        listed << listedStep(step);
+    }
+    return listed;
+}
+
 }  // namespace
 
 class StepListTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The step and its neighbour as listed ("ID:number"), which exchange their numbers.
     void swap_data() {
         QTest::addColumn<QStringList>("before");
-        QTest::addColumn<qint64>("stepId");
-        QTest::addColumn<qint64>("stepNumber");
-        QTest::addColumn<qint64>("neighbourId");
-        QTest::addColumn<qint64>("neighbourNumber");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("neighbour");
         QTest::addColumn<bool>("done");
         QTest::addColumn<QString>("after");
 
         const QString untouched = QStringLiteral("101:1 102:2 103:3 901:1 902:2");
         QTest::newRow("2 up to 1")
-            << QStringList{"1", "2", "3"} << qint64(102) << qint64(2) << qint64(101) << qint64(1)
-            << true << QStringLiteral("101:2 102:1 103:3 901:1 902:2");
+            << QStringList{"1", "2", "3"} << "102:2"
+            << "101:1" << true << QStringLiteral("101:2 102:1 103:3 901:1 902:2");
         QTest::newRow("1 down to 2")
-            << QStringList{"1", "2", "3"} << qint64(101) << qint64(1) << qint64(102) << qint64(2)
-            << true << QStringLiteral("101:2 102:1 103:3 901:1 902:2");
+            << QStringList{"1", "2", "3"} << "101:1"
+            << "102:2" << true << QStringLiteral("101:2 102:1 103:3 901:1 902:2");
         QTest::newRow("over a hidden step")
-            << QStringList{"1", "2", "3*", "4"} << qint64(102) << qint64(2) << qint64(104)
-            << qint64(4) << true << QStringLiteral("101:1 102:4 103:3 104:2 901:1 902:2");
+            << QStringList{"1", "2", "3*", "4"} << "102:2"
+            << "104:4" << true << QStringLiteral("101:1 102:4 103:3 104:2 901:1 902:2");
         QTest::newRow("between steps of one number nothing changes")
-            << QStringList{"1", "2", "2", "3"} << qint64(103) << qint64(2) << qint64(102)
-            << qint64(2) << true << QStringLiteral("101:1 102:2 103:2 104:3 901:1 902:2");
-        QTest::newRow("step no longer holds its number")
-            << QStringList{"1", "2", "3"} << qint64(102) << qint64(3) << qint64(103) << qint64(2)
-            << false << untouched;
+            << QStringList{"1", "2", "2", "3"} << "103:2"
+            << "102:2" << true << QStringLiteral("101:1 102:2 103:2 104:3 901:1 902:2");
+        QTest::newRow("a step listed without a number")
+            << QStringList{"1", "-", "3"} << "102:-"
+            << "101:1" << true << QStringLiteral("101:- 102:1 103:3 901:1 902:2");
+        QTest::newRow("step no longer holds its number") << QStringList{"1", "2", "3"} << "102:3"
+                                                         << "103:2" << false << untouched;
         QTest::newRow("neighbour no longer holds its number")
-            << QStringList{"1", "2", "3"} << qint64(102) << qint64(2) << qint64(103) << qint64(4)
-            << false << untouched;
-        QTest::newRow("neighbour of another path")
-            << QStringList{"1", "2", "3"} << qint64(102) << qint64(2) << qint64(901) << qint64(1)
-            << false << untouched;
-        QTest::newRow("step gone") << QStringList{"1", "2", "3"} << qint64(999) << qint64(2)
-                                   << qint64(101) << qint64(1) << false << untouched;
+            << QStringList{"1", "2", "3"} << "102:2"
+            << "103:4" << false << untouched;
+        QTest::newRow("neighbour of another path") << QStringList{"1", "2", "3"} << "102:2"
+                                                   << "901:1" << false << untouched;
+        QTest::newRow("step gone") << QStringList{"1", "2", "3"} << "999:2"
+                                   << "101:1" << false << untouched;
     }
     void swap() {
         QFETCH(QStringList, before);
-        QFETCH(qint64, stepId);
-        QFETCH(qint64, stepNumber);
-        QFETCH(qint64, neighbourId);
-        QFETCH(qint64, neighbourNumber);
+        QFETCH(QString, step);
+        QFETCH(QString, neighbour);
         QFETCH(bool, done);
         QFETCH(QString, after);
         FixtureDb fx;
         fill(fx, before);
-        QCOMPARE(session::SwapStepNumbers(fx.conn(), kPath, stepId, stepNumber, neighbourId,
-                                          neighbourNumber),
-                 done);
+        QCOMPARE(
+            session::SwapStepNumbers(fx.conn(), kPath, listedStep(step), listedStep(neighbour)),
+            done);
         QCOMPARE(numbers(fx), after);
     }
 
     void renumberFollowing_data() {
         QTest::addColumn<QStringList>("before");
-        QTest::addColumn<qint64>("stepId");
-        QTest::addColumn<qint64>("k");
+        QTest::addColumn<QString>("step");
         QTest::addColumn<bool>("done");
         QTest::addColumn<QString>("after");
 
         QTest::newRow("middle, stopped later step lowered too")
-            << QStringList{"1", "2", "3*", "4"} << qint64(102) << qint64(2) << true
+            << QStringList{"1", "2", "3*", "4"} << "102:2" << true
             << QStringLiteral("101:1 103:2 104:3 901:1 902:2");
-        QTest::newRow("last") << QStringList{"1", "2"} << qint64(102) << qint64(2) << true
+        QTest::newRow("last") << QStringList{"1", "2"} << "102:2" << true
                               << QStringLiteral("101:1 901:1 902:2");
         QTest::newRow("first, another path's higher numbers untouched")
-            << QStringList{"1", "2"} << qint64(101) << qint64(1) << true
-            << QStringLiteral("102:1 901:1 902:2");
+            << QStringList{"1", "2"} << "101:1" << true << QStringLiteral("102:1 901:1 902:2");
         QTest::newRow("a step sharing the number keeps it, and the later ones theirs")
-            << QStringList{"1", "2", "2", "3"} << qint64(102) << qint64(2) << true
+            << QStringList{"1", "2", "2", "3"} << "102:2" << true
             << QStringLiteral("101:1 103:2 104:3 901:1 902:2");
         QTest::newRow("a stopped step sharing the number keeps the later ones too")
-            << QStringList{"1", "2", "2*", "3"} << qint64(102) << qint64(2) << true
+            << QStringList{"1", "2", "2*", "3"} << "102:2" << true
             << QStringLiteral("101:1 103:2 104:3 901:1 902:2");
         QTest::newRow("alone at its number beside a pair: the later ones lowered")
-            << QStringList{"1", "1", "2", "3"} << qint64(103) << qint64(2) << true
+            << QStringList{"1", "1", "2", "3"} << "103:2" << true
             << QStringLiteral("101:1 102:1 104:2 901:1 902:2");
-        QTest::newRow("step moved meanwhile")
-            << QStringList{"1", "2", "3"} << qint64(102) << qint64(1) << false
+        QTest::newRow("a step listed without a number: none lowered")
+            << QStringList{"1", "-", "3"} << "102:-" << true
+            << QStringLiteral("101:1 103:3 901:1 902:2");
+        QTest::newRow("a step numbered since it was listed without one")
+            << QStringList{"1", "2", "3"} << "102:-" << false
             << QStringLiteral("101:1 102:2 103:3 901:1 902:2");
-        QTest::newRow("step of another path") << QStringList{"1", "2"} << qint64(901) << qint64(1)
-                                              << false << QStringLiteral("101:1 102:2 901:1 902:2");
+        QTest::newRow("step moved meanwhile") << QStringList{"1", "2", "3"} << "102:1" << false
+                                              << QStringLiteral("101:1 102:2 103:3 901:1 902:2");
+        QTest::newRow("step of another path") << QStringList{"1", "2"} << "901:1" << false
+                                              << QStringLiteral("101:1 102:2 901:1 902:2");
     }
     void renumberFollowing() {
         QFETCH(QStringList, before);
-        QFETCH(qint64, stepId);
-        QFETCH(qint64, k);
+        QFETCH(QString, step);
         QFETCH(bool, done);
         QFETCH(QString, after);
         FixtureDb fx;
         fill(fx, before);
-        QCOMPARE(session::RenumberFollowingSteps(fx.conn(), kPath, stepId, k), done);
+        QCOMPARE(session::RenumberFollowingSteps(fx.conn(), kPath, listedStep(step)), done);
         QCOMPARE(numbers(fx), after);
     }
 
+    // The step as listed ("ID:number") moves to `to`; its neighbour as listed, or none.
     void moveNumber_data() {
         QTest::addColumn<QStringList>("before");
-        QTest::addColumn<qint64>("stepId");
-        QTest::addColumn<qint64>("from");
+        QTest::addColumn<QString>("step");
         QTest::addColumn<qint64>("to");
-        QTest::addColumn<qint64>("neighbourId");  // 0: none
+        QTest::addColumn<QString>("neighbour");
         QTest::addColumn<bool>("done");
         QTest::addColumn<QString>("after");
 
+        const QString untouched = QStringLiteral("101:1 102:2 103:3 901:1 902:2");
         QTest::newRow("neighbour one away takes the number")
-            << QStringList{"1", "2", "3"} << qint64(102) << qint64(2) << qint64(1) << qint64(101)
-            << true << QStringLiteral("101:2 102:1 103:3 901:1 902:2");
+            << QStringList{"1", "2", "3"} << "102:2" << qint64(1) << "101:1" << true
+            << QStringLiteral("101:2 102:1 103:3 901:1 902:2");
         QTest::newRow("second of 1 2 2 3 down leaves its group")
-            << QStringList{"1", "2", "2", "3"} << qint64(102) << qint64(2) << qint64(3)
-            << qint64(103) << true << QStringLiteral("101:1 102:3 103:2 104:3 901:1 902:2");
+            << QStringList{"1", "2", "2", "3"} << "102:2" << qint64(3) << "103:2" << true
+            << QStringLiteral("101:1 102:3 103:2 104:3 901:1 902:2");
         QTest::newRow("third of 1 2 2 up leaves its group")
-            << QStringList{"1", "2", "2"} << qint64(103) << qint64(2) << qint64(1) << qint64(102)
-            << true << QStringLiteral("101:1 102:2 103:1 901:1 902:2");
+            << QStringList{"1", "2", "2"} << "103:2" << qint64(1) << "102:2" << true
+            << QStringLiteral("101:1 102:2 103:1 901:1 902:2");
+        QTest::newRow("over a skipped number the neighbour stays")
+            << QStringList{"1", "2", "4"} << "102:2" << qint64(3) << "103:4" << true
+            << QStringLiteral("101:1 102:3 103:4 901:1 902:2");
         QTest::newRow("no neighbour: the step alone")
-            << QStringList{"3", "4"} << qint64(101) << qint64(3) << qint64(2) << qint64(0) << true
+            << QStringList{"3", "4"} << "101:3" << qint64(2) << QString() << true
             << QStringLiteral("101:2 102:4 901:1 902:2");
-        QTest::newRow("neighbour of another path keeps its number")
-            << QStringList{"1", "2"} << qint64(102) << qint64(2) << qint64(1) << qint64(901) << true
-            << QStringLiteral("101:1 102:1 901:1 902:2");
         QTest::newRow("step no longer holds its number")
-            << QStringList{"1", "2", "3"} << qint64(102) << qint64(3) << qint64(4) << qint64(103)
-            << false << QStringLiteral("101:1 102:2 103:3 901:1 902:2");
+            << QStringList{"1", "2", "3"} << "102:3" << qint64(4) << "103:3" << false << untouched;
         QTest::newRow("step of another path")
-            << QStringList{"1", "2"} << qint64(901) << qint64(1) << qint64(2) << qint64(902)
-            << false << QStringLiteral("101:1 102:2 901:1 902:2");
+            << QStringList{"1", "2"} << "901:1" << qint64(2) << "902:2" << false
+            << QStringLiteral("101:1 102:2 901:1 902:2");
+        // Another console moved 103 above 102: 102 no longer holds the 2 it was listed with.
+        QTest::newRow("neighbour listed with the new number, moved meanwhile")
+            << QStringList{"1", "3", "2"} << "101:1" << qint64(2) << "102:2" << false
+            << QStringLiteral("101:1 102:3 103:2 901:1 902:2");
+        QTest::newRow("neighbour listed with another number, moved meanwhile")
+            << QStringList{"1", "2", "5"} << "102:2" << qint64(3) << "103:4" << false
+            << QStringLiteral("101:1 102:2 103:5 901:1 902:2");
+        QTest::newRow("neighbour gone meanwhile")
+            << QStringList{"1", "2"} << "102:2" << qint64(1) << "103:1" << false
+            << QStringLiteral("101:1 102:2 901:1 902:2");
+        QTest::newRow("neighbour of another path")
+            << QStringList{"1", "2"} << "102:2" << qint64(1) << "901:1" << false
+            << QStringLiteral("101:1 102:2 901:1 902:2");
     }
     void moveNumber() {
         QFETCH(QStringList, before);
-        QFETCH(qint64, stepId);
-        QFETCH(qint64, from);
+        QFETCH(QString, step);
         QFETCH(qint64, to);
-        QFETCH(qint64, neighbourId);
+        QFETCH(QString, neighbour);
         QFETCH(bool, done);
         QFETCH(QString, after);
         FixtureDb fx;
         fill(fx, before);
-        const std::optional<qint64> neighbour =
-            neighbourId == 0 ? std::nullopt : std::optional<qint64>(neighbourId);
-        QCOMPARE(session::MoveStepNumber(fx.conn(), kPath, stepId, from, to, neighbour), done);
+        const std::optional<session::ListedStep> beside =
+            neighbour.isEmpty() ? std::nullopt : std::optional(listedStep(neighbour));
+        QCOMPARE(session::MoveStepNumber(fx.conn(), kPath, listedStep(step), to, beside), done);
         QCOMPARE(numbers(fx), after);
     }
 
@@ -257,17 +285,52 @@ private slots:
         if (!meanwhile.isEmpty()) {
             fx.exec(meanwhile);
         }
-        QList<session::ListedStep> listed;
-        for (const QString& step : order.split(' ')) {
-            const QString number = step.section(':', 1);
-            listed << session::ListedStep{step.section(':', 0, 0).toLongLong(),
-                                          number == QStringLiteral("-")
-                                              ? std::nullopt
-                                              : std::optional<qint64>(number.toLongLong())};
-        }
         session::StepList list = kPath;
         list.listedWhen = listedWhen;
-        QCOMPARE(session::RewriteStepOrder(fx.conn(), list, listed), done);
+        QCOMPARE(session::RewriteStepOrder(fx.conn(), list, listedSteps(order)), done);
+        QCOMPARE(numbers(fx), after);
+    }
+
+    // The list is 101.. of path 1 as `before` holds it; another console then runs `meanwhile`;
+    // the window adds row 201 after the ones it listed ("ID:number").
+    void append_data() {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("listed");
+        QTest::addColumn<QString>("after");
+
+        QTest::newRow("after the listed rows")
+            << QStringList{"1", "2", "3"} << QString() << "101:1 102:2 103:3"
+            << QStringLiteral("101:1 102:2 103:3 201:4 901:1 902:2");
+        QTest::newRow("after the highest where the numbers skip")
+            << QStringList{"1", "7", "3"} << QString() << "101:1 103:3 102:7"
+            << QStringLiteral("101:1 102:7 103:3 201:8 901:1 902:2");
+        QTest::newRow("the first of an empty list")
+            << QStringList{} << QString() << QString() << QStringLiteral("201:1 901:1 902:2");
+        QTest::newRow("a row added meanwhile")
+            << QStringList{"1", "2"} << "INSERT INTO 步骤 VALUES (103, 1, 3, NULL)"
+            << "101:1 102:2" << QStringLiteral("101:1 102:2 103:3 901:1 902:2");
+        QTest::newRow("a listed number changed meanwhile")
+            << QStringList{"1", "2"} << "UPDATE 步骤 SET 序号 = 3 WHERE ID = 102"
+            << "101:1 102:2" << QStringLiteral("101:1 102:3 901:1 902:2");
+        QTest::newRow("a row removed meanwhile")
+            << QStringList{"1", "2"} << "DELETE FROM 步骤 WHERE ID = 102"
+            << "101:1 102:2" << QStringLiteral("101:1 901:1 902:2");
+    }
+    void append() {
+        QFETCH(QStringList, before);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, listed);
+        QFETCH(QString, after);
+        FixtureDb fx;
+        fill(fx, before);
+        if (!meanwhile.isEmpty()) {
+            fx.exec(meanwhile);
+        }
+        const bool done = session::AppendStep(fx.conn(), kPath, listedSteps(listed), [&](qint64 n) {
+            fx.exec(QStringLiteral("INSERT INTO 步骤 VALUES (201, 1, ?, NULL)"), {n});
+        });
+        QCOMPARE(done, meanwhile.isEmpty());
         QCOMPARE(numbers(fx), after);
     }
 
@@ -278,7 +341,7 @@ private slots:
         {
             db::Transaction outer(fx.conn());
             fx.exec(QStringLiteral("UPDATE 步骤 SET 终止日期 = '2026-02-02' WHERE ID = 901"));
-            QVERIFY(!session::SwapStepNumbers(fx.conn(), kPath, 101, 1, 102, 5));
+            QVERIFY(!session::SwapStepNumbers(fx.conn(), kPath, {101, 1}, {102, 5}));
             QVERIFY_THROWS_EXCEPTION(db::DbError, outer.commit());
         }
         QVERIFY(
@@ -286,7 +349,7 @@ private slots:
         {
             db::Transaction outer(fx.conn());
             fx.exec(QStringLiteral("UPDATE 步骤 SET 终止日期 = '2026-02-02' WHERE ID = 901"));
-            QVERIFY(session::SwapStepNumbers(fx.conn(), kPath, 101, 1, 102, 2));
+            QVERIFY(session::SwapStepNumbers(fx.conn(), kPath, {101, 1}, {102, 2}));
             outer.commit();
         }
         QCOMPARE(numbers(fx), QStringLiteral("101:2 102:1 901:1 902:2"));

@@ -1,14 +1,20 @@
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTestEventLoop>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "interaction_script.h"
@@ -70,12 +76,144 @@ private:
     QTemporaryDir home_;
 };
 
+// A row that hangs is ended well before the test run's own time limit, and named. Qt Test's own
+// watchdog (QTEST_FUNCTION_TIMEOUT) cannot do it on Qt 6.4: when one row ends and the next
+// begins before its thread wakes, it goes on counting from the earlier row, and so ends a suite
+// of many fast rows once their total passes the limit. Here each row's time starts when Qt Test
+// reports the result of the one before, which it writes, as TAP, to a pipe this watch reads.
+class RowTimeLimit {
+public:
+    explicit RowTimeLimit(int milliseconds) : limit_(milliseconds) {
+        if (pipe2(results_, O_CLOEXEC) != 0 || pipe2(stop_, O_CLOEXEC) != 0) {
+            std::perror("cannot watch the rows' time");
+            std::exit(2);
+        }
+        watch_ = std::thread([this] { watch(); });
+    }
+    ~RowTimeLimit() {
+        // Not the end of the results: a process the suite started may still hold that pipe.
+        ::close(stop_[1]);
+        watch_.join();
+        for (int end : {results_[0], results_[1], stop_[0]}) {
+            ::close(end);
+        }
+    }
+    RowTimeLimit(const RowTimeLimit&) = delete;
+    RowTimeLimit& operator=(const RowTimeLimit&) = delete;
+
+    // The output, in Qt Test's "-o file,format" form, that reports each row's result to the watch.
+    QByteArray output() const {
+        return "/proc/self/fd/" + QByteArray::number(results_[1]) + ",tap";
+    }
+
+private:
+    void watch() {
+        using Clock = std::chrono::steady_clock;
+        auto deadline = Clock::now() + std::chrono::milliseconds(limit_);
+        QByteArray line;
+        for (;;) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            pollfd ends[] = {{results_[0], POLLIN, 0}, {stop_[0], POLLIN, 0}};
+            const int ready = poll(ends, 2, int(std::max<qint64>(0, left.count())));
+            if (ready < 0 && errno == EINTR) {
+                continue;
+            }
+            if (ready == 0) {
+                // Qt Test's message handler names the row and ends the process, as its own
+                // watchdog does.
+                std::fflush(stdout);
+                qFatal("Test row timed out after %d ms", limit_);
+            }
+            if (ready < 0 || ends[1].revents != 0) {
+                return;
+            }
+            char buffer[4096];
+            const ssize_t got = ::read(results_[0], buffer, sizeof buffer);
+            if (got <= 0) {
+                if (got < 0 && errno == EINTR) {
+                    continue;
+                }
+                return;
+            }
+            for (ssize_t i = 0; i < got; ++i) {
+                if (buffer[i] != '\n') {
+                    line += buffer[i];
+                    continue;
+                }
+                // "ok 12 - function(tag)" or "not ok 12 - …": a row is over.
+                if (line.startsWith("ok ") || line.startsWith("not ok ")) {
+                    deadline = Clock::now() + std::chrono::milliseconds(limit_);
+                }
+                line.clear();
+            }
+        }
+    }
+
+    const int limit_;
+    int results_[2] = {-1, -1};
+    int stop_[2] = {-1, -1};
+    std::thread watch_;
+};
+
+// Qt Test's arguments with the watch's output added. Outputs named in the older form ("-o file"
+// and a format option such as "-xml") are given in the newer one, which alone takes several
+// outputs; without any, the results go to standard output as text, as they would by default.
+class WatchedArguments {
+public:
+    WatchedArguments(int argc, char** argv, const QByteArray& watch) {
+        static const QByteArrayList formats{"txt",      "csv",      "xml",      "lightxml",
+                                            "junitxml", "xunitxml", "teamcity", "tap"};
+        QByteArray oldFile;
+        QByteArray oldFormat;
+        bool output = false;
+        for (int i = 0; i < argc; ++i) {
+            const QByteArray argument(argv[i]);
+            if (argument == "-o" && i + 1 < argc) {
+                const QByteArray file(argv[++i]);
+                if (file.contains(',')) {
+                    add({"-o", file});
+                    output = true;
+                } else {
+                    oldFile = file;
+                }
+            } else if (i > 0 && argument.startsWith('-') && formats.contains(argument.mid(1))) {
+                oldFormat = argument.mid(1);
+            } else {
+                add({argument});
+            }
+        }
+        if (!oldFile.isEmpty() || !oldFormat.isEmpty()) {
+            add({"-o", (oldFile.isEmpty() ? QByteArray("-") : oldFile) + ',' +
+                           (oldFormat.isEmpty() ? QByteArray("txt") : oldFormat)});
+        } else if (!output) {
+            add({"-o", "-,txt"});
+        }
+        add({"-o", watch});
+        for (QByteArray& a : arguments_) {
+            pointers_.push_back(a.data());
+        }
+        pointers_.push_back(nullptr);
+    }
+
+    int count() const { return int(arguments_.size()); }
+    char** values() { return pointers_.data(); }
+
+private:
+    void add(std::initializer_list<QByteArray> arguments) {
+        arguments_.insert(arguments_.end(), arguments);
+    }
+
+    std::vector<QByteArray> arguments_;
+    std::vector<char*> pointers_;
+};
+
 int runSuite(const Suite& suite, int& argc, char** argv) {
     PrivateFolders folders;
-    // A test function that hangs is ended well before the test run's own time limit.
-    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT")) {
-        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(QELMORA_TEST_FUNCTION_TIMEOUT));
-    }
+    // Qt Test's own limit is put out of reach; the row time limit ends a hang instead.
+    qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(24 * 60 * 60 * 1000));
+    bool limitGiven = false;
+    const int rowLimit = qEnvironmentVariableIntValue("QELMORA_TEST_ROW_TIMEOUT", &limitGiven);
     // The console's own application object, so that its last-resort trap is tested too.
     platform::Application app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Qelmora"));
@@ -83,7 +221,11 @@ int runSuite(const Suite& suite, int& argc, char** argv) {
     InteractionScript nothingExpected;
     QTEST_SET_MAIN_SOURCE_PATH
     const std::unique_ptr<QObject> object = suite.make();
-    return QTest::qExec(object.get(), argc, argv);
+    // Made in this thread: Qt Test reaches for it when the watch's thread reports a hang.
+    QTestEventLoop::instance();
+    RowTimeLimit watch(limitGiven && rowLimit > 0 ? rowLimit : QELMORA_TEST_ROW_TIMEOUT);
+    WatchedArguments arguments(argc, argv, watch.output());
+    return QTest::qExec(object.get(), arguments.count(), arguments.values());
 }
 
 // The signals that end a run, passed on to the suite running in its child process: a runner

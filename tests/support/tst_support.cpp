@@ -1,7 +1,10 @@
+#include <sched.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -53,18 +56,37 @@ void deleteLeftovers() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// As on a busy machine: every other thread of this process (a time limit's watch among them)
+// runs only while this one waits, on the one processor they now share.
+void slowOtherThreads() {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    const pid_t self = gettid();
+    const QStringList tasks =
+        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& task : tasks) {
+        const pid_t thread = task.toInt();
+        QCOMPARE(sched_setaffinity(thread, sizeof one, &one), 0);
+        if (thread != self) {
+            const sched_param none{};
+            QCOMPARE(sched_setscheduler(thread, SCHED_IDLE, &none), 0);
+        }
+    }
+}
+
 // The cases below that run in a child process of their own are switched on by this variable;
 // the child writes its process number to the file named by the second.
 const char* const kChildCases = "QELMORA_CHILD_CASES";
 const char* const kPidFile = "QELMORA_PID_FILE";
 
 // Starts this test executable with the child cases on. A child that hangs is ended by its
-// own function time limit (milliseconds), set well before or well after the caller's.
+// own row time limit (milliseconds), set well before or well after the caller's.
 void startChild(QProcess& process, const QStringList& arguments, int timeLimit,
                 const QString& pidFile = QString()) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kChildCases), QStringLiteral("1"));
-    environment.insert(QStringLiteral("QTEST_FUNCTION_TIMEOUT"), QString::number(timeLimit));
+    environment.insert(QStringLiteral("QELMORA_TEST_ROW_TIMEOUT"), QString::number(timeLimit));
     environment.insert(QStringLiteral("QTEST_DISABLE_STACK_DUMP"), QStringLiteral("1"));
     if (!pidFile.isEmpty()) {
         environment.insert(QString::fromLatin1(kPidFile), pidFile);
@@ -228,6 +250,36 @@ private slots:
         suiteGone = kill(suite, 0) != 0 && errno == ESRCH;
         QVERIFY(suiteGone);
     }
+
+    // Each row has its own time: many fast rows pass, however long they take together; a row
+    // that hangs is ended and named. The limit is lowered for the child.
+    void eachRowHasItsOwnTimeLimit_data() {
+        QTest::addColumn<QString>("function");
+        QTest::addColumn<bool>("passes");
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("rows past the limit together")
+            << QStringLiteral("manyFastRows") << true
+            << QStringList{QStringLiteral("Totals: 302 passed")};
+        QTest::newRow("a row that hangs")
+            << QStringLiteral("hangingRow") << false
+            << QStringList{QStringLiteral("PASS   : ChildCases::hangingRow(quick)"),
+                           QStringLiteral("ChildCases::hangingRow(forever) Test row timed out")};
+    }
+    void eachRowHasItsOwnTimeLimit() {
+        QFETCH(QString, function);
+        QFETCH(bool, passes);
+        QFETCH(QStringList, named);
+        QProcess child;
+        startChild(child, {QStringLiteral("ChildCases"), function}, 1000);
+        // A hang caught only by this test's own limit fails here, not by waiting.
+        QVERIFY(child.waitForFinished(20000));
+        const QString out = QString::fromUtf8(child.readAll());
+        QVERIFY2((child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0) == passes,
+                 qPrintable(out));
+        for (const QString& text : named) {
+            QVERIFY2(out.contains(text), qPrintable(out));
+        }
+    }
 };
 
 // Cases that need a process of their own, started by the tests above: steps that fail on
@@ -264,6 +316,32 @@ private slots:
         deleteLeftovers();
         qInfo("after the step: passed %d, went on %d, unloaded %d, unexpected boxes %d",
               int(passed), int(wentOn), int(dialog.isNull()), int(script.unexpected().size()));
+    }
+
+    void manyFastRows_data() {
+        slowOtherThreads();
+        QTest::addColumn<int>("row");
+        for (int row = 0; row < 300; ++row) {
+            QTest::addRow("%d", row) << row;
+        }
+    }
+    // 300 rows of 10 ms: three times the child's limit in all.
+    void manyFastRows() {
+        QFETCH(int, row);
+        QTest::qSleep(10);
+        QVERIFY(row >= 0);
+    }
+
+    void hangingRow_data() {
+        QTest::addColumn<bool>("hangs");
+        QTest::newRow("quick") << false;
+        QTest::newRow("forever") << true;
+    }
+    void hangingRow() {
+        QFETCH(bool, hangs);
+        if (hangs) {
+            QEventLoop().exec();
+        }
     }
 
     void blocksUntilEnded() {

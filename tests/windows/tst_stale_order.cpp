@@ -12,6 +12,7 @@
 #include "approvals/signoff_flows.h"
 #include "budget/budget_window.h"
 #include "budget_fixtures.h"
+#include "contracts/contract_types.h"
 #include "document_fixtures.h"
 #include "documents/default_route.h"
 #include "documents/document_catalogue.h"
@@ -31,9 +32,10 @@ using testsupport::FixtureDb;
 using testsupport::InteractionScript;
 
 // A window lists an order of rows; another console then changes that order (a move of its
-// own, a conversion). What the window then writes of the order it listed (a move, "OK",
-// 保存序号, a new subject put in its place, the order left by a delete) is refused as a whole:
-// the window says so, the other console's order stands and the window lists it afresh.
+// own, a new row, a conversion). What the window then writes of the order it listed (a move,
+// "OK", 保存序号, a new row put in its place or after the others, a row saved with the number of
+// its place, the numbers a delete lowers) is refused as a whole: the window says so, the other
+// console's order stands and the window lists it afresh.
 namespace {
 
 struct StaleOrder {
@@ -64,10 +66,11 @@ QString gridColumn(const platform::FlexGrid* grid, int col) {
 
 // ---- 奖金类审批流程设置: steps 10, 11 and 12 of flow JL-000001; 12 moved above 11 ----
 
-StaleOrder bonusMove() {
+StaleOrder bonusSteps(const QString& name, int row, std::function<void(QWidget*)> act,
+                      const QString& question = {}) {
     using W = frm奖金类审批流程设置;
     return {
-        .name = QStringLiteral("奖金类审批流程设置 下移"),
+        .name = QStringLiteral("奖金类审批流程设置 ") + name,
         .fixture =
             [](FixtureDb& db) {
                 db.addOrganization();
@@ -80,16 +83,17 @@ StaleOrder bonusMove() {
                         {W::FlowNumber(1), W::FlowNumber(1), W::FlowNumber(1)});
             },
         .open =
-            [] {
+            [row] {
                 auto* w = testsupport::openFromMenu<W>(QStringLiteral("奖金类审批流程设置"),
                                                        {1400, 1000});
                 clickRow(w->MSFlexGrid1, 1);
-                clickRow(w->MSFlexGrid2, 1);
+                clickRow(w->MSFlexGrid2, row);
                 return w;
             },
         .meanwhile = {QStringLiteral(
             "UPDATE 奖金类审批流程详细 SET 序 = 5 - 序 WHERE ID IN (11, 12)")},
-        .act = [](QWidget* w) { click(as<W>(w)->Command8[0]); },
+        .act = std::move(act),
+        .question = question,
         .message = QStringLiteral("审批环节已被修改，列表将重新读取"),
         .steps = QStringLiteral("SELECT ID, 序 FROM 奖金类审批流程详细 ORDER BY ID"),
         .stepsAfter = QStringLiteral("10:1 11:3 12:2"),
@@ -98,24 +102,33 @@ StaleOrder bonusMove() {
     };
 }
 
+StaleOrder bonusMove() {
+    return bonusSteps(QStringLiteral("下移"), 1,
+                      [](QWidget* w) { click(as<frm奖金类审批流程设置>(w)->Command8[0]); });
+}
+
+// The step is deleted only while it holds the number it was listed with: the numbers after it
+// are lowered from that one.
+StaleOrder bonusDelete() {
+    return bonusSteps(
+        QStringLiteral("删除"), 2,
+        [](QWidget* w) { click(as<frm奖金类审批流程设置>(w)->Command3); },
+        QStringLiteral("确认要删除第 2 个审批环节？"));
+}
+
 // ---- 签报流程设置: nodes 1, 2 and 3 of flow F; 3 moved above 2 ----
 
-StaleOrder signoffOk() {
+StaleOrder signoffNodes(const QString& name, std::function<void(QWidget*)> act) {
     using W = frm签报流程设置;
     return {
-        .name = QStringLiteral("签报流程设置 ↓ OK"),
+        .name = QStringLiteral("签报流程设置 ") + name,
         .fixture =
             [](FixtureDb& db) {
                 testsupport::signoffFlowF(db, {"P01", "P02", "P03"});
             },
         .open = testsupport::openSignoffFlowF,
         .meanwhile = {QStringLiteral("UPDATE 签报流程设置 SET 顺序 = 5 - 顺序 WHERE ID IN (2, 3)")},
-        .act =
-            [](QWidget* w) {
-                as<W>(w)->List2->setCurrentRow(0);
-                click(as<W>(w)->Command4);
-                click(as<W>(w)->Command10);
-            },
+        .act = std::move(act),
         .message = QStringLiteral("流转节点已被修改，列表将重新读取"),
         .steps = QStringLiteral("SELECT ID, 顺序 FROM 签报流程设置 ORDER BY ID"),
         .stepsAfter = QStringLiteral("1:1 2:3 3:2"),
@@ -129,6 +142,25 @@ StaleOrder signoffOk() {
             },
         .shownAfter = QStringLiteral("1 3 2"),
     };
+}
+
+StaleOrder signoffOk() {
+    return signoffNodes(QStringLiteral("↓ OK"), [](QWidget* w) {
+        auto* f = as<frm签报流程设置>(w);
+        f->List2->setCurrentRow(0);
+        click(f->Command4);
+        click(f->Command10);
+    });
+}
+
+// Node 2, picked as the user does, is deleted only while it holds the number it was listed with.
+StaleOrder signoffDelete() {
+    return signoffNodes(QStringLiteral("删除"), [](QWidget* w) {
+        QListWidget* nodes = as<frm签报流程设置>(w)->List2;
+        QTest::mouseClick(nodes->viewport(), Qt::LeftButton, {},
+                          nodes->visualItemRect(nodes->item(1)).center());
+        click(as<frm签报流程设置>(w)->Command2);
+    });
 }
 
 // ---- 预算计划体系设置: subjects 6001, 600101 and 660201 of S1; 660201 moved above 600101 ----
@@ -232,6 +264,126 @@ StaleOrder urgencyMove() {
     };
 }
 
+// ---- 文件紧急程度及处理时限设置: levels 1 to 3; 普通 moved above 加急, or a level added ----
+
+// 保存 on 加急 writes the number of its row only while 加急 holds the number it was listed with.
+StaleOrder urgencySave() {
+    using W = frm文件紧急程度及处理时限设置;
+    return {
+        .name = QStringLiteral("文件紧急程度及处理时限设置 保存"),
+        .fixture = addThreeLevels,
+        .open = [] { return openLevelsOn(2); },
+        .meanwhile = {QStringLiteral("UPDATE XZ紧急程度 SET 序 = 5 - 序 WHERE ID IN (2, 3)")},
+        .act =
+            [](QWidget* w) {
+                as<W>(w)->Text1->setText(QStringLiteral("4"));
+                click(as<W>(w)->Command4);
+            },
+        .message = QStringLiteral("该紧急程度已不存在或已被修改，列表将重新读取"),
+        .steps = QStringLiteral("SELECT ID, 序 FROM XZ紧急程度 ORDER BY ID"),
+        .stepsAfter = QStringLiteral("1:1 2:3 3:2"),
+        .shown = [](QWidget* w) { return gridColumn(as<W>(w)->MSFlexGrid1, 1); },
+        .shownAfter = QStringLiteral("特急 普通 加急"),
+    };
+}
+
+// A new level takes the number after the listed ones, which the level another console added
+// holds now.
+StaleOrder urgencyAdd() {
+    using W = frm文件紧急程度及处理时限设置;
+    return {
+        .name = QStringLiteral("文件紧急程度及处理时限设置 添加"),
+        .fixture = addThreeLevels,
+        .open = [] { return openLevelsOn(1); },
+        .meanwhile = {QStringLiteral(
+            "INSERT INTO XZ紧急程度 (ID, 序, 紧急程度, 时限) VALUES (4, 4, '平件', 8)")},
+        .act =
+            [](QWidget* w) {
+                click(as<W>(w)->Command3);
+                as<W>(w)->Text1->setText(QStringLiteral("缓件"));
+                click(as<W>(w)->Command4);
+            },
+        .message = QStringLiteral("该紧急程度已不存在或已被修改，列表将重新读取"),
+        .steps = QStringLiteral("SELECT ID, 序 FROM XZ紧急程度 ORDER BY ID"),
+        .stepsAfter = QStringLiteral("1:1 2:2 3:3 4:4"),
+        .shown = [](QWidget* w) { return gridColumn(as<W>(w)->MSFlexGrid1, 1); },
+        .shownAfter = QStringLiteral("特急 加急 普通 平件"),
+    };
+}
+
+// ---- 文件默认流转路径设置: steps 1 to 4 of D1 (P01 to P04); P03 moved above P02 ----
+
+StaleOrder documentRoute(const QString& name, std::function<void(QWidget*)> act) {
+    using W = frmXZ文件默认流转路径设置;
+    return {
+        .name = QStringLiteral("文件默认流转路径设置 ") + name,
+        .fixture = testsupport::documentRouteFixture,
+        .open =
+            [] {
+                QWidget* w = testsupport::openDocumentRoute();
+                clickRow(as<W>(w)->MSFlexGrid2, 2);
+                return w;
+            },
+        .meanwhile = {QStringLiteral("UPDATE XZ文件默认流转路径设置 SET 环节序号 = 5 - 环节序号 "
+                                     "WHERE ID IN (2, 3)")},
+        .act = std::move(act),
+        .message = QStringLiteral("该流转环节已不存在或已被修改，列表将重新读取"),
+        .steps = QStringLiteral("SELECT ID, 环节序号 FROM XZ文件默认流转路径设置 ORDER BY ID"),
+        .stepsAfter = QStringLiteral("1:1 2:3 3:2 4:4"),
+        .shown = [](QWidget* w) { return gridColumn(as<W>(w)->MSFlexGrid2, 5); },
+        .shownAfter = QStringLiteral("1 3 2 4"),
+    };
+}
+
+// P02 and the neighbour the list showed below it exchange their numbers only while both hold
+// the ones they were listed with.
+StaleOrder documentRouteMove() {
+    return documentRoute(QStringLiteral("下移"),
+                         [](QWidget* w) { click(as<frmXZ文件默认流转路径设置>(w)->Command32[1]); });
+}
+
+// The numbers after P02 are lowered from the one it was listed with, or not at all.
+StaleOrder documentRouteDelete() {
+    return documentRoute(QStringLiteral("删除"),
+                         [](QWidget* w) { click(as<frmXZ文件默认流转路径设置>(w)->Command8); });
+}
+
+// ---- 合同类型设置: the route of HT01, steps 1 to 3 (P01 to P03); P03 moved above P02 ----
+
+// P01 takes 2 and its neighbour, listed with 2, takes 1: only while both hold what they were
+// listed with.
+StaleOrder contractRouteMove() {
+    using W = frm合同类型设置;
+    return {
+        .name = QStringLiteral("合同类型设置 流转路径 下移"),
+        .fixture =
+            [](FixtureDb& db) {
+                db.addOrganization();
+                db.exec(QStringLiteral(
+                    "INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别, 单级流转, "
+                    "部门主管审批, 公用) VALUES ('HT01', '类型', '付款合同', 0, 0, 1)"));
+                db.exec(QStringLiteral(
+                    "INSERT INTO 合同类型流转路径设置 (ID, 合同类型编号, 部门编号, 岗位编号, "
+                    "决策权, 环节序号) VALUES (1, 'HT01', '01', 'P01', 0, 1), (2, 'HT01', "
+                    "'0101', 'P02', 0, 2), (3, 'HT01', '0101', 'P03', 0, 3)"));
+            },
+        .open =
+            [] {
+                auto* w = testsupport::openFromMenu<W>(QStringLiteral("合同类型设置"));
+                clickRow(w->MSFlexGrid2, 1);
+                return w;
+            },
+        .meanwhile = {QStringLiteral(
+            "UPDATE 合同类型流转路径设置 SET 环节序号 = 5 - 环节序号 WHERE ID IN (2, 3)")},
+        .act = [](QWidget* w) { click(as<W>(w)->Command32[1]); },
+        .message = QStringLiteral("该流转环节已不存在或已被修改，列表将重新读取"),
+        .steps = QStringLiteral("SELECT ID, 环节序号 FROM 合同类型流转路径设置 ORDER BY ID"),
+        .stepsAfter = QStringLiteral("1:1 2:3 3:2"),
+        .shown = [](QWidget* w) { return gridColumn(as<W>(w)->MSFlexGrid2, 5); },
+        .shownAfter = QStringLiteral("1 3 2"),
+    };
+}
+
 // ---- 文件类型及名称设置: the single-level route of A2, converted and reordered meanwhile ----
 
 StaleOrder catalogueToMultiLevel() {
@@ -274,8 +426,11 @@ StaleOrder catalogueToMultiLevel() {
 
 const QList<StaleOrder>& staleOrders() {
     static const QList<StaleOrder> all{
-        bonusMove(),     signoffOk(),   budgetSaveOrder(),       budgetNewSubject(),
-        urgencyDelete(), urgencyMove(), catalogueToMultiLevel(),
+        bonusMove(),           bonusDelete(),           signoffOk(),
+        signoffDelete(),       budgetSaveOrder(),       budgetNewSubject(),
+        urgencyDelete(),       urgencyMove(),           urgencySave(),
+        urgencyAdd(),          catalogueToMultiLevel(), documentRouteMove(),
+        documentRouteDelete(), contractRouteMove(),
     };
     return all;
 }

@@ -31,10 +31,10 @@ using testsupport::clickRow;
 using testsupport::FixtureDb;
 using testsupport::InteractionScript;
 
-// A step moved with ↑ or ↓ stays the one marked and shown, found by its identity wherever the
-// move puts it, also when it swapped an equal number and kept its row; and the list shows the
-// order the table holds. Each list holds four steps, identities 1 to 4 in that order, at the
-// posts P01 to P04 (or named so); the user picks step 3 and moves it twice.
+// A step moved with ↑ or ↓ stays the one marked (its whole row) and shown, found by its identity
+// wherever the move puts it, also when it swapped an equal number and kept its row; and the list
+// shows the order the table holds. Each list holds four steps, identities 1 to 4 in that order, at
+// the posts P01 to P04 (or named so); the user picks step 3 and moves it twice.
 namespace {
 
 struct Move {
@@ -85,7 +85,18 @@ QString firstWord(const QString& text) {
     return text.section(QLatin1Char(' '), 0, 0);
 }
 
+// The step whose whole row the grid marks: a cell of it alone marks none.
 qint64 markedIn(const platform::FlexGrid* grid, int idCol) {
+    const bool wholeRow =
+        grid->RowSel() == grid->Row() && grid->Col() == 0 && grid->ColSel() == grid->Cols() - 1;
+    return grid->marksRow() && grid->Row() >= 1 && wholeRow
+               ? grid->TextMatrix(grid->Row(), idCol).toLongLong()
+               : 0;
+}
+
+// The level whose cell the grid's floating editor is over: that grid edits cells and marks no
+// whole row.
+qint64 currentIn(const platform::FlexGrid* grid, int idCol) {
     return grid->marksRow() && grid->Row() >= 1 ? grid->TextMatrix(grid->Row(), idCol).toLongLong()
                                                 : 0;
 }
@@ -127,11 +138,14 @@ StepMoves documentRoute(bool equal) {
         .moved = QStringLiteral("P03"),
         .steps = QStringLiteral("SELECT ID, 环节序号 FROM XZ文件默认流转路径设置 ORDER BY ID"),
     };
-    // With 2 and 2 the swap changes nothing; then step 3 swaps with the 3 below it.
-    c.moves = equal ? QList<Move>{{true, "1 2 3 4", "1:1 2:2 3:2 4:3"},
-                                  {false, "1 2 4 3", "1:1 2:2 3:3 4:2"}}
-                    : QList<Move>{{true, "1 3 2 4", "1:1 2:3 3:2 4:4"},
-                                  {true, "3 1 2 4", "1:2 2:3 3:1 4:4"}};
+    // With 2 and 2 the swap changes nothing; then step 3 swaps with the 3 below it. The second
+    // move brings it to an end of the list, where a third moves nothing and the step stays for
+    // the move back.
+    const Move first =
+        equal ? Move{true, "1 2 3 4", "1:1 2:2 3:2 4:3"} : Move{true, "1 3 2 4", "1:1 2:3 3:2 4:4"};
+    const Move second = equal ? Move{false, "1 2 4 3", "1:1 2:2 3:3 4:2"}
+                              : Move{true, "3 1 2 4", "1:2 2:3 3:1 4:4"};
+    c.moves = {first, second, second, {!second.up, first.listed, first.stored}};
     return c;
 }
 
@@ -405,7 +419,7 @@ StepMoves urgencyLevels() {
                 return w;
             },
         .arrow = [](QWidget* w, bool up) { return as<W>(w)->Command8[up ? 0 : 1]; },
-        .marked = [](QWidget* w) { return markedIn(as<W>(w)->MSFlexGrid1, 5); },
+        .marked = [](QWidget* w) { return currentIn(as<W>(w)->MSFlexGrid1, 5); },
         .editor = [](QWidget* w) { return as<W>(w)->Text1->text(); },
         .listed = [](QWidget* w) { return listedIn(as<W>(w)->MSFlexGrid1, 5); },
         .moved = QStringLiteral("急件"),
