@@ -416,8 +416,9 @@ private slots:
         InteractionScript script;
         int firstWrites = 0;
         int secondWrites = 0;
-        bool firstStayed = false;
-        bool secondStayed = false;
+        // Whether each handler that ran found its window still there when its box returned.
+        bool firstStayed = true;
+        bool secondStayed = true;
         const QPointer<Asking> second =
             new Asking([&](Asking&) { secondWrites += yes(QStringLiteral("是否添加?")) ? 1 : 0; },
                        secondStayed);
@@ -431,6 +432,8 @@ private slots:
         QCOMPARE(script.pending(), 0);
         QCOMPARE(firstWrites, c.firstWrites);
         QCOMPARE(secondWrites, c.secondWrites);
+        QVERIFY(firstStayed);
+        QVERIFY(secondStayed);
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(!first.isNull(), c.firstOpen);
