@@ -1,5 +1,6 @@
 #include "platform/interaction.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -107,9 +108,9 @@ struct Up {
 std::vector<Up> ups;
 
 // The window whose handler runs at each depth of boxes and modal windows up (0: none up): the
-// window that took the last act started at that depth, a click, a key, a timer (an assistive
-// tool's press) or a queued call. A box up does not stop a tool from pressing another
-// window's buttons, and that window's handler runs in the box's loop, one depth deeper.
+// window that took the last act that starts a handler at that depth. A box up does not stop an
+// assistive tool from pressing another window's buttons, and that window's handler runs in the
+// box's loop, one depth deeper.
 QList<QPointer<QWidget>> handlerAt;
 
 // Windows closed while a box or modal window asked for them was up, until deleted: their
@@ -119,7 +120,11 @@ QList<QPointer<QWidget>> closedUnder;
 // Closed windows waiting for the last box or modal window to go.
 QList<QPointer<QWidget>> held;
 
-bool startsHandler(QEvent::Type type) {
+// The acts that start a handler: the user's input; a press made through the accessibility
+// interface, whose button clicks a moment later from a timer of its own; a call a window queued
+// for itself. Other timers and queued calls (a clock, a list laying itself out) start none, and
+// leave the window of the last act as it was.
+bool startsHandler(const QObject* receiver, QEvent::Type type) {
     switch (type) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -131,9 +136,11 @@ bool startsHandler(QEvent::Type type) {
         case QEvent::Wheel:
         case QEvent::InputMethod:
         case QEvent::Drop:
+            return receiver->isWidgetType();
         case QEvent::Timer:
+            return qobject_cast<const QAbstractButton*>(receiver) != nullptr;
         case QEvent::MetaCall:
-            return true;
+            return dynamic_cast<const platform::Form*>(receiver) != nullptr;
         default:
             return false;
     }
@@ -161,21 +168,23 @@ QWidget* ownerOf(QObject* object) {
     return form != nullptr ? form : top;
 }
 
+void setHandlerWindow(QWidget* window) {
+    const auto depth = static_cast<qsizetype>(ups.size());
+    if (handlerAt.size() <= depth) {
+        handlerAt.resize(depth + 1);
+    }
+    handlerAt[depth] = window;
+}
+
 class HandlerWatch : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        // A timer or call of no widget (a single shot, the application's own) leaves the window
-        // of the act that set it going.
-        QWidget* owner = startsHandler(event->type()) ? ownerOf(watched) : nullptr;
+        QWidget* owner = startsHandler(watched, event->type()) ? ownerOf(watched) : nullptr;
         if (owner != nullptr) {
-            const auto depth = static_cast<qsizetype>(ups.size());
-            if (handlerAt.size() <= depth) {
-                handlerAt.resize(depth + 1);
-            }
-            handlerAt[depth] = owner;
+            setHandlerWindow(owner);
         }
         return false;
     }
@@ -431,6 +440,10 @@ ModalUp::ModalUp(QWidget* modal) {
 
 ModalUp::~ModalUp() {
     popUp();
+}
+
+void handlerActsFor(QWidget* window) {
+    setHandlerWindow(window);
 }
 
 void deleteClosedWindow(QWidget* window) {

@@ -108,6 +108,9 @@ public:
     ModalUp(const ModalUp&) = delete;
     ModalUp& operator=(const ModalUp&) = delete;
 };
+// The handler running now acts for this window, whatever started it: for a menu item an assistive
+// tool chose, which comes with no click.
+void handlerActsFor(QWidget* window);
 // A window has closed: deleted at once (deleteLater) when no box or modal window is up, else once
 // the last one is gone.
 void deleteClosedWindow(QWidget* window);

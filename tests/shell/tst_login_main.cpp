@@ -26,6 +26,7 @@
 #include "suite.h"
 
 #include "charges/management_projects.h"
+#include "controls.h"
 #include "earlier_rule.h"
 #include "fixture_db.h"
 #include "interaction_script.h"
@@ -848,12 +849,21 @@ private slots:
             poll.stop();
             // Any other box fails the test instead of waiting for a click.
             ui::setHandler(script);
-            testsupport::whileModal<frmLogin>([&] { main.menuItem("注销")->trigger(); },
-                                              [&](frmLogin& login) {
-                                                  questionUpAtLogin =
-                                                      question && question->isVisible();
-                                                  typeAndOk(login, "1001", "pw1");
-                                              });
+            // The tool acts in the window first, then chooses the menu item.
+            testsupport::pressAccessibly(projects->Command1);
+            const auto logIn = [&](frmLogin& login) {
+                questionUpAtLogin = question && question->isVisible();
+                // The login's own boxes show and take their answers.
+                InteractionScript loginBoxes;
+                loginBoxes.expectMessage("用户名或密码不正确,请重新输入!");
+                login.TxtUser->setText("1001");
+                login.txtPassword->setText("pw2");
+                QTest::mouseClick(login.cmdOK, Qt::LeftButton);
+                QCOMPARE(loginBoxes.pending(), 0);
+                login.txtPassword->setText("pw1");
+                QTest::mouseClick(login.cmdOK, Qt::LeftButton);
+            };
+            testsupport::whileModal<frmLogin>([&] { main.menuItem("注销")->trigger(); }, logIn);
             // The user then answers what is still on screen.
             if (question && question->isVisible()) {
                 question->button(QMessageBox::Yes)->click();
