@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QUrl>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -365,8 +366,8 @@ public:
     BoxUp(const BoxUp&) = delete;
     BoxUp& operator=(const BoxUp&) = delete;
 
-    // Asked for a window that closed under an earlier box whose handler has not yet returned
-    // to the event loop: shown to nobody.
+    // Asked for a window that closed under a box or modal window asked for it, and whose handler
+    // has not yet returned to the event loop: shown to nobody.
     bool late() const { return late_; }
     // The answer is refused: a window it was asked for has closed.
     bool windowClosed() const;
@@ -447,7 +448,13 @@ void handlerActsFor(QWidget* window) {
 }
 
 void deleteClosedWindow(QWidget* window) {
+    if (ups.empty()) {
+        window->deleteLater();
+        return;
+    }
+    held << window;
     // Its boxes end at once, refused; the rest stay up.
+    QList<QPointer<QDialog>> ending;
     for (Up& up : ups) {
         if (!up.askers.contains(window)) {
             continue;
@@ -456,14 +463,12 @@ void deleteClosedWindow(QWidget* window) {
         if (!closedUnder.contains(window)) {
             closedUnder << window;
         }
-        if (up.dialog) {
-            up.dialog->done(QDialog::Rejected);
-        }
+        ending << up.dialog;
     }
-    if (ups.empty()) {
-        window->deleteLater();
-    } else {
-        held << window;
+    for (const QPointer<QDialog>& dialog : ending) {
+        if (dialog) {
+            dialog->done(QDialog::Rejected);
+        }
     }
 }
 
