@@ -1,9 +1,12 @@
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 
 #include "suite.h"
@@ -180,6 +183,30 @@ QList<BoxCase> boxCases() {
                                         });
             },
         },
+    };
+}
+
+// The desktop's own boxes; each says whether its answer would write.
+struct DesktopBoxCase {
+    QString name;
+    std::function<bool()> ask;
+};
+
+QList<DesktopBoxCase> desktopBoxCases() {
+    return {
+        {QStringLiteral("question"), [] { return yes(QStringLiteral("是否删除?")); }},
+        {QStringLiteral("input box"),
+         [] {
+             return !ui::InputBox(QStringLiteral("请输入模块名称"), {}, QStringLiteral("模块"))
+                         .isEmpty();
+         }},
+        {QStringLiteral("file dialog"),
+         [] { return !ui::GetOpenFileName(QStringLiteral("选择印章图片"), QString()).isEmpty(); }},
+        {QStringLiteral("font dialog"),
+         [] {
+             QFont font(QStringLiteral("黑体"), 9);
+             return ui::ChooseFont(font);
+         }},
     };
 }
 
@@ -463,6 +490,49 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(contracts.isNull());
         QCOMPARE(MDIForm1::instance().area()->subWindowList().size(), 1);
+    }
+
+    // On the desktop a box ends as its window closes, whatever kind it is: nothing is left on
+    // screen for a window that is gone (注销 shows the login over no question of a window).
+    void desktopBoxEndsWithItsWindow_data() { testsupport::addCaseRows(desktopBoxCases()); }
+
+    void desktopBoxEndsWithItsWindow() {
+        QFETCH(int, index);
+        const DesktopBoxCase c = desktopBoxCases()[index];
+        testsupport::showMainWindow();
+        ui::Handler* script = ui::setHandler(nullptr);
+        const auto restore = qScopeGuard([script] { ui::setHandler(script); });
+        int writes = 0;
+        bool stayed = false;
+        const QPointer<Asking> window =
+            new Asking([&](Asking&) { writes += c.ask() ? 1 : 0; }, stayed);
+        window->Show();
+        bool endedWithWindow = false;
+        QTimer poll;
+        poll.setInterval(0);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            const QPointer<QDialog> box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                return;
+            }
+            poll.stop();
+            ui::setHandler(script);
+            testsupport::pressAccessibly(window->Command2);
+            endedWithWindow = !box || !box->isVisible();
+            // Else given up, for the test to go on.
+            if (box && box->isVisible()) {
+                box->done(QDialog::Rejected);
+            }
+        });
+        poll.start();
+        QTest::mouseClick(window->Command1, Qt::LeftButton);
+        poll.stop();
+        QVERIFY(endedWithWindow);
+        QVERIFY(stayed);
+        QCOMPARE(writes, 0);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(window.isNull());
     }
 
     void anyBoxWritesNothing_data() { testsupport::addCaseRows(boxCases()); }
