@@ -16,6 +16,7 @@
 
 #include "platform/clock.h"
 #include "platform/flex_grid.h"
+#include "platform/form.h"
 #include "platform/number.h"
 #include "platform/placement.h"
 
@@ -162,8 +163,11 @@ void afterDelete(QWidget* list) {
 }
 
 void focusAfterRelist(QWidget* records) {
+    // The focus the main window keeps for when it is active again, a box just gone; it counts
+    // only in the window that read its lists, not in another child window beside it.
     const QWidget* focus = records->window()->focusWidget();
-    if (focus != nullptr && focus->isVisible() && focus->isEnabled()) {
+    if (focus != nullptr && windowOf(focus) == windowOf(records) && focus->isVisible() &&
+        focus->isEnabled()) {
         return;
     }
     // The list on a tab page that is not showing brings its page to the front: the keys that

@@ -85,7 +85,8 @@ void afterDelete(QWidget* list);
 // no shown and enabled control of the window with the focus (the frame that held it was
 // closed with the record), `records`, the window's list of those records, takes it as
 // afterDelete leaves it, if it is enabled; a list on a tab page that is not showing brings its
-// page to the front. A focus still on a shown and enabled control stays.
+// page to the front. A focus still on a shown and enabled control of the window stays; one in
+// another child window of the main window does not count.
 void focusAfterRelist(QWidget* records);
 
 // Made in a delete's handler and held to the handler's end: however the handler ends once it

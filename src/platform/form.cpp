@@ -342,7 +342,7 @@ void Form::ShowModal() {
     if (closed_) {
         return;
     }
-    const ui::ModalUp up;
+    const ui::ModalUp up(this);
     QPointer<Form> self(this);
     setWindowModality(Qt::ApplicationModal);
     show();

@@ -1,7 +1,9 @@
 #include "platform/interaction.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -9,19 +11,23 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSet>
 #include <QUrl>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "db/connection.h"
 #include "platform/app_info.h"
 #include "platform/application.h"
+#include "platform/form.h"
 
 namespace ui {
 
@@ -85,6 +91,175 @@ std::function<void()>& cleanupHook() {
     return hook;
 }
 
+// A box or modal window up, innermost last.
+struct Up {
+    explicit Up(QList<QPointer<QWidget>> askedFor, QWidget* modalWindow = nullptr)
+        : askers(std::move(askedFor)), modal(modalWindow) {}
+
+    // The windows it was asked for: the window whose handler showed it and, when that is a modal
+    // window, the windows that one was opened for. It answers with its refusal when one of them
+    // closes.
+    QList<QPointer<QWidget>> askers;
+    // The window a ModalUp stands for.
+    QPointer<QWidget> modal;
+    // What shows a box on the desktop, so that it can end with its window.
+    QPointer<QDialog> dialog;
+    bool refused = false;
+};
+std::vector<Up> ups;
+
+// The window whose handler runs at each depth of boxes and modal windows up (0: none up): the
+// window that took the last act that starts a handler at that depth. A box up does not stop an
+// assistive tool from pressing another window's buttons, and that window's handler runs in the
+// box's loop, one depth deeper.
+QList<QPointer<QWidget>> handlerAt;
+
+// Windows closed while a box or modal window asked for them was up, until deleted: their
+// handler has not yet returned to the event loop.
+QList<QPointer<QWidget>> closedUnder;
+
+// Closed windows waiting for the last box or modal window to go.
+QList<QPointer<QWidget>> held;
+
+// The acts that start a handler: the user's input; a press made through the accessibility
+// interface, whose button clicks a moment later from a timer of its own; a call a window queued
+// for itself. Other timers and queued calls (a clock, a list laying itself out) start none, and
+// leave the window of the last act as it was.
+bool startsHandler(const QObject* receiver, QEvent::Type type) {
+    switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::Wheel:
+        case QEvent::InputMethod:
+        case QEvent::Drop:
+            return receiver->isWidgetType();
+        case QEvent::Timer:
+            return qobject_cast<const QAbstractButton*>(receiver) != nullptr;
+        case QEvent::MetaCall:
+            return dynamic_cast<const platform::Form*>(receiver) != nullptr;
+        default:
+            return false;
+    }
+}
+
+// The window an object's handlers act for: the console's window it belongs to (also through a
+// drop-down or a box it parents, or the frame a child window sits in), else its top-level
+// widget; none for an object outside every widget.
+QWidget* ownerOf(QObject* object) {
+    QWidget* top = nullptr;
+    QWidget* form = nullptr;
+    for (QObject* o = object; o != nullptr; o = o->parent()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w == nullptr) {
+            continue;
+        }
+        top = w;
+        if (dynamic_cast<platform::Form*>(w) != nullptr) {
+            form = w;
+        } else if (auto* frame = qobject_cast<QMdiSubWindow*>(w);
+                   frame != nullptr && dynamic_cast<platform::Form*>(frame->widget()) != nullptr) {
+            form = frame->widget();
+        }
+    }
+    return form != nullptr ? form : top;
+}
+
+void setHandlerWindow(QWidget* window) {
+    const auto depth = static_cast<qsizetype>(ups.size());
+    if (handlerAt.size() <= depth) {
+        handlerAt.resize(depth + 1);
+    }
+    handlerAt[depth] = window;
+}
+
+class HandlerWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        QWidget* owner = startsHandler(watched, event->type()) ? ownerOf(watched) : nullptr;
+        if (owner != nullptr) {
+            setHandlerWindow(owner);
+        }
+        return false;
+    }
+};
+
+void watchHandlers() {
+    QCoreApplication::instance()->installEventFilter(
+        new HandlerWatch(QCoreApplication::instance()));
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(watchHandlers)
+
+namespace {
+
+// What a box or modal window shown now is asked for.
+QList<QPointer<QWidget>> askers() {
+    const auto depth = static_cast<qsizetype>(ups.size());
+    QWidget* window = depth < handlerAt.size() ? handlerAt[depth].data() : nullptr;
+    if (window == nullptr) {
+        return {};
+    }
+    QList<QPointer<QWidget>> out{window};
+    // A modal window's handler acts for the window that opened it, which waits for it.
+    for (auto up = ups.rbegin(); up != ups.rend(); ++up) {
+        if (up->modal == window) {
+            out << up->askers;
+            break;
+        }
+    }
+    return out;
+}
+
+bool askedForAny(const QList<QPointer<QWidget>>& askers, const QList<QPointer<QWidget>>& windows) {
+    return std::any_of(askers.begin(), askers.end(),
+                       [&windows](const QPointer<QWidget>& w) { return w && windows.contains(w); });
+}
+
+void deleteHeld() {
+    if (!ups.empty()) {
+        return;
+    }
+    // Deleted once the handler that showed the box has returned to the event loop.
+    for (const QPointer<QWidget>& window : std::exchange(held, {})) {
+        if (window) {
+            window->deleteLater();
+        }
+    }
+}
+
+std::size_t pushUp(Up up) {
+    closedUnder.removeIf([](const QPointer<QWidget>& w) { return w.isNull(); });
+    ups.push_back(std::move(up));
+    return ups.size() - 1;
+}
+
+void popUp() {
+    ups.pop_back();
+    // The loop of the box or window that ended runs no more handlers.
+    if (handlerAt.size() > static_cast<qsizetype>(ups.size()) + 1) {
+        handlerAt.resize(static_cast<qsizetype>(ups.size()) + 1);
+    }
+    deleteHeld();
+}
+
+// Runs the dialog that shows the innermost box, which ends with the window it was asked for.
+int execBox(QDialog& dialog) {
+    if (!ups.empty()) {
+        ups.back().dialog = &dialog;
+    }
+    return dialog.exec();
+}
+
 // While a box is up it takes a key only when the key was pressed after it appeared, and a key's
 // release only when it took the press: a key held down since before (Enter that pressed 删除)
 // would otherwise answer a question nobody read. No repeat of a key pressed in the box reaches
@@ -133,27 +308,31 @@ public:
         QMessageBox box(qtIcon(call.icon), boxTitle(call.title), call.text, qtButtons(call.buttons),
                         QApplication::activeWindow());
         const FreshKeysOnly freshKeys(&box);
-        return answerOf(box.exec());
+        return answerOf(execBox(box));
     }
     QString input(const QString& prompt, const QString& title, const QString& value) override {
-        bool ok = false;
-        const QString text = QInputDialog::getText(QApplication::activeWindow(), boxTitle(title),
-                                                   prompt, QLineEdit::Normal, value, &ok);
-        return ok ? text : QString();
+        QInputDialog box(QApplication::activeWindow());
+        box.setWindowTitle(boxTitle(title));
+        box.setLabelText(prompt);
+        box.setTextValue(value);
+        return execBox(box) == QDialog::Accepted ? box.textValue() : QString();
     }
     QString file(const FileDialogCall& call) override {
-        return call.save ? QFileDialog::getSaveFileName(QApplication::activeWindow(), call.title,
-                                                        call.directory, call.filter)
-                         : QFileDialog::getOpenFileName(QApplication::activeWindow(), call.title,
-                                                        call.directory, call.filter);
+        QFileDialog box(QApplication::activeWindow(), call.title, call.directory, call.filter);
+        if (call.save) {
+            box.setAcceptMode(QFileDialog::AcceptSave);
+        } else {
+            box.setFileMode(QFileDialog::ExistingFile);
+        }
+        return execBox(box) == QDialog::Accepted ? box.selectedFiles().value(0) : QString();
     }
     bool font(QFont& font) override {
-        bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, font, QApplication::activeWindow());
-        if (ok) {
-            font = chosen;
+        QFontDialog box(font, QApplication::activeWindow());
+        if (execBox(box) != QDialog::Accepted) {
+            return false;
         }
-        return ok;
+        font = box.selectedFont();
+        return true;
     }
     bool openWithProgram(const QString& path) override {
         return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
@@ -176,50 +355,38 @@ DesktopHandler desktopHandler;
 Handler* current = &desktopHandler;
 int hourglassDepth = 0;
 
-// Message, input, file and font boxes up, and modal windows up.
-int boxesUp = 0;
-int modalsUp = 0;
-quint64 windowsClosed = 0;
-// A window closed under a box, and the handler that showed the box has not yet returned to the
-// event loop.
-bool closedUnderBox = false;
-// Closed windows waiting for the last box or modal window to go.
-QList<QPointer<QWidget>> held;
-
-void deleteHeld() {
-    if (boxesUp + modalsUp > 0) {
-        return;
-    }
-    // Deleted once the handler that showed the box has returned to the event loop.
-    for (const QPointer<QWidget>& window : std::exchange(held, {})) {
-        if (window) {
-            window->deleteLater();
-        }
-    }
-}
-
+// Held to the end of the box that needs it.
 class BoxUp {
 public:
-    BoxUp() : closedBefore_(windowsClosed), late_(closedUnderBox) { ++boxesUp; }
-    ~BoxUp() {
-        if (--boxesUp == 0 && closedUnderBox) {
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [] { closedUnderBox = false; }, Qt::QueuedConnection);
-        }
-        deleteHeld();
-    }
+    // A box asked for the window whose handler runs now.
+    BoxUp() : BoxUp(askers()) {}
+    // A box asked for these windows (none: a box no window's closing refuses).
+    explicit BoxUp(QList<QPointer<QWidget>> askers);
+    ~BoxUp();
     BoxUp(const BoxUp&) = delete;
     BoxUp& operator=(const BoxUp&) = delete;
 
-    // Asked after a window closed under an earlier box: shown to nobody.
+    // Asked for a window that closed under a box or modal window asked for it, and whose handler
+    // has not yet returned to the event loop: shown to nobody.
     bool late() const { return late_; }
-    // The answer is refused.
-    bool windowClosed() const { return late_ || windowsClosed != closedBefore_; }
+    // The answer is refused: a window it was asked for has closed.
+    bool windowClosed() const;
 
 private:
-    quint64 closedBefore_;
+    std::size_t at_;
     bool late_;
 };
+
+BoxUp::BoxUp(QList<QPointer<QWidget>> askers)
+    : at_(pushUp(Up(std::move(askers)))), late_(askedForAny(ups[at_].askers, closedUnder)) {}
+
+BoxUp::~BoxUp() {
+    popUp();
+}
+
+bool BoxUp::windowClosed() const {
+    return late_ || ups[at_].refused;
+}
 
 // The answer that writes nothing.
 Answer refusalOf(Buttons buttons) {
@@ -268,24 +435,40 @@ Handler* setHandler(Handler* handler) {
     return previous == &desktopHandler ? nullptr : previous;
 }
 
-ModalUp::ModalUp() {
-    ++modalsUp;
+ModalUp::ModalUp(QWidget* modal) {
+    pushUp(Up(askers(), modal));
 }
 
 ModalUp::~ModalUp() {
-    --modalsUp;
-    deleteHeld();
+    popUp();
+}
+
+void handlerActsFor(QWidget* window) {
+    setHandlerWindow(window);
 }
 
 void deleteClosedWindow(QWidget* window) {
-    ++windowsClosed;
-    if (boxesUp > 0) {
-        closedUnderBox = true;
-    }
-    if (boxesUp + modalsUp == 0) {
+    if (ups.empty()) {
         window->deleteLater();
-    } else {
-        held << window;
+        return;
+    }
+    held << window;
+    // Its boxes end at once, refused; the rest stay up.
+    QList<QPointer<QDialog>> ending;
+    for (Up& up : ups) {
+        if (!up.askers.contains(window)) {
+            continue;
+        }
+        up.refused = true;
+        if (!closedUnder.contains(window)) {
+            closedUnder << window;
+        }
+        ending << up.dialog;
+    }
+    for (const QPointer<QDialog>& dialog : ending) {
+        if (dialog) {
+            dialog->done(QDialog::Rejected);
+        }
     }
 }
 
@@ -313,7 +496,8 @@ void Refuse(const QString& text, QWidget* focus, const RefuseOptions& options) {
 }
 
 void UntrappedFailureBox(const QString& text, const QString& title) {
-    const BoxUp up;
+    // Asked for no window: a failure is shown whatever closed.
+    const BoxUp up(QList<QPointer<QWidget>>{});
     showMessage(MessageCall{text, title, Icon::Critical, Buttons::Ok});
 }
 

@@ -54,8 +54,9 @@ public:
 // Installs a handler (nullptr restores the production one); returns the previous one.
 Handler* setHandler(Handler* handler);
 
-// Each box below answers with its refusal when a window closed under it (see ModalUp): a question
-// with 否 or 取消, an input or file box with an empty text, the font box with false.
+// Each box below answers with its refusal when the window it was asked for closed under it (see
+// ModalUp): a question with 否 or 取消, an input or file box with an empty text, the font box with
+// false.
 Answer MsgBox(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
               const QString& title = {});
 // The last-resort trap's box: never refused, since a box refused inside a transaction ends up
@@ -89,21 +90,27 @@ void EndProgram();
 void setEndProgramCleanup(std::function<void()> cleanup);
 
 // Boxes run loops of their own, in which an assistive tool may still press the buttons of the
-// windows a box blocks, and so close a window whose handler is waiting for the box. A window
-// closed while a box or a modal window is up stays, hidden, until the last of them is gone: the
-// handler goes on with its window's controls when its box returns. The box then answers with its
-// refusal, whoever asked it (a box does not say whose it is), and until the handler has returned
-// to the event loop every further box answers so at once, unshown: nothing is written and
-// nothing asked for a window that is gone.
+// windows a box blocks, and so close a window whose handler is waiting for the box, or run
+// another window's handler, which may ask a box of its own. A box is asked for the window whose
+// handler showed it (the window that took the click, key or press that started the handler)
+// and, when that is a modal window, for the windows that opened it. A window closed while a box
+// or a modal window is up stays, hidden, until the last of them is gone: the handler goes on
+// with its window's controls when its box returns. The boxes asked for it end at once and
+// answer with their refusal, and until its handler has returned to the event loop every further
+// box asked for it answers so at once, unshown: nothing is written and nothing asked for a
+// window that is gone. A box asked for a window still open keeps the user's answer.
 //
-// While one lives a modal window is up.
+// While one lives the modal window is up.
 class ModalUp {
 public:
-    ModalUp();
+    explicit ModalUp(QWidget* modal);
     ~ModalUp();
     ModalUp(const ModalUp&) = delete;
     ModalUp& operator=(const ModalUp&) = delete;
 };
+// The handler running now acts for this window, whatever started it: for a menu item an assistive
+// tool chose, which comes with no click.
+void handlerActsFor(QWidget* window);
 // A window has closed: deleted at once (deleteLater) when no box or modal window is up, else once
 // the last one is gone.
 void deleteClosedWindow(QWidget* window);

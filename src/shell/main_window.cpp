@@ -127,7 +127,12 @@ QAction* MDIForm1::item(QMenu* menu, const QString& name, std::function<void()> 
     QAction* a = menu != nullptr ? menu->addAction(name) : menuBar()->addAction(name);
     a->setObjectName(name);
     a->setParent(this);
-    connect(a, &QAction::triggered, this, [onClick = std::move(onClick)] { onClick(); });
+    // Chosen with the mouse or through the accessibility interface past a box: either way the
+    // item acts for the main window, and what it shows (a box, the login) is no child window's.
+    connect(a, &QAction::triggered, this, [this, onClick = std::move(onClick)] {
+        ui::handlerActsFor(this);
+        onClick();
+    });
     items_ << a;
     return a;
 }

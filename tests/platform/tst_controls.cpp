@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -18,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/date_box.h"
+#include "platform/form.h"
 #include "platform/placement.h"
 #include "platform/stored_date_picker.h"
 
@@ -177,6 +180,56 @@ private slots:
         }
         QTest::keyClick(list, Qt::Key_Down);
         QVERIFY(list->currentItem() != nullptr);
+    }
+
+    // After a window read its lists again: the focus stays on a control of the window still in
+    // sight; otherwise the window's list takes it, also from a control of another window.
+    void aRelistingLeavesTheFocusInItsWindow_data() {
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<bool>("stays");
+        QTest::newRow("a control of the window in sight") << "Window" << true;
+        QTest::newRow("a control hidden with its frame") << "" << false;
+        QTest::newRow("a control of the other window") << "Other" << false;
+    }
+    void aRelistingLeavesTheFocusInItsWindow() {
+        QFETCH(QString, focused);
+        QFETCH(bool, stays);
+        QMdiArea area;
+        area.resize(800, 600);
+        platform::setMdiHost(&area);
+        const auto noHost = qScopeGuard([] { platform::setMdiHost(nullptr); });
+        area.show();
+        QVERIFY(QTest::qWaitForWindowActive(&area));
+        const auto open = [](const QString& name, int left) {
+            auto* w = new platform::Form;
+            w->setObjectName(name);
+            auto* list = new QListWidget(w);
+            list->addItems({QStringLiteral("甲"), QStringLiteral("乙")});
+            list->setGeometry(0, 0, 200, 100);
+            auto* frame = new QGroupBox(w);
+            frame->setObjectName(QStringLiteral("Frame1"));
+            frame->setGeometry(0, 110, 200, 60);
+            platform::newTextBox(frame, QStringLiteral("Text1"), 120, 240, 2000);
+            w->resize(220, 180);
+            w->Show();
+            w->subWindow()->move(left, 0);
+            return w;
+        };
+        platform::Form* other = open(QStringLiteral("Other"), 300);
+        platform::Form* window = open(QStringLiteral("Window"), 0);
+        auto* list = window->findChild<QListWidget*>();
+        auto* box = window->findChild<QLineEdit*>(QStringLiteral("Text1"));
+        box->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        if (focused != QStringLiteral("Window")) {
+            // The relisting closed the frame that held the focus; Qt passed it on.
+            window->findChild<QGroupBox*>(QStringLiteral("Frame1"))->hide();
+        }
+        if (focused == QStringLiteral("Other")) {
+            other->findChild<QLineEdit*>(QStringLiteral("Text1"))->setFocus();
+        }
+        platform::focusAfterRelist(list);
+        QTRY_COMPARE(QApplication::focusWidget(), stays ? static_cast<QWidget*>(box) : list);
     }
 };
 

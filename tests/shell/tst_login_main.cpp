@@ -10,18 +10,23 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
 #include <thread>
 #include "suite.h"
 
+#include "charges/management_projects.h"
+#include "controls.h"
 #include "earlier_rule.h"
 #include "fixture_db.h"
 #include "interaction_script.h"
@@ -807,6 +812,74 @@ private slots:
         QVERIFY(main.area()->subWindowList().contains(stubborn->subWindow()));
         stubborn->mayClose = true;
         QVERIFY(stubborn->Unload());
+    }
+
+    // 注销 reached through the accessibility interface while a window's question is up: the
+    // question ends with its window before the login shows, and what it asked is not done.
+    void switchUserEndsTheQuestionOfAClosedWindow() {
+        db_->exec(
+            "INSERT INTO 设置管理处 (GYD_DH, GYD_Name, GYD_fzrName, 办公地址, 对应部门代号, "
+            "商用物业, 接口调用, 结帐差额基数, 开始日期) VALUES ('GX1', '西区', '负责人', '地址', "
+            "'0101', 0, 0, 1000, '2026-01-05')");
+        grant(*db_, "G1", "P01", "管理项目设置", 1);
+        QFile::remove(EmbeddedDatabaseFile());
+        QVERIFY(QFile::copy(db_->file(), EmbeddedDatabaseFile()));
+        {
+            InteractionScript script;
+            typeAndOk(openLogin(), "1001", "pw1");
+        }
+        MDIForm1& main = MDIForm1::instance();
+        main.menuItem("管理项目设置")->trigger();
+        const QPointer<frm管理处设置> projects = platform::forms::existing<frm管理处设置>();
+        QVERIFY(projects);
+        testsupport::clickRow(projects->Grid6, 1);
+
+        // The question is the desktop's own box, which the switch has to end.
+        ui::Handler* script = ui::setHandler(nullptr);
+        const auto restore = qScopeGuard([script] { ui::setHandler(script); });
+        QPointer<QMessageBox> question;
+        bool questionUpAtLogin = true;
+        QTimer poll;
+        poll.setInterval(0);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (question == nullptr) {
+                return;
+            }
+            poll.stop();
+            // Any other box fails the test instead of waiting for a click.
+            ui::setHandler(script);
+            // The tool acts in the window first, then chooses the menu item.
+            testsupport::pressAccessibly(projects->Command1);
+            const auto logIn = [&](frmLogin& login) {
+                questionUpAtLogin = question && question->isVisible();
+                // The login's own boxes show and take their answers.
+                InteractionScript loginBoxes;
+                loginBoxes.expectMessage("用户名或密码不正确,请重新输入!");
+                login.TxtUser->setText("1001");
+                login.txtPassword->setText("pw2");
+                QTest::mouseClick(login.cmdOK, Qt::LeftButton);
+                QCOMPARE(loginBoxes.pending(), 0);
+                login.txtPassword->setText("pw1");
+                QTest::mouseClick(login.cmdOK, Qt::LeftButton);
+            };
+            testsupport::whileModal<frmLogin>([&] { main.menuItem("注销")->trigger(); }, logIn);
+            // The user then answers what is still on screen.
+            if (question && question->isVisible()) {
+                question->button(QMessageBox::Yes)->click();
+            }
+        });
+        poll.start();
+        QTest::mouseClick(projects->Command3D22, Qt::LeftButton);
+        poll.stop();
+        QVERIFY(!questionUpAtLogin);
+        QVERIFY(!question || !question->isVisible());
+        QCOMPARE(gUserID, QStringLiteral("1001"));
+        QCOMPARE(testsupport::table("SELECT GYD_DH FROM 设置管理处"), QStringList{"GX1"});
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(projects.isNull());
+        QVERIFY(main.area()->subWindowList().isEmpty());
     }
 
     void switchUserIgnoresTheCommandLine() {

@@ -1,14 +1,18 @@
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 
 #include "suite.h"
 
 #include "charges/bill_types.h"
+#include "contracts/contract_types.h"
 #include "controls.h"
 #include "document_fixtures.h"
 #include "documents/document_catalogue.h"
@@ -37,7 +41,8 @@ namespace {
 // there (or not).
 class Asking : public platform::Form {
 public:
-    Asking(std::function<void(Asking&)> ask, bool& stayed) : ask_(std::move(ask)) {
+    Asking(std::function<void(Asking&)> ask, bool& stayed, Kind kind = Kind::MdiChild)
+        : Form(kind), ask_(std::move(ask)) {
         setObjectName(QStringLiteral("Asking"));
         Text1 = new QLineEdit(this);
         Command1 = new QPushButton(QStringLiteral("确定"), this);
@@ -152,6 +157,105 @@ QList<BoxCase> boxCases() {
                                             QCoreApplication::processEvents();
                                         });
             },
+        },
+        {
+            // The question of a modal window the handler opened, asked for the window too,
+            // which waits for it: that window stays until the modal window is gone as well.
+            QStringLiteral("question of a modal window"),
+            [](InteractionScript& s, const WhileUp& up) {
+                s.expectMessage(QStringLiteral("是否保存?"), ui::Answer::Yes, up);
+            },
+            [](Asking& w, int& writes, const WhileUp&) {
+                const QPointer<Asking> window(&w);
+                bool dialogStayed = false;
+                auto* dialog = new Asking(
+                    [&writes](Asking&) { writes += yes(QStringLiteral("是否保存?")) ? 1 : 0; },
+                    dialogStayed, platform::Form::Kind::TopLevel);
+                testsupport::whileModal([dialog] { dialog->ShowModal(); },
+                                        [&](QWidget&) {
+                                            QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+                                            QVERIFY(dialogStayed);
+                                            // Its loop turns with the question gone.
+                                            QCoreApplication::processEvents();
+                                            QCoreApplication::sendPostedEvents(
+                                                nullptr, QEvent::DeferredDelete);
+                                            QVERIFY(window);
+                                        });
+            },
+        },
+    };
+}
+
+// The desktop's own boxes; each says whether its answer would write.
+struct DesktopBoxCase {
+    QString name;
+    std::function<bool()> ask;
+};
+
+QList<DesktopBoxCase> desktopBoxCases() {
+    return {
+        {QStringLiteral("question"), [] { return yes(QStringLiteral("是否删除?")); }},
+        {QStringLiteral("input box"),
+         [] {
+             return !ui::InputBox(QStringLiteral("请输入模块名称"), {}, QStringLiteral("模块"))
+                         .isEmpty();
+         }},
+        {QStringLiteral("file dialog"),
+         [] { return !ui::GetOpenFileName(QStringLiteral("选择印章图片"), QString()).isEmpty(); }},
+        {QStringLiteral("font dialog"),
+         [] {
+             QFont font(QStringLiteral("黑体"), 9);
+             return ui::ChooseFont(font);
+         }},
+    };
+}
+
+// Two windows open, each asking its own question; what happens while the first one's is up.
+struct TwoWindowsCase {
+    QString name;
+    std::function<void(Asking& first, Asking& second, InteractionScript&)> whileUp;
+    // What each window's answer wrote (1: the answer was kept), and whether it is still open.
+    int firstWrites;
+    int secondWrites;
+    bool firstOpen;
+    bool secondOpen;
+};
+
+QList<TwoWindowsCase> twoWindowsCases() {
+    using testsupport::pressAccessibly;
+    return {
+        {
+            QStringLiteral("the other window closed"),
+            [](Asking&, Asking& second, InteractionScript&) { pressAccessibly(second.Command2); },
+            1,
+            0,
+            true,
+            false,
+        },
+        {
+            // Its handler runs in the first question's loop: its question is its own.
+            QStringLiteral("the other window asks and closes under its question"),
+            [](Asking&, Asking& second, InteractionScript& s) {
+                s.expectMessage(QStringLiteral("是否添加?"), ui::Answer::Yes,
+                                [&second] { pressAccessibly(second.Command2); });
+                pressAccessibly(second.Command1);
+            },
+            1,
+            0,
+            true,
+            false,
+        },
+        {
+            QStringLiteral("the other window asks, the first closes under its question"),
+            [](Asking& first, Asking& second, InteractionScript& s) {
+                s.expectMessage(QStringLiteral("是否添加?"), ui::Answer::Yes,
+                                [&first] { pressAccessibly(first.Command2); });
+                pressAccessibly(second.Command1);
+            },
+            0,
+            1,
+            false,
+            true,
         },
     };
 }
@@ -327,6 +431,108 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(window.isNull());
         QVERIFY(MDIForm1::instance().area()->subWindowList().isEmpty());
+    }
+
+    // A box keeps the user's answer when a window closes that did not ask it.
+    void otherWindowClosedKeepsTheAnswer_data() { testsupport::addCaseRows(twoWindowsCases()); }
+
+    void otherWindowClosedKeepsTheAnswer() {
+        QFETCH(int, index);
+        const TwoWindowsCase c = twoWindowsCases()[index];
+        testsupport::showMainWindow();
+        InteractionScript script;
+        int firstWrites = 0;
+        int secondWrites = 0;
+        // Whether each handler that ran found its window still there when its box returned.
+        bool firstStayed = true;
+        bool secondStayed = true;
+        const QPointer<Asking> second =
+            new Asking([&](Asking&) { secondWrites += yes(QStringLiteral("是否添加?")) ? 1 : 0; },
+                       secondStayed);
+        second->Show();
+        const QPointer<Asking> first = new Asking(
+            [&](Asking&) { firstWrites += yes(QStringLiteral("是否删除?")) ? 1 : 0; }, firstStayed);
+        first->Show();
+        script.expectMessage(QStringLiteral("是否删除?"), ui::Answer::Yes,
+                             [&] { c.whileUp(*first, *second, script); });
+        QTest::mouseClick(first->Command1, Qt::LeftButton);
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(firstWrites, c.firstWrites);
+        QCOMPARE(secondWrites, c.secondWrites);
+        QVERIFY(firstStayed);
+        QVERIFY(secondStayed);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(!first.isNull(), c.firstOpen);
+        QCOMPARE(!second.isNull(), c.secondOpen);
+    }
+
+    // The window that asked is open, another one closes under its question: the user's 是
+    // deletes the bill type.
+    void billTypeDeletedWhileContractTypesCloses() {
+        addBillType(*db_, QStringLiteral("01"));
+        addBillType(*db_, QStringLiteral("T03"));
+        InteractionScript script;
+        const QPointer<frm合同类型设置> contracts =
+            testsupport::openFromMenu<frm合同类型设置>(QStringLiteral("合同类型设置"));
+        QVERIFY(contracts);
+        auto* bills = testsupport::openFromMenu<frm票据类型设置>(QStringLiteral("票据类型设置"));
+        testsupport::clickRow(bills->MSFlexGrid1,
+                              testsupport::rowOf(bills->MSFlexGrid1, 1, QStringLiteral("T03")));
+        script.expectMessage(QStringLiteral("是否确认要删除T03?"), ui::Answer::Yes,
+                             [&] { testsupport::pressAccessibly(contracts->Command4); });
+        click(bills->Command3);
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(testsupport::table(*db_, QStringLiteral("SELECT 票据类型代号 FROM 票据类型")),
+                 QStringList{QStringLiteral("01")});
+        QCOMPARE(testsupport::column(bills->MSFlexGrid1, 1), QStringList{QStringLiteral("01")});
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(contracts.isNull());
+        QCOMPARE(MDIForm1::instance().area()->subWindowList().size(), 1);
+    }
+
+    // On the desktop a box ends as its window closes, whatever kind it is: nothing is left on
+    // screen for a window that is gone (注销 shows the login over no question of a window).
+    void desktopBoxEndsWithItsWindow_data() { testsupport::addCaseRows(desktopBoxCases()); }
+
+    void desktopBoxEndsWithItsWindow() {
+        QFETCH(int, index);
+        const DesktopBoxCase c = desktopBoxCases()[index];
+        testsupport::showMainWindow();
+        ui::Handler* script = ui::setHandler(nullptr);
+        const auto restore = qScopeGuard([script] { ui::setHandler(script); });
+        int writes = 0;
+        bool stayed = false;
+        const QPointer<Asking> window =
+            new Asking([&](Asking&) { writes += c.ask() ? 1 : 0; }, stayed);
+        window->Show();
+        bool endedWithWindow = false;
+        QTimer poll;
+        poll.setInterval(0);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            const QPointer<QDialog> box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                return;
+            }
+            poll.stop();
+            ui::setHandler(script);
+            testsupport::pressAccessibly(window->Command2);
+            endedWithWindow = !box || !box->isVisible();
+            // Else given up, for the test to go on.
+            if (box && box->isVisible()) {
+                box->done(QDialog::Rejected);
+            }
+        });
+        poll.start();
+        QTest::mouseClick(window->Command1, Qt::LeftButton);
+        poll.stop();
+        QVERIFY(endedWithWindow);
+        QVERIFY(stayed);
+        QCOMPARE(writes, 0);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(window.isNull());
     }
 
     void anyBoxWritesNothing_data() { testsupport::addCaseRows(boxCases()); }
