@@ -16,6 +16,18 @@ void WindowRowSuite::cleanup() {
     endWindowTest(db_);
 }
 
+Box Box::input(const QString& typed, std::function<void()> whileShown) {
+    return {.text = typed, .whileShown = std::move(whileShown), .kind = Kind::Input};
+}
+
+Box Box::file(const QString& path, std::function<void()> whileShown) {
+    return {.text = path, .whileShown = std::move(whileShown), .kind = Kind::File};
+}
+
+Box Box::chosenFont(const QFont& font, std::function<void()> whileShown) {
+    return {.whileShown = std::move(whileShown), .kind = Kind::Font, .font = font};
+}
+
 QList<Box> answeredYes(const QStringList& texts) {
     QList<Box> boxes;
     for (const QString& text : texts) {
@@ -26,16 +38,40 @@ QList<Box> answeredYes(const QStringList& texts) {
 
 void expectBoxes(InteractionScript& script, const QList<Box>& boxes) {
     for (const Box& box : boxes) {
-        script.expectMessage(box.text, box.answer, box.whileShown);
+        switch (box.kind) {
+            case Box::Kind::Message:
+                script.expectMessage(box.text, box.answer, box.whileShown);
+                break;
+            case Box::Kind::Input:
+                script.expectInput(box.text, box.whileShown);
+                break;
+            case Box::Kind::File:
+                script.expectFile(box.text, box.whileShown);
+                break;
+            case Box::Kind::Font:
+                script.expectFont(box.answer == ui::Answer::Ok, box.font, box.whileShown);
+                break;
+        }
     }
 }
 
-void RowWindow::act(const QList<Box>& boxes, const std::function<void()>& act) {
-    const qsizetype before = script_.messages().size();
-    expectBoxes(script_, boxes);
+namespace {
+
+// Every box the script has seen, of whatever kind.
+qsizetype boxesSeen(const InteractionScript& script) {
+    return script.messages().size() + script.inputPrompts().size() + script.fileDialogs().size() +
+           script.offeredFonts().size();
+}
+
+}  // namespace
+
+void actAnswering(InteractionScript& script, const QList<Box>& boxes,
+                  const std::function<void()>& act) {
+    const qsizetype before = boxesSeen(script);
+    expectBoxes(script, boxes);
     act();
-    QCOMPARE(script_.pending(), 0);
-    QCOMPARE(script_.messages().size() - before, boxes.size());
+    QCOMPARE(script.pending(), 0);
+    QCOMPARE(boxesSeen(script) - before, boxes.size());
 }
 
 Seen seenIn(QWidget* w, const std::function<QString(QWidget*)>& shown, const QString& steps) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -43,11 +44,22 @@ concept OpensAWindow = requires(const Row& row, FixtureDb& db) {
     { row.open() } -> std::convertible_to<QWidget*>;
 };
 
-// A message box the user's act shows, the user's answer, and what is done while it is up.
+// A box the user's act shows, the user's answer, and what is done while it is up: a message box
+// by a part of its text, or an input box, a file dialog or a font dialog, the next of its kind.
 struct Box {
-    QString text;
+    enum class Kind { Message, Input, File, Font };
+
+    // A message box's text; the text typed into an input box, the file a file dialog chooses.
+    QString text = {};
     ui::Answer answer = ui::Answer::Ok;
     std::function<void()> whileShown = {};
+    Kind kind = Kind::Message;
+    // The font a font dialog chooses, taken with 确定.
+    QFont font = {};
+
+    static Box input(const QString& typed, std::function<void()> whileShown = {});
+    static Box file(const QString& path, std::function<void()> whileShown = {});
+    static Box chosenFont(const QFont& font, std::function<void()> whileShown = {});
 };
 
 // Boxes of these texts, each answered 是 (an information box takes it as 确定).
@@ -55,6 +67,11 @@ QList<Box> answeredYes(const QStringList& texts);
 
 // Queues the boxes' answers, in order.
 void expectBoxes(InteractionScript& script, const QList<Box>& boxes);
+
+// The user's act, with the boxes it shows answered in order: each of them comes, and no other.
+// The caller checks QTest::currentTestFailed() before going on.
+void actAnswering(InteractionScript& script, const QList<Box>& boxes,
+                  const std::function<void()>& act);
 
 // A row's window on its fixture, opened under a script that answers its boxes: a box nobody
 // expects, also one the opening shows, fails the row.
@@ -69,9 +86,10 @@ public:
     QWidget* window() const { return window_; }
     InteractionScript& script() { return script_; }
 
-    // The user's act, with the boxes it shows answered in order: each of them comes, and no
-    // other. The caller checks QTest::currentTestFailed() before going on.
-    void act(const QList<Box>& boxes, const std::function<void()>& act);
+    // The user's act in the window, as actAnswering runs it.
+    void act(const QList<Box>& boxes, const std::function<void()>& act) {
+        actAnswering(script_, boxes, act);
+    }
 
 private:
     InteractionScript script_;

@@ -146,6 +146,11 @@ inline QStringList column(const platform::FlexGrid* grid, int col) {
     return out;
 }
 
+// The texts of a column in the grid's data rows, joined by blanks.
+inline QString columnText(const platform::FlexGrid* grid, int col) {
+    return column(grid, col).join(QLatin1Char(' '));
+}
+
 // The row of the grid whose column holds the text; -1 when none does.
 inline int rowOf(const platform::FlexGrid* grid, int col, const QString& text) {
     for (int r = 1; r < grid->Rows(); ++r) {

@@ -25,9 +25,11 @@
 #include "platform/form.h"
 #include "platform/interaction.h"
 #include "platform/tree_view.h"
+#include "window_rows.h"
 #include "window_test.h"
 
 using testsupport::as;
+using testsupport::Box;
 using testsupport::click;
 using testsupport::FixtureDb;
 using testsupport::InteractionScript;
@@ -70,10 +72,22 @@ private:
 
 using WhileUp = std::function<void()>;
 
+// An assistive tool's press of the button, while a box is up.
+WhileUp pressing(QAbstractButton* button) {
+    return [button] { testsupport::pressAccessibly(button); };
+}
+
+// Back in the event loop, as the user's next act finds it: what was posted is delivered, and
+// the windows closed meanwhile are deleted.
+void backInTheEventLoop() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 struct BoxCase {
     QString name;
-    // Queues the box's answer, one that would write, after `whileUp` has run while it is up.
-    std::function<void(InteractionScript&, const WhileUp& whileUp)> queue;
+    // The box, answered as would write once `whileUp` has run while it is up.
+    std::function<QList<Box>(const WhileUp& whileUp)> boxes;
     // What the handler asks; it counts a write on the answer that writes.
     std::function<void(Asking&, int& writes, const WhileUp& whileUp)> ask;
 };
@@ -86,8 +100,8 @@ QList<BoxCase> boxCases() {
     return {
         {
             QStringLiteral("question"),
-            [](InteractionScript& s, const WhileUp& up) {
-                s.expectMessage(QStringLiteral("是否删除?"), ui::Answer::Yes, up);
+            [](const WhileUp& up) {
+                return QList<Box>{{QStringLiteral("是否删除?"), ui::Answer::Yes, up}};
             },
             [](Asking&, int& writes, const WhileUp&) {
                 writes += yes(QStringLiteral("是否删除?")) ? 1 : 0;
@@ -95,8 +109,8 @@ QList<BoxCase> boxCases() {
         },
         {
             QStringLiteral("refusal that moves the focus"),
-            [](InteractionScript& s, const WhileUp& up) {
-                s.expectMessage(QStringLiteral("请输入数字"), ui::Answer::Ok, up);
+            [](const WhileUp& up) {
+                return QList<Box>{{QStringLiteral("请输入数字"), ui::Answer::Ok, up}};
             },
             [](Asking& w, int&, const WhileUp&) {
                 ui::Refuse(QStringLiteral("请输入数字"), w.Text1);
@@ -105,8 +119,8 @@ QList<BoxCase> boxCases() {
         {
             // The handler's next box would ask for the window that is gone: shown to nobody.
             QStringLiteral("question, then another"),
-            [](InteractionScript& s, const WhileUp& up) {
-                s.expectMessage(QStringLiteral("是否添加?"), ui::Answer::Yes, up);
+            [](const WhileUp& up) {
+                return QList<Box>{{QStringLiteral("是否添加?"), ui::Answer::Yes, up}};
             },
             [](Asking&, int& writes, const WhileUp&) {
                 if (!yes(QStringLiteral("是否添加?")) && yes(QStringLiteral("是否删除?"))) {
@@ -116,17 +130,15 @@ QList<BoxCase> boxCases() {
         },
         {
             QStringLiteral("input box"),
-            [](InteractionScript& s, const WhileUp& up) {
-                s.expectInput(QStringLiteral("新模块"), up);
-            },
+            [](const WhileUp& up) { return QList<Box>{Box::input(QStringLiteral("新模块"), up)}; },
             [](Asking&, int& writes, const WhileUp&) {
                 writes += ui::InputBox(QStringLiteral("请输入模块名称")).isEmpty() ? 0 : 1;
             },
         },
         {
             QStringLiteral("file dialog"),
-            [](InteractionScript& s, const WhileUp& up) {
-                s.expectFile(QStringLiteral("/tmp/印章.png"), up);
+            [](const WhileUp& up) {
+                return QList<Box>{Box::file(QStringLiteral("/tmp/印章.png"), up)};
             },
             [](Asking&, int& writes, const WhileUp&) {
                 writes += ui::GetOpenFileName(QString(), QString()).isEmpty() ? 0 : 1;
@@ -134,8 +146,8 @@ QList<BoxCase> boxCases() {
         },
         {
             QStringLiteral("font dialog"),
-            [](InteractionScript& s, const WhileUp& up) {
-                s.expectFont(true, QFont(QStringLiteral("宋体"), 20), up);
+            [](const WhileUp& up) {
+                return QList<Box>{Box::chosenFont(QFont(QStringLiteral("宋体"), 20), up)};
             },
             [](Asking&, int& writes, const WhileUp&) {
                 QFont font(QStringLiteral("黑体"), 9);
@@ -147,7 +159,7 @@ QList<BoxCase> boxCases() {
             // A modal window the handler opened: it has no answer, but the handler goes on
             // after it too.
             QStringLiteral("modal window"),
-            [](InteractionScript&, const WhileUp&) {},
+            [](const WhileUp&) { return QList<Box>{}; },
             [](Asking&, int&, const WhileUp& up) {
                 auto* dialog = new platform::Form(platform::Form::Kind::TopLevel);
                 testsupport::whileModal([dialog] { dialog->ShowModal(); },
@@ -162,8 +174,8 @@ QList<BoxCase> boxCases() {
             // The question of a modal window the handler opened, asked for the window too,
             // which waits for it: that window stays until the modal window is gone as well.
             QStringLiteral("question of a modal window"),
-            [](InteractionScript& s, const WhileUp& up) {
-                s.expectMessage(QStringLiteral("是否保存?"), ui::Answer::Yes, up);
+            [](const WhileUp& up) {
+                return QList<Box>{{QStringLiteral("是否保存?"), ui::Answer::Yes, up}};
             },
             [](Asking& w, int& writes, const WhileUp&) {
                 const QPointer<Asking> window(&w);
@@ -213,7 +225,8 @@ QList<DesktopBoxCase> desktopBoxCases() {
 // Two windows open, each asking its own question; what happens while the first one's is up.
 struct TwoWindowsCase {
     QString name;
-    std::function<void(Asking& first, Asking& second, InteractionScript&)> whileUp;
+    // The first window's question and those that come while it is up, in order, each answered 是.
+    std::function<QList<Box>(Asking& first, Asking& second)> boxes;
     // What each window's answer wrote (1: the answer was kept), and whether it is still open.
     int firstWrites;
     int secondWrites;
@@ -221,12 +234,21 @@ struct TwoWindowsCase {
     bool secondOpen;
 };
 
+// The first window's question, answered 是 once the button is pressed while it is up.
+Box firstQuestion(QAbstractButton* pressedWhileUp) {
+    return {QStringLiteral("是否删除?"), ui::Answer::Yes, pressing(pressedWhileUp)};
+}
+
+// The second window's question, likewise.
+Box secondQuestion(QAbstractButton* pressedWhileUp) {
+    return {QStringLiteral("是否添加?"), ui::Answer::Yes, pressing(pressedWhileUp)};
+}
+
 QList<TwoWindowsCase> twoWindowsCases() {
-    using testsupport::pressAccessibly;
     return {
         {
             QStringLiteral("the other window closed"),
-            [](Asking&, Asking& second, InteractionScript&) { pressAccessibly(second.Command2); },
+            [](Asking&, Asking& second) { return QList<Box>{firstQuestion(second.Command2)}; },
             1,
             0,
             true,
@@ -235,10 +257,8 @@ QList<TwoWindowsCase> twoWindowsCases() {
         {
             // Its handler runs in the first question's loop: its question is its own.
             QStringLiteral("the other window asks and closes under its question"),
-            [](Asking&, Asking& second, InteractionScript& s) {
-                s.expectMessage(QStringLiteral("是否添加?"), ui::Answer::Yes,
-                                [&second] { pressAccessibly(second.Command2); });
-                pressAccessibly(second.Command1);
+            [](Asking&, Asking& second) {
+                return QList<Box>{firstQuestion(second.Command1), secondQuestion(second.Command2)};
             },
             1,
             0,
@@ -247,10 +267,8 @@ QList<TwoWindowsCase> twoWindowsCases() {
         },
         {
             QStringLiteral("the other window asks, the first closes under its question"),
-            [](Asking& first, Asking& second, InteractionScript& s) {
-                s.expectMessage(QStringLiteral("是否添加?"), ui::Answer::Yes,
-                                [&first] { pressAccessibly(first.Command2); });
-                pressAccessibly(second.Command1);
+            [](Asking& first, Asking& second) {
+                return QList<Box>{firstQuestion(second.Command1), secondQuestion(first.Command2)};
             },
             0,
             1,
@@ -268,8 +286,11 @@ struct WindowCase {
     std::function<QWidget*()> open;
     // The buttons an assistive tool presses while the box is up, the last one closing the window.
     std::function<QList<QAbstractButton*>(QWidget*)> pressed;
-    // Brings the box up as the user does, and queues the answer that would write.
-    std::function<void(QWidget*, InteractionScript&, const WhileUp& whileUp)> ask;
+    // The boxes the user's act brings, the last one answered as would write once `whileUp` has
+    // run while it is up.
+    std::function<QList<Box>(const WhileUp& whileUp)> boxes;
+    // Brings the box up as the user does.
+    std::function<void(QWidget*)> act;
     // What must stay as it was.
     QString stored;
 };
@@ -283,7 +304,8 @@ void addBillType(FixtureDb& db, const QString& code) {
 }
 
 // The first module of the rights tree picked, then right-clicked.
-void rightClickModule(frmRole* w) {
+void rightClickModule(QWidget* window) {
+    auto* w = as<frmRole>(window);
     const QPoint first = w->TreeView1->visualItemRect(w->TreeView1->Roots().front()).center();
     QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, {}, first);
     QTest::mouseClick(w->TreeView1->viewport(), Qt::RightButton, {}, first);
@@ -316,13 +338,15 @@ QList<WindowCase> windowCases() {
             [](QWidget* w) {
                 return QList<QAbstractButton*>{as<Bills>(w)->Command1, as<Bills>(w)->Command4};
             },
-            [](QWidget* window, InteractionScript& s, const WhileUp& up) {
+            [](const WhileUp& up) {
+                return QList<Box>{{QStringLiteral("请输入数字"), ui::Answer::Ok, up}};
+            },
+            [](QWidget* window) {
                 auto* w = as<Bills>(window);
                 click(w->Command1);
                 w->Text1->setText(QStringLiteral("05"));
                 w->Text2->setText(QStringLiteral("类型05"));
                 w->Text4->setText(QStringLiteral("abc"));
-                s.expectMessage(QStringLiteral("请输入数字"), ui::Answer::Ok, up);
                 click(w->Command2);
             },
             billTypes,
@@ -332,10 +356,10 @@ QList<WindowCase> windowCases() {
             bills,
             openBills,
             [](QWidget* w) { return QList<QAbstractButton*>{as<Bills>(w)->Command4}; },
-            [](QWidget* window, InteractionScript& s, const WhileUp& up) {
-                s.expectMessage(QStringLiteral("是否确认要删除01?"), ui::Answer::Yes, up);
-                click(as<Bills>(window)->Command3);
+            [](const WhileUp& up) {
+                return QList<Box>{{QStringLiteral("是否确认要删除01?"), ui::Answer::Yes, up}};
             },
+            [](QWidget* w) { click(as<Bills>(w)->Command3); },
             billTypes,
         },
         {
@@ -349,11 +373,13 @@ QList<WindowCase> windowCases() {
                 return QList<QAbstractButton*>{as<Catalogue>(w)->Command1,
                                                as<Catalogue>(w)->Command8};
             },
-            [](QWidget* window, InteractionScript& s, const WhileUp& up) {
+            [](const WhileUp& up) {
+                return QList<Box>{{QStringLiteral("请输入类型编号"), ui::Answer::Ok, up}};
+            },
+            [](QWidget* window) {
                 auto* w = as<Catalogue>(window);
                 testsupport::clickRow(w->MSFlexGrid1, 1);
                 click(w->Command1);
-                s.expectMessage(QStringLiteral("请输入类型编号"), ui::Answer::Ok, up);
                 click(w->Command2);
             },
             QStringLiteral("SELECT * FROM XZ文件类型 ORDER BY ID"),
@@ -363,12 +389,12 @@ QList<WindowCase> windowCases() {
             testsupport::addSettingsMenu,
             openRights,
             rightsExit,
-            [](QWidget* w, InteractionScript& s, const WhileUp& up) {
-                s.expectMessage(QStringLiteral("是否要添加模块或菜单项？"), ui::Answer::Yes);
-                s.expectMessage(QStringLiteral("是否要添加模块？"), ui::Answer::Yes);
-                s.expectInput(QStringLiteral("新模块"), up);
-                rightClickModule(as<frmRole>(w));
+            [](const WhileUp& up) {
+                return testsupport::answeredYes({QStringLiteral("是否要添加模块或菜单项？"),
+                                                 QStringLiteral("是否要添加模块？")})
+                       << Box::input(QStringLiteral("新模块"), up);
             },
+            rightClickModule,
             modules,
         },
         {
@@ -378,10 +404,11 @@ QList<WindowCase> windowCases() {
             testsupport::addSettingsMenu,
             openRights,
             rightsExit,
-            [](QWidget* w, InteractionScript& s, const WhileUp& up) {
-                s.expectMessage(QStringLiteral("是否要添加模块或菜单项？"), ui::Answer::Yes, up);
-                rightClickModule(as<frmRole>(w));
+            [](const WhileUp& up) {
+                return QList<Box>{
+                    {QStringLiteral("是否要添加模块或菜单项？"), ui::Answer::Yes, up}};
             },
+            rightClickModule,
             modules,
         },
     };
@@ -389,21 +416,14 @@ QList<WindowCase> windowCases() {
 
 }  // namespace
 
-class TestClosedUnderBox : public QObject {
+class TestClosedUnderBox : public testsupport::WindowRowSuite {
     Q_OBJECT
 
-    std::unique_ptr<FixtureDb> db_;
-
 private slots:
-    void init() {
-        db_ = std::make_unique<FixtureDb>();
-        testsupport::startWindowTest(*db_);
-    }
-
     void cleanup() {
         // Back in the event loop, whatever a failed check left.
         QCoreApplication::processEvents();
-        testsupport::endWindowTest(db_);
+        WindowRowSuite::cleanup();
     }
 
     void windowWritesNothing_data() { testsupport::addCaseRows(windowCases()); }
@@ -411,24 +431,25 @@ private slots:
     void windowWritesNothing() {
         QFETCH(int, index);
         const WindowCase c = windowCases()[index];
-        c.fixture(*db_);
-        const QStringList before = testsupport::table(*db_, c.stored);
-        InteractionScript script;
-        const QPointer<QWidget> window = c.open();
+        testsupport::RowWindow opened(db(), c);
+        const QPointer<QWidget> window = opened.window();
         QVERIFY(window);
+        const QStringList before = testsupport::table(db(), c.stored);
         const QList<QAbstractButton*> pressed = c.pressed(window);
         bool closedWhileUp = false;
-        c.ask(window, script, [&] {
+        opened.act(c.boxes([&] {
             for (QAbstractButton* b : pressed) {
                 testsupport::pressAccessibly(b);
             }
             closedWhileUp = window.isNull() || !window->isVisible();
-        });
+        }),
+                   [&] { c.act(window); });
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         QVERIFY(closedWhileUp);
-        QCOMPARE(script.pending(), 0);
-        QCOMPARE(testsupport::table(*db_, c.stored), before);
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(testsupport::table(db(), c.stored), before);
+        backInTheEventLoop();
         QVERIFY(window.isNull());
         QVERIFY(MDIForm1::instance().area()->subWindowList().isEmpty());
     }
@@ -453,16 +474,16 @@ private slots:
         const QPointer<Asking> first = new Asking(
             [&](Asking&) { firstWrites += yes(QStringLiteral("是否删除?")) ? 1 : 0; }, firstStayed);
         first->Show();
-        script.expectMessage(QStringLiteral("是否删除?"), ui::Answer::Yes,
-                             [&] { c.whileUp(*first, *second, script); });
-        QTest::mouseClick(first->Command1, Qt::LeftButton);
-        QCOMPARE(script.pending(), 0);
+        testsupport::actAnswering(script, c.boxes(*first, *second),
+                                  [&] { QTest::mouseClick(first->Command1, Qt::LeftButton); });
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         QCOMPARE(firstWrites, c.firstWrites);
         QCOMPARE(secondWrites, c.secondWrites);
         QVERIFY(firstStayed);
         QVERIFY(secondStayed);
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        backInTheEventLoop();
         QCOMPARE(!first.isNull(), c.firstOpen);
         QCOMPARE(!second.isNull(), c.secondOpen);
     }
@@ -470,8 +491,8 @@ private slots:
     // The window that asked is open, another one closes under its question: the user's 是
     // deletes the bill type.
     void billTypeDeletedWhileContractTypesCloses() {
-        addBillType(*db_, QStringLiteral("01"));
-        addBillType(*db_, QStringLiteral("T03"));
+        addBillType(db(), QStringLiteral("01"));
+        addBillType(db(), QStringLiteral("T03"));
         InteractionScript script;
         const QPointer<frm合同类型设置> contracts =
             testsupport::openFromMenu<frm合同类型设置>(QStringLiteral("合同类型设置"));
@@ -479,15 +500,17 @@ private slots:
         auto* bills = testsupport::openFromMenu<frm票据类型设置>(QStringLiteral("票据类型设置"));
         testsupport::clickRow(bills->MSFlexGrid1,
                               testsupport::rowOf(bills->MSFlexGrid1, 1, QStringLiteral("T03")));
-        script.expectMessage(QStringLiteral("是否确认要删除T03?"), ui::Answer::Yes,
-                             [&] { testsupport::pressAccessibly(contracts->Command4); });
-        click(bills->Command3);
-        QCOMPARE(script.pending(), 0);
-        QCOMPARE(testsupport::table(*db_, QStringLiteral("SELECT 票据类型代号 FROM 票据类型")),
+        testsupport::actAnswering(script,
+                                  {{QStringLiteral("是否确认要删除T03?"), ui::Answer::Yes,
+                                    pressing(contracts->Command4)}},
+                                  [&] { click(bills->Command3); });
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QCOMPARE(testsupport::table(db(), QStringLiteral("SELECT 票据类型代号 FROM 票据类型")),
                  QStringList{QStringLiteral("01")});
         QCOMPARE(testsupport::column(bills->MSFlexGrid1, 1), QStringList{QStringLiteral("01")});
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        backInTheEventLoop();
         QVERIFY(contracts.isNull());
         QCOMPARE(MDIForm1::instance().area()->subWindowList().size(), 1);
     }
@@ -530,8 +553,7 @@ private slots:
         QVERIFY(endedWithWindow);
         QVERIFY(stayed);
         QCOMPARE(writes, 0);
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        backInTheEventLoop();
         QVERIFY(window.isNull());
     }
 
@@ -547,27 +569,29 @@ private slots:
         bool closedWhileUp = false;
         bool stayed = false;
         QPointer<Asking> window;
-        const auto whileUp = [&] {
+        const WhileUp whileUp = [&] {
             testsupport::pressAccessibly(window->Command2);
             closedWhileUp = window.isNull() || !window->isVisible();
         };
         window = new Asking([&](Asking& w) { c.ask(w, writes, whileUp); }, stayed);
         window->Show();
-        c.queue(script, whileUp);
-        QTest::mouseClick(window->Command1, Qt::LeftButton);
+        testsupport::actAnswering(script, c.boxes(whileUp),
+                                  [&] { QTest::mouseClick(window->Command1, Qt::LeftButton); });
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         QVERIFY(closedWhileUp);
         QVERIFY(stayed);
-        QCOMPARE(script.pending(), 0);
         QCOMPARE(writes, 0);
         QVERIFY(window.isNull() || !window->isAncestorOf(QApplication::focusWidget()));
-        // Back in the event loop, as the user's next act finds it.
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        backInTheEventLoop();
         QVERIFY(window.isNull());
         QVERIFY(area.subWindowList().isEmpty());
         // Boxes show again and take their answers.
-        script.expectMessage(QStringLiteral("是否删除?"), ui::Answer::Yes);
-        QVERIFY(yes(QStringLiteral("是否删除?")));
+        bool answered = false;
+        testsupport::actAnswering(script, testsupport::answeredYes({QStringLiteral("是否删除?")}),
+                                  [&answered] { answered = yes(QStringLiteral("是否删除?")); });
+        QVERIFY(answered);
     }
 };
 

@@ -1,10 +1,8 @@
 #include <QComboBox>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <functional>
-#include <memory>
 
 #include "suite.h"
 
@@ -18,18 +16,17 @@
 #include "documents/document_catalogue.h"
 #include "editor_tables.h"
 #include "fixture_db.h"
-#include "interaction_script.h"
 #include "platform/flex_grid.h"
-#include "platform/list_helpers.h"
 #include "seals/urgency_levels.h"
 #include "signoff_fixtures.h"
+#include "window_rows.h"
 #include "window_test.h"
 
 using testsupport::as;
 using testsupport::click;
 using testsupport::clickRow;
+using testsupport::columnText;
 using testsupport::FixtureDb;
-using testsupport::InteractionScript;
 
 // A window lists an order of rows; another console then changes that order (a move of its
 // own, a new row, a conversion). What the window then writes of the order it listed (a move,
@@ -59,10 +56,6 @@ struct StaleOrder {
     std::function<QString(QWidget*)> shown;
     QString shownAfter;
 };
-
-QString gridColumn(const platform::FlexGrid* grid, int col) {
-    return testsupport::column(grid, col).join(QLatin1Char(' '));
-}
 
 // ---- 奖金类审批流程设置: steps 10, 11 and 12 of flow JL-000001; 12 moved above 11 ----
 
@@ -97,7 +90,7 @@ StaleOrder bonusSteps(const QString& name, int row, std::function<void(QWidget*)
         .message = QStringLiteral("审批环节已被修改，列表将重新读取"),
         .steps = QStringLiteral("SELECT ID, 序 FROM 奖金类审批流程详细 ORDER BY ID"),
         .stepsAfter = QStringLiteral("10:1 11:3 12:2"),
-        .shown = [](QWidget* w) { return gridColumn(as<W>(w)->MSFlexGrid2, 4); },
+        .shown = [](QWidget* w) { return columnText(as<W>(w)->MSFlexGrid2, 4); },
         .shownAfter = QStringLiteral("10 12 11"),
     };
 }
@@ -119,7 +112,6 @@ StaleOrder bonusDelete() {
 // ---- 签报流程设置: nodes 1, 2 and 3 of flow F; 3 moved above 2 ----
 
 StaleOrder signoffNodes(const QString& name, std::function<void(QWidget*)> act) {
-    using W = frm签报流程设置;
     return {
         .name = QStringLiteral("签报流程设置 ") + name,
         .fixture =
@@ -132,14 +124,7 @@ StaleOrder signoffNodes(const QString& name, std::function<void(QWidget*)> act) 
         .message = QStringLiteral("流转节点已被修改，列表将重新读取"),
         .steps = QStringLiteral("SELECT ID, 顺序 FROM 签报流程设置 ORDER BY ID"),
         .stepsAfter = QStringLiteral("1:1 2:3 3:2"),
-        .shown =
-            [](QWidget* w) {
-                QStringList ids;
-                for (int i = 0; i < as<W>(w)->List2->count(); ++i) {
-                    ids << QString::number(platform::ItemData(as<W>(w)->List2, i));
-                }
-                return ids.join(QLatin1Char(' '));
-            },
+        .shown = testsupport::listedNodes,
         .shownAfter = QStringLiteral("1 3 2"),
     };
 }
@@ -156,9 +141,7 @@ StaleOrder signoffOk() {
 // Node 2, picked as the user does, is deleted only while it holds the number it was listed with.
 StaleOrder signoffDelete() {
     return signoffNodes(QStringLiteral("删除"), [](QWidget* w) {
-        QListWidget* nodes = as<frm签报流程设置>(w)->List2;
-        QTest::mouseClick(nodes->viewport(), Qt::LeftButton, {},
-                          nodes->visualItemRect(nodes->item(1)).center());
+        testsupport::clickListItem(as<frm签报流程设置>(w)->List2, 1);
         click(as<frm签报流程设置>(w)->Command2);
     });
 }
@@ -189,7 +172,7 @@ StaleOrder budgetSubjects(const QString& name, std::function<void(QWidget*)> act
         .message = QStringLiteral("预算科目已被修改，列表将重新读取"),
         .steps = QStringLiteral("SELECT ID, 序 FROM 预算体系明细表 ORDER BY ID"),
         .stepsAfter = QStringLiteral("1:1 2:3 3:2"),
-        .shown = [](QWidget* w) { return gridColumn(as<Budget>(w)->MSFlexGrid2, 1); },
+        .shown = [](QWidget* w) { return columnText(as<Budget>(w)->MSFlexGrid2, 1); },
         .shownAfter = QStringLiteral("6001 660201 600101"),
     };
 }
@@ -241,7 +224,7 @@ StaleOrder urgencyDelete() {
         .message = QStringLiteral("该紧急程度已不存在或已被修改，列表将重新读取"),
         .steps = QStringLiteral("SELECT ID, 序 FROM XZ紧急程度 ORDER BY ID"),
         .stepsAfter = QStringLiteral("1:1 2:3 3:2"),
-        .shown = [](QWidget* w) { return gridColumn(as<W>(w)->MSFlexGrid1, 1); },
+        .shown = [](QWidget* w) { return columnText(as<W>(w)->MSFlexGrid1, 1); },
         .shownAfter = QStringLiteral("特急 普通 加急"),
     };
 }
@@ -259,7 +242,7 @@ StaleOrder urgencyMove() {
         .message = QStringLiteral("该紧急程度已不存在或已被修改，列表将重新读取"),
         .steps = QStringLiteral("SELECT ID, 序 FROM XZ紧急程度 ORDER BY ID"),
         .stepsAfter = QStringLiteral("1:2 2:1 3:3"),
-        .shown = [](QWidget* w) { return gridColumn(as<W>(w)->MSFlexGrid1, 1); },
+        .shown = [](QWidget* w) { return columnText(as<W>(w)->MSFlexGrid1, 1); },
         .shownAfter = QStringLiteral("加急 特急 普通"),
     };
 }
@@ -282,7 +265,7 @@ StaleOrder urgencySave() {
         .message = QStringLiteral("该紧急程度已不存在或已被修改，列表将重新读取"),
         .steps = QStringLiteral("SELECT ID, 序 FROM XZ紧急程度 ORDER BY ID"),
         .stepsAfter = QStringLiteral("1:1 2:3 3:2"),
-        .shown = [](QWidget* w) { return gridColumn(as<W>(w)->MSFlexGrid1, 1); },
+        .shown = [](QWidget* w) { return columnText(as<W>(w)->MSFlexGrid1, 1); },
         .shownAfter = QStringLiteral("特急 普通 加急"),
     };
 }
@@ -306,7 +289,7 @@ StaleOrder urgencyAdd() {
         .message = QStringLiteral("该紧急程度已不存在或已被修改，列表将重新读取"),
         .steps = QStringLiteral("SELECT ID, 序 FROM XZ紧急程度 ORDER BY ID"),
         .stepsAfter = QStringLiteral("1:1 2:2 3:3 4:4"),
-        .shown = [](QWidget* w) { return gridColumn(as<W>(w)->MSFlexGrid1, 1); },
+        .shown = [](QWidget* w) { return columnText(as<W>(w)->MSFlexGrid1, 1); },
         .shownAfter = QStringLiteral("特急 加急 普通 平件"),
     };
 }
@@ -330,7 +313,7 @@ StaleOrder documentRoute(const QString& name, std::function<void(QWidget*)> act)
         .message = QStringLiteral("该流转环节已不存在或已被修改，列表将重新读取"),
         .steps = QStringLiteral("SELECT ID, 环节序号 FROM XZ文件默认流转路径设置 ORDER BY ID"),
         .stepsAfter = QStringLiteral("1:1 2:3 3:2 4:4"),
-        .shown = [](QWidget* w) { return gridColumn(as<W>(w)->MSFlexGrid2, 5); },
+        .shown = [](QWidget* w) { return columnText(as<W>(w)->MSFlexGrid2, 5); },
         .shownAfter = QStringLiteral("1 3 2 4"),
     };
 }
@@ -379,7 +362,7 @@ StaleOrder contractRouteMove() {
         .message = QStringLiteral("该流转环节已不存在或已被修改，列表将重新读取"),
         .steps = QStringLiteral("SELECT ID, 环节序号 FROM 合同类型流转路径设置 ORDER BY ID"),
         .stepsAfter = QStringLiteral("1:1 2:3 3:2"),
-        .shown = [](QWidget* w) { return gridColumn(as<W>(w)->MSFlexGrid2, 5); },
+        .shown = [](QWidget* w) { return columnText(as<W>(w)->MSFlexGrid2, 5); },
         .shownAfter = QStringLiteral("1 3 2"),
     };
 }
@@ -437,43 +420,34 @@ const QList<StaleOrder>& staleOrders() {
 
 }  // namespace
 
-class TestStaleOrder : public QObject {
+class TestStaleOrder : public testsupport::WindowRowSuite {
     Q_OBJECT
-    std::unique_ptr<FixtureDb> db_;
 
 private slots:
-    void init() {
-        db_ = std::make_unique<FixtureDb>();
-        testsupport::startWindowTest(*db_);
-    }
-
-    void cleanup() { testsupport::endWindowTest(db_); }
-
     void theOtherConsolesOrderStands_data() { testsupport::addCaseRows(staleOrders()); }
     void theOtherConsolesOrderStands() {
         QFETCH(int, index);
         const StaleOrder& row = staleOrders()[index];
-        row.fixture(*db_);
-        InteractionScript script;
-        QWidget* w = row.open();
+        testsupport::RowWindow opened(db(), row);
+        QWidget* w = opened.window();
         QVERIFY(w != nullptr);
-        QVERIFY(script.messages().isEmpty());
         const auto otherConsole = [this, &row] {
             for (const QString& sql : row.meanwhile) {
-                db_->exec(sql);
+                db().exec(sql);
             }
         };
+        QList<testsupport::Box> boxes;
         if (row.question.isEmpty()) {
             otherConsole();
         } else {
-            script.expectMessage(row.question, ui::Answer::Yes, otherConsole);
+            boxes << testsupport::Box{row.question, ui::Answer::Yes, otherConsole};
         }
-        script.expectMessage(row.message);
-        row.act(w);
-        QCOMPARE(script.pending(), 0);
-        QVERIFY(script.unexpected().isEmpty());
-        QCOMPARE(testsupport::numberPairs(gConn, row.steps), row.stepsAfter);
-        QCOMPARE(row.shown(w), row.shownAfter);
+        opened.act(boxes << testsupport::Box{row.message}, [&] { row.act(w); });
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QCOMPARE(testsupport::seenIn(w, row.shown, row.steps),
+                 (testsupport::Seen{row.shownAfter, row.stepsAfter}));
     }
 };
 

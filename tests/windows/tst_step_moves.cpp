@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <functional>
-#include <memory>
 
 #include "suite.h"
 
@@ -19,17 +18,17 @@
 #include "documents/default_route.h"
 #include "editor_tables.h"
 #include "fixture_db.h"
-#include "interaction_script.h"
 #include "platform/flex_grid.h"
 #include "platform/list_helpers.h"
 #include "seals/urgency_levels.h"
 #include "signoff_fixtures.h"
+#include "window_rows.h"
 #include "window_test.h"
 
 using testsupport::as;
 using testsupport::clickRow;
+using testsupport::columnText;
 using testsupport::FixtureDb;
-using testsupport::InteractionScript;
 
 // A step moved with ↑ or ↓ stays the one marked (its whole row) and shown, found by its identity
 // wherever the move puts it, also when it swapped an equal number and kept its row; and the list
@@ -101,8 +100,12 @@ qint64 currentIn(const platform::FlexGrid* grid, int idCol) {
                                                 : 0;
 }
 
-QString listedIn(const platform::FlexGrid* grid, int idCol) {
-    return testsupport::column(grid, idCol).join(QLatin1Char(' '));
+// What a move leaves shown: the step the list marks, the editor's step and the list.
+QString afterMove(int move, qint64 marked, const QString& editor, const QString& listed) {
+    return QStringLiteral("move %1: marked %2, editor %3, listed %4")
+        .arg(move)
+        .arg(marked)
+        .arg(editor, listed);
 }
 
 void clickStep(platform::FlexGrid* grid, int idCol, qint64 id) {
@@ -134,7 +137,7 @@ StepMoves documentRoute(bool equal) {
         .arrow = [](QWidget* w, bool up) { return as<W>(w)->Command32[up ? 0 : 1]; },
         .marked = [](QWidget* w) { return markedIn(as<W>(w)->MSFlexGrid2, 5); },
         .editor = [](QWidget* w) { return firstWord(as<W>(w)->Text1->text()); },
-        .listed = [](QWidget* w) { return listedIn(as<W>(w)->MSFlexGrid2, 5); },
+        .listed = [](QWidget* w) { return columnText(as<W>(w)->MSFlexGrid2, 5); },
         .moved = QStringLiteral("P03"),
         .steps = QStringLiteral("SELECT ID, 环节序号 FROM XZ文件默认流转路径设置 ORDER BY ID"),
     };
@@ -180,7 +183,7 @@ StepMoves claimSteps() {
         .arrow = [](QWidget* w, bool up) { return up ? as<W>(w)->txtUp : as<W>(w)->txtDown; },
         .marked = [](QWidget* w) { return markedIn(as<W>(w)->MSFlexGrid2, 5); },
         .editor = [](QWidget* w) { return firstWord(as<W>(w)->cobGW->currentText()); },
-        .listed = [](QWidget* w) { return listedIn(as<W>(w)->MSFlexGrid2, 5); },
+        .listed = [](QWidget* w) { return columnText(as<W>(w)->MSFlexGrid2, 5); },
         .moved = QStringLiteral("P03"),
         .steps = QStringLiteral("SELECT ID, 审批环节序号 FROM 报销审批路径 ORDER BY ID"),
         .moves = {{true, "1 2 3 4", "1:1 2:2 3:2 4:3"}, {false, "1 2 4 3", "1:1 2:2 3:3 4:2"}},
@@ -217,7 +220,7 @@ StepMoves contractRoute() {
         .arrow = [](QWidget* w, bool up) { return as<W>(w)->Command32[up ? 0 : 1]; },
         .marked = [](QWidget* w) { return markedIn(as<W>(w)->MSFlexGrid2, 5); },
         .editor = [](QWidget* w) { return firstWord(as<W>(w)->Combo5->currentText()); },
-        .listed = [](QWidget* w) { return listedIn(as<W>(w)->MSFlexGrid2, 5); },
+        .listed = [](QWidget* w) { return columnText(as<W>(w)->MSFlexGrid2, 5); },
         .moved = QStringLiteral("P03"),
         .steps = QStringLiteral("SELECT ID, 环节序号 FROM 合同类型流转路径设置 ORDER BY ID"),
         // Step 3 leaves the 2s for 1, its neighbour keeping 2; then it takes step 2's 2 back.
@@ -243,8 +246,7 @@ StepMoves signoffNodes() {
                 QListWidget* nodes = w->List2;
                 for (int i = 0; i < nodes->count(); ++i) {
                     if (platform::ItemData(nodes, i) == 3) {
-                        QTest::mouseClick(nodes->viewport(), Qt::LeftButton, {},
-                                          nodes->visualItemRect(nodes->item(i)).center());
+                        testsupport::clickListItem(nodes, i);
                     }
                 }
                 return static_cast<QWidget*>(w);
@@ -262,14 +264,7 @@ StepMoves signoffNodes() {
                 return platform::ItemValue<W::FlowNodeEntry>(nodes, platform::ListIndex(nodes))
                     .postCode;
             },
-        .listed =
-            [](QWidget* w) {
-                QStringList ids;
-                for (int i = 0; i < as<W>(w)->List2->count(); ++i) {
-                    ids << QString::number(platform::ItemData(as<W>(w)->List2, i));
-                }
-                return ids.join(QLatin1Char(' '));
-            },
+        .listed = testsupport::listedNodes,
         .moved = QStringLiteral("P03"),
         .steps = QStringLiteral("SELECT ID, 顺序 FROM 签报流程设置 ORDER BY ID"),
         .moves = {{true, "1 3 2 4", "1:1 2:2 3:2 4:3"}, {true, "3 1 2 4", "1:1 2:2 3:2 4:3"}},
@@ -309,7 +304,7 @@ StepMoves bonusSteps() {
         .arrow = [](QWidget* w, bool up) { return as<W>(w)->Command8[up ? 1 : 0]; },
         .marked = [](QWidget* w) { return markedIn(as<W>(w)->MSFlexGrid2, 4); },
         .editor = [](QWidget* w) { return firstWord(as<W>(w)->Text1[1]->text()); },
-        .listed = [](QWidget* w) { return listedIn(as<W>(w)->MSFlexGrid2, 4); },
+        .listed = [](QWidget* w) { return columnText(as<W>(w)->MSFlexGrid2, 4); },
         .moved = QStringLiteral("P03"),
         .steps = QStringLiteral("SELECT ID, 序 FROM 奖金类审批流程详细 ORDER BY ID"),
         // Each move writes the list's order as 1..n.
@@ -353,15 +348,16 @@ StepMoves budgetPlanSteps(bool equal) {
         .listed =
             [](QWidget* w) {
                 const platform::FlexGrid* grid = as<Budget>(w)->MSFlexGrid4;
-                return listedIn(grid, grid->Cols() - 1);
+                return columnText(grid, grid->Cols() - 1);
             },
         .moved = QStringLiteral("P03"),
         .steps = QStringLiteral("SELECT ID, 环节序号 FROM 预算审核路径设置 ORDER BY ID"),
     };
-    c.moves = equal ? QList<Move>{{true, "1 2 3 4", "1:1 2:2 3:2 4:3"},
-                                  {false, "1 2 4 3", "1:1 2:2 3:3 4:2"}}
-                    : QList<Move>{{true, "1 3 2 4", "1:1 2:3 3:2 4:4"},
-                                  {true, "3 1 2 4", "1:2 2:3 3:1 4:4"}};
+    if (equal) {
+        c.moves = {{true, "1 2 3 4", "1:1 2:2 3:2 4:3"}, {false, "1 2 4 3", "1:1 2:2 3:3 4:2"}};
+    } else {
+        c.moves = {{true, "1 3 2 4", "1:1 2:3 3:2 4:4"}, {true, "3 1 2 4", "1:2 2:3 3:1 4:4"}};
+    }
     return c;
 }
 
@@ -387,7 +383,7 @@ StepMoves budgetSubjects() {
         .arrow = [](QWidget* w, bool up) { return as<Budget>(w)->Command27[up ? 0 : 1]; },
         .marked = [](QWidget* w) { return markedIn(as<Budget>(w)->MSFlexGrid2, 12); },
         .editor = [](QWidget* w) { return as<Budget>(w)->Text2[8]->text(); },
-        .listed = [](QWidget* w) { return listedIn(as<Budget>(w)->MSFlexGrid2, 12); },
+        .listed = [](QWidget* w) { return columnText(as<Budget>(w)->MSFlexGrid2, 12); },
         .moved = QStringLiteral("6003"),
         .steps = QStringLiteral("SELECT ID, 序 FROM 预算体系明细表 ORDER BY ID"),
         .moves = {{true, "1 3 2 4", "1:1 2:2 3:2 4:3"}, {true, "3 1 2 4", "1:1 2:2 3:2 4:3"}},
@@ -421,7 +417,7 @@ StepMoves urgencyLevels() {
         .arrow = [](QWidget* w, bool up) { return as<W>(w)->Command8[up ? 0 : 1]; },
         .marked = [](QWidget* w) { return currentIn(as<W>(w)->MSFlexGrid1, 5); },
         .editor = [](QWidget* w) { return as<W>(w)->Text1->text(); },
-        .listed = [](QWidget* w) { return listedIn(as<W>(w)->MSFlexGrid1, 5); },
+        .listed = [](QWidget* w) { return columnText(as<W>(w)->MSFlexGrid1, 5); },
         .moved = QStringLiteral("急件"),
         .steps = QStringLiteral("SELECT ID, 序 FROM XZ紧急程度 ORDER BY ID"),
         // Both levels take the numbers of the rows they move to.
@@ -440,48 +436,42 @@ const QList<StepMoves>& stepLists() {
 
 }  // namespace
 
-class TestStepMoves : public QObject {
+class TestStepMoves : public testsupport::WindowRowSuite {
     Q_OBJECT
-    std::unique_ptr<FixtureDb> db_;
 
 private slots:
-    void init() {
-        db_ = std::make_unique<FixtureDb>();
-        testsupport::startWindowTest(*db_);
-    }
-
-    void cleanup() { testsupport::endWindowTest(db_); }
-
     void theMovedStepStaysShown_data() { testsupport::addCaseRows(stepLists()); }
     void theMovedStepStaysShown() {
         QFETCH(int, index);
         const StepMoves& row = stepLists()[index];
-        row.fixture(*db_);
-        InteractionScript script;
-        QWidget* w = row.open();
+        testsupport::RowWindow opened(db(), row);
+        QWidget* w = opened.window();
         QVERIFY(w != nullptr);
         QCOMPARE(row.marked(w), 3);
         QCOMPARE(row.editor(w), row.moved);
         for (int i = 0; i < row.moves.size(); ++i) {
             const Move& move = row.moves[i];
-            testsupport::clickOnScreen(row.arrow(w, move.up));
-            const QString seen =
-                QStringLiteral("move %1: marked %2, editor %3, listed %4, stored %5")
-                    .arg(i + 1)
-                    .arg(row.marked(w))
-                    .arg(row.editor(w), row.listed(w), testsupport::numberPairs(gConn, row.steps));
-            const QString wanted =
-                QStringLiteral("move %1: marked 3, editor %2, listed %3, stored %4")
-                    .arg(i + 1)
-                    .arg(row.moved, move.listed, move.stored);
-            QCOMPARE(seen, wanted);
+            opened.act({}, [&] { testsupport::clickOnScreen(row.arrow(w, move.up)); });
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+            const auto shown = [&row, i](QWidget* moved) {
+                return afterMove(i + 1, row.marked(moved), row.editor(moved), row.listed(moved));
+            };
+            QCOMPARE(testsupport::seenIn(w, shown, row.steps),
+                     (testsupport::Seen{afterMove(i + 1, 3, row.moved, move.listed), move.stored}));
         }
         if (row.save) {
-            testsupport::clickOnScreen(row.save(w));
-            QCOMPARE(testsupport::numberPairs(gConn, row.steps), row.saved);
-            QCOMPARE(row.marked(w), 3);
+            opened.act({}, [&] { testsupport::clickOnScreen(row.save(w)); });
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+            const auto shown = [&row](QWidget* saved) {
+                return QStringLiteral("saved: marked %1").arg(row.marked(saved));
+            };
+            QCOMPARE(testsupport::seenIn(w, shown, row.steps),
+                     (testsupport::Seen{QStringLiteral("saved: marked 3"), row.saved}));
         }
-        QCOMPARE(script.messages().size(), 0);
     }
 };
 
