@@ -86,7 +86,8 @@ void backInTheEventLoop() {
 
 struct BoxCase {
     QString name;
-    // The box, answered as would write once `whileUp` has run while it is up.
+    // The box the handler shows (none for a modal window), answered as would write once
+    // `whileUp` has run while it is up.
     std::function<QList<Box>(const WhileUp& whileUp)> boxes;
     // What the handler asks; it counts a write on the answer that writes.
     std::function<void(Asking&, int& writes, const WhileUp& whileUp)> ask;
@@ -437,13 +438,13 @@ private slots:
         const QStringList before = testsupport::table(db(), c.stored);
         const QList<QAbstractButton*> pressed = c.pressed(window);
         bool closedWhileUp = false;
-        opened.act(c.boxes([&] {
+        const WhileUp whileUp = [&] {
             for (QAbstractButton* b : pressed) {
                 testsupport::pressAccessibly(b);
             }
             closedWhileUp = window.isNull() || !window->isVisible();
-        }),
-                   [&] { c.act(window); });
+        };
+        opened.act(c.boxes(whileUp), [&] { c.act(window); });
         if (QTest::currentTestFailed()) {
             return;
         }
