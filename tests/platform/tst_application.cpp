@@ -171,6 +171,52 @@ void play(QObject* to, const Native& native) {
     deliver(to, type, native.at, native.code, native.flagged);
 }
 
+// The desktop's own boxes (no script) while it lives, and a window whose 删除 asks whether to
+// delete 02.
+class DeleteQuestion {
+public:
+    DeleteQuestion()
+        : script_(ui::setHandler(nullptr)),
+          remove(platform::newButton(&window, QStringLiteral("Command2"), QStringLiteral("删除"),
+                                     600, 600, 1000, 400)) {
+        QObject::connect(remove, &QPushButton::clicked, &window, [this] {
+            answer = ui::MsgBox(QStringLiteral("是否确认要删除02?"), ui::Buttons::YesNo,
+                                ui::Icon::Question);
+        });
+    }
+    ~DeleteQuestion() { ui::setHandler(script_); }
+    DeleteQuestion(const DeleteQuestion&) = delete;
+    DeleteQuestion& operator=(const DeleteQuestion&) = delete;
+
+    // Runs `act` once a question is up, then closes it with 否 if the act left it open.
+    void whileAsked(const std::function<void(QMessageBox& box)>& act) {
+        asker_.setInterval(0);
+        QObject::connect(&asker_, &QTimer::timeout, &window, [this, act] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                return;
+            }
+            asker_.stop();
+            act(*box);
+            if (box->isVisible()) {
+                box->done(QMessageBox::No);
+            }
+        });
+        asker_.start();
+    }
+
+private:
+    ui::Handler* script_;
+
+public:
+    QWidget window;
+    QPushButton* remove;
+    std::optional<ui::Answer> answer;
+
+private:
+    QTimer asker_;
+};
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Strokes)
@@ -256,21 +302,17 @@ private slots:
         QFETCH(Strokes, before);
         QFETCH(Strokes, meanwhile);
         QFETCH(Strokes, fresh);
-        ui::Handler* script = ui::setHandler(nullptr);
-        const auto restore = qScopeGuard([script] { ui::setHandler(script); });
-        QWidget window;
+        DeleteQuestion asking;
+        QWidget& window = asking.window;
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
+        for (const Stroke& stroke : before) {
+            send(&window, stroke);
+        }
         bool openAfterHeldKey = false;
         bool answeredByFreshKey = false;
-        QTimer presser;
-        presser.setInterval(0);
-        connect(&presser, &QTimer::timeout, this, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr) {
-                return;
-            }
-            presser.stop();
+        asking.whileAsked([&](QMessageBox& question) {
+            QMessageBox* box = &question;
             // Keys go to the active window, as on a desktop.
             if (!QTest::qWaitFor([box] { return box->isActiveWindow(); })) {
                 return;
@@ -300,14 +342,7 @@ private slots:
             for (const Qt::Key key : down) {
                 send(focus(), with(release(fresh.last().at), key));
             }
-            if (box->isVisible()) {
-                box->done(QMessageBox::No);
-            }
         });
-        for (const Stroke& stroke : before) {
-            send(&window, stroke);
-        }
-        presser.start();
         const ui::Answer answer =
             ui::MsgBox(QStringLiteral("确认要删除01?"), ui::Buttons::YesNo, ui::Icon::Question);
         QVERIFY(openAfterHeldKey);
@@ -331,28 +366,14 @@ private slots:
         QFETCH(quint64, at);
         QFETCH(bool, batched);
         QFETCH(bool, sent);
-        ui::Handler* script = ui::setHandler(nullptr);
-        const auto restore = qScopeGuard([script] { ui::setHandler(script); });
-        QWidget window;
-        QPushButton* remove = platform::newButton(&window, QStringLiteral("Command2"),
-                                                  QStringLiteral("删除"), 600, 600, 1000, 400);
-        std::optional<ui::Answer> answer;
-        connect(remove, &QPushButton::clicked, &window, [&answer] {
-            answer = ui::MsgBox(QStringLiteral("是否确认要删除02?"), ui::Buttons::YesNo,
-                                ui::Icon::Question);
-        });
+        DeleteQuestion asking;
+        QWidget& window = asking.window;
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        remove->setFocus();
+        asking.remove->setFocus();
         bool answeredByFreshPress = false;
-        QTimer presser;
-        presser.setInterval(0);
-        connect(&presser, &QTimer::timeout, this, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr) {
-                return;
-            }
-            presser.stop();
+        asking.whileAsked([&](QMessageBox& question) {
+            QMessageBox* box = &question;
             if (!batched) {
                 displaySends(QEvent::KeyRelease, at + 12, sent);
             }
@@ -364,19 +385,15 @@ private slots:
             answeredByFreshPress = !box->isVisible();
             displaySends(QEvent::KeyRelease, at + 560, sent);
             deliver(focus, QEvent::KeyRelease, at + 560);
-            if (box->isVisible()) {
-                box->done(QMessageBox::No);
-            }
         });
-        presser.start();
         displaySends(QEvent::KeyPress, at, sent);
         if (batched) {
             displaySends(QEvent::KeyRelease, at + 12, sent);
         }
         deliver(window.windowHandle(), QEvent::KeyPress, at);
-        QVERIFY(answer.has_value());
+        QVERIFY(asking.answer.has_value());
         QVERIFY(answeredByFreshPress);
-        QCOMPARE(*answer, ui::Answer::Yes);
+        QCOMPARE(*asking.answer, ui::Answer::Yes);
     }
 
     void theDisplaysOwnEventsTellAFreshKey_data() {
@@ -409,31 +426,17 @@ private slots:
     void theDisplaysOwnEventsTellAFreshKey() {
         QFETCH(Natives, meanwhile);
         QFETCH(Natives, fresh);
-        ui::Handler* script = ui::setHandler(nullptr);
-        const auto restore = qScopeGuard([script] { ui::setHandler(script); });
         // The keys left down are let go, for the rows after.
         const auto letGo = qScopeGuard([] { displayReportsDown({}); });
-        QWidget window;
-        QPushButton* remove = platform::newButton(&window, QStringLiteral("Command2"),
-                                                  QStringLiteral("删除"), 600, 600, 1000, 400);
-        std::optional<ui::Answer> answer;
-        connect(remove, &QPushButton::clicked, &window, [&answer] {
-            answer = ui::MsgBox(QStringLiteral("是否确认要删除02?"), ui::Buttons::YesNo,
-                                ui::Icon::Question);
-        });
+        DeleteQuestion asking;
+        QWidget& window = asking.window;
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        remove->setFocus();
+        asking.remove->setFocus();
         bool openAfterwards = false;
         bool answeredByFreshKey = false;
-        QTimer presser;
-        presser.setInterval(0);
-        connect(&presser, &QTimer::timeout, this, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr) {
-                return;
-            }
-            presser.stop();
+        asking.whileAsked([&](QMessageBox& question) {
+            QMessageBox* box = &question;
             // Space goes to the focused button, once the box is the active window.
             if (!QTest::qWaitFor([box] { return box->isActiveWindow(); })) {
                 return;
@@ -447,16 +450,12 @@ private slots:
                 play(focus, native);
             }
             answeredByFreshKey = !box->isVisible();
-            if (box->isVisible()) {
-                box->done(QMessageBox::No);
-            }
         });
-        presser.start();
         play(window.windowHandle(), pressed(1000));
-        QVERIFY(answer.has_value());
+        QVERIFY(asking.answer.has_value());
         QVERIFY(openAfterwards);
         QVERIFY(answeredByFreshKey);
-        QCOMPARE(*answer, ui::Answer::Yes);
+        QCOMPARE(*asking.answer, ui::Answer::Yes);
     }
 
     void boxesWaitForTheTransactionsEnd_data() {
