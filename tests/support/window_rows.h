@@ -77,9 +77,14 @@ void actAnswering(InteractionScript& script, const QList<Box>& boxes,
 // expects, also one the opening shows, fails the row.
 class RowWindow {
 public:
+    // `fixed` runs between the fixture and the opening: to read what the tables held before
+    // the window saw them.
     template <OpensAWindow Row>
-    RowWindow(FixtureDb& db, const Row& row) {
+    RowWindow(FixtureDb& db, const Row& row, const std::function<void()>& fixed = {}) {
         row.fixture(db);
+        if (fixed) {
+            fixed();
+        }
         window_ = row.open();
     }
 

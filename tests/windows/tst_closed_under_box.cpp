@@ -432,10 +432,11 @@ private slots:
     void windowWritesNothing() {
         QFETCH(int, index);
         const WindowCase c = windowCases()[index];
-        testsupport::RowWindow opened(db(), c);
+        QStringList before;
+        testsupport::RowWindow opened(db(), c,
+                                      [&] { before = testsupport::table(db(), c.stored); });
         const QPointer<QWidget> window = opened.window();
         QVERIFY(window);
-        const QStringList before = testsupport::table(db(), c.stored);
         const QList<QAbstractButton*> pressed = c.pressed(window);
         bool closedWhileUp = false;
         const WhileUp whileUp = [&] {
