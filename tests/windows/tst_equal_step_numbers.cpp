@@ -10,6 +10,7 @@
 #include "approvals/signoff_flows.h"
 #include "budget/budget_window.h"
 #include "budget_fixtures.h"
+#include "contract_fixtures.h"
 #include "contracts/contract_types.h"
 #include "document_fixtures.h"
 #include "documents/default_route.h"
@@ -74,10 +75,7 @@ EqualSteps contractRoute() {
         .name = QStringLiteral("合同类型设置 流转路径"),
         .fixture =
             [](FixtureDb& db) {
-                db.addOrganization();
-                db.exec(QStringLiteral(
-                    "INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别, 单级流转, "
-                    "部门主管审批, 公用) VALUES ('HT01', '类型', '付款合同', 0, 0, 1)"));
+                testsupport::contractTypeHT01(db);
                 for (const auto& [number, post] :
                      {std::pair{1, "P01"}, {2, "P02"}, {2, "P03"}, {3, "P01"}}) {
                     db.exec(QStringLiteral(

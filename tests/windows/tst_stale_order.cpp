@@ -10,6 +10,7 @@
 #include "approvals/signoff_flows.h"
 #include "budget/budget_window.h"
 #include "budget_fixtures.h"
+#include "contract_fixtures.h"
 #include "contracts/contract_types.h"
 #include "document_fixtures.h"
 #include "documents/default_route.h"
@@ -210,88 +211,73 @@ QWidget* openLevelsOn(int row) {
     return w;
 }
 
-// ---- 文件紧急程度及处理时限设置: levels 1 to 3; 普通 moved above 加急 ----
+// ---- 文件紧急程度及处理时限设置: levels 1 to 3, listed with the level of `row` shown ----
+
+StaleOrder urgencyLevels(const QString& name, int row) {
+    StaleOrder levels;
+    levels.name = QStringLiteral("文件紧急程度及处理时限设置 ") + name;
+    levels.fixture = addThreeLevels;
+    levels.open = [row] { return openLevelsOn(row); };
+    levels.message = QStringLiteral("该紧急程度已不存在或已被修改，列表将重新读取");
+    levels.steps = QStringLiteral("SELECT ID, 序 FROM XZ紧急程度 ORDER BY ID");
+    levels.shown = [](QWidget* w) {
+        return columnText(as<frm文件紧急程度及处理时限设置>(w)->MSFlexGrid1, 1);
+    };
+    return levels;
+}
+
+// 普通 moved above 加急 meanwhile.
+constexpr auto kNormalAboveUrgent = "UPDATE XZ紧急程度 SET 序 = 5 - 序 WHERE ID IN (2, 3)";
 
 StaleOrder urgencyDelete() {
-    using W = frm文件紧急程度及处理时限设置;
-    return {
-        .name = QStringLiteral("文件紧急程度及处理时限设置 删除"),
-        .fixture = addThreeLevels,
-        .open = [] { return openLevelsOn(1); },
-        .meanwhile = {QStringLiteral("UPDATE XZ紧急程度 SET 序 = 5 - 序 WHERE ID IN (2, 3)")},
-        .act = [](QWidget* w) { click(as<W>(w)->Command5); },
-        .question = QStringLiteral("是否要删除特急?"),
-        .message = QStringLiteral("该紧急程度已不存在或已被修改，列表将重新读取"),
-        .steps = QStringLiteral("SELECT ID, 序 FROM XZ紧急程度 ORDER BY ID"),
-        .stepsAfter = QStringLiteral("1:1 2:3 3:2"),
-        .shown = [](QWidget* w) { return columnText(as<W>(w)->MSFlexGrid1, 1); },
-        .shownAfter = QStringLiteral("特急 普通 加急"),
-    };
+    StaleOrder row = urgencyLevels(QStringLiteral("删除"), 1);
+    row.meanwhile = {QString::fromUtf8(kNormalAboveUrgent)};
+    row.act = [](QWidget* w) { click(as<frm文件紧急程度及处理时限设置>(w)->Command5); };
+    row.question = QStringLiteral("是否要删除特急?");
+    row.stepsAfter = QStringLiteral("1:1 2:3 3:2");
+    row.shownAfter = QStringLiteral("特急 普通 加急");
+    return row;
 }
 
-// ---- 文件紧急程度及处理时限设置: 加急 moved above 特急 meanwhile; 普通 moved up ----
-
+// 加急 moved above 特急 meanwhile; 普通 moved up.
 StaleOrder urgencyMove() {
-    using W = frm文件紧急程度及处理时限设置;
-    return {
-        .name = QStringLiteral("文件紧急程度及处理时限设置 上移"),
-        .fixture = addThreeLevels,
-        .open = [] { return openLevelsOn(3); },
-        .meanwhile = {QStringLiteral("UPDATE XZ紧急程度 SET 序 = 3 - 序 WHERE ID IN (1, 2)")},
-        .act = [](QWidget* w) { click(as<W>(w)->Command8[0]); },
-        .message = QStringLiteral("该紧急程度已不存在或已被修改，列表将重新读取"),
-        .steps = QStringLiteral("SELECT ID, 序 FROM XZ紧急程度 ORDER BY ID"),
-        .stepsAfter = QStringLiteral("1:2 2:1 3:3"),
-        .shown = [](QWidget* w) { return columnText(as<W>(w)->MSFlexGrid1, 1); },
-        .shownAfter = QStringLiteral("加急 特急 普通"),
-    };
+    StaleOrder row = urgencyLevels(QStringLiteral("上移"), 3);
+    row.meanwhile = {QStringLiteral("UPDATE XZ紧急程度 SET 序 = 3 - 序 WHERE ID IN (1, 2)")};
+    row.act = [](QWidget* w) { click(as<frm文件紧急程度及处理时限设置>(w)->Command8[0]); };
+    row.stepsAfter = QStringLiteral("1:2 2:1 3:3");
+    row.shownAfter = QStringLiteral("加急 特急 普通");
+    return row;
 }
-
-// ---- 文件紧急程度及处理时限设置: levels 1 to 3; 普通 moved above 加急, or a level added ----
 
 // 保存 on 加急 writes the number of its row only while 加急 holds the number it was listed with.
 StaleOrder urgencySave() {
-    using W = frm文件紧急程度及处理时限设置;
-    return {
-        .name = QStringLiteral("文件紧急程度及处理时限设置 保存"),
-        .fixture = addThreeLevels,
-        .open = [] { return openLevelsOn(2); },
-        .meanwhile = {QStringLiteral("UPDATE XZ紧急程度 SET 序 = 5 - 序 WHERE ID IN (2, 3)")},
-        .act =
-            [](QWidget* w) {
-                as<W>(w)->Text1->setText(QStringLiteral("4"));
-                click(as<W>(w)->Command4);
-            },
-        .message = QStringLiteral("该紧急程度已不存在或已被修改，列表将重新读取"),
-        .steps = QStringLiteral("SELECT ID, 序 FROM XZ紧急程度 ORDER BY ID"),
-        .stepsAfter = QStringLiteral("1:1 2:3 3:2"),
-        .shown = [](QWidget* w) { return columnText(as<W>(w)->MSFlexGrid1, 1); },
-        .shownAfter = QStringLiteral("特急 普通 加急"),
+    StaleOrder row = urgencyLevels(QStringLiteral("保存"), 2);
+    row.meanwhile = {QString::fromUtf8(kNormalAboveUrgent)};
+    row.act = [](QWidget* w) {
+        auto* levels = as<frm文件紧急程度及处理时限设置>(w);
+        levels->Text1->setText(QStringLiteral("4"));
+        click(levels->Command4);
     };
+    row.stepsAfter = QStringLiteral("1:1 2:3 3:2");
+    row.shownAfter = QStringLiteral("特急 普通 加急");
+    return row;
 }
 
 // A new level takes the number after the listed ones, which the level another console added
 // holds now.
 StaleOrder urgencyAdd() {
-    using W = frm文件紧急程度及处理时限设置;
-    return {
-        .name = QStringLiteral("文件紧急程度及处理时限设置 添加"),
-        .fixture = addThreeLevels,
-        .open = [] { return openLevelsOn(1); },
-        .meanwhile = {QStringLiteral(
-            "INSERT INTO XZ紧急程度 (ID, 序, 紧急程度, 时限) VALUES (4, 4, '平件', 8)")},
-        .act =
-            [](QWidget* w) {
-                click(as<W>(w)->Command3);
-                as<W>(w)->Text1->setText(QStringLiteral("缓件"));
-                click(as<W>(w)->Command4);
-            },
-        .message = QStringLiteral("该紧急程度已不存在或已被修改，列表将重新读取"),
-        .steps = QStringLiteral("SELECT ID, 序 FROM XZ紧急程度 ORDER BY ID"),
-        .stepsAfter = QStringLiteral("1:1 2:2 3:3 4:4"),
-        .shown = [](QWidget* w) { return columnText(as<W>(w)->MSFlexGrid1, 1); },
-        .shownAfter = QStringLiteral("特急 加急 普通 平件"),
+    StaleOrder row = urgencyLevels(QStringLiteral("添加"), 1);
+    row.meanwhile = {
+        QStringLiteral("INSERT INTO XZ紧急程度 (ID, 序, 紧急程度, 时限) VALUES (4, 4, '平件', 8)")};
+    row.act = [](QWidget* w) {
+        auto* levels = as<frm文件紧急程度及处理时限设置>(w);
+        click(levels->Command3);
+        levels->Text1->setText(QStringLiteral("缓件"));
+        click(levels->Command4);
     };
+    row.stepsAfter = QStringLiteral("1:1 2:2 3:3 4:4");
+    row.shownAfter = QStringLiteral("特急 加急 普通 平件");
+    return row;
 }
 
 // ---- 文件默认流转路径设置: steps 1 to 4 of D1 (P01 to P04); P03 moved above P02 ----
@@ -341,10 +327,7 @@ StaleOrder contractRouteMove() {
         .name = QStringLiteral("合同类型设置 流转路径 下移"),
         .fixture =
             [](FixtureDb& db) {
-                db.addOrganization();
-                db.exec(QStringLiteral(
-                    "INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别, 单级流转, "
-                    "部门主管审批, 公用) VALUES ('HT01', '类型', '付款合同', 0, 0, 1)"));
+                testsupport::contractTypeHT01(db);
                 db.exec(QStringLiteral(
                     "INSERT INTO 合同类型流转路径设置 (ID, 合同类型编号, 部门编号, 岗位编号, "
                     "决策权, 环节序号) VALUES (1, 'HT01', '01', 'P01', 0, 1), (2, 'HT01', "

@@ -13,6 +13,7 @@
 #include "approvals/signoff_flows.h"
 #include "budget/budget_window.h"
 #include "budget_fixtures.h"
+#include "contract_fixtures.h"
 #include "contracts/contract_types.h"
 #include "document_fixtures.h"
 #include "documents/default_route.h"
@@ -198,11 +199,8 @@ StepMoves contractRoute() {
         .name = QStringLiteral("合同类型设置 流转路径, 1 2 2 3"),
         .fixture =
             [](FixtureDb& db) {
-                db.addOrganization();
+                testsupport::contractTypeHT01(db);
                 addPostP04(db);
-                db.exec(QStringLiteral(
-                    "INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别, 单级流转, "
-                    "部门主管审批, 公用) VALUES ('HT01', '类型', '付款合同', 0, 0, 1)"));
                 for (int i = 0; i < 4; ++i) {
                     db.exec(QStringLiteral("INSERT INTO 合同类型流转路径设置 (ID, 合同类型编号, "
                                            "部门编号, 岗位编号, 决策权, 环节序号) VALUES (?, "
