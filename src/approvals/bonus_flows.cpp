@@ -47,6 +47,11 @@ QString codeOf(const QString& text) {
     return text.section(QLatin1Char(' '), 0, 0);
 }
 
+// The departments of a stored 提交部门, "|code name|code name".
+QStringList departmentsIn(const QVariant& stored) {
+    return stored.toString().split(QLatin1Char('|'), Qt::SkipEmptyParts);
+}
+
 // The embedded database refused a second flow of one number (SQLite's constraint result
 // codes, plain and extended).
 bool duplicateNumber(const db::DbError& e) {
@@ -239,7 +244,7 @@ void frm奖金类审批流程设置::刷新审批流程() {
         departments.reserve(static_cast<size_t>(rows.size()));
         int count = 0;
         for (const auto& r : rows) {
-            QStringList listed = r.value(2).toString().split(QLatin1Char('|'), Qt::SkipEmptyParts);
+            QStringList listed = departmentsIn(r.value(2));
             if (listed.isEmpty()) {
                 listed << QString();
             }
@@ -397,27 +402,55 @@ void frm奖金类审批流程设置::TreeView2_NodeCheck(platform::TreeNode* nod
 }
 
 void frm奖金类审批流程设置::Command9_Click() {
+    QStringList ticked;
     QString departments;
     for (int i = 1; i <= TreeView2->Count(); ++i) {
         const platform::TreeNode* node = TreeView2->NodeAt(i);
         if (node->Checked()) {
+            ticked << node->Text();
             departments += QLatin1Char('|') + node->Text();
         }
     }
     const QVariant value = textOrNull(departments);
-    QString number;
+    // The ticks were checked against the flows as listed; another console may have given a
+    // department to another flow since.
+    std::optional<std::pair<QString, QString>> taken;
+    const auto refuses = [&] {
+        taken = departmentTaken(ticked);
+        return taken.has_value();
+    };
+    std::optional<QString> number;
     bool gone = false;
     const bool done = trap([&] {
-        if (picture1Tag_ != kNewFlow) {
-            number = picture1Tag_;
-            gone = !gConn.execOne(
-                QStringLiteral("UPDATE 奖金类审批流程设置 SET 提交部门 = ? WHERE ID = ?"),
-                {value, picture1Id_});
+        if (picture1Tag_ == kNewFlow) {
+            number = insertFlow(value, refuses);
             return;
         }
-        number = insertFlow(value);
+        db::Transaction transaction(gConn);
+        if (refuses()) {
+            return;
+        }
+        number = picture1Tag_;
+        gone = !gConn.execOne(
+            QStringLiteral("UPDATE 奖金类审批流程设置 SET 提交部门 = ? WHERE ID = ?"),
+            {value, picture1Id_});
+        transaction.commit();
     });
     if (!done) {
+        return;
+    }
+    if (taken) {
+        const auto& [department, flow] = *taken;
+        for (int i = 1; i <= TreeView2->Count(); ++i) {
+            if (TreeView2->NodeAt(i)->Text() == department) {
+                TreeView2->NodeAt(i)->setChecked(false);
+            }
+        }
+        Label1[8]->setText(department + QStringLiteral("已经在") + flow +
+                           QStringLiteral("提交部门之中，不能重复"));
+        Picture2->show();
+        Picture2->raise();
+        刷新审批流程();
         return;
     }
     Picture1->hide();
@@ -427,7 +460,7 @@ void frm奖金类审批流程设置::Command9_Click() {
     }
     刷新审批流程();
     for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
-        if (MSFlexGrid1->TextMatrix(r, 1) == number) {
+        if (MSFlexGrid1->TextMatrix(r, 1) == *number) {
             MSFlexGrid1->setRow(r);
             const int top = MSFlexGrid1->rowViewportPosition(r);
             if (r < MSFlexGrid1->TopRow() ||
@@ -440,7 +473,39 @@ void frm奖金类审批流程设置::Command9_Click() {
     }
 }
 
-QString frm奖金类审批流程设置::insertFlow(const QVariant& departments) {
+std::optional<std::pair<QString, QString>> frm奖金类审批流程设置::departmentTaken(
+    const QStringList& ticked) const {
+    const qint64 own = picture1Tag_ == kNewFlow ? 0 : picture1Id_;
+    QSet<QString> ownCodes;
+    QList<std::pair<QString, QSet<QString>>> others;
+    for (const auto& r : gConn.query(
+             QStringLiteral("SELECT ID, 编号, 提交部门 From 奖金类审批流程设置 ORDER BY ID"))) {
+        QSet<QString> codes;
+        for (const QString& department : departmentsIn(r.value(2))) {
+            codes.insert(platform::TextKey(codeOf(department)));
+        }
+        if (own != 0 && r.value(0).toLongLong() == own) {
+            ownCodes = codes;
+        } else {
+            others.append({r.value(1).toString(), codes});
+        }
+    }
+    for (const QString& department : ticked) {
+        const QString code = platform::TextKey(codeOf(department));
+        if (ownCodes.contains(code)) {
+            continue;
+        }
+        for (const auto& [flow, codes] : others) {
+            if (codes.contains(code)) {
+                return std::pair{department, flow};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> frm奖金类审批流程设置::insertFlow(const QVariant& departments,
+                                                         const std::function<bool()>& refuses) {
     // Another console may take the number between the test and the insert; where the table
     // refuses a second flow of one number, the next number is tried.
     constexpr int kAttempts = 20;
@@ -448,6 +513,9 @@ QString frm奖金类审批流程设置::insertFlow(const QVariant& departments) 
     for (int attempt = 1;; ++attempt) {
         try {
             db::Transaction transaction(gConn);
+            if (refuses()) {
+                return std::nullopt;
+            }
             const QVariant highest =
                 gConn.scalar(QStringLiteral("SELECT Max(流水号) As LSH From 奖金类审批流程设置"));
             serial = std::max(serial + 1, highest.isNull() ? 1 : highest.toLongLong() + 1);
@@ -677,15 +745,21 @@ void frm奖金类审批流程设置::Command6_Click() {
     Command3->setEnabled(false);
     setOrderButtons(false);
     stepMode_.set(Mode::Add);
-    Text1[2]->setText(QString::number(MSFlexGrid2->Rows()));
-    trap([this] { Text1[2]->setText(QString::number(nextStepNumber())); });
+    // After the steps as listed; every step of the flow is listed.
+    Text1[2]->setText(QString::number(session::AppendedNumber(listedSteps())));
 }
 
-qint64 frm奖金类审批流程设置::nextStepNumber() {
-    const QVariant highest =
-        gConn.scalar(QStringLiteral("SELECT Max(序) FROM 奖金类审批流程详细 WHERE 编号 = ?"),
-                     {shownFlow_.key.value});
-    return std::max<qint64>(MSFlexGrid2->Rows(), highest.isNull() ? 1 : highest.toLongLong() + 1);
+session::ListedStep frm奖金类审批流程设置::listedStep(int row) const {
+    return {MSFlexGrid2->TextMatrix(row, kStepIdCol).toLongLong(),
+            session::ListedNumber(MSFlexGrid2->RowValue(row))};
+}
+
+QList<session::ListedStep> frm奖金类审批流程设置::listedSteps() const {
+    QList<session::ListedStep> listed;
+    for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
+        listed << listedStep(r);
+    }
+    return listed;
 }
 
 // The pickers drop over the step grid, directly above their boxes.
@@ -749,7 +823,9 @@ void frm奖金类审批流程设置::Command2_Click() {
     const QString post = codeOf(Text1[1]->text());
     QString refusal;
     QLineEdit* refused = nullptr;
-    qint64 id = adding ? 0 : MSFlexGrid2->TextMatrix(row, kStepIdCol).toLongLong();
+    bool listChanged = false;
+    qint64 id = adding ? 0 : listedStep(row).id;
+    const QList<session::ListedStep> listed = listedSteps();
     bool written = false;
     const bool done = trap([&] {
         written = session::WriteUnderRecord(
@@ -790,11 +866,17 @@ void frm奖金类审批流程设置::Command2_Click() {
                         Text1[1]);
                 }
                 if (adding) {
-                    id = gConn.insert(
-                        QStringLiteral("INSERT INTO 奖金类审批流程详细 (编号, 序, 部门, 岗位) "
-                                       "VALUES (?, ?, ?, ?)"),
-                        {flow, nextStepNumber(), department, post});
-                    return session::Wrote::Yes;
+                    // Numbered after the steps listed, and so only while they stand as listed.
+                    if (session::AppendStep(gConn, flowSteps(flow), listed, [&](qint64 number) {
+                            id = gConn.insert(
+                                QStringLiteral("INSERT INTO 奖金类审批流程详细 (编号, 序, 部门, "
+                                               "岗位) VALUES (?, ?, ?, ?)"),
+                                {flow, number, department, post});
+                        })) {
+                        return session::Wrote::Yes;
+                    }
+                    listChanged = true;
+                    return session::Wrote::Refused;
                 }
                 return session::WroteRow(
                     gConn.execOne(QStringLiteral("UPDATE 奖金类审批流程详细 SET 部门 = ?, 岗位 = ? "
@@ -803,7 +885,14 @@ void frm奖金类审批流程设置::Command2_Click() {
             },
             {.recordGone = [this] { flowGone(); },
              .rowGone = [this] { stepGone(); },
-             .refused = [&] { refuse(refusal, refused); }});
+             .refused =
+                 [&] {
+                     if (listChanged) {
+                         stepsChanged();
+                     } else {
+                         refuse(refusal, refused);
+                     }
+                 }});
     });
     if (done && written) {
         reloadSteps(id);
@@ -865,8 +954,7 @@ void frm奖金类审批流程设置::Command3_Click() {
     const platform::ListAfterDelete afterwards(MSFlexGrid2);
     // The later steps are those numbered above the number the step was listed with; a step
     // renumbered since is not deleted.
-    const session::ListedStep step{MSFlexGrid2->TextMatrix(row, kStepIdCol).toLongLong(),
-                                   session::ListedNumber(MSFlexGrid2->RowValue(row))};
+    const session::ListedStep step = listedStep(row);
     bool deleted = false;
     const bool done = trap([&] {
         deleted = session::WriteUnderRecord(
@@ -875,10 +963,7 @@ void frm奖金类审批流程设置::Command3_Click() {
                 if (session::RenumberFollowingSteps(gConn, flowSteps(flow), step)) {
                     return session::Wrote::Yes;
                 }
-                return gConn.scalar(QStringLiteral("SELECT COUNT(*) FROM 奖金类审批流程详细 "
-                                                   "WHERE ID = ? AND 编号 = ?"),
-                                    {step.id, flow})
-                                   .toLongLong() > 0
+                return session::StillListed(gConn, flowSteps(flow), step.id)
                            ? session::Wrote::Refused
                            : session::Wrote::RowGone;
             },
@@ -916,11 +1001,7 @@ void frm奖金类审批流程设置::Command8_Click(int index) {
     g.setRow(partner);
     g.setCol(0);
     g.setColSel(g.Cols() - 1);
-    QList<session::ListedStep> order;
-    for (int r = 1; r <= last; ++r) {
-        order << session::ListedStep{g.TextMatrix(r, kStepIdCol).toLongLong(),
-                                     session::ListedNumber(g.RowValue(r))};
-    }
+    const QList<session::ListedStep> order = listedSteps();
     bool flowThere = true;
     const auto changed = [] {
         ui::MsgBox(QStringLiteral("审批环节已被修改，列表将重新读取"), ui::Buttons::Ok,

@@ -5,9 +5,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "platform/form.h"
 #include "platform/window_mode.h"
+#include "session/step_list.h"
 #include "session/write_under.h"
 
 class DeptTree;
@@ -98,8 +100,14 @@ private:
     void Command7_Click();
     void TreeView2_NodeCheck(platform::TreeNode* node);
     void Command9_Click();
-    // Numbers and inserts a new flow with these departments; returns its number.
-    QString insertFlow(const QVariant& departments);
+    // The ticked department that a flow other than the one saved lists now, read inside the
+    // save's transaction, with that flow's number: none when no other flow lists one. The
+    // departments the flow saved already lists pass.
+    std::optional<std::pair<QString, QString>> departmentTaken(const QStringList& ticked) const;
+    // Numbers and inserts a new flow with these departments unless `refuses` says no, inside
+    // the insert's transaction; returns its number, or none when refused.
+    std::optional<QString> insertFlow(const QVariant& departments,
+                                      const std::function<bool()>& refuses);
     void Command5_Click();
     // The flow is gone: say so and list the flows again.
     void flowGone();
@@ -113,15 +121,15 @@ private:
     void Command6_Click();
     void Command11_Click(int index);
     void Command2_Click();
-    // The number a new step of the selected flow takes.
-    qint64 nextStepNumber();
     void Command3_Click();
     void Command8_Click(int index);
     // The step is gone: say so and list the steps again.
     void stepGone();
-    // The step to delete holds another number than it was listed with: say so and list the
-    // steps again.
+    // The steps are no longer numbered as listed: say so and list them again.
     void stepsChanged();
+    // The steps of the rows of the step list, each as listed.
+    QList<session::ListedStep> listedSteps() const;
+    session::ListedStep listedStep(int row) const;
     // Empties the department and post boxes and the post list with them.
     void clearDepartmentAndPost();
     // Lists the selected flow's steps and selects the step with this identity; when it is not

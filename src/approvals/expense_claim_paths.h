@@ -6,6 +6,7 @@
 
 #include "platform/form.h"
 #include "platform/window_mode.h"
+#include "session/step_list.h"
 #include "session/write_under.h"
 
 class DeptTree;
@@ -36,10 +37,10 @@ public:
     void LoadApprovalPaths();
     // Lists the live steps of the path shown, marking none.
     void LoadPathSteps();
-    // Exchanges the numbers of the step and of its neighbour in the list, as the list shows them;
-    // when the table no longer holds those numbers nothing is written and the user is told.
-    // False when the path is gone: the user has been told and the paths are listed again.
-    bool UpdateHJXH(qint64 stepNumber, qint64 stepId, qint64 neighbourId);
+    // Exchanges the numbers of the step and of its neighbour, each as the list listed it; when
+    // the table no longer holds those numbers nothing is written and the user is told. False
+    // when the path is gone: the user has been told and the paths are listed again.
+    bool UpdateHJXH(const session::ListedStep& step, const session::ListedStep& neighbour);
 
     QGroupBox* Frame1;
     platform::FlexGrid* MSFlexGrid1;
@@ -122,6 +123,12 @@ private:
     void selectStep(int row);
     // The step is gone or stopped: say so and list the steps again.
     void stepGone();
+    // The steps are no longer numbered as listed: say so and list them again.
+    void stepsChanged();
+    // The step of the row as the list listed it.
+    session::ListedStep listedStep(int row) const;
+    // Every live step of the path as listed, the ones not shown included.
+    QList<session::ListedStep> listedSteps() const;
     void setMoveButtons(bool enabled);
     // 确定, 删除, ↑ and ↓, which act on the step shown.
     void setStepButtons(bool enabled);
@@ -132,6 +139,9 @@ private:
     // The path the editor and the step list show, captured when it is shown; its steps are
     // written only while it is still there. No identity while none is shown.
     session::ShownRecord shownPath_;
+    // The live steps of the path shown that the list does not show (their department, post or
+    // post holder is missing), as read: a new step is numbered after them too.
+    QList<session::ListedStep> unshownSteps_;
     std::unique_ptr<DeptTree> deptTree_;
     // TreeView1 drops down with the departments for the department box.
     platform::DropDown* deptDrop_ = nullptr;

@@ -40,10 +40,22 @@ using platform::place;
 
 constexpr int kStepIdCol = 5;
 
-// The steps of one path, numbered in 审批环节序号.
+const QString kStepsChanged = QStringLiteral("审批环节已被修改，列表将重新读取");
+
+// The live steps of one path, numbered in 审批环节序号.
 session::StepList pathSteps(qint64 pathId) {
-    return {QStringLiteral("报销审批路径"), QStringLiteral("ID"), QStringLiteral("审批环节序号"),
-            QStringLiteral("报销审批ID"), pathId};
+    return {QStringLiteral("报销审批路径"),
+            QStringLiteral("ID"),
+            QStringLiteral("审批环节序号"),
+            QStringLiteral("报销审批ID"),
+            pathId,
+            QStringLiteral("终止日期 IS NULL")};
+}
+
+// After a write of a listed step did not land: the step renumbered meanwhile, or gone.
+session::Wrote renumberedOrGone(qint64 pathId, qint64 stepId) {
+    return session::StillListed(gConn, pathSteps(pathId), stepId) ? session::Wrote::Refused
+                                                                  : session::Wrote::RowGone;
 }
 
 }  // namespace
@@ -149,18 +161,26 @@ void frm报销审批路径设置::Option1_Click(int index) {
 void frm报销审批路径设置::LoadPathSteps() {
     const QVariant pathId = shownPath_.id();
     MSFlexGrid2->hide();
+    unshownSteps_.clear();
     const bool done = trap([&] {
         const db::Rows rows = gConn.query(
             QStringLiteral(
                 "SELECT a.ID, a.审批环节序号, a.层次, a.部门代号, b.职能部门名称, a.岗位代号, "
-                "c.岗位名称, d.姓名 FROM 报销审批路径 a "
-                "INNER JOIN 职能部门new b ON a.部门代号 = b.职能部门编号 "
-                "INNER JOIN 岗位信息new c ON a.岗位代号 = c.岗位代号 "
-                "INNER JOIN 员工档案 d ON c.工号 = d.工号 "
+                "c.岗位名称, d.姓名, b.职能部门编号, d.工号 FROM 报销审批路径 a "
+                "LEFT JOIN 职能部门new b ON a.部门代号 = b.职能部门编号 "
+                "LEFT JOIN 岗位信息new c ON a.岗位代号 = c.岗位代号 "
+                "LEFT JOIN 员工档案 d ON c.工号 = d.工号 "
                 "WHERE a.报销审批ID = ? AND a.终止日期 IS NULL ORDER BY a.审批环节序号"),
             {pathId});
         MSFlexGrid2->setRows(1);
         for (const auto& r : rows) {
+            // A step whose department or post is missing, or whose post has no holder, is not
+            // shown; it is still one of the path's live steps.
+            if (r.isNull(8) || r.isNull(9)) {
+                unshownSteps_ << session::ListedStep{r.value(0).toLongLong(),
+                                                     session::ListedNumber(r.value(1))};
+                continue;
+            }
             const int row = MSFlexGrid2->Rows();
             MSFlexGrid2->setRows(row + 1);
             MSFlexGrid2->setTextMatrix(row, 0, QString::number(row));
@@ -171,6 +191,8 @@ void frm报销审批路径设置::LoadPathSteps() {
                                        r.value(5).toString() + " " + r.value(6).toString() + "[" +
                                            r.value(7).toString() + "]");
             MSFlexGrid2->setTextMatrix(row, kStepIdCol, QString::number(r.value(0).toLongLong()));
+            // The number as listed, which a save, a delete and a move check.
+            MSFlexGrid2->setRowValue(row, r.value(1));
         }
     });
     // A list that failed to load stays hidden until a later load completes.
@@ -179,6 +201,19 @@ void frm报销审批路径设置::LoadPathSteps() {
     }
     MSFlexGrid2->show();
     MSFlexGrid2->setColWidth(kStepIdCol, 0);
+}
+
+session::ListedStep frm报销审批路径设置::listedStep(int row) const {
+    return {MSFlexGrid2->TextMatrix(row, kStepIdCol).toLongLong(),
+            session::ListedNumber(MSFlexGrid2->RowValue(row))};
+}
+
+QList<session::ListedStep> frm报销审批路径设置::listedSteps() const {
+    QList<session::ListedStep> listed = unshownSteps_;
+    for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
+        listed << listedStep(r);
+    }
+    return listed;
 }
 
 void frm报销审批路径设置::LoadPostCombo(const QString& deptCode) {
@@ -210,7 +245,8 @@ void frm报销审批路径设置::selectStep(int row) {
     MSFlexGrid2->setRow(row);
     MSFlexGrid2->setCol(0);
     MSFlexGrid2->setColSel(MSFlexGrid2->Cols() - 1);
-    txtLinkNumber->setText(MSFlexGrid2->TextMatrix(row, 1));
+    const std::optional<qint64> number = listedStep(row).number;
+    txtLinkNumber->setText(number ? QString::number(*number) : QString());
     Option1[0]->setChecked(true);
     Option1_Click(0);
     Text3->setText(MSFlexGrid2->TextMatrix(row, 2));
@@ -258,13 +294,8 @@ void frm报销审批路径设置::comSAdd_Click() {
     cobGW->setEnabled(false);
     setMoveButtons(false);
     comSSave->setEnabled(true);
-    trap([this] {
-        const QVariant highest = gConn.scalar(
-            QStringLiteral("SELECT MAX(审批环节序号) FROM 报销审批路径 WHERE 报销审批ID = ? AND "
-                           "终止日期 IS NULL"),
-            {shownPath_.id()});
-        txtLinkNumber->setText(QString::number(highest.isNull() ? 1 : highest.toLongLong() + 1));
-    });
+    // After the path's live steps as listed, those not shown included.
+    txtLinkNumber->setText(QString::number(session::AppendedNumber(listedSteps())));
 }
 
 void frm报销审批路径设置::comSSave_Click() {
@@ -280,12 +311,15 @@ void frm报销审批路径设置::comSSave_Click() {
     }
     const bool adding = stepMode_.is(Mode::Add);
     const int row = MSFlexGrid2->Row();
-    if (!adding && (MSFlexGrid2->Rows() <= 1 || MSFlexGrid2->TextMatrix(row, 1).isEmpty())) {
+    if (!adding && (MSFlexGrid2->Rows() <= 1 || row < 1)) {
         ui::MsgBox(kNothingToEdit, ui::Buttons::Ok, ui::Icon::Information);
         return;
     }
-    const qint64 stepId = adding ? 0 : MSFlexGrid2->TextMatrix(row, kStepIdCol).toLongLong();
+    const std::optional<session::ListedStep> shown =
+        adding ? std::nullopt : std::optional(listedStep(row));
+    const QList<session::ListedStep> listed = listedSteps();
     qint64 newId = 0;
+    qint64 stored = 0;
     bool written = false;
     const bool done = trap([&] {
         const std::optional<qint64> number = platform::IntegerOf(txtLinkNumber->text());
@@ -297,29 +331,48 @@ void frm报销审批路径设置::comSSave_Click() {
         const QVariant level = textOrNull(Text3->text());
         const QString dept = codeOf(Text2->text());
         const QString post = codeOf(cobGW->currentText());
+        const session::StepList steps = pathSteps(shownPath_.id());
+        const auto insert = [&](qint64 n) {
+            newId = gConn.insert(
+                QStringLiteral(
+                    "INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, 层次, 部门代号, "
+                    "岗位代号, 起始日期, 备注, CzyDH, updatedate) "
+                    "VALUES (?, ?, ?, ?, ?, ?, '', ?, ?)"),
+                {shownPath_.id(), n, level, dept, post, platform::today(), stamp.operatorId,
+                 stamp.time});
+            stored = n;
+        };
         written = session::WriteUnderRecord(
             shownPath_,
             [&] {
+                // A number the window put into the box from its list, left as it is, is the
+                // list's: written only while the list, or the step, stands as listed. A number
+                // the user changed is the user's own.
                 if (adding) {
-                    newId = gConn.insert(
-                        QStringLiteral(
-                            "INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, 层次, 部门代号, "
-                            "岗位代号, 起始日期, 备注, CzyDH, updatedate) "
-                            "VALUES (?, ?, ?, ?, ?, ?, '', ?, ?)"),
-                        {shownPath_.id(), *number, level, dept, post, platform::today(),
-                         stamp.operatorId, stamp.time});
-                    return true;
+                    if (*number != session::AppendedNumber(listed)) {
+                        insert(*number);
+                        return session::Wrote::Yes;
+                    }
+                    return session::AppendStep(gConn, steps, listed, insert)
+                               ? session::Wrote::Yes
+                               : session::Wrote::Refused;
                 }
-                return gConn.execOne(
+                if (shown->number == *number &&
+                    !session::PlaceSteps(gConn, steps, {{*shown, shown->number}})) {
+                    return renumberedOrGone(shownPath_.id(), shown->id);
+                }
+                stored = *number;
+                return session::WroteRow(gConn.execOne(
                     QStringLiteral(
                         "UPDATE 报销审批路径 SET 审批环节序号 = ?, 层次 = ?, 部门代号 = ?, "
                         "岗位代号 = ?, 起始日期 = ?, 备注 = '', CzyDH = ?, updatedate = ? "
                         "WHERE ID = ? AND 报销审批ID = ? AND 终止日期 IS NULL"),
                     {*number, level, dept, post, platform::today(), stamp.operatorId, stamp.time,
-                     stepId, shownPath_.id()});
+                     shown->id, shownPath_.id()}));
             },
-            session::RowNotWritten{.recordGone = [this] { pathGone(); },
-                                   .rowGone = [this] { stepGone(); }});
+            session::NotWritten{.recordGone = [this] { pathGone(); },
+                                .rowGone = [this] { stepGone(); },
+                                .refused = [this] { stepsChanged(); }});
     });
     if (!done || !written) {
         return;
@@ -331,8 +384,8 @@ void frm报销审批路径设置::comSSave_Click() {
         MSFlexGrid2->setTextMatrix(target, 0, QString::number(target));
         MSFlexGrid2->setTextMatrix(target, kStepIdCol, QString::number(newId));
     }
-    MSFlexGrid2->setTextMatrix(target, 1,
-                               QString::number(txtLinkNumber->text().trimmed().toLongLong()));
+    MSFlexGrid2->setTextMatrix(target, 1, QString::number(stored));
+    MSFlexGrid2->setRowValue(target, stored);
     MSFlexGrid2->setTextMatrix(target, 2, Text3->text());
     MSFlexGrid2->setTextMatrix(target, 3, Text2->text());
     MSFlexGrid2->setTextMatrix(target, 4, cobGW->currentText());
@@ -348,10 +401,15 @@ void frm报销审批路径设置::stepGone() {
     awaitStepPick();
 }
 
+void frm报销审批路径设置::stepsChanged() {
+    ui::MsgBox(kStepsChanged, ui::Buttons::Ok, ui::Icon::Information);
+    LoadPathSteps();
+    awaitStepPick();
+}
+
 void frm报销审批路径设置::comSDel_Click() {
     const int row = MSFlexGrid2->Row();
-    if (stepMode_.is(Mode::Add) || MSFlexGrid2->Rows() <= 1 ||
-        MSFlexGrid2->TextMatrix(row, 1).isEmpty()) {
+    if (stepMode_.is(Mode::Add) || MSFlexGrid2->Rows() <= 1 || row < 1) {
         ui::MsgBox(kNothingToDelete, ui::Buttons::Ok, ui::Icon::Information);
         return;
     }
@@ -361,18 +419,21 @@ void frm报销审批路径设置::comSDel_Click() {
         return;
     }
     const platform::ListAfterDelete afterwards(MSFlexGrid2, MSFlexGrid1);
-    const qint64 stepId = MSFlexGrid2->TextMatrix(row, kStepIdCol).toLongLong();
-    const qint64 number = MSFlexGrid2->TextMatrix(row, 1).toLongLong();
+    // The later steps are those numbered above the number the step was listed with; a step
+    // renumbered since is not deleted.
+    const session::ListedStep step = listedStep(row);
     bool deleted = false;
     if (!trap([&] {
             deleted = session::WriteUnderRecord(
                 shownPath_,
                 [&] {
-                    return session::RenumberFollowingSteps(gConn, pathSteps(shownPath_.id()),
-                                                           {stepId, number});
+                    return session::RenumberFollowingSteps(gConn, pathSteps(shownPath_.id()), step)
+                               ? session::Wrote::Yes
+                               : renumberedOrGone(shownPath_.id(), step.id);
                 },
-                session::RowNotWritten{.recordGone = [this] { pathGone(); },
-                                       .rowGone = [this] { stepGone(); }});
+                session::NotWritten{.recordGone = [this] { pathGone(); },
+                                    .rowGone = [this] { stepGone(); },
+                                    .refused = [this] { stepsChanged(); }});
         }) ||
         !deleted) {
         return;
@@ -393,16 +454,15 @@ void frm报销审批路径设置::MoveStep(int direction) {
         selectStep(row);
         return;
     }
-    const qint64 moved = MSFlexGrid2->TextMatrix(row, kStepIdCol).toLongLong();
-    if (!UpdateHJXH(MSFlexGrid2->TextMatrix(row, 1).toLongLong(), moved,
-                    MSFlexGrid2->TextMatrix(neighbour, kStepIdCol).toLongLong())) {
+    const session::ListedStep moved = listedStep(row);
+    if (!UpdateHJXH(moved, listedStep(neighbour))) {
         return;
     }
     LoadPathSteps();
     if (MSFlexGrid2->isHidden()) {
         return;
     }
-    if (platform::MarkRowHolding(*MSFlexGrid2, kStepIdCol, moved) > 0) {
+    if (platform::MarkRowHolding(*MSFlexGrid2, kStepIdCol, moved.id) > 0) {
         selectStep(MSFlexGrid2->Row());
     } else {
         // The step moved is gone meanwhile.
@@ -410,26 +470,18 @@ void frm报销审批路径设置::MoveStep(int direction) {
     }
 }
 
-bool frm报销审批路径设置::UpdateHJXH(qint64 stepNumber, qint64 stepId, qint64 neighbourId) {
-    // The numbers the two rows hold in the list, not the number box's text.
-    qint64 neighbourNumber = 0;
-    for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
-        if (MSFlexGrid2->TextMatrix(r, kStepIdCol).toLongLong() == neighbourId) {
-            neighbourNumber = MSFlexGrid2->TextMatrix(r, 1).toLongLong();
-        }
-    }
+bool frm报销审批路径设置::UpdateHJXH(const session::ListedStep& step,
+                                     const session::ListedStep& neighbour) {
     bool pathThere = true;
     const auto changed = [] {
-        ui::MsgBox(QStringLiteral("审批环节已被修改，列表将重新读取"), ui::Buttons::Ok,
-                   ui::Icon::Information, QStringLiteral("系统提示"));
+        ui::MsgBox(kStepsChanged, ui::Buttons::Ok, ui::Icon::Information,
+                   QStringLiteral("系统提示"));
     };
     Trap(ErrorBox::Text(QStringLiteral("系统提示")), [&] {
         session::WriteUnderRecord(
             shownPath_,
             [&] {
-                return session::SwapStepNumbers(gConn, pathSteps(shownPath_.id()),
-                                                {stepId, stepNumber},
-                                                {neighbourId, neighbourNumber});
+                return session::SwapStepNumbers(gConn, pathSteps(shownPath_.id()), step, neighbour);
             },
             session::RowNotWritten{.recordGone =
                                        [&] {

@@ -158,15 +158,28 @@ bool AppendStep(db::Connection& conn, const StepList& list, const QList<ListedSt
     if (!sameCount(conn, list, listed.size())) {
         return false;
     }
+    insert(AppendedNumber(listed));
+    transaction.commit();
+    return true;
+}
+
+qint64 AppendedNumber(const QList<ListedStep>& listed) {
     qint64 number = listed.size() + 1;
     for (const ListedStep& step : listed) {
         if (step.number && *step.number >= number) {
             number = *step.number + 1;
         }
     }
-    insert(number);
-    transaction.commit();
-    return true;
+    return number;
+}
+
+bool StillListed(db::Connection& conn, const StepList& list, qint64 id) {
+    QVariantList params{id};
+    const QString owner = ownerCondition(list, params);
+    return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?%3%4")
+                           .arg(list.table, list.idColumn, owner, listedCondition(list)),
+                       params)
+               .toLongLong() > 0;
 }
 
 }  // namespace session

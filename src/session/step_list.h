@@ -78,11 +78,19 @@ struct PlacedStep {
 // with: a move that writes the rows' positions rather than swapping the numbers they hold.
 bool PlaceSteps(db::Connection& conn, const StepList& list, const QList<PlacedStep>& steps);
 
-// Runs `insert` with the number of a new row placed after the listed ones: its place in the list
-// (their count + 1), or one above the highest listed number where the numbers skip. Only while
-// the list is as the window listed it (as RewriteStepOrder checks it): a row another console
-// added or renumbered meanwhile could hold that number.
+// The number of a new row placed after the listed ones: its place in the list (their count + 1),
+// or one above the highest listed number where the numbers skip. What a window proposes for a new
+// row, and what AppendStep gives it.
+qint64 AppendedNumber(const QList<ListedStep>& listed);
+
+// Runs `insert` with AppendedNumber of the listed rows. Only while the list is as the window
+// listed it (as RewriteStepOrder checks it): a row another console added or renumbered meanwhile
+// could hold that number.
 bool AppendStep(db::Connection& conn, const StepList& list, const QList<ListedStep>& listed,
                 const std::function<void(qint64 number)>& insert);
+
+// Whether the row of that identity is still listed, whatever its number: after an operation said
+// false, it tells a row renumbered meanwhile from one gone.
+bool StillListed(db::Connection& conn, const StepList& list, qint64 id);
 
 }  // namespace session

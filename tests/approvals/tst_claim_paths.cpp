@@ -366,17 +366,25 @@ private slots:
         QVERIFY(script.unexpected().isEmpty());
     }
 
+    // A new step is numbered after the path's live steps, those the list does not show (their
+    // post has no holder) included; the number proposed, left as it is, is stored.
     void proposedNumber_data() {
         QTest::addColumn<QList<int>>("live");
         QTest::addColumn<QList<int>>("stopped");
+        QTest::addColumn<QList<int>>("unshown");
         QTest::addColumn<QString>("proposed");
-        QTest::newRow("after the highest") << QList<int>{1, 2, 5} << QList<int>{} << "6";
-        QTest::newRow("stopped steps do not count") << QList<int>{1, 2, 3} << QList<int>{7} << "4";
-        QTest::newRow("first step") << QList<int>{} << QList<int>{2} << "1";
+        QTest::newRow("after the highest")
+            << QList<int>{1, 2, 5} << QList<int>{} << QList<int>{} << "6";
+        QTest::newRow("stopped steps do not count")
+            << QList<int>{1, 2, 3} << QList<int>{7} << QList<int>{} << "4";
+        QTest::newRow("a step not shown counts")
+            << QList<int>{1, 2} << QList<int>{} << QList<int>{3} << "4";
+        QTest::newRow("first step") << QList<int>{} << QList<int>{2} << QList<int>{} << "1";
     }
     void proposedNumber() {
         QFETCH(QList<int>, live);
         QFETCH(QList<int>, stopped);
+        QFETCH(QList<int>, unshown);
         QFETCH(QString, proposed);
         addPath(*db_, 1, "A1", "01");
         for (int n : live) {
@@ -385,13 +393,33 @@ private slots:
         for (int n : stopped) {
             addStep(*db_, 1, n, QStringLiteral("2025-01-01"));
         }
+        db_->exec(
+            QStringLiteral("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, "
+                           "岗位类别代号) VALUES ('P09', '空岗', '0101', 'B')"));
+        for (int n : unshown) {
+            addStep(*db_, 1, n, {}, {}, QStringLiteral("P09"));
+        }
         InteractionScript script;
         frm报销审批路径设置* w = openPaths();
+        QCOMPARE(w->MSFlexGrid2->Rows(), live.size() + 1);
         click(w->comSAdd);
         QCOMPARE(w->comSAdd->text(), QStringLiteral("取消"));
         QCOMPARE(w->txtLinkNumber->text(), proposed);
         QVERIFY(!w->txtUp->isEnabled());
         QVERIFY(!w->cobGW->isEnabled());
+        testsupport::openDropDown(w->Command1);
+        platform::TreeNode* finance = w->TreeView1->Node(QStringLiteral("$0101"));
+        finance->EnsureVisible();
+        testsupport::clickOnScreen(w->TreeView1->viewport(),
+                                   w->TreeView1->visualItemRect(finance).center());
+        click(w->comSSave);
+        QCOMPARE(db_->conn()
+                     .scalar(QStringLiteral("SELECT 审批环节序号 FROM 报销审批路径 WHERE ID = "
+                                            "(SELECT MAX(ID) FROM 报销审批路径)"))
+                     .toString(),
+                 proposed);
+        QCOMPARE(w->MSFlexGrid2->Rows(), live.size() + 2);
+        QVERIFY(script.messages().isEmpty());
     }
 
     // 取消 shows no step until the user picks one: 确定 cannot give the proposed number to a

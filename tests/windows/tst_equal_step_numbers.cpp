@@ -28,13 +28,15 @@ using testsupport::FixtureDb;
 
 // Steps of one number are approved side by side. A list holds the steps 1, 2, 2 and 3 (their
 // identities 1 to 4, in that order); the user deletes the first of the two 2s. The other 2
-// still holds its number, so the 3 keeps its own: no step moves up beside the 2.
+// still holds its number, so the 3 keeps its own: no step moves up beside the 2. A step of no
+// number (another program of the suite stores such steps) has no later steps: deleted, it
+// lowers none.
 namespace {
 
 struct EqualSteps {
     QString name;
     std::function<void(FixtureDb&)> fixture;
-    // Opens the window on the list and picks step 2, as the user does.
+    // Opens the window on the list and picks the step to delete (step 2), as the user does.
     std::function<QWidget*()> open;
     std::function<QAbstractButton*(QWidget*)> remove;
     // The steps of the list, "ID, number" ordered by ID.
@@ -45,7 +47,31 @@ struct EqualSteps {
     QString shownAfter;
     // The question the delete asks, answered 是; none for a delete that asks nothing.
     QStringList messages = {};
+    // "ID:number" of the steps, before and after the delete; a step of no number reads -1.
+    QString stored = QStringLiteral("1:1 2:2 3:2 4:3");
+    QString storedAfter = QStringLiteral("1:1 3:2 4:3");
 };
+
+// The steps of a list numbered none, 1, 2 and 3, by ID, from "ID, number".
+QString unnumberedSteps(const QString& table, const QString& number) {
+    return QStringLiteral("SELECT ID, COALESCE(%2, -1) FROM %1 ORDER BY ID").arg(table, number);
+}
+
+// Step 1 stored without a number, the others 1, 2 and 3; the user deletes step 1.
+EqualSteps unnumberedFirst(EqualSteps row, const QString& table, const QString& number,
+                           std::function<QWidget*()> open) {
+    row.name += QStringLiteral(", 无序号的环节");
+    row.fixture = [fixture = row.fixture, table, number](FixtureDb& db) {
+        fixture(db);
+        db.exec(QStringLiteral("UPDATE %1 SET %2 = CASE WHEN ID = 1 THEN NULL ELSE ID - 1 END")
+                    .arg(table, number));
+    };
+    row.open = std::move(open);
+    row.steps = unnumberedSteps(table, number);
+    row.stored = QStringLiteral("1:-1 2:1 3:2 4:3");
+    row.storedAfter = QStringLiteral("2:1 3:2 4:3");
+    return row;
+}
 
 // The stored numbers 1, 2, 3 and 4 of the steps become 1, 2, 2 and 3.
 void shareNumberTwo(FixtureDb& db, const QString& table, const QString& number) {
@@ -63,8 +89,22 @@ QString gridSteps(const platform::FlexGrid* grid, int idCol, int numberCol = -1)
     return out.join(QLatin1Char(' '));
 }
 
+void clickStep(platform::FlexGrid* grid, int idCol, int id) {
+    clickRow(grid, testsupport::rowOf(grid, idCol, QString::number(id)));
+}
+
 void clickStepTwo(platform::FlexGrid* grid, int idCol) {
-    clickRow(grid, testsupport::rowOf(grid, idCol, QStringLiteral("2")));
+    clickStep(grid, idCol, 2);
+}
+
+// Clicks the node of that identity in the sign-off flow's node list.
+void clickNode(QWidget* w, qint64 id) {
+    QListWidget* nodes = dynamic_cast<frm签报流程设置*>(w)->List2;
+    for (int i = 0; i < nodes->count(); ++i) {
+        if (platform::ItemData(nodes, i) == id) {
+            testsupport::clickListItem(nodes, i);
+        }
+    }
 }
 
 // ---- 合同类型设置, the route of HT01 ----
@@ -155,6 +195,19 @@ EqualSteps claimSteps() {
     };
 }
 
+EqualSteps claimStepOfNoNumber() {
+    using W = frm报销审批路径设置;
+    EqualSteps row = unnumberedFirst(
+        claimSteps(), QStringLiteral("报销审批路径"), QStringLiteral("审批环节序号"), [] {
+            auto* w = testsupport::openFromMenu<W>(QStringLiteral("报销审批路径设置"));
+            clickStep(w->MSFlexGrid2, 5, 1);
+            return w;
+        });
+    row.shownAfter = QStringLiteral("2:1 3:2 4:3");
+    row.messages = {QStringLiteral("是否要删除  环节=的信息？")};
+    return row;
+}
+
 // ---- 签报流程设置, the nodes of flow F ----
 
 EqualSteps signoffNodes() {
@@ -182,6 +235,17 @@ EqualSteps signoffNodes() {
         .shown = testsupport::listedNodes,
         .shownAfter = QStringLiteral("1 3 4"),
     };
+}
+
+EqualSteps signoffNodeOfNoNumber() {
+    EqualSteps row =
+        unnumberedFirst(signoffNodes(), QStringLiteral("签报流程设置"), QStringLiteral("顺序"), [] {
+            QWidget* w = testsupport::openSignoffFlowF();
+            clickNode(w, 1);
+            return w;
+        });
+    row.shownAfter = QStringLiteral("2 3 4");
+    return row;
 }
 
 // ---- 奖金类审批流程设置, the steps of flow JL-000001 ----
@@ -216,6 +280,21 @@ EqualSteps bonusSteps() {
         .shownAfter = QStringLiteral("1 3 4"),
         .messages = {QStringLiteral("确认要删除第 2 个审批环节？ ")},
     };
+}
+
+EqualSteps bonusStepOfNoNumber() {
+    using W = frm奖金类审批流程设置;
+    EqualSteps row = unnumberedFirst(
+        bonusSteps(), QStringLiteral("奖金类审批流程详细"), QStringLiteral("序"), [] {
+            auto* w =
+                testsupport::openFromMenu<W>(QStringLiteral("奖金类审批流程设置"), {1400, 1000});
+            clickRow(w->MSFlexGrid1, 1);
+            clickStep(w->MSFlexGrid2, 4, 1);
+            return w;
+        });
+    row.shownAfter = QStringLiteral("2 3 4");
+    row.messages = {QStringLiteral("确认要删除第 1 个审批环节？ ")};
+    return row;
 }
 
 // ---- 预算计划体系设置, system S1's plan steps and adjustment path A1's steps ----
@@ -279,7 +358,8 @@ EqualSteps budgetAdjustmentSteps() {
 
 const QList<EqualSteps>& equalStepLists() {
     static const QList<EqualSteps> all{
-        contractRoute(),   documentRoute(),         claimSteps(), signoffNodes(), bonusSteps(),
+        contractRoute(),   documentRoute(),         claimSteps(), claimStepOfNoNumber(),
+        signoffNodes(),    signoffNodeOfNoNumber(), bonusSteps(), bonusStepOfNoNumber(),
         budgetPlanSteps(), budgetAdjustmentSteps(),
     };
     return all;
@@ -298,14 +378,14 @@ private slots:
         testsupport::RowWindow opened(db(), row);
         QWidget* w = opened.window();
         QVERIFY(w != nullptr);
-        QCOMPARE(testsupport::numberPairs(gConn, row.steps), QStringLiteral("1:1 2:2 3:2 4:3"));
+        QCOMPARE(testsupport::numberPairs(gConn, row.steps), row.stored);
         opened.act(testsupport::answeredYes(row.messages),
                    [&] { testsupport::clickOnScreen(row.remove(w)); });
         if (QTest::currentTestFailed()) {
             return;
         }
         QCOMPARE(testsupport::seenIn(w, row.shown, row.steps),
-                 (testsupport::Seen{row.shownAfter, QStringLiteral("1:1 3:2 4:3")}));
+                 (testsupport::Seen{row.shownAfter, row.storedAfter}));
     }
 };
 

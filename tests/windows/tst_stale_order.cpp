@@ -1,4 +1,6 @@
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -7,6 +9,7 @@
 #include "suite.h"
 
 #include "approvals/bonus_flows.h"
+#include "approvals/expense_claim_paths.h"
 #include "approvals/signoff_flows.h"
 #include "budget/budget_window.h"
 #include "budget_fixtures.h"
@@ -18,6 +21,7 @@
 #include "editor_tables.h"
 #include "fixture_db.h"
 #include "platform/flex_grid.h"
+#include "platform/tree_view.h"
 #include "seals/urgency_levels.h"
 #include "signoff_fixtures.h"
 #include "window_rows.h"
@@ -33,7 +37,10 @@ using testsupport::FixtureDb;
 // own, a new row, a conversion). What the window then writes of the order it listed (a move,
 // "OK", 保存序号, a new row put in its place or after the others, a row saved with the number of
 // its place, the numbers a delete lowers) is refused as a whole: the window says so, the other
-// console's order stands and the window lists it afresh.
+// console's order stands and the window lists it afresh. A number the window put into a box from
+// its list and the user left as it is counts as the list's; one the user typed is the user's own
+// and is written as typed, stale list or not. A check the window makes against its list (a
+// department one flow holds) is made against the table when the write comes.
 namespace {
 
 struct StaleOrder {
@@ -48,7 +55,8 @@ struct StaleOrder {
     std::function<void(QWidget*)> act;
     // The question the act asks, answered 是.
     QString question = {};
-    // What the window says of the changed list.
+    // What the window says of the changed list; nothing for an act the changed list does not
+    // stop, or one refused in a panel of the window.
     QString message;
     // "ID:number" of the list's rows by ID: as the other console left them.
     QString steps;
@@ -108,6 +116,179 @@ StaleOrder bonusDelete() {
         QStringLiteral("删除"), 2,
         [](QWidget* w) { click(as<frm奖金类审批流程设置>(w)->Command3); },
         QStringLiteral("确认要删除第 2 个审批环节？"));
+}
+
+// Steps 11 and 12 deleted meanwhile: the new step is numbered after the steps listed, and so only
+// while they stand as listed.
+StaleOrder bonusNewStep() {
+    using W = frm奖金类审批流程设置;
+    StaleOrder row = bonusSteps(QStringLiteral("新增 保存"), 1, [](QWidget* w) {
+        auto* f = as<W>(w);
+        click(f->Command6);
+        f->Text1[0]->setText(QStringLiteral("0101 财务部"));
+        f->Text1[1]->setText(QStringLiteral("P02 会计[李四]"));
+        click(f->Command2);
+    });
+    row.meanwhile = {QStringLiteral("DELETE FROM 奖金类审批流程详细 WHERE ID IN (11, 12)")};
+    row.stepsAfter = QStringLiteral("10:1");
+    row.shownAfter = QStringLiteral("10");
+    return row;
+}
+
+// Flows JL-000001 and JL-000002 without departments; another console gives 0101 to JL-000002
+// once the window listed them. A new flow ticked with 0101 is refused when it is saved.
+StaleOrder bonusDepartmentTaken() {
+    using W = frm奖金类审批流程设置;
+    return {
+        .name = QStringLiteral("奖金类审批流程设置 新增流程 提交部门 保存"),
+        .fixture =
+            [](FixtureDb& db) {
+                db.addOrganization();
+                db.exec(QStringLiteral("INSERT INTO 奖金类审批流程设置 (ID, 编号, 提交部门, "
+                                       "流水号) VALUES (1, ?, NULL, 1), (2, ?, NULL, 2)"),
+                        {W::FlowNumber(1), W::FlowNumber(2)});
+            },
+        .open =
+            [] {
+                auto* w = testsupport::openFromMenu<W>(QStringLiteral("奖金类审批流程设置"),
+                                                       {1400, 1000});
+                click(w->Command4);
+                return w;
+            },
+        .meanwhile = {QStringLiteral(
+            "UPDATE 奖金类审批流程设置 SET 提交部门 = '|0101 财务部' WHERE ID = 2")},
+        .act =
+            [](QWidget* w) {
+                auto* f = as<W>(w);
+                f->TreeView2->setSelectedItem(f->TreeView2->Node(QStringLiteral("$0101")));
+                QTest::keyClick(f->TreeView2, Qt::Key_Space);
+                click(f->Command9);
+            },
+        .message = {},
+        .steps = QStringLiteral("SELECT ID, 流水号 FROM 奖金类审批流程设置 ORDER BY ID"),
+        .stepsAfter = QStringLiteral("1:1 2:2"),
+        // The panel's message, whether the department stays ticked, and the flows listed.
+        .shown =
+            [](QWidget* w) {
+                auto* f = as<W>(w);
+                return QStringLiteral("%1; ticked %2; %3")
+                    .arg(f->Picture2->isVisible() ? f->Label1[8]->text() : QString())
+                    .arg(f->TreeView2->Node(QStringLiteral("$0101"))->Checked())
+                    .arg(testsupport::gridRows(f->MSFlexGrid1, 1, 2).join(QLatin1Char(' ')));
+            },
+        .shownAfter = QStringLiteral("0101 财务部已经在JL-000002提交部门之中，不能重复; ticked 0; "
+                                     "JL-000001| JL-000002|0101 财务部"),
+    };
+}
+
+// ---- 报销审批路径设置: steps 1, 2 and 3 of path A1 (P01 to P03) ----
+
+// The user picks 财务部 in the department drop-down: its first post, P02 会计, is taken.
+void pickFinance(frm报销审批路径设置* w) {
+    testsupport::openDropDown(w->Command1);
+    platform::TreeNode* finance = w->TreeView1->Node(QStringLiteral("$0101"));
+    finance->EnsureVisible();
+    testsupport::clickOnScreen(w->TreeView1->viewport(),
+                               w->TreeView1->visualItemRect(finance).center());
+}
+
+// The window lists the steps with `prepare` done in it; another console then exchanges the
+// numbers of steps 2 and 3, or does what `meanwhile` says.
+StaleOrder claimSteps(const QString& name, std::function<void(frm报销审批路径设置*)> prepare,
+                      std::function<void(QWidget*)> act) {
+    using W = frm报销审批路径设置;
+    return {
+        .name = QStringLiteral("报销审批路径设置 ") + name,
+        .fixture =
+            [](FixtureDb& db) {
+                db.addOrganization();
+                db.exec(QStringLiteral(
+                    "INSERT INTO 报销审批路径设置 (ID, 审批路径代号, 审批路径名称, "
+                    "报销部门类别代号, 报销类别, 金额下限, 金额上限, 本部门主管审批) VALUES "
+                    "(1, 'A1', '路径1', '01', '办公费用', 0, 5000, 0)"));
+                db.exec(QStringLiteral(
+                    "INSERT INTO 报销审批路径 (ID, 报销审批ID, 审批环节序号, 部门代号, 岗位代号) "
+                    "VALUES (1, 1, 1, '01', 'P01'), (2, 1, 2, '0101', 'P02'), (3, 1, 3, '0101', "
+                    "'P03')"));
+            },
+        .open =
+            [prepare] {
+                auto* w = testsupport::openFromMenu<W>(QStringLiteral("报销审批路径设置"));
+                prepare(w);
+                return w;
+            },
+        .meanwhile = {QStringLiteral(
+            "UPDATE 报销审批路径 SET 审批环节序号 = 5 - 审批环节序号 WHERE ID IN (2, 3)")},
+        .act = std::move(act),
+        .message = QStringLiteral("审批环节已被修改，列表将重新读取"),
+        .steps = QStringLiteral("SELECT ID, 审批环节序号 FROM 报销审批路径 ORDER BY ID"),
+        .stepsAfter = QStringLiteral("1:1 2:3 3:2"),
+        .shown = [](QWidget* w) { return columnText(as<W>(w)->MSFlexGrid2, 5); },
+        .shownAfter = QStringLiteral("1 3 2"),
+    };
+}
+
+void claimSave(QWidget* w) {
+    click(as<frm报销审批路径设置>(w)->comSSave);
+}
+
+// Step 3 edited with the number it was listed with in the box: that number is written only
+// while the step still holds it. A number the user typed is written as typed.
+StaleOrder claimEdit(const QString& typed) {
+    StaleOrder row = claimSteps(
+        typed.isEmpty() ? QStringLiteral("确定") : QStringLiteral("确定 环节序号 ") + typed,
+        [typed](frm报销审批路径设置* w) {
+            clickRow(w->MSFlexGrid2, 3);
+            w->Text3->setText(QStringLiteral("复核"));
+            if (!typed.isEmpty()) {
+                w->txtLinkNumber->setText(typed);
+            }
+        },
+        claimSave);
+    if (!typed.isEmpty()) {
+        row.message = {};
+        row.stepsAfter = QStringLiteral("1:1 2:3 3:") + typed;
+        row.shownAfter = QStringLiteral("1 2 3");
+    }
+    return row;
+}
+
+// A new step with the number proposed after the listed ones, while another console adds step 4:
+// written only while the list stands as listed. A number the user typed is written as typed.
+StaleOrder claimNewStep(const QString& typed) {
+    StaleOrder row = claimSteps(
+        typed.isEmpty() ? QStringLiteral("新增 确定")
+                        : QStringLiteral("新增 确定 环节序号 ") + typed,
+        [typed](frm报销审批路径设置* w) {
+            click(w->comSAdd);
+            pickFinance(w);
+            if (!typed.isEmpty()) {
+                w->txtLinkNumber->setText(typed);
+            }
+        },
+        claimSave);
+    row.meanwhile = {
+        QStringLiteral("INSERT INTO 报销审批路径 (ID, 报销审批ID, 审批环节序号, "
+                       "部门代号, 岗位代号) VALUES (4, 1, 4, '0101', 'P03')")};
+    if (typed.isEmpty()) {
+        row.stepsAfter = QStringLiteral("1:1 2:2 3:3 4:4");
+        row.shownAfter = QStringLiteral("1 2 3 4");
+    } else {
+        row.message = {};
+        row.stepsAfter = QStringLiteral("1:1 2:2 3:3 4:4 5:") + typed;
+        row.shownAfter = QStringLiteral("1 2 3 5");
+    }
+    return row;
+}
+
+// Step 2 is deleted, and the numbers after it lowered, only while it holds the number it was
+// listed with; renumbered, it is there still, and the window says the list changed.
+StaleOrder claimDelete() {
+    StaleOrder row = claimSteps(
+        QStringLiteral("删除"), [](frm报销审批路径设置* w) { clickRow(w->MSFlexGrid2, 2); },
+        [](QWidget* w) { click(as<frm报销审批路径设置>(w)->comSDel); });
+    row.question = QStringLiteral("是否要删除  环节=2的信息？");
+    return row;
 }
 
 // ---- 签报流程设置: nodes 1, 2 and 3 of flow F; 3 moved above 2 ----
@@ -392,11 +573,17 @@ StaleOrder catalogueToMultiLevel() {
 
 const QList<StaleOrder>& staleOrders() {
     static const QList<StaleOrder> all{
-        bonusMove(),           bonusDelete(),           signoffOk(),
-        signoffDelete(),       budgetSaveOrder(),       budgetNewSubject(),
-        urgencyDelete(),       urgencyMove(),           urgencySave(),
-        urgencyAdd(),          catalogueToMultiLevel(), documentRouteMove(),
-        documentRouteDelete(), contractRouteMove(),
+        bonusMove(),         bonusDelete(),
+        bonusNewStep(),      bonusDepartmentTaken(),
+        claimEdit({}),       claimEdit(QStringLiteral("5")),
+        claimNewStep({}),    claimNewStep(QStringLiteral("7")),
+        claimDelete(),       signoffOk(),
+        signoffDelete(),     budgetSaveOrder(),
+        budgetNewSubject(),  urgencyDelete(),
+        urgencyMove(),       urgencySave(),
+        urgencyAdd(),        catalogueToMultiLevel(),
+        documentRouteMove(), documentRouteDelete(),
+        contractRouteMove(),
     };
     return all;
 }
@@ -425,7 +612,10 @@ private slots:
         } else {
             boxes << testsupport::Box{row.question, ui::Answer::Yes, otherConsole};
         }
-        opened.act(boxes << testsupport::Box{row.message}, [&] { row.act(w); });
+        if (!row.message.isEmpty()) {
+            boxes << testsupport::Box{row.message};
+        }
+        opened.act(boxes, [&] { row.act(w); });
         if (QTest::currentTestFailed()) {
             return;
         }

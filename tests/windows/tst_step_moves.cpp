@@ -81,6 +81,28 @@ const std::pair<const char*, const char*> kPosts[] = {
 const int kEqual[] = {1, 2, 2, 3};
 const int kPlain[] = {1, 2, 3, 4};
 
+// The numbers of the four steps: 1, 2, 2, 3, or none for step 1 (stored by another program of
+// the suite) and 1, 2, 3 for the others, so that step 1 lists first.
+struct Numbering {
+    bool unnumbered;
+    QVariant of(int i) const {
+        if (!unnumbered) {
+            return kEqual[i];
+        }
+        return i == 0 ? QVariant(QMetaType::fromType<int>()) : QVariant(i);
+    }
+    QString name() const {
+        return unnumbered ? QStringLiteral("无序号 1 2 3") : QStringLiteral("1 2 2 3");
+    }
+    // The steps' "ID:number" by ID; a step of no number reads -1.
+    QString steps(const QString& table, const QString& number) const {
+        return QStringLiteral("SELECT ID, COALESCE(%2, -1) FROM %1 ORDER BY ID").arg(table, number);
+    }
+};
+
+constexpr Numbering kEqualNumbers{false};
+constexpr Numbering kUnnumberedFirst{true};
+
 QString firstWord(const QString& text) {
     return text.section(QLatin1Char(' '), 0, 0);
 }
@@ -155,12 +177,12 @@ StepMoves documentRoute(bool equal) {
 
 // ---- 报销审批路径设置, the steps of path A1 ----
 
-StepMoves claimSteps() {
+StepMoves claimSteps(Numbering numbering) {
     using W = frm报销审批路径设置;
-    return {
-        .name = QStringLiteral("报销审批路径设置, 1 2 2 3"),
+    StepMoves c{
+        .name = QStringLiteral("报销审批路径设置, ") + numbering.name(),
         .fixture =
-            [](FixtureDb& db) {
+            [numbering](FixtureDb& db) {
                 db.addOrganization();
                 addPostP04(db);
                 db.exec(QStringLiteral(
@@ -171,7 +193,7 @@ StepMoves claimSteps() {
                     db.exec(
                         QStringLiteral("INSERT INTO 报销审批路径 (ID, 报销审批ID, "
                                        "审批环节序号, 部门代号, 岗位代号) VALUES (?, 1, ?, ?, ?)"),
-                        {i + 1, kEqual[i], QString::fromUtf8(kPosts[i].first),
+                        {i + 1, numbering.of(i), QString::fromUtf8(kPosts[i].first),
                          QString::fromUtf8(kPosts[i].second)});
                 }
             },
@@ -186,9 +208,16 @@ StepMoves claimSteps() {
         .editor = [](QWidget* w) { return firstWord(as<W>(w)->cobGW->currentText()); },
         .listed = [](QWidget* w) { return columnText(as<W>(w)->MSFlexGrid2, 5); },
         .moved = QStringLiteral("P03"),
-        .steps = QStringLiteral("SELECT ID, 审批环节序号 FROM 报销审批路径 ORDER BY ID"),
-        .moves = {{true, "1 2 3 4", "1:1 2:2 3:2 4:3"}, {false, "1 2 4 3", "1:1 2:2 3:3 4:2"}},
+        .steps = numbering.steps(QStringLiteral("报销审批路径"), QStringLiteral("审批环节序号")),
     };
+    // Step 3 takes step 2's number; then the step of no number takes step 3's, and gives it
+    // back.
+    c.moves = numbering.unnumbered ? QList<Move>{{true, "1 3 2 4", "1:-1 2:2 3:1 4:3"},
+                                                 {true, "3 1 2 4", "1:1 2:2 3:-1 4:3"},
+                                                 {false, "1 3 2 4", "1:-1 2:2 3:1 4:3"}}
+                                   : QList<Move>{{true, "1 2 3 4", "1:1 2:2 3:2 4:3"},
+                                                 {false, "1 2 4 3", "1:1 2:2 3:3 4:2"}};
+    return c;
 }
 
 // ---- 合同类型设置, the route of HT01 ----
@@ -228,15 +257,18 @@ StepMoves contractRoute() {
 
 // ---- 签报流程设置, the nodes of flow F ----
 
-StepMoves signoffNodes() {
+StepMoves signoffNodes(Numbering numbering) {
     using W = frm签报流程设置;
-    return {
-        .name = QStringLiteral("签报流程设置 流转节点, 1 2 2 3"),
+    StepMoves c{
+        .name = QStringLiteral("签报流程设置 流转节点, ") + numbering.name(),
         .fixture =
-            [](FixtureDb& db) {
+            [numbering](FixtureDb& db) {
                 testsupport::signoffFlowF(db, {"P01", "P02", "P03", "P04"});
                 addPostP04(db);
-                db.exec(QStringLiteral("UPDATE 签报流程设置 SET 顺序 = 顺序 - 1 WHERE 顺序 > 2"));
+                for (int i = 0; i < 4; ++i) {
+                    db.exec(QStringLiteral("UPDATE 签报流程设置 SET 顺序 = ? WHERE ID = ?"),
+                            {numbering.of(i), i + 1});
+                }
             },
         .open =
             [] {
@@ -264,31 +296,41 @@ StepMoves signoffNodes() {
             },
         .listed = testsupport::listedNodes,
         .moved = QStringLiteral("P03"),
-        .steps = QStringLiteral("SELECT ID, 顺序 FROM 签报流程设置 ORDER BY ID"),
-        .moves = {{true, "1 3 2 4", "1:1 2:2 3:2 4:3"}, {true, "3 1 2 4", "1:1 2:2 3:2 4:3"}},
+        .steps = numbering.steps(QStringLiteral("签报流程设置"), QStringLiteral("顺序")),
         .save = [](QWidget* w) { return as<W>(w)->Command10; },
-        .saved = QStringLiteral("1:2 2:3 3:1 4:4"),
     };
+    // The moves change the list only, until OK writes it as 1..n.
+    const QString stored = numbering.unnumbered ? QStringLiteral("1:-1 2:1 3:2 4:3")
+                                                : QStringLiteral("1:1 2:2 3:2 4:3");
+    c.moves = {{true, "1 3 2 4", stored}, {true, "3 1 2 4", stored}};
+    if (numbering.unnumbered) {
+        c.moves << Move{false, "1 3 2 4", stored};
+        c.saved = QStringLiteral("1:1 2:3 3:2 4:4");
+    } else {
+        c.saved = QStringLiteral("1:2 2:3 3:1 4:4");
+    }
+    return c;
 }
 
 // ---- 奖金类审批流程设置, the steps of flow JL-000001 ----
 
-StepMoves bonusSteps() {
+StepMoves bonusSteps(Numbering numbering) {
     using W = frm奖金类审批流程设置;
-    return {
-        .name = QStringLiteral("奖金类审批流程设置 审批环节, 1 2 2 3"),
+    StepMoves c{
+        .name = QStringLiteral("奖金类审批流程设置 审批环节, ") + numbering.name(),
         .fixture =
-            [](FixtureDb& db) {
+            [numbering](FixtureDb& db) {
                 db.addOrganization();
                 addPostP04(db);
                 db.exec(QStringLiteral("INSERT INTO 奖金类审批流程设置 (ID, 编号, 提交部门, "
                                        "流水号) VALUES (1, ?, NULL, 1)"),
                         {W::FlowNumber(1)});
                 for (int i = 0; i < 4; ++i) {
-                    db.exec(QStringLiteral("INSERT INTO 奖金类审批流程详细 (ID, 编号, 序, 部门, "
-                                           "岗位) VALUES (?, ?, ?, ?, ?)"),
-                            {i + 1, W::FlowNumber(1), kEqual[i], QString::fromUtf8(kPosts[i].first),
-                             QString::fromUtf8(kPosts[i].second)});
+                    db.exec(
+                        QStringLiteral("INSERT INTO 奖金类审批流程详细 (ID, 编号, 序, 部门, "
+                                       "岗位) VALUES (?, ?, ?, ?, ?)"),
+                        {i + 1, W::FlowNumber(1), numbering.of(i),
+                         QString::fromUtf8(kPosts[i].first), QString::fromUtf8(kPosts[i].second)});
                 }
             },
         .open =
@@ -304,10 +346,14 @@ StepMoves bonusSteps() {
         .editor = [](QWidget* w) { return firstWord(as<W>(w)->Text1[1]->text()); },
         .listed = [](QWidget* w) { return columnText(as<W>(w)->MSFlexGrid2, 4); },
         .moved = QStringLiteral("P03"),
-        .steps = QStringLiteral("SELECT ID, 序 FROM 奖金类审批流程详细 ORDER BY ID"),
+        .steps = numbering.steps(QStringLiteral("奖金类审批流程详细"), QStringLiteral("序")),
         // Each move writes the list's order as 1..n.
         .moves = {{true, "1 3 2 4", "1:1 2:3 3:2 4:4"}, {true, "3 1 2 4", "1:2 2:3 3:1 4:4"}},
     };
+    if (numbering.unnumbered) {
+        c.moves << Move{false, "1 3 2 4", "1:1 2:3 3:2 4:4"};
+    }
+    return c;
 }
 
 // ---- 预算计划体系设置, system S1's plan steps and its subjects ----
@@ -425,9 +471,19 @@ StepMoves urgencyLevels() {
 
 const QList<StepMoves>& stepLists() {
     static const QList<StepMoves> all{
-        documentRoute(true), documentRoute(false), claimSteps(),          contractRoute(),
-        signoffNodes(),      bonusSteps(),         budgetPlanSteps(true), budgetPlanSteps(false),
-        budgetSubjects(),    urgencyLevels(),
+        documentRoute(true),
+        documentRoute(false),
+        claimSteps(kEqualNumbers),
+        claimSteps(kUnnumberedFirst),
+        contractRoute(),
+        signoffNodes(kEqualNumbers),
+        signoffNodes(kUnnumberedFirst),
+        bonusSteps(kEqualNumbers),
+        bonusSteps(kUnnumberedFirst),
+        budgetPlanSteps(true),
+        budgetPlanSteps(false),
+        budgetSubjects(),
+        urgencyLevels(),
     };
     return all;
 }
