@@ -368,7 +368,8 @@ private slots:
         QCOMPARE(column(w->MSFlexGrid1, 2), (QStringList{"0101 财务部", ""}));
     }
 
-    // The ticks the window sets when it opens the panel are not put to the rule.
+    // The ticks the window sets when it opens the panel are not put to the rule, neither when
+    // they are shown nor when they are saved: a department the flow lists already stays.
     void ownTicksAreNotRefused() {
         addFlow(*db_, 1, "JL-000001", "|0101 财务部", 1);
         addFlow(*db_, 2, "JL-000002", "|0101 财务部", 2);
@@ -378,6 +379,13 @@ private slots:
         click(w->Command7);
         QVERIFY(ticked(w, "0101"));
         QVERIFY(!w->Picture2->isVisible());
+        tick(w, "0102");
+        click(w->Command9);
+        QVERIFY(!w->Picture2->isVisible());
+        QVERIFY(!w->Picture1->isVisible());
+        QCOMPARE(departmentsOf(*db_, "JL-000001").toString(),
+                 QStringLiteral("|0101 财务部|0102 物业一部"));
+        QVERIFY(script.unexpected().isEmpty());
     }
 
     void departmentsUntickedOrQuoted() {

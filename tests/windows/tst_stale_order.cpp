@@ -192,8 +192,8 @@ void pickFinance(frm报销审批路径设置* w) {
                                w->TreeView1->visualItemRect(finance).center());
 }
 
-// The window lists the steps with `prepare` done in it; another console then exchanges the
-// numbers of steps 2 and 3, or does what `meanwhile` says.
+// The window lists the steps and `prepare` does in it what the user does before the act; another
+// console then exchanges the numbers of steps 2 and 3.
 StaleOrder claimSteps(const QString& name, std::function<void(frm报销审批路径设置*)> prepare,
                       std::function<void(QWidget*)> act) {
     using W = frm报销审批路径设置;
