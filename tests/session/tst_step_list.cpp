@@ -305,6 +305,10 @@ private slots:
         QTest::newRow("after the highest where the numbers skip")
             << QStringList{"1", "7", "3"} << QString() << "101:1 103:3 102:7"
             << QStringLiteral("101:1 102:7 103:3 201:8 901:1 902:2");
+        // The count + 1 is 4, which the last row holds: the new row comes after it.
+        QTest::newRow("after the highest where it holds the count + 1")
+            << QStringList{"1", "2", "4"} << QString() << "101:1 102:2 103:4"
+            << QStringLiteral("101:1 102:2 103:4 201:5 901:1 902:2");
         QTest::newRow("the first of an empty list")
             << QStringList{} << QString() << QString() << QStringLiteral("201:1 901:1 902:2");
         QTest::newRow("a row added meanwhile")
