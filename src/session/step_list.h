@@ -79,9 +79,10 @@ struct PlacedStep {
 bool PlaceSteps(db::Connection& conn, const StepList& list, const QList<PlacedStep>& steps);
 
 // Runs `insert` with the number of a new row placed after the listed ones: its place in the list
-// (their count + 1), or one above the highest listed number where the numbers skip. Only while
-// the list is as the window listed it (as RewriteStepOrder checks it): a row another console
-// added or renumbered meanwhile could hold that number.
+// (their count + 1), or one above the highest listed number where that is higher (the numbers
+// skip, so a listed row may hold the count + 1 itself). Only while the list is as the window
+// listed it (as RewriteStepOrder checks it): a row another console added or renumbered meanwhile
+// could hold that number.
 bool AppendStep(db::Connection& conn, const StepList& list, const QList<ListedStep>& listed,
                 const std::function<void(qint64 number)>& insert);
 
