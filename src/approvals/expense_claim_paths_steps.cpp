@@ -295,7 +295,8 @@ void frm报销审批路径设置::comSAdd_Click() {
     setMoveButtons(false);
     comSSave->setEnabled(true);
     // After the path's live steps as listed, those not shown included.
-    txtLinkNumber->setText(QString::number(session::AppendedNumber(listedSteps())));
+    txtLinkNumber->setText(
+        QString::number(session::AppendedNumber(listedSteps(), session::Appended::AfterHighest)));
 }
 
 void frm报销审批路径设置::comSSave_Click() {
@@ -349,11 +350,13 @@ void frm报销审批路径设置::comSSave_Click() {
                 // list's: written only while the list, or the step, stands as listed. A number
                 // the user changed is the user's own.
                 if (adding) {
-                    if (*number != session::AppendedNumber(listed)) {
+                    if (*number !=
+                        session::AppendedNumber(listed, session::Appended::AfterHighest)) {
                         insert(*number);
                         return session::Wrote::Yes;
                     }
-                    return session::AppendStep(gConn, steps, listed, insert)
+                    return session::AppendStep(gConn, steps, listed, insert,
+                                               session::Appended::AfterHighest)
                                ? session::Wrote::Yes
                                : session::Wrote::Refused;
                 }

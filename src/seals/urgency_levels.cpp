@@ -308,8 +308,8 @@ void frm文件紧急程度及处理时限设置::读取紧急程度设置() {
         grid.setTextMatrix(r, kPostsCol, row.text(3));
         grid.setTextMatrix(r, kCodesCol, row.text(4));
         grid.setTextMatrix(r, kIdCol, row.text(0));
-        // The number as listed, which a delete's rewrite of the order checks.
-        grid.setRowValue(r, row.value(5));
+        // The level as read, which every write of its number checks.
+        setListedLevel(r, {row.toInt(0), session::ListedNumber(row.value(5))});
     }
     grid.setUpdatesEnabled(true);
     browse();
@@ -348,7 +348,7 @@ void frm文件紧急程度及处理时限设置::MSFlexGrid1_Click() {
     }
     const int row = grid.Row();
     const int col = grid.Col();
-    if (!grid.TextMatrix(row, kIdCol).isEmpty()) {
+    if (isListed(row)) {
         setLevelButtons(true);
     }
     Command4->setEnabled(true);
@@ -486,16 +486,17 @@ void frm文件紧急程度及处理时限设置::saveRow(int row) {
         return;
     }
 
-    if (grid.TextMatrix(row, kIdCol).isEmpty()) {
+    if (!isListed(row)) {
         return;
     }
     // The level takes the number of its row only while it holds the number it was listed with.
+    const session::ListedStep level = listedLevel(row);
     const session::ShownRecord shown = shownLevel(row);
     ReopenConnection();
     if (!session::WriteUnderRecord(
             shown,
             [&] {
-                return session::PlaceSteps(gConn, levels(), {{listedLevel(row), row}}) &&
+                return session::PlaceSteps(gConn, levels(), {{level, row}}) &&
                        gConn.execOne(QStringLiteral("Update XZ紧急程度 Set 时限=?, 岗位=?, "
                                                     "岗位编号=? Where ID=?"),
                                      {limit, namesValue, codesValue, shown.id()});
@@ -508,18 +509,25 @@ void frm文件紧急程度及处理时限设置::saveRow(int row) {
     Command7->hide();
     Picture2->hide();
     grid.setTextMatrix(row, kLimitCol, limitText(limit));
-    grid.setRowValue(row, row);
+    setListedLevel(row, {level.id, row});
+}
+
+bool frm文件紧急程度及处理时限设置::isListed(int row) const {
+    return MSFlexGrid1->RowValue(row).metaType() == QMetaType::fromType<session::ListedStep>();
 }
 
 session::ListedStep frm文件紧急程度及处理时限设置::listedLevel(int row) const {
-    return {MSFlexGrid1->TextMatrix(row, kIdCol).toLongLong(),
-            session::ListedNumber(MSFlexGrid1->RowValue(row))};
+    return MSFlexGrid1->RowValue(row).value<session::ListedStep>();
+}
+
+void frm文件紧急程度及处理时限设置::setListedLevel(int row, const session::ListedStep& level) {
+    MSFlexGrid1->setRowValue(row, QVariant::fromValue(level));
 }
 
 QList<session::ListedStep> frm文件紧急程度及处理时限设置::listedLevels(int leaving) const {
     QList<session::ListedStep> listed;
     for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
-        if (r != leaving && !MSFlexGrid1->TextMatrix(r, kIdCol).isEmpty()) {
+        if (r != leaving && isListed(r)) {
             listed << listedLevel(r);
         }
     }
@@ -528,8 +536,7 @@ QList<session::ListedStep> frm文件紧急程度及处理时限设置::listedLev
 
 session::ShownRecord frm文件紧急程度及处理时限设置::shownLevel(int row) const {
     return session::RecordWithId(
-        QStringLiteral("XZ紧急程度"),
-        {QStringLiteral("ID"), MSFlexGrid1->TextMatrix(row, kIdCol).toLongLong()},
+        QStringLiteral("XZ紧急程度"), {QStringLiteral("ID"), listedLevel(row).id},
         {QStringLiteral("紧急程度"), MSFlexGrid1->TextMatrix(row, kNameCol)});
 }
 
@@ -541,7 +548,7 @@ void frm文件紧急程度及处理时限设置::levelGone() {
 void frm文件紧急程度及处理时限设置::Command5_Click() {
     platform::FlexGrid& grid = *MSFlexGrid1;
     const int row = grid.Row();
-    if (grid.Rows() <= 1 || grid.TextMatrix(row, kIdCol).isEmpty()) {
+    if (grid.Rows() <= 1 || !isListed(row)) {
         return;
     }
     if (ui::MsgBox(
@@ -550,9 +557,8 @@ void frm文件紧急程度及处理时限设置::Command5_Click() {
         return;
     }
     const platform::ListAfterDelete afterwards(MSFlexGrid1);
-    // The levels left keep the order of the grid, numbered 1..n, so that the next new level
-    // (numbered by its row) repeats no number; only while each holds the number it was listed
-    // with.
+    // The levels left keep the order of the grid, numbered 1..n; only while each holds the
+    // number it was listed with.
     const QList<session::ListedStep> remaining = listedLevels(row);
     // The level as listed: one renamed by another console meanwhile is not deleted.
     const session::ShownRecord shown = shownLevel(row);
@@ -573,7 +579,7 @@ void frm文件紧急程度及处理时限设置::Command5_Click() {
         grid.RemoveItem(row);
         for (int r = 1; r < grid.Rows(); ++r) {
             grid.setTextMatrix(r, 0, QString::number(r));
-            grid.setRowValue(r, r);
+            setListedLevel(r, {listedLevel(r).id, r});
         }
     }
     Text1->hide();
@@ -590,39 +596,39 @@ void frm文件紧急程度及处理时限设置::Command8_Click(int index) {
     if (mode_.is(Mode::Add) || row < 1 || neighbour < 1 || neighbour >= grid.Rows()) {
         return;
     }
-    const QString moved = grid.TextMatrix(row, kIdCol);
-    const QString other = grid.TextMatrix(neighbour, kIdCol);
-    if (moved.isEmpty() || other.isEmpty()) {
+    if (!isListed(row) || !isListed(neighbour)) {
         return;
     }
+    const session::ListedStep moved = listedLevel(row);
+    const session::ListedStep other = listedLevel(neighbour);
     // Both levels take the numbers of the rows they move to, or neither does; neither does when
     // another console changed their numbers since they were listed.
-    if (!session::PlaceSteps(gConn, levels(),
-                             {{listedLevel(neighbour), row}, {listedLevel(row), neighbour}})) {
+    if (!session::PlaceSteps(gConn, levels(), {{other, row}, {moved, neighbour}})) {
         levelGone();
         return;
     }
+    // Unsaved edits of either level go with it and stay unsaved.
     for (int c = 1; c < grid.Cols(); ++c) {
         const QString text = grid.TextMatrix(row, c);
         grid.setTextMatrix(row, c, grid.TextMatrix(neighbour, c));
         grid.setTextMatrix(neighbour, c, text);
     }
     // Each level now holds the number of its row.
-    grid.setRowValue(row, row);
-    grid.setRowValue(neighbour, neighbour);
+    setListedLevel(row, {other.id, row});
+    setListedLevel(neighbour, {moved.id, neighbour});
     grid.setRow(neighbour);
     MSFlexGrid1_Click();
 }
 
 // ---- The post chooser ----
 
-int frm文件紧急程度及处理时限设置::rowOfLevel(const QString& id) const {
+int frm文件紧急程度及处理时限设置::rowOfLevel(std::optional<qint64> id) const {
     const platform::FlexGrid& grid = *MSFlexGrid1;
-    if (id.isEmpty()) {
+    if (!id) {
         return mode_.is(Mode::Add) && grid.Rows() > 1 ? grid.Rows() - 1 : -1;
     }
     for (int r = 1; r < grid.Rows(); ++r) {
-        if (grid.TextMatrix(r, kIdCol) == id) {
+        if (isListed(r) && listedLevel(r).id == *id) {
             return r;
         }
     }
@@ -632,7 +638,9 @@ int frm文件紧急程度及处理时限设置::rowOfLevel(const QString& id) co
 void frm文件紧急程度及处理时限设置::Command7_Click() {
     const platform::FlexGrid& grid = *MSFlexGrid1;
     const int row = grid.Row();
-    chooserLevel_ = mode_.is(Mode::Add) ? QString() : grid.TextMatrix(row, kIdCol);
+    chooserLevel_ = mode_.is(Mode::Add) || !isListed(row)
+                        ? std::nullopt
+                        : std::optional<qint64>(listedLevel(row).id);
     Picture1->show();
     for (int i = 1; i <= TreeView1->Count(); ++i) {
         TreeView1->NodeAt(i)->setChecked(false);

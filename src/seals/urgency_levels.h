@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/form.h"
 #include "platform/window_mode.h"
@@ -78,18 +79,23 @@ private:
     void Command1_Click();
     // The level is no longer as the grid shows it: say so and list the levels again.
     void levelGone();
-    // The level in this grid row with the number it was listed with.
+    // Whether this grid row holds a stored level (not the new level of add mode).
+    bool isListed(int row) const;
+    // The stored level in this grid row: its identity and the number it was listed with, or that
+    // the window wrote since, both kept as read (a NULL as none), never taken from a cell's text.
     session::ListedStep listedLevel(int row) const;
+    void setListedLevel(int row, const session::ListedStep& level);
     // The levels the grid lists, with the numbers they were listed with, but for the row
     // `leaving` (none when 0) and a new level not yet stored.
     QList<session::ListedStep> listedLevels(int leaving = 0) const;
     // The level in this grid row as the window shows it: its identity and its name.
     session::ShownRecord shownLevel(int row) const;
-    int rowOfLevel(const QString& id) const;
+    // The row of the stored level of this identity, or of the new level for none; -1 when gone.
+    int rowOfLevel(std::optional<qint64> id) const;
 
     std::unique_ptr<DeptTree> deptTree_;
     // Browse: the grid's levels are edited in place; Add: the last row is a new level.
     platform::WindowMode mode_;
-    // The level the chooser was opened on: its ID, or empty for the new level of add mode.
-    QString chooserLevel_;
+    // The level the chooser was opened on: its ID, or none for the new level of add mode.
+    std::optional<qint64> chooserLevel_;
 };

@@ -148,7 +148,7 @@ bool PlaceSteps(db::Connection& conn, const StepList& list, const QList<PlacedSt
 }
 
 bool AppendStep(db::Connection& conn, const StepList& list, const QList<ListedStep>& listed,
-                const std::function<void(qint64 number)>& insert) {
+                const std::function<void(qint64 number)>& insert, Appended rule) {
     db::Transaction transaction(conn);
     for (const ListedStep& step : listed) {
         if (!holdsListed(conn, list, step)) {
@@ -158,13 +158,13 @@ bool AppendStep(db::Connection& conn, const StepList& list, const QList<ListedSt
     if (!sameCount(conn, list, listed.size())) {
         return false;
     }
-    insert(AppendedNumber(listed));
+    insert(AppendedNumber(listed, rule));
     transaction.commit();
     return true;
 }
 
-qint64 AppendedNumber(const QList<ListedStep>& listed) {
-    qint64 number = listed.size() + 1;
+qint64 AppendedNumber(const QList<ListedStep>& listed, Appended rule) {
+    qint64 number = rule == Appended::AtPlace ? listed.size() + 1 : 1;
     for (const ListedStep& step : listed) {
         if (step.number && *step.number >= number) {
             number = *step.number + 1;

@@ -78,16 +78,26 @@ struct PlacedStep {
 // with: a move that writes the rows' positions rather than swapping the numbers they hold.
 bool PlaceSteps(db::Connection& conn, const StepList& list, const QList<PlacedStep>& steps);
 
-// The number of a new row placed after the listed ones: its place in the list (their count + 1),
-// or one above the highest listed number where the numbers skip. What a window proposes for a new
-// row, and what AppendStep gives it.
-qint64 AppendedNumber(const QList<ListedStep>& listed);
+// How a new row placed after the listed ones is numbered.
+enum class Appended {
+    // Its place in the list (their count + 1), or one above the highest listed number where that
+    // is higher (the numbers skip, so a listed row may hold the count + 1 itself).
+    AtPlace,
+    // One above the highest listed number, 1 when none is numbered: rows sharing a number leave
+    // no gap after them.
+    AfterHighest,
+};
+
+// The number a new row placed after the listed ones takes: what a window proposes for it, and
+// what AppendStep gives it.
+qint64 AppendedNumber(const QList<ListedStep>& listed, Appended rule = Appended::AtPlace);
 
 // Runs `insert` with AppendedNumber of the listed rows. Only while the list is as the window
 // listed it (as RewriteStepOrder checks it): a row another console added or renumbered meanwhile
 // could hold that number.
 bool AppendStep(db::Connection& conn, const StepList& list, const QList<ListedStep>& listed,
-                const std::function<void(qint64 number)>& insert);
+                const std::function<void(qint64 number)>& insert,
+                Appended rule = Appended::AtPlace);
 
 // Whether the row of that identity is still listed, whatever its number: after an operation said
 // false, it tells a row renumbered meanwhile from one gone.

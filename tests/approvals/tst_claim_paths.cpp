@@ -377,6 +377,8 @@ private slots:
             << QList<int>{1, 2, 5} << QList<int>{} << QList<int>{} << "6";
         QTest::newRow("stopped steps do not count")
             << QList<int>{1, 2, 3} << QList<int>{7} << QList<int>{} << "4";
+        QTest::newRow("steps sharing a number")
+            << QList<int>{1, 2, 2, 3} << QList<int>{} << QList<int>{} << "4";
         QTest::newRow("a step not shown counts")
             << QList<int>{1, 2} << QList<int>{} << QList<int>{3} << "4";
         QTest::newRow("first step") << QList<int>{} << QList<int>{2} << QList<int>{} << "1";

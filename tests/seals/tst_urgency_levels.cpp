@@ -18,6 +18,7 @@
 #include "seals/urgency_levels.h"
 #include "session/shared_connection.h"
 #include "shell/main_window.h"
+#include "window_rows.h"
 #include "window_test.h"
 
 using testsupport::FixtureDb;
@@ -104,6 +105,101 @@ void tick(platform::TreeView* tree, const QStringList& keys) {
 // The connection string points at a folder that does not exist: the next reconnect fails.
 void dropConnection() {
     gConnString = QStringLiteral("Provider=SQLite;Data Source=/nonexistent-folder/gone/x.db");
+}
+
+// Levels 特急, 加急, 急件 and 平件 (IDs 1 to 4, each with a time limit of 8), as many as numbers
+// are given, stored with these numbers; the user then acts on them and answers each question 是.
+// Whatever number a level was listed with, however the window wrote it since, each act works on
+// the level as it stands.
+struct LevelOrder {
+    QString name;
+    QVariantList numbers;
+    std::function<void(Window*)> act;
+    QStringList questions = {};
+    // The levels as the grid lists them, and "ID|序" by ID as stored.
+    QString listed;
+    QString stored;
+};
+
+// A user's click on the time limit of the level of that name.
+void pickLevel(Window* w, const QString& name) {
+    clickCell(w, testsupport::rowOf(w->MSFlexGrid1, kName, name), kLimit);
+}
+
+void moveLevel(Window* w, const QString& name, bool up) {
+    pickLevel(w, name);
+    click(w->Command8[up ? 0 : 1]);
+}
+
+const QList<LevelOrder>& levelOrders() {
+    static const QList<LevelOrder> all{
+        {.name = QStringLiteral("numbers skip: a new level comes after the highest"),
+         .numbers = {1, 2, 5},
+         .act =
+             [](Window* w) {
+                 click(w->Command3);
+                 w->Text1->setText(QStringLiteral("缓件"));
+                 click(w->Command4);
+             },
+         .listed = QStringLiteral("特急 加急 急件 缓件"),
+         .stored = QStringLiteral("1|1 2|2 3|5 4|6")},
+        {.name = QStringLiteral("1 2 2 3: ↑ on one level, then ↓ on the one it passed"),
+         .numbers = {1, 2, 2, 3},
+         .act =
+             [](Window* w) {
+                 moveLevel(w, QStringLiteral("急件"), true);
+                 moveLevel(w, QStringLiteral("加急"), false);
+             },
+         .listed = QStringLiteral("特急 急件 平件 加急"),
+         .stored = QStringLiteral("1|1 2|4 3|2 4|3")},
+        {.name = QStringLiteral("1 2 2 3: 保存 on a level, then ↑ on it"),
+         .numbers = {1, 2, 2, 3},
+         .act =
+             [](Window* w) {
+                 pickLevel(w, QStringLiteral("急件"));
+                 click(w->Command4);
+                 click(w->Command8[0]);
+             },
+         .listed = QStringLiteral("特急 急件 加急 平件"),
+         .stored = QStringLiteral("1|1 2|3 3|2 4|3")},
+        // A level stored without a number comes first, kept without one until a write gives it
+        // one.
+        {.name = QStringLiteral("no number: ↓ on the level"),
+         .numbers = {1, QVariant(), 2},
+         .act = [](Window* w) { moveLevel(w, QStringLiteral("加急"), false); },
+         .listed = QStringLiteral("特急 加急 急件"),
+         .stored = QStringLiteral("1|1 2|2 3|2")},
+        {.name = QStringLiteral("no number: ↑ over the level, then ↓ back"),
+         .numbers = {1, QVariant(), 2},
+         .act =
+             [](Window* w) {
+                 moveLevel(w, QStringLiteral("特急"), true);
+                 click(w->Command8[1]);
+             },
+         .listed = QStringLiteral("加急 特急 急件"),
+         .stored = QStringLiteral("1|2 2|1 3|2")},
+        {.name = QStringLiteral("no number: 删除 of the level"),
+         .numbers = {1, QVariant(), 2},
+         .act =
+             [](Window* w) {
+                 pickLevel(w, QStringLiteral("加急"));
+                 click(w->Command5);
+             },
+         .questions = {QStringLiteral("是否要删除加急?")},
+         .listed = QStringLiteral("特急 急件"),
+         .stored = QStringLiteral("1|1 3|2")},
+        {.name = QStringLiteral("no number: 保存 on the level"),
+         .numbers = {1, QVariant(), 2},
+         .act =
+             [](Window* w) {
+                 pickLevel(w, QStringLiteral("加急"));
+                 w->Text1->setText(QStringLiteral("6"));
+                 click(w->Command4);
+             },
+         .listed = QStringLiteral("加急 特急 急件"),
+         .stored = QStringLiteral("1|1 2|1 3|2")},
+    };
+    return all;
 }
 
 }  // namespace
@@ -413,6 +509,28 @@ private slots:
             << 2 << 0 << QStringList{"B", "A", "C"} << QStringList{"2", "1", "9"} << 1;
     }
 
+    void actsOnTheLevelAsItStands_data() { testsupport::addCaseRows(levelOrders()); }
+    void actsOnTheLevelAsItStands() {
+        QFETCH(int, index);
+        const LevelOrder& row = levelOrders()[index];
+        const char* names[] = {"特急", "加急", "急件", "平件"};
+        for (qsizetype i = 0; i < row.numbers.size(); ++i) {
+            addLevel(row.numbers[i], QString::fromUtf8(names[i]), 8);
+        }
+        InteractionScript script;
+        Window* w = openLevels();
+        testsupport::actAnswering(script, testsupport::answeredYes(row.questions),
+                                  [&] { row.act(w); });
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        const QString stored =
+            testsupport::table(QStringLiteral("SELECT ID, 序 FROM XZ紧急程度 ORDER BY ID"))
+                .join(QLatin1Char(' '));
+        QCOMPARE((testsupport::Seen{testsupport::columnText(w->MSFlexGrid1, kName), stored}),
+                 (testsupport::Seen{row.listed, row.stored}));
+    }
+
     void moves() {
         QFETCH(int, row);
         QFETCH(int, button);
@@ -436,6 +554,39 @@ private slots:
         // The editor follows the level in the same column.
         QCOMPARE(editor(w), QStringLiteral("%1,2").arg(editedRow));
         QCOMPARE(w->Text1->text(), w->MSFlexGrid1->TextMatrix(editedRow, kLimit));
+        QVERIFY(script.messages().isEmpty());
+    }
+
+    // An edit not yet saved moves with its level and stays unsaved: the table keeps what it
+    // held, a 保存 on another level leaves it, and a 保存 on its own level writes it.
+    void unsavedEditMovesWithItsLevel_data() {
+        QTest::addColumn<bool>("itself");
+        QTest::newRow("上移 on the edited level") << true;
+        QTest::newRow("下移 of the level above it") << false;
+    }
+    void unsavedEditMovesWithItsLevel() {
+        QFETCH(bool, itself);
+        addLevel(1, QStringLiteral("特急"), 4);
+        addLevel(2, QStringLiteral("普通"), 72.5);
+        InteractionScript script;
+        Window* w = openLevels();
+        clickCell(w, 2, kLimit);
+        w->Text1->clear();
+        QTest::keyClicks(w->Text1, QStringLiteral("99"));
+        if (itself) {
+            click(w->Command8[0]);
+        } else {
+            clickCell(w, 1, kLimit);
+            click(w->Command8[1]);
+            QCOMPARE(editor(w), QStringLiteral("2,2"));
+            click(w->Command4);
+        }
+        QCOMPARE(gridRows(w), (QStringList{"1|普通|99|||2", "2|特急|4|||1"}));
+        QCOMPARE(stored(), (QStringList{"2|特急|4|NULL|NULL", "1|普通|72.5|NULL|NULL"}));
+        clickCell(w, 1, kLimit);
+        QCOMPARE(w->Text1->text(), QStringLiteral("99"));
+        click(w->Command4);
+        QCOMPARE(stored(), (QStringList{"2|特急|4|NULL|NULL", "1|普通|99|NULL|NULL"}));
         QVERIFY(script.messages().isEmpty());
     }
 

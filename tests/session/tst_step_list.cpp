@@ -298,38 +298,67 @@ private slots:
         QTest::addColumn<QString>("meanwhile");
         QTest::addColumn<QString>("listed");
         QTest::addColumn<QString>("after");
+        QTest::addColumn<session::Appended>("rule");
 
         QTest::newRow("after the listed rows")
             << QStringList{"1", "2", "3"} << QString() << "101:1 102:2 103:3"
-            << QStringLiteral("101:1 102:2 103:3 201:4 901:1 902:2");
+            << QStringLiteral("101:1 102:2 103:3 201:4 901:1 902:2") << session::Appended::AtPlace;
         QTest::newRow("after the highest where the numbers skip")
             << QStringList{"1", "7", "3"} << QString() << "101:1 103:3 102:7"
-            << QStringLiteral("101:1 102:7 103:3 201:8 901:1 902:2");
+            << QStringLiteral("101:1 102:7 103:3 201:8 901:1 902:2") << session::Appended::AtPlace;
+        // The count + 1 is 4, which the last row holds: the new row comes after it.
+        QTest::newRow("after the highest where it holds the count + 1")
+            << QStringList{"1", "2", "4"} << QString() << "101:1 102:2 103:4"
+            << QStringLiteral("101:1 102:2 103:4 201:5 901:1 902:2") << session::Appended::AtPlace;
+        // Rows sharing a number: after their place, or right after the highest where the window
+        // numbers so.
+        QTest::newRow("after the place of rows sharing a number")
+            << QStringList{"1", "2", "2", "3"} << QString() << "101:1 102:2 103:2 104:3"
+            << QStringLiteral("101:1 102:2 103:2 104:3 201:5 901:1 902:2")
+            << session::Appended::AtPlace;
+        QTest::newRow("after the highest of rows sharing a number")
+            << QStringList{"1", "2", "2", "3"} << QString() << "101:1 102:2 103:2 104:3"
+            << QStringLiteral("101:1 102:2 103:2 104:3 201:4 901:1 902:2")
+            << session::Appended::AfterHighest;
+        QTest::newRow("after the highest where the numbers skip, so numbered")
+            << QStringList{"1", "7", "3"} << QString() << "101:1 103:3 102:7"
+            << QStringLiteral("101:1 102:7 103:3 201:8 901:1 902:2")
+            << session::Appended::AfterHighest;
+        QTest::newRow("the first of an empty list, so numbered")
+            << QStringList{} << QString() << QString() << QStringLiteral("201:1 901:1 902:2")
+            << session::Appended::AfterHighest;
         QTest::newRow("the first of an empty list")
-            << QStringList{} << QString() << QString() << QStringLiteral("201:1 901:1 902:2");
+            << QStringList{} << QString() << QString() << QStringLiteral("201:1 901:1 902:2")
+            << session::Appended::AtPlace;
         QTest::newRow("a row added meanwhile")
             << QStringList{"1", "2"} << "INSERT INTO 步骤 VALUES (103, 1, 3, NULL)"
-            << "101:1 102:2" << QStringLiteral("101:1 102:2 103:3 901:1 902:2");
+            << "101:1 102:2" << QStringLiteral("101:1 102:2 103:3 901:1 902:2")
+            << session::Appended::AtPlace;
         QTest::newRow("a listed number changed meanwhile")
             << QStringList{"1", "2"} << "UPDATE 步骤 SET 序号 = 3 WHERE ID = 102"
-            << "101:1 102:2" << QStringLiteral("101:1 102:3 901:1 902:2");
+            << "101:1 102:2" << QStringLiteral("101:1 102:3 901:1 902:2")
+            << session::Appended::AtPlace;
         QTest::newRow("a row removed meanwhile")
             << QStringList{"1", "2"} << "DELETE FROM 步骤 WHERE ID = 102"
-            << "101:1 102:2" << QStringLiteral("101:1 901:1 902:2");
+            << "101:1 102:2" << QStringLiteral("101:1 901:1 902:2") << session::Appended::AtPlace;
     }
     void append() {
         QFETCH(QStringList, before);
         QFETCH(QString, meanwhile);
         QFETCH(QString, listed);
         QFETCH(QString, after);
+        QFETCH(session::Appended, rule);
         FixtureDb fx;
         fill(fx, before);
         if (!meanwhile.isEmpty()) {
             fx.exec(meanwhile);
         }
-        const bool done = session::AppendStep(fx.conn(), kPath, listedSteps(listed), [&](qint64 n) {
-            fx.exec(QStringLiteral("INSERT INTO 步骤 VALUES (201, 1, ?, NULL)"), {n});
-        });
+        const bool done = session::AppendStep(
+            fx.conn(), kPath, listedSteps(listed),
+            [&](qint64 n) {
+                fx.exec(QStringLiteral("INSERT INTO 步骤 VALUES (201, 1, ?, NULL)"), {n});
+            },
+            rule);
         QCOMPARE(done, meanwhile.isEmpty());
         QCOMPARE(numbers(fx), after);
     }
