@@ -149,6 +149,17 @@ bool PlaceSteps(db::Connection& conn, const StepList& list, const QList<PlacedSt
 
 bool AppendStep(db::Connection& conn, const StepList& list, const QList<ListedStep>& listed,
                 const std::function<void(qint64 number)>& insert) {
+    qint64 number = listed.size() + 1;
+    for (const ListedStep& step : listed) {
+        if (step.number && *step.number >= number) {
+            number = *step.number + 1;
+        }
+    }
+    return WriteWhileListed(conn, list, listed, [&] { insert(number); });
+}
+
+bool WriteWhileListed(db::Connection& conn, const StepList& list, const QList<ListedStep>& listed,
+                      const std::function<void()>& write) {
     db::Transaction transaction(conn);
     for (const ListedStep& step : listed) {
         if (!holdsListed(conn, list, step)) {
@@ -158,13 +169,7 @@ bool AppendStep(db::Connection& conn, const StepList& list, const QList<ListedSt
     if (!sameCount(conn, list, listed.size())) {
         return false;
     }
-    qint64 number = listed.size() + 1;
-    for (const ListedStep& step : listed) {
-        if (step.number && *step.number >= number) {
-            number = *step.number + 1;
-        }
-    }
-    insert(number);
+    write();
     transaction.commit();
     return true;
 }

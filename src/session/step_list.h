@@ -85,4 +85,10 @@ bool PlaceSteps(db::Connection& conn, const StepList& list, const QList<PlacedSt
 bool AppendStep(db::Connection& conn, const StepList& list, const QList<ListedStep>& listed,
                 const std::function<void(qint64 number)>& insert);
 
+// Runs `write` only while the list is as the window listed it, as AppendStep checks it: for a
+// new row whose number the window proposed from its list by a rule of its own, and which the
+// user left as proposed.
+bool WriteWhileListed(db::Connection& conn, const StepList& list, const QList<ListedStep>& listed,
+                      const std::function<void()>& write);
+
 }  // namespace session
