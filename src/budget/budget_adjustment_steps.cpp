@@ -18,6 +18,7 @@
 #include "platform/flex_grid.h"
 #include "platform/images.h"
 #include "platform/list_helpers.h"
+#include "platform/number.h"
 #include "platform/text.h"
 #include "platform/tree_view.h"
 #include "session/db_utility.h"
@@ -68,10 +69,17 @@ std::optional<StepFields> readStepFields(const QLineEdit& departmentBox, const Q
     return fields;
 }
 
-// The steps of one path.
+// The steps of one path; a step is listed while its department and its post are there, as the
+// listing joins them.
 session::StepList pathSteps(const QVariant& path) {
-    return {QStringLiteral("预算调整审批路径"), QStringLiteral("ID"), QStringLiteral("审批序号"),
-            QStringLiteral("审批路径编号"), path};
+    return {QStringLiteral("预算调整审批路径"),
+            QStringLiteral("ID"),
+            QStringLiteral("审批序号"),
+            QStringLiteral("审批路径编号"),
+            path,
+            QStringLiteral("EXISTS (SELECT 1 FROM 职能部门new WHERE 职能部门new.职能部门编号 = "
+                           "预算调整审批路径.部门编号) AND EXISTS (SELECT 1 FROM 岗位信息new "
+                           "WHERE 岗位信息new.岗位代号 = 预算调整审批路径.岗位编号)")};
 }
 
 }  // namespace
@@ -183,8 +191,9 @@ void Frm预算计划体系设置::ListAdjustmentSteps() {
                 {r.text(QStringLiteral("职能部门名称")), r.text(QStringLiteral("岗位名称")),
                  r.text(QStringLiteral("部门编号")), r.text(QStringLiteral("岗位编号")),
                  r.text(QStringLiteral("ID"))});
-            // The stored number, which the delete renumbers from.
-            MSFlexGrid5->setRowData(row, r.value(QStringLiteral("审批序号")).toLongLong());
+            // The number as listed, none for a step stored without one: the delete renumbers
+            // from it.
+            MSFlexGrid5->setRowValue(row, r.value(QStringLiteral("审批序号")));
             WidenColumnsToRow(*MSFlexGrid5, row, 0, kPostNameCol, *this);
         });
     for (QPushButton* b : Command25) {
@@ -292,32 +301,50 @@ void Frm预算计划体系设置::Command25_Click(int index) {
     }
 }
 
+QList<session::ListedStep> Frm预算计划体系设置::listedAdjustmentSteps() const {
+    QList<session::ListedStep> steps;
+    for (int row = 1; row < MSFlexGrid5->Rows(); ++row) {
+        if (const std::optional<qint64> id = budget::cellNumber(MSFlexGrid5, row, kStepIdCol)) {
+            steps << session::ListedStep{*id, session::ListedNumber(MSFlexGrid5->RowValue(row))};
+        }
+    }
+    return steps;
+}
+
 void Frm预算计划体系设置::SaveAdd_LuJing() {
     const std::optional<StepFields> step = readStepFields(*Text8[1], *Combo16);
     if (!step) {
         return;
     }
-    qint64 number = 0;
+    // The number the window proposed when the add began, which the user cannot type over.
+    const std::optional<qint64> number = platform::IntegerOf(Text8[0]->text());
+    if (!number) {
+        return;
+    }
     qint64 id = 0;
+    // It follows the steps as listed: written only while they are as listed.
     if (!session::WriteUnderRecord(
             shownPath_,
             [&] {
-                number = nextStepNumber();
-                id = gConn.insert(
-                    QStringLiteral("INSERT INTO 预算调整审批路径 (审批路径编号, 审批序号, "
-                                   "部门编号, 岗位编号) VALUES (?, ?, ?, ?)"),
-                    {shownPath_.key.value, number, step->department, step->post});
+                return session::WriteWhileListed(
+                    gConn, pathSteps(shownPath_.key.value), listedAdjustmentSteps(), [&] {
+                        id = gConn.insert(
+                            QStringLiteral("INSERT INTO 预算调整审批路径 (审批路径编号, "
+                                           "审批序号, 部门编号, 岗位编号) VALUES (?, ?, ?, ?)"),
+                            {shownPath_.key.value, *number, step->department, step->post});
+                    });
             },
-            session::Answer([this] { pathGone(); }))) {
+            session::RowNotWritten{.recordGone = [this] { pathGone(); },
+                                   .rowGone = [this] { stepsChanged(); }})) {
         return;
     }
     const int row = budget::appendNumberedRow(
         MSFlexGrid5,
         {Text8[1]->text(), step->postName, step->department, step->post, QString::number(id)});
-    MSFlexGrid5->setRowData(row, number);
+    MSFlexGrid5->setRowValue(row, *number);
     WidenColumnsToRow(*MSFlexGrid5, row, 0, kPostNameCol, *this);
     highlightRow(MSFlexGrid5, row);
-    Text8[0]->setText(QString::number(number));
+    Text8[0]->setText(QString::number(*number));
     stepMode_.set(Mode::Browse);
 }
 
@@ -361,14 +388,32 @@ void Frm预算计划体系设置::Delete_LuJing() {
         return;
     }
     const platform::ListAfterDelete afterwards(MSFlexGrid5);
+    // A step refused is gone, or still there under another number than the one listed.
+    bool renumbered = false;
     if (!session::WriteUnderRecord(
             shownPath_,
             [&] {
-                return session::RenumberFollowingSteps(gConn, pathSteps(shownPath_.key.value),
-                                                       {*id, MSFlexGrid5->RowData(row)});
+                if (session::RenumberFollowingSteps(
+                        gConn, pathSteps(shownPath_.key.value),
+                        {*id, session::ListedNumber(MSFlexGrid5->RowValue(row))})) {
+                    return true;
+                }
+                renumbered = gConn
+                                 .scalar(QStringLiteral("SELECT COUNT(*) FROM 预算调整审批路径 "
+                                                        "WHERE ID = ? AND 审批路径编号 = ?"),
+                                         {*id, shownPath_.key.value})
+                                 .toLongLong() > 0;
+                return false;
             },
             session::RowNotWritten{.recordGone = [this] { pathGone(); },
-                                   .rowGone = [this] { stepGone(); }})) {
+                                   .rowGone =
+                                       [&] {
+                                           if (renumbered) {
+                                               stepsChanged();
+                                           } else {
+                                               stepGone();
+                                           }
+                                       }})) {
         return;
     }
     // Listed afresh, so that every row shows its stored number. The question names the step
@@ -378,7 +423,15 @@ void Frm预算计划体系设置::Delete_LuJing() {
 }
 
 void Frm预算计划体系设置::stepGone() {
-    say(QStringLiteral("该审批环节已不存在，列表将重新读取"));
+    relistAdjustmentSteps(QStringLiteral("该审批环节已不存在，列表将重新读取"));
+}
+
+void Frm预算计划体系设置::stepsChanged() {
+    relistAdjustmentSteps(QStringLiteral("审批环节已被修改，列表将重新读取"));
+}
+
+void Frm预算计划体系设置::relistAdjustmentSteps(const QString& why) {
+    say(why);
     ListAdjustmentSteps();
     awaitAdjustmentStepPick();
 }

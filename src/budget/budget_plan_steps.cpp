@@ -20,6 +20,7 @@
 #include "platform/flex_grid.h"
 #include "platform/interaction.h"
 #include "platform/list_helpers.h"
+#include "platform/number.h"
 #include "platform/text.h"
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
@@ -40,10 +41,17 @@ constexpr int kPostCodeCol = 6;
 
 const QString kStepsChanged = QStringLiteral("审批环节已被删除或修改，列表将重新读取");
 
-// The plan steps of one system, numbered within it.
+// The plan steps of one system, numbered within it; a step is listed while its department and
+// its post are there, as the listing joins them.
 session::StepList planSteps(qint64 systemId) {
-    return {QStringLiteral("预算审核路径设置"), QStringLiteral("ID"), QStringLiteral("环节序号"),
-            QStringLiteral("体系ID"), systemId};
+    return {QStringLiteral("预算审核路径设置"),
+            QStringLiteral("ID"),
+            QStringLiteral("环节序号"),
+            QStringLiteral("体系ID"),
+            systemId,
+            QStringLiteral("EXISTS (SELECT 1 FROM 职能部门new WHERE 职能部门new.职能部门编号 = "
+                           "预算审核路径设置.部门编号) AND EXISTS (SELECT 1 FROM 岗位信息new "
+                           "WHERE 岗位信息new.岗位代号 = 预算审核路径设置.岗位编号)")};
 }
 
 // "code name" items give the name back as the text after the first blank.
@@ -184,6 +192,8 @@ void Frm预算计划体系设置::readPlanSteps() {
             const int row = budget::appendNumberedRow(
                 MSFlexGrid4, {r.text(2), r.text(8), r.text(9), r.text(3), r.text(4), r.text(5)});
             MSFlexGrid4->setTextMatrix(row, idCol, r.text(0));
+            // The number as listed, none for a step stored without one.
+            MSFlexGrid4->setRowValue(row, r.value(2));
             WidenColumnsToRow(*MSFlexGrid4, row, 0, kRemarkCol, *this);
         });
 }
@@ -228,6 +238,24 @@ void Frm预算计划体系设置::resetPlanStepEditor(const QString& number) {
     shownPlanStepId_ = 0;
 }
 
+std::optional<session::ListedStep> Frm预算计划体系设置::listedPlanStep(int row) const {
+    const std::optional<qint64> id = budget::cellNumber(MSFlexGrid4, row, MSFlexGrid4->Cols() - 1);
+    if (!id) {
+        return std::nullopt;
+    }
+    return session::ListedStep{*id, session::ListedNumber(MSFlexGrid4->RowValue(row))};
+}
+
+QList<session::ListedStep> Frm预算计划体系设置::listedPlanSteps() const {
+    QList<session::ListedStep> steps;
+    for (int row = 1; row < MSFlexGrid4->Rows(); ++row) {
+        if (const std::optional<session::ListedStep> step = listedPlanStep(row)) {
+            steps << *step;
+        }
+    }
+    return steps;
+}
+
 int Frm预算计划体系设置::planStepRow(qint64 id) const {
     for (int r = 1; id != 0 && r < MSFlexGrid4->Rows(); ++r) {
         if (budget::cellNumber(MSFlexGrid4, r, MSFlexGrid4->Cols() - 1) == id) {
@@ -259,8 +287,8 @@ void Frm预算计划体系设置::ShowPlanStepRow() {
 }
 
 void Frm预算计划体系设置::MSFlexGrid4_Click() {
-    const int row = MSFlexGrid4->Row();
-    if (MSFlexGrid4->Rows() <= 1 || row < 1 || MSFlexGrid4->TextMatrix(row, kNumberCol).isEmpty()) {
+    // A row that holds a step, also one stored without a number.
+    if (!listedPlanStep(MSFlexGrid4->Row())) {
         return;
     }
     ShowPlanStepRow();
@@ -313,30 +341,39 @@ void Frm预算计划体系设置::Command35_Click() {
         ui::Refuse(QStringLiteral("请选择审批岗位"), Combo11, budget::windowRefusal());
         return;
     }
+    // The number the window proposed when the add began, which the user cannot type over.
+    const std::optional<qint64> number = platform::IntegerOf(Text5->text());
+    if (!number) {
+        return;
+    }
     const QString deptItem = Combo10->itemText(dept);
     const QString postItem = Combo11->itemText(post);
     const QString remark = Text6->toPlainText();
-    qint64 number = 0;
     qint64 id = 0;
+    // It follows the steps as listed: written only while they are as listed.
     if (!session::WriteUnderRecord(
             shownSystem_,
             [&] {
-                // The number is taken afresh with the insert, so that no other step holds it.
-                number = nextPlanStepNumber();
-                id = gConn.insert(
-                    QStringLiteral(
-                        "INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, 岗位编号, "
-                        "起始日期, 备注) VALUES (?, ?, ?, ?, ?, ?)"),
-                    {shownSystemId(), number, platform::FirstWord(deptItem),
-                     platform::FirstWord(postItem), platform::today(), textOrNull(remark)});
+                return session::WriteWhileListed(
+                    gConn, planSteps(shownSystemId()), listedPlanSteps(), [&] {
+                        id = gConn.insert(
+                            QStringLiteral(
+                                "INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, "
+                                "岗位编号, 起始日期, 备注) VALUES (?, ?, ?, ?, ?, ?)"),
+                            {shownSystemId(), *number, platform::FirstWord(deptItem),
+                             platform::FirstWord(postItem), platform::today(), textOrNull(remark)});
+                    });
             },
-            session::Answer([this] { systemGone(); }))) {
+            session::RowNotWritten{.recordGone = [this] { systemGone(); },
+                                   .rowGone = [this] { planStepsChanged(); }})) {
         return;
     }
     const int row = budget::appendNumberedRow(
-        MSFlexGrid4, {QString::number(number), afterFirstBlank(deptItem), afterFirstBlank(postItem),
-                      remark, platform::FirstWord(deptItem), platform::FirstWord(postItem)});
+        MSFlexGrid4,
+        {QString::number(*number), afterFirstBlank(deptItem), afterFirstBlank(postItem), remark,
+         platform::FirstWord(deptItem), platform::FirstWord(postItem)});
     MSFlexGrid4->setTextMatrix(row, MSFlexGrid4->Cols() - 1, QString::number(id));
+    MSFlexGrid4->setRowValue(row, *number);
     WidenColumnsToRow(*MSFlexGrid4, row, 0, kRemarkCol, *this);
     resetPlanStepEditor({});
     planStepMode_.set(Mode::Browse);
@@ -349,9 +386,8 @@ void Frm预算计划体系设置::Command34_Click() {
     }
     // Only the step the editor shows is deleted, never a row the list marks beside it.
     const int row = planStepRow(shownPlanStepId_);
-    const std::optional<qint64> id = budget::cellNumber(MSFlexGrid4, row, MSFlexGrid4->Cols() - 1);
-    const std::optional<qint64> number = budget::cellNumber(MSFlexGrid4, row, kNumberCol);
-    if (!id || !number) {
+    const std::optional<session::ListedStep> step = listedPlanStep(row);
+    if (!step) {
         return;
     }
     if (ui::MsgBox(QStringLiteral("是否要删除 ") + MSFlexGrid4->TextMatrix(row, kNumberCol) +
@@ -364,8 +400,7 @@ void Frm预算计划体系设置::Command34_Click() {
     if (!session::WriteUnderRecord(
             shownSystem_,
             [&] {
-                return session::RenumberFollowingSteps(gConn, planSteps(shownSystemId()),
-                                                       {*id, *number});
+                return session::RenumberFollowingSteps(gConn, planSteps(shownSystemId()), *step);
             },
             session::RowNotWritten{.recordGone = [this] { systemGone(); },
                                    .rowGone = [this] { planStepsChanged(); }})) {
@@ -386,20 +421,16 @@ void Frm预算计划体系设置::Command32_Click(int index) {
     const int row = planStepRow(shownPlanStepId_);
     const int neighbour = index == 0 ? row - 1 : row + 1;
     const int idCol = MSFlexGrid4->Cols() - 1;
-    const std::optional<qint64> id = budget::cellNumber(MSFlexGrid4, row, idCol);
-    const std::optional<qint64> number = budget::cellNumber(MSFlexGrid4, row, kNumberCol);
-    const std::optional<qint64> neighbourId = budget::cellNumber(MSFlexGrid4, neighbour, idCol);
-    const std::optional<qint64> neighbourNumber =
-        budget::cellNumber(MSFlexGrid4, neighbour, kNumberCol);
-    if (row == 0 || !id || !number || !neighbourId || !neighbourNumber) {
+    const std::optional<session::ListedStep> step = listedPlanStep(row);
+    const std::optional<session::ListedStep> beside = listedPlanStep(neighbour);
+    if (row == 0 || !step || !beside) {
         return;
     }
-    // The two steps exchange the numbers they hold as listed.
+    // The two steps exchange the numbers they hold as listed, none for a step stored without one.
     if (!session::WriteUnderRecord(
             shownSystem_,
             [&] {
-                return session::SwapStepNumbers(gConn, planSteps(shownSystemId()), {*id, *number},
-                                                {*neighbourId, *neighbourNumber});
+                return session::SwapStepNumbers(gConn, planSteps(shownSystemId()), *step, *beside);
             },
             session::RowNotWritten{.recordGone = [this] { systemGone(); },
                                    .rowGone = [this] { planStepsChanged(); }})) {
@@ -407,13 +438,15 @@ void Frm预算计划体系设置::Command32_Click(int index) {
     }
     // Listed afresh: two steps of one number swap nothing, and keep their rows.
     ListPlanSteps();
-    if (platform::MarkRowHolding(*MSFlexGrid4, idCol, *id) > 0) {
+    if (platform::MarkRowHolding(*MSFlexGrid4, idCol, step->id) > 0) {
         MSFlexGrid4_Click();
     }
 }
 
 void Frm预算计划体系设置::planStepsChanged() {
     budget::tell(kStepsChanged);
+    // A new step given up with the list it followed.
+    planStepMode_.set(Mode::Browse);
     ListPlanSteps();
     // Read again, the list shows no step the user picked.
     awaitPlanStepPick();

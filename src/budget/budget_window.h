@@ -3,6 +3,7 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "budget/budget_data.h"
 #include "platform/form.h"
@@ -220,7 +221,12 @@ private:
     void resetPlanStepEditor(const QString& number);
     // The row that holds the step, or 0 when none does.
     int planStepRow(qint64 id) const;
-    // The greatest number stored for the selected system, plus 1.
+    // The step a row holds, with the number it was listed with; none for a row that holds no
+    // step.
+    std::optional<session::ListedStep> listedPlanStep(int row) const;
+    QList<session::ListedStep> listedPlanSteps() const;
+    // The number proposed for a new step: the greatest one stored for the selected system,
+    // steps the list hides included, plus 1.
     qint64 nextPlanStepNumber();
     // The steps changed behind the list: say so and read them again.
     void planStepsChanged();
@@ -278,10 +284,18 @@ private:
     void noPathListed();
     // While a new path is entered the steps stay out of reach.
     void lockSteps();
-    // The number a new step of the listed path takes: the greatest stored one plus 1.
+    // The number proposed for a new step of the listed path: the greatest stored one plus 1,
+    // steps the list hides included.
     qint64 nextStepNumber();
     void pathGone();
+    // The step an edit or a delete writes to is gone: say so and list the steps again.
     void stepGone();
+    // A step's number or the steps a new one follows changed behind the list: say so and list
+    // the steps again.
+    void stepsChanged();
+    void relistAdjustmentSteps(const QString& why);
+    // The steps of the listed path, each with the number it was listed with.
+    QList<session::ListedStep> listedAdjustmentSteps() const;
     // After a step's delete (its question names a place the next step takes), a give-up of
     // an add, or steps listed for a path the window's code chose: no step is shown, and 保存
     // and 删除 wait for the user's pick. A path without steps stays as listed, ready for a new

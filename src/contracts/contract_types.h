@@ -130,6 +130,8 @@ private:
     std::optional<qint64> stepIdOf(int row) const;
     // The step in this row with the number it holds as listed, whatever the number box says.
     session::ListedStep listedStep(int row) const;
+    // Every step of the list, as listed.
+    QList<session::ListedStep> listedSteps() const;
     int stepRows() const;
     // Marks the whole row of the step it holds.
     void highlightStep(int row);

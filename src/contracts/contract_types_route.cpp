@@ -62,10 +62,18 @@ void widenToSteps(platform::FlexGrid& grid, int firstRow, int lastRow, const QWi
     grid.setColWidth(kPostCol, room - deptWidth);
 }
 
+// A step is listed while its department and its post are there, as the route's listing joins
+// them.
+const QString kListedStep = QStringLiteral(
+    "EXISTS (SELECT 1 FROM 职能部门new WHERE 职能部门new.职能部门编号 = "
+    "合同类型流转路径设置.部门编号) AND EXISTS (SELECT 1 FROM 岗位信息new WHERE "
+    "岗位信息new.岗位代号 = 合同类型流转路径设置.岗位编号)");
+
 // The steps of one contract type, numbered in 环节序号; several may share a number.
 session::StepList routeOf(const session::ShownRecord& type) {
-    return {QStringLiteral("合同类型流转路径设置"), QStringLiteral("ID"),
-            QStringLiteral("环节序号"), QStringLiteral("合同类型编号"), type.key.value};
+    return {
+        QStringLiteral("合同类型流转路径设置"), QStringLiteral("ID"), QStringLiteral("环节序号"),
+        QStringLiteral("合同类型编号"),         type.key.value,       kListedStep};
 }
 
 QLabel* captionFor(QWidget* parent, const QString& caption, const QString& name, int top,
@@ -152,8 +160,15 @@ std::optional<qint64> frm合同类型设置::stepIdOf(int row) const {
 }
 
 session::ListedStep frm合同类型设置::listedStep(int row) const {
-    return {stepIdOf(row).value_or(0),
-            platform::IntegerOf(MSFlexGrid2->TextMatrix(row, kNumberCol))};
+    return {stepIdOf(row).value_or(0), session::ListedNumber(MSFlexGrid2->RowValue(row))};
+}
+
+QList<session::ListedStep> frm合同类型设置::listedSteps() const {
+    QList<session::ListedStep> steps;
+    for (int row = 1; row < MSFlexGrid2->Rows(); ++row) {
+        steps << listedStep(row);
+    }
+    return steps;
 }
 
 int frm合同类型设置::stepRows() const {
@@ -213,6 +228,8 @@ bool frm合同类型设置::LoadRoutingPath() {
         MSFlexGrid2->setTextMatrix(row, kDecisionCol,
                                    r.toInt(QStringLiteral("决策权")) != 0 ? kHas : kHasNot);
         MSFlexGrid2->setTextMatrix(row, kNumberCol, r.text(QStringLiteral("环节序号")));
+        // The number as listed, none for a step stored without one.
+        MSFlexGrid2->setRowValue(row, r.value(QStringLiteral("环节序号")));
         MSFlexGrid2->setTextMatrix(row, kStepIdCol, r.text(QStringLiteral("ID")));
     }
     widenToSteps(*MSFlexGrid2, 1, MSFlexGrid2->Rows() - 1, *this);
@@ -328,54 +345,77 @@ void frm合同类型设置::Command9_Click() {
     }
     const QString post = platform::FirstWord(postText);
     const bool adding = stepMode_.is(Mode::Add);
-    if (adding) {
-        for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
-            if (platform::FirstWord(MSFlexGrid2->TextMatrix(r, kPostCol))
-                    .compare(post, Qt::CaseInsensitive) == 0) {
-                ui::Refuse(QStringLiteral("此岗位信息已存在！"));
-                return;
-            }
-        }
-    }
-    const std::optional<qint64> number = platform::IntegerOf(Text14->text());
-    if (!number) {
-        ui::Refuse(QStringLiteral("请输入数字"), Text14);
-        return;
-    }
     const int current = MSFlexGrid2->Row();
     std::optional<qint64> id = stepIdOf(current);
     if (!adding && !id) {
         return;
     }
+    // The number the window put into the box: the step's as listed, or the count of listed
+    // steps + 1 for a new one. Left as it is, it is the list's and holds only while the list
+    // does; a number the user typed is the user's own.
+    const std::optional<qint64> filled =
+        adding ? std::optional<qint64>(stepRows() + 1) : listedStep(current).number;
+    const QString typed = Trim(Text14->text());
+    const std::optional<qint64> number =
+        typed.isEmpty() ? std::nullopt : platform::IntegerOf(typed);
+    const bool asFilled = typed.isEmpty() ? !filled : number && number == filled;
+    if (!asFilled && !number) {
+        ui::Refuse(QStringLiteral("请输入数字"), Text14);
+        return;
+    }
     const QString dept = platform::FirstWord(Text13->text());
     const int decision = Check2->isChecked() ? 1 : 0;
+    const session::StepList route = routeOf(shownType_);
+    QString refusal;
     const auto write = [&] {
         if (gConn
                 .scalar(QStringLiteral("SELECT COUNT(*) FROM 岗位信息new WHERE 岗位代号 = ?"),
                         {post})
                 .toLongLong() == 0) {
+            refusal = QStringLiteral("请选择岗位！");
             return session::Wrote::Refused;
         }
-        if (adding) {
+        if (!adding) {
+            // The number left as listed is written only while the step still holds it.
+            if (asFilled && !session::PlaceSteps(gConn, route, {{listedStep(current), number}})) {
+                return session::Wrote::RowGone;
+            }
+            return session::WroteRow(gConn.execOne(
+                QStringLiteral("UPDATE 合同类型流转路径设置 SET 合同类型编号 = ?, 部门编号 = ?, "
+                               "岗位编号 = ?, 决策权 = ?, 环节序号 = ? WHERE ID = ?"),
+                {shownType_.key.value, dept, post, decision, valueOrNull(number), *id}));
+        }
+        // A post on the route as the table holds it now, whatever the list shows.
+        if (gConn
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM 合同类型流转路径设置 WHERE "
+                                       "合同类型编号 = ? AND 岗位编号 = ? AND (%1)")
+                            .arg(kListedStep),
+                        {shownType_.key.value, post})
+                .toLongLong() > 0) {
+            refusal = QStringLiteral("此岗位信息已存在！");
+            return session::Wrote::Refused;
+        }
+        const auto insert = [&] {
             id = gConn.insert(QStringLiteral("INSERT INTO 合同类型流转路径设置 (合同类型编号, "
                                              "部门编号, 岗位编号, 决策权, 环节序号) VALUES (?, ?, "
                                              "?, ?, ?)"),
                               {shownType_.key.value, dept, post, decision, *number});
+        };
+        if (!asFilled) {
+            insert();
             return session::Wrote::Yes;
         }
-        return session::WroteRow(
-            gConn.execOne(QStringLiteral("UPDATE 合同类型流转路径设置 SET 合同类型编号 = ?, "
-                                         "部门编号 = ?, 岗位编号 = ?, 决策权 = ?, 环节序号 = ? "
-                                         "WHERE ID = ?"),
-                          {shownType_.key.value, dept, post, decision, *number, *id}));
+        // The proposed number follows the steps as listed: another console's step may hold it.
+        return session::WriteWhileListed(gConn, route, listedSteps(), insert)
+                   ? session::Wrote::Yes
+                   : session::Wrote::RowGone;
     };
     bool written = false;
     if (!trap([&] {
-            written = session::WriteUnderRecord(
-                shownType_, write,
-                {.recordGone = [this] { typeGone(); },
-                 .rowGone = [this] { stepGone(); },
-                 .refused = [] { ui::Refuse(QStringLiteral("请选择岗位！")); }});
+            written = session::WriteUnderRecord(shownType_, write,
+                                                {.recordGone = [this] { typeGone(); },
+                                                 .rowGone = [this] { stepGone(); },
+                                                 .refused = [&] { ui::Refuse(refusal); }});
         }) ||
         !written) {
         return;
@@ -389,7 +429,8 @@ void frm合同类型设置::Command9_Click() {
     MSFlexGrid2->setTextMatrix(row, kDeptCol, Text13->text());
     MSFlexGrid2->setTextMatrix(row, kPostCol, postText);
     MSFlexGrid2->setTextMatrix(row, kDecisionCol, decision != 0 ? kHas : kHasNot);
-    MSFlexGrid2->setTextMatrix(row, kNumberCol, QString::number(*number));
+    MSFlexGrid2->setTextMatrix(row, kNumberCol, number ? QString::number(*number) : QString());
+    MSFlexGrid2->setRowValue(row, valueOrNull(number));
     MSFlexGrid2->setTextMatrix(row, kStepIdCol, QString::number(*id));
     widenToSteps(*MSFlexGrid2, row, row, *this);
     highlightStep(row);
@@ -425,35 +466,35 @@ void frm合同类型设置::Command8_Click() {
 }
 
 // A step moves one number up or down from the number it holds as listed; its neighbour in
-// the list takes the step's number only when it holds the step's new one. The step stays
-// selected wherever its number puts it, also when it could not move.
+// the list takes the step's number only when it holds the step's new one. A step of no number,
+// or one beside such a step, exchanges numbers with its neighbour. The step stays selected
+// wherever its number puts it, also when it could not move.
 void frm合同类型设置::Command32_Click(int index) {
     const int row = MSFlexGrid2->Row();
     if (!stepIdOf(row)) {
         return;
     }
     const session::ListedStep step = listedStep(row);
-    if (!step.number) {
-        return;
-    }
     const bool up = index == 0;
-    std::optional<qint64> to;
-    if (up && *step.number >= 2) {
-        to = *step.number - 1;
-    } else if (!up && row < stepRows()) {
-        // A row below is what counts, whatever numbers the steps hold: they may skip or repeat.
-        to = *step.number + 1;
-    }
     const int neighbour = up ? row - 1 : row + 1;
     const std::optional<session::ListedStep> beside =
         stepIdOf(neighbour) ? std::optional(listedStep(neighbour)) : std::nullopt;
-    const std::function<bool()> move = [&] {
-        return session::MoveStepNumber(gConn, routeOf(shownType_), step, *to, beside);
-    };
+    const session::StepList route = routeOf(shownType_);
+    std::function<bool()> move;
+    if (!step.number || (beside && !beside->number)) {
+        // A step of no number and its neighbour pass each other by exchanging their numbers.
+        if (beside) {
+            move = [&] { return session::SwapStepNumbers(gConn, route, step, *beside); };
+        }
+    } else if ((up && *step.number >= 2) || (!up && row < stepRows())) {
+        // A row below is what counts, whatever numbers the steps hold: they may skip or repeat.
+        const qint64 to = *step.number + (up ? -1 : 1);
+        move = [&, to] { return session::MoveStepNumber(gConn, route, step, to, beside); };
+    }
     trap([&] {
-        if (to && !session::WriteUnderRecord(
-                      shownType_, move,
-                      {.recordGone = [this] { typeGone(); }, .rowGone = [this] { stepGone(); }})) {
+        if (move && !session::WriteUnderRecord(shownType_, move,
+                                               {.recordGone = [this] { typeGone(); },
+                                                .rowGone = [this] { stepGone(); }})) {
             return;
         }
         if (!LoadRoutingPath()) {

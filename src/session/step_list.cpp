@@ -149,6 +149,12 @@ bool PlaceSteps(db::Connection& conn, const StepList& list, const QList<PlacedSt
 
 bool AppendStep(db::Connection& conn, const StepList& list, const QList<ListedStep>& listed,
                 const std::function<void(qint64 number)>& insert, Appended rule) {
+    const qint64 number = AppendedNumber(listed, rule);
+    return WriteWhileListed(conn, list, listed, [&] { insert(number); });
+}
+
+bool WriteWhileListed(db::Connection& conn, const StepList& list, const QList<ListedStep>& listed,
+                      const std::function<void()>& write) {
     db::Transaction transaction(conn);
     for (const ListedStep& step : listed) {
         if (!holdsListed(conn, list, step)) {
@@ -158,7 +164,7 @@ bool AppendStep(db::Connection& conn, const StepList& list, const QList<ListedSt
     if (!sameCount(conn, list, listed.size())) {
         return false;
     }
-    insert(AppendedNumber(listed, rule));
+    write();
     transaction.commit();
     return true;
 }

@@ -103,4 +103,10 @@ bool AppendStep(db::Connection& conn, const StepList& list, const QList<ListedSt
 // false, it tells a row renumbered meanwhile from one gone.
 bool StillListed(db::Connection& conn, const StepList& list, qint64 id);
 
+// Runs `write` only while the list is as the window listed it, as AppendStep checks it: for a
+// new row whose number the window proposed from its list by a rule of its own, and which the
+// user left as proposed.
+bool WriteWhileListed(db::Connection& conn, const StepList& list, const QList<ListedStep>& listed,
+                      const std::function<void()>& write);
+
 }  // namespace session

@@ -1114,6 +1114,18 @@ private slots:
         QCOMPARE(stepNumbers(QStringLiteral("HT01")),
                  pairs({ids[0], ids[1], ids[2], hidden}, {1, 2, 2, 3}));
         QCOMPARE(column(w->MSFlexGrid2, 4), (QStringList{"1", "2", "2"}));
+
+        // The hidden step is no change of the list: a new step takes the number proposed.
+        click(w->Command6);
+        QCOMPARE(w->Text14->text(), QStringLiteral("4"));
+        pickDepartment(w, QStringLiteral("0102"));
+        w->Combo5->setCurrentIndex(0);
+        click(w->Command9);
+        QCOMPARE(stepNumbers(QStringLiteral("HT01")).section(QLatin1Char(' '), 0, 3),
+                 pairs({ids[0], ids[1], ids[2], hidden}, {1, 2, 2, 3}));
+        QCOMPARE(stepNumbers(QStringLiteral("HT01")).section(QLatin1Char(' '), 4).section(':', 1),
+                 QStringLiteral("4"));
+        QCOMPARE(column(w->MSFlexGrid2, 4), (QStringList{"1", "2", "2", "4"}));
         QVERIFY(script.messages().isEmpty());
     }
 

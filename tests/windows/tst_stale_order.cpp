@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include "editor_tables.h"
 #include "fixture_db.h"
 #include "platform/flex_grid.h"
+#include "platform/list_helpers.h"
 #include "platform/tree_view.h"
 #include "seals/urgency_levels.h"
 #include "signoff_fixtures.h"
@@ -36,11 +38,12 @@ using testsupport::FixtureDb;
 // A window lists an order of rows; another console then changes that order (a move of its
 // own, a new row, a conversion). What the window then writes of the order it listed (a move,
 // "OK", 保存序号, a new row put in its place or after the others, a row saved with the number of
-// its place, the numbers a delete lowers) is refused as a whole: the window says so, the other
-// console's order stands and the window lists it afresh. A number the window put into a box from
-// its list and the user left as it is counts as the list's; one the user typed is the user's own
-// and is written as typed, stale list or not. A check the window makes against its list (a
-// department one flow holds) is made against the table when the write comes.
+// its place or with the number the window put into its box, the numbers a delete lowers) is
+// refused as a whole: the window says so, the other console's order stands and the window lists
+// it afresh. A number the window put into a box from its list and the user left as it is counts
+// as the list's; one the user typed is the user's own and is written as typed, stale list or not.
+// A check the window makes against its list before a write (a post the route holds, a department
+// one flow holds) is made in the table when the write comes.
 namespace {
 
 struct StaleOrder {
@@ -498,37 +501,230 @@ StaleOrder documentRouteDelete() {
                          [](QWidget* w) { click(as<frmXZ文件默认流转路径设置>(w)->Command8); });
 }
 
-// ---- 合同类型设置: the route of HT01, steps 1 to 3 (P01 to P03); P03 moved above P02 ----
+// ---- 合同类型设置: the route of HT01, steps 1 to 3 (P01 to P03) ----
 
-// P01 takes 2 and its neighbour, listed with 2, takes 1: only while both hold what they were
-// listed with.
-StaleOrder contractRouteMove() {
+// P03 moved above P02 meanwhile.
+constexpr auto kP03AboveP02 =
+    "UPDATE 合同类型流转路径设置 SET 环节序号 = 5 - 环节序号 WHERE ID IN (2, 3)";
+// Another console's step 4, at post P04.
+constexpr auto kContractStepFour =
+    "INSERT INTO 合同类型流转路径设置 (ID, 合同类型编号, 部门编号, 岗位编号, 决策权, 环节序号) "
+    "VALUES (4, 'HT01', '0101', 'P04', 0, 4)";
+
+// The route listed with step `row` shown; posts P04 and P05 of 0101 are on no step.
+StaleOrder contractRoute(const QString& name, int row, const char* meanwhile,
+                         std::function<void(QWidget*)> act) {
     using W = frm合同类型设置;
     return {
-        .name = QStringLiteral("合同类型设置 流转路径 下移"),
+        .name = QStringLiteral("合同类型设置 流转路径 ") + name,
         .fixture =
             [](FixtureDb& db) {
                 testsupport::contractTypeHT01(db);
+                db.exec(QStringLiteral(
+                    "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号) "
+                    "VALUES ('P04', '主管', '0101', 'B'), ('P05', '助理', '0101', 'B')"));
                 db.exec(QStringLiteral(
                     "INSERT INTO 合同类型流转路径设置 (ID, 合同类型编号, 部门编号, 岗位编号, "
                     "决策权, 环节序号) VALUES (1, 'HT01', '01', 'P01', 0, 1), (2, 'HT01', "
                     "'0101', 'P02', 0, 2), (3, 'HT01', '0101', 'P03', 0, 3)"));
             },
         .open =
-            [] {
+            [row] {
                 auto* w = testsupport::openFromMenu<W>(QStringLiteral("合同类型设置"));
-                clickRow(w->MSFlexGrid2, 1);
+                clickRow(w->MSFlexGrid2, row);
                 return w;
             },
-        .meanwhile = {QStringLiteral(
-            "UPDATE 合同类型流转路径设置 SET 环节序号 = 5 - 环节序号 WHERE ID IN (2, 3)")},
-        .act = [](QWidget* w) { click(as<W>(w)->Command32[1]); },
+        .meanwhile = {QString::fromUtf8(meanwhile)},
+        .act = std::move(act),
         .message = QStringLiteral("该流转环节已不存在或已被修改，列表将重新读取"),
         .steps = QStringLiteral("SELECT ID, 环节序号 FROM 合同类型流转路径设置 ORDER BY ID"),
         .stepsAfter = QStringLiteral("1:1 2:3 3:2"),
         .shown = [](QWidget* w) { return columnText(as<W>(w)->MSFlexGrid2, 5); },
         .shownAfter = QStringLiteral("1 3 2"),
     };
+}
+
+// P01 takes 2 and its neighbour, listed with 2, takes 1: only while both hold what they were
+// listed with.
+StaleOrder contractRouteMove() {
+    return contractRoute(QStringLiteral("下移"), 1, kP03AboveP02,
+                         [](QWidget* w) { click(as<frm合同类型设置>(w)->Command32[1]); });
+}
+
+// P02 is deleted only while it holds the number it was listed with: the numbers after it are
+// lowered from that one.
+StaleOrder contractRouteDelete() {
+    return contractRoute(QStringLiteral("删除"), 2, kP03AboveP02,
+                         [](QWidget* w) { click(as<frm合同类型设置>(w)->Command8); });
+}
+
+// P02's 决策权 changed and saved; its number as the box shows it, the one it was listed with, or
+// one the user typed.
+StaleOrder contractRouteSave(const QString& typed) {
+    StaleOrder row = contractRoute(typed.isEmpty() ? QStringLiteral("保存, 环节序号 as listed")
+                                                   : QStringLiteral("保存, 环节序号 typed"),
+                                   2, kP03AboveP02, [typed](QWidget* w) {
+                                       auto* c = as<frm合同类型设置>(w);
+                                       click(c->Check2);
+                                       if (!typed.isEmpty()) {
+                                           c->Text14->setText(typed);
+                                       }
+                                       click(c->Command9);
+                                   });
+    if (!typed.isEmpty()) {
+        // Beside P03, as the user asked; the list keeps its rows until it is read again.
+        row.message.clear();
+        row.stepsAfter = QStringLiteral("1:1 2:1 3:2");
+        row.shownAfter = QStringLiteral("1 2 3");
+    }
+    return row;
+}
+
+// A new step at P05 after another console's step 4: with the number the box proposes, the count
+// of listed steps + 1, which step 4 holds now; or with one the user typed.
+StaleOrder contractRouteAdd(const QString& typed) {
+    StaleOrder row = contractRoute(typed.isEmpty() ? QStringLiteral("新增, 环节序号 as proposed")
+                                                   : QStringLiteral("新增, 环节序号 typed"),
+                                   1, kContractStepFour, [typed](QWidget* w) {
+                                       auto* c = as<frm合同类型设置>(w);
+                                       click(c->Command6);
+                                       c->Text13->setText(QStringLiteral("0101 财务部"));
+                                       c->Combo5->setEditText(QStringLiteral("P05 助理 []"));
+                                       if (!typed.isEmpty()) {
+                                           c->Text14->setText(typed);
+                                       }
+                                       click(c->Command9);
+                                   });
+    row.stepsAfter = QStringLiteral("1:1 2:2 3:3 4:4");
+    row.shownAfter = QStringLiteral("1 2 3 4");
+    if (!typed.isEmpty()) {
+        row.message.clear();
+        row.stepsAfter += QStringLiteral(" 5:") + typed;
+        row.shownAfter = QStringLiteral("1 2 3 5");
+    }
+    return row;
+}
+
+// The post another console put on the route is refused, though the list does not show it yet;
+// the new step is still being entered.
+StaleOrder contractRouteListedPost() {
+    StaleOrder row = contractRoute(QStringLiteral("新增 of a post added meanwhile"), 1,
+                                   kContractStepFour, [](QWidget* w) {
+                                       auto* c = as<frm合同类型设置>(w);
+                                       click(c->Command6);
+                                       c->Text13->setText(QStringLiteral("0101 财务部"));
+                                       c->Combo5->setEditText(QStringLiteral("p04 主管 []"));
+                                       c->Text14->setText(QStringLiteral("5"));
+                                       click(c->Command9);
+                                   });
+    row.message = QStringLiteral("此岗位信息已存在！");
+    row.stepsAfter = QStringLiteral("1:1 2:2 3:3 4:4");
+    row.shownAfter = QStringLiteral("1 2 3");
+    return row;
+}
+
+// ---- 预算计划体系设置: system S1's plan steps 1 to 3 (P01 to P03) ----
+
+// A new step after another console's step 4: the number the window proposed follows the list.
+StaleOrder budgetNewPlanStep() {
+    return {
+        .name = QStringLiteral("预算计划体系设置 审核环节 新增 确定"),
+        .fixture =
+            [](FixtureDb& db) {
+                testsupport::budgetSystemS1(db);
+                db.exec(QStringLiteral(
+                    "INSERT INTO 预算审核路径设置 (ID, 体系ID, 环节序号, 部门编号, 岗位编号) "
+                    "VALUES (1, 1, 1, '01', 'P01'), (2, 1, 2, '0101', 'P02'), (3, 1, 3, "
+                    "'0101', 'P03')"));
+            },
+        .open = testsupport::openBudgetTab(3),
+        .meanwhile = {QStringLiteral("INSERT INTO 预算审核路径设置 (ID, 体系ID, 环节序号, "
+                                     "部门编号, 岗位编号) VALUES (4, 1, 4, '01', 'P01')")},
+        .act =
+            [](QWidget* w) {
+                auto* b = as<Budget>(w);
+                click(b->Command33);
+                b->Combo10->setCurrentIndex(b->Combo10->findText(QStringLiteral("0101 财务部")));
+                b->Combo11->setCurrentIndex(b->Combo11->findText(QStringLiteral("P03 出纳")));
+                click(b->Command35);
+            },
+        .message = QStringLiteral("审批环节已被删除或修改，列表将重新读取"),
+        .steps = QStringLiteral("SELECT ID, 环节序号 FROM 预算审核路径设置 ORDER BY ID"),
+        .stepsAfter = QStringLiteral("1:1 2:2 3:3 4:4"),
+        .shown =
+            [](QWidget* w) {
+                const platform::FlexGrid* grid = as<Budget>(w)->MSFlexGrid4;
+                return columnText(grid, grid->Cols() - 1);
+            },
+        .shownAfter = QStringLiteral("1 2 3 4"),
+    };
+}
+
+// ---- 预算计划体系设置: the steps 1 to 3 of adjustment path A1 (P01 to P03), `row` shown ----
+
+StaleOrder adjustmentSteps(const QString& name, int row, const QString& meanwhile,
+                           std::function<void(QWidget*)> act, const QString& question = {}) {
+    return {
+        .name = QStringLiteral("预算计划体系设置 调整审批环节 ") + name,
+        .fixture =
+            [](FixtureDb& db) {
+                testsupport::budgetSystemS1(db);
+                db.exec(QStringLiteral(
+                    "INSERT INTO 预算调整审批路径设置 (ID, 审批路径编号, 审批路径名称, 上限, "
+                    "下限, 设置日期, 体系编号, 科目类别) VALUES (1, 'A1', '路径一', 100, 0, "
+                    "'2026-01-01', 'S1', '全部科目')"));
+                db.exec(QStringLiteral(
+                    "INSERT INTO 预算调整审批路径 (ID, 审批路径编号, 审批序号, 部门编号, "
+                    "岗位编号) VALUES (1, 'A1', 1, '01', 'P01'), (2, 'A1', 2, '0101', 'P02'), "
+                    "(3, 'A1', 3, '0101', 'P03')"));
+            },
+        .open =
+            [row] {
+                QWidget* w = testsupport::openBudgetTab(4)();
+                clickRow(as<Budget>(w)->MSFlexGrid5, row);
+                return w;
+            },
+        .meanwhile = {meanwhile},
+        .act = std::move(act),
+        .question = question,
+        .message = QStringLiteral("审批环节已被修改，列表将重新读取"),
+        .steps = QStringLiteral("SELECT ID, 审批序号 FROM 预算调整审批路径 ORDER BY ID"),
+        .stepsAfter = {},
+        .shown = [](QWidget* w) { return columnText(as<Budget>(w)->MSFlexGrid5, 5); },
+        .shownAfter = {},
+    };
+}
+
+// P02 is deleted only while it holds the number it was listed with.
+StaleOrder adjustmentStepDelete() {
+    StaleOrder row = adjustmentSteps(
+        QStringLiteral("删除"), 2,
+        QStringLiteral("UPDATE 预算调整审批路径 SET 审批序号 = 5 - 审批序号 WHERE ID IN (2, 3)"),
+        [](QWidget* w) { click(as<Budget>(w)->Command25[2]); },
+        QStringLiteral("确认要删除第2审批环节?"));
+    row.stepsAfter = QStringLiteral("1:1 2:3 3:2");
+    row.shownAfter = QStringLiteral("1 3 2");
+    return row;
+}
+
+// A new step after another console's step 4: the number the window proposed follows the list.
+StaleOrder adjustmentStepAdd() {
+    StaleOrder row = adjustmentSteps(
+        QStringLiteral("新增 保存"), 2,
+        QStringLiteral("INSERT INTO 预算调整审批路径 (ID, 审批路径编号, 审批序号, 部门编号, "
+                       "岗位编号) VALUES (4, 'A1', 4, '01', 'P01')"),
+        [](QWidget* w) {
+            auto* b = as<Budget>(w);
+            click(b->Command25[0]);
+            // The posts of 0101 are listed since its step was shown.
+            b->Text8[1]->setText(QStringLiteral("0101 财务部"));
+            b->Text8[1]->setProperty("Tag", QStringLiteral("0101"));
+            b->Combo16->setCurrentIndex(platform::FindItemValue(b->Combo16, QStringLiteral("P03")));
+            click(b->Command25[1]);
+        });
+    row.stepsAfter = QStringLiteral("1:1 2:2 3:3 4:4");
+    row.shownAfter = QStringLiteral("1 2 3 4");
+    return row;
 }
 
 // ---- 文件类型及名称设置: the single-level route of A2, converted and reordered meanwhile ----
@@ -573,17 +769,36 @@ StaleOrder catalogueToMultiLevel() {
 
 const QList<StaleOrder>& staleOrders() {
     static const QList<StaleOrder> all{
-        bonusMove(),         bonusDelete(),
-        bonusNewStep(),      bonusDepartmentTaken(),
-        claimEdit({}),       claimEdit(QStringLiteral("5")),
-        claimNewStep({}),    claimNewStep(QStringLiteral("7")),
-        claimDelete(),       signoffOk(),
-        signoffDelete(),     budgetSaveOrder(),
-        budgetNewSubject(),  urgencyDelete(),
-        urgencyMove(),       urgencySave(),
-        urgencyAdd(),        catalogueToMultiLevel(),
-        documentRouteMove(), documentRouteDelete(),
+        bonusMove(),
+        bonusDelete(),
+        bonusNewStep(),
+        bonusDepartmentTaken(),
+        claimEdit({}),
+        claimEdit(QStringLiteral("5")),
+        claimNewStep({}),
+        claimNewStep(QStringLiteral("7")),
+        claimDelete(),
+        signoffOk(),
+        signoffDelete(),
+        budgetSaveOrder(),
+        budgetNewSubject(),
+        urgencyDelete(),
+        urgencyMove(),
+        urgencySave(),
+        urgencyAdd(),
+        catalogueToMultiLevel(),
+        documentRouteMove(),
+        documentRouteDelete(),
         contractRouteMove(),
+        contractRouteDelete(),
+        contractRouteSave({}),
+        contractRouteSave(QStringLiteral("1")),
+        contractRouteAdd({}),
+        contractRouteAdd(QStringLiteral("2")),
+        contractRouteListedPost(),
+        budgetNewPlanStep(),
+        adjustmentStepDelete(),
+        adjustmentStepAdd(),
     };
     return all;
 }

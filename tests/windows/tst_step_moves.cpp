@@ -34,7 +34,9 @@ using testsupport::FixtureDb;
 // A step moved with ↑ or ↓ stays the one marked (its whole row) and shown, found by its identity
 // wherever the move puts it, also when it swapped an equal number and kept its row; and the list
 // shows the order the table holds. Each list holds four steps, identities 1 to 4 in that order, at
-// the posts P01 to P04 (or named so); the user picks step 3 and moves it twice.
+// the posts P01 to P04 (or named so); the user picks step 3 and moves it. A step stored without a
+// number is listed without one, first, and moves and is deleted like any other, with no refusal:
+// where step 3 holds none, it is deleted after its moves.
 namespace {
 
 struct Move {
@@ -64,6 +66,12 @@ struct StepMoves {
     // stored then.
     std::function<QAbstractButton*(QWidget*)> save = {};
     QString saved = {};
+    // Where step 3 is deleted at the end: the button, the question it asks (answered 是), and
+    // the steps then listed and stored.
+    std::function<QAbstractButton*(QWidget*)> remove = {};
+    QString question = {};
+    QString removedListed = {};
+    QString removedStored = {};
 };
 
 // Post P04 主管 of 0101, held by 李四.
@@ -80,6 +88,21 @@ const std::pair<const char*, const char*> kPosts[] = {
 // Numbers 1, 2, 2, 3: steps 2 and 3 are approved side by side.
 const int kEqual[] = {1, 2, 2, 3};
 const int kPlain[] = {1, 2, 3, 4};
+// Step 3 stored without a number: listed first.
+const QVariant kThirdUnnumbered[] = {1, 2, QVariant(), 3};
+
+// "ID:number" by ID, -1 standing for a step of no number, which 0 must not pass for.
+QString numbersOf(const QString& table, const QString& number) {
+    return QStringLiteral("SELECT ID, COALESCE(%2, -1) FROM %1 ORDER BY ID").arg(table, number);
+}
+
+// Step 3, of no number, goes down past step 1 by taking its number, and back up; at the top a
+// move moves nothing, and the step stays shown.
+const QList<Move> kUnnumberedMoves{{false, "1 3 2 4", "1:-1 2:2 3:1 4:3"},
+                                   {true, "3 1 2 4", "1:1 2:2 3:-1 4:3"},
+                                   {true, "3 1 2 4", "1:1 2:2 3:-1 4:3"}};
+// Its delete lowers no number.
+const QString kUnnumberedRemoved = QStringLiteral("1:1 2:2 4:3");
 
 // The numbers of the four steps: 1, 2, 2, 3, or none for step 1 (stored by another program of
 // the suite) and 1, 2, 3 for the others, so that step 1 lists first.
@@ -222,12 +245,13 @@ StepMoves claimSteps(Numbering numbering) {
 
 // ---- 合同类型设置, the route of HT01 ----
 
-StepMoves contractRoute() {
+StepMoves contractRoute(bool unnumbered) {
     using W = frm合同类型设置;
-    return {
-        .name = QStringLiteral("合同类型设置 流转路径, 1 2 2 3"),
+    StepMoves c{
+        .name = unnumbered ? QStringLiteral("合同类型设置 流转路径, 1 2 无 3")
+                           : QStringLiteral("合同类型设置 流转路径, 1 2 2 3"),
         .fixture =
-            [](FixtureDb& db) {
+            [unnumbered](FixtureDb& db) {
                 testsupport::contractTypeHT01(db);
                 addPostP04(db);
                 for (int i = 0; i < 4; ++i) {
@@ -235,7 +259,8 @@ StepMoves contractRoute() {
                                            "部门编号, 岗位编号, 决策权, 环节序号) VALUES (?, "
                                            "'HT01', ?, ?, 0, ?)"),
                             {i + 1, QString::fromUtf8(kPosts[i].first),
-                             QString::fromUtf8(kPosts[i].second), kEqual[i]});
+                             QString::fromUtf8(kPosts[i].second),
+                             unnumbered ? kThirdUnnumbered[i] : QVariant(kEqual[i])});
                 }
             },
         .open =
@@ -249,10 +274,17 @@ StepMoves contractRoute() {
         .editor = [](QWidget* w) { return firstWord(as<W>(w)->Combo5->currentText()); },
         .listed = [](QWidget* w) { return columnText(as<W>(w)->MSFlexGrid2, 5); },
         .moved = QStringLiteral("P03"),
-        .steps = QStringLiteral("SELECT ID, 环节序号 FROM 合同类型流转路径设置 ORDER BY ID"),
+        .steps = numbersOf(QStringLiteral("合同类型流转路径设置"), QStringLiteral("环节序号")),
         // Step 3 leaves the 2s for 1, its neighbour keeping 2; then it takes step 2's 2 back.
         .moves = {{true, "1 3 2 4", "1:1 2:2 3:1 4:3"}, {false, "1 2 3 4", "1:1 2:1 3:2 4:3"}},
     };
+    if (unnumbered) {
+        c.moves = kUnnumberedMoves;
+        c.remove = [](QWidget* w) { return as<W>(w)->Command8; };
+        c.removedListed = QStringLiteral("1 2 4");
+        c.removedStored = kUnnumberedRemoved;
+    }
+    return c;
 }
 
 // ---- 签报流程设置, the nodes of flow F ----
@@ -360,20 +392,33 @@ StepMoves bonusSteps(Numbering numbering) {
 
 using Budget = Frm预算计划体系设置;
 
-StepMoves budgetPlanSteps(bool equal) {
+enum class Numbers { Plain, Equal, ThirdUnnumbered };
+
+QVariant numberOf(Numbers numbers, int i) {
+    switch (numbers) {
+        case Numbers::Plain:
+            return kPlain[i];
+        case Numbers::Equal:
+            return kEqual[i];
+        default:
+            return kThirdUnnumbered[i];
+    }
+}
+
+StepMoves budgetPlanSteps(Numbers numbers) {
+    const QString names[] = {QStringLiteral("1 2 3 4"), QStringLiteral("1 2 2 3"),
+                             QStringLiteral("1 2 无 3")};
     StepMoves c{
-        .name = equal ? QStringLiteral("预算计划体系设置 审核环节, 1 2 2 3")
-                      : QStringLiteral("预算计划体系设置 审核环节, 1 2 3 4"),
+        .name = QStringLiteral("预算计划体系设置 审核环节, ") + names[static_cast<int>(numbers)],
         .fixture =
-            [equal](FixtureDb& db) {
+            [numbers](FixtureDb& db) {
                 testsupport::budgetSystemS1(db);
                 addPostP04(db);
                 for (int i = 0; i < 4; ++i) {
-                    db.exec(
-                        QStringLiteral("INSERT INTO 预算审核路径设置 (ID, 体系ID, 环节序号, "
-                                       "部门编号, 岗位编号) VALUES (?, 1, ?, ?, ?)"),
-                        {i + 1, equal ? kEqual[i] : kPlain[i], QString::fromUtf8(kPosts[i].first),
-                         QString::fromUtf8(kPosts[i].second)});
+                    db.exec(QStringLiteral("INSERT INTO 预算审核路径设置 (ID, 体系ID, 环节序号, "
+                                           "部门编号, 岗位编号) VALUES (?, 1, ?, ?, ?)"),
+                            {i + 1, numberOf(numbers, i), QString::fromUtf8(kPosts[i].first),
+                             QString::fromUtf8(kPosts[i].second)});
                 }
             },
         .open =
@@ -395,14 +440,67 @@ StepMoves budgetPlanSteps(bool equal) {
                 return columnText(grid, grid->Cols() - 1);
             },
         .moved = QStringLiteral("P03"),
-        .steps = QStringLiteral("SELECT ID, 环节序号 FROM 预算审核路径设置 ORDER BY ID"),
+        .steps = numbersOf(QStringLiteral("预算审核路径设置"), QStringLiteral("环节序号")),
     };
-    if (equal) {
-        c.moves = {{true, "1 2 3 4", "1:1 2:2 3:2 4:3"}, {false, "1 2 4 3", "1:1 2:2 3:3 4:2"}};
-    } else {
-        c.moves = {{true, "1 3 2 4", "1:1 2:3 3:2 4:4"}, {true, "3 1 2 4", "1:2 2:3 3:1 4:4"}};
+    switch (numbers) {
+        case Numbers::Plain:
+            c.moves = {{true, "1 3 2 4", "1:1 2:3 3:2 4:4"}, {true, "3 1 2 4", "1:2 2:3 3:1 4:4"}};
+            break;
+        case Numbers::Equal:
+            c.moves = {{true, "1 2 3 4", "1:1 2:2 3:2 4:3"}, {false, "1 2 4 3", "1:1 2:2 3:3 4:2"}};
+            break;
+        case Numbers::ThirdUnnumbered:
+            c.moves = kUnnumberedMoves;
+            c.remove = [](QWidget* w) { return as<Budget>(w)->Command34; };
+            c.question = QStringLiteral("是否要删除  财务部的设置？");
+            c.removedListed = QStringLiteral("1 2 4");
+            c.removedStored = kUnnumberedRemoved;
+            break;
     }
     return c;
+}
+
+// The adjustment steps of path A1 do not move: step 3, of no number, is deleted.
+StepMoves adjustmentSteps() {
+    return {
+        .name = QStringLiteral("预算计划体系设置 调整审批环节, 1 2 无 3"),
+        .fixture =
+            [](FixtureDb& db) {
+                testsupport::budgetSystemS1(db);
+                addPostP04(db);
+                db.exec(QStringLiteral(
+                    "INSERT INTO 预算调整审批路径设置 (ID, 审批路径编号, 审批路径名称, 上限, "
+                    "下限, 设置日期, 体系编号, 科目类别) VALUES (1, 'A1', '路径一', 100, 0, "
+                    "'2026-01-01', 'S1', '全部科目')"));
+                for (int i = 0; i < 4; ++i) {
+                    db.exec(QStringLiteral("INSERT INTO 预算调整审批路径 (ID, 审批路径编号, "
+                                           "审批序号, 部门编号, 岗位编号) VALUES (?, 'A1', ?, ?, "
+                                           "?)"),
+                            {i + 1, kThirdUnnumbered[i], QString::fromUtf8(kPosts[i].first),
+                             QString::fromUtf8(kPosts[i].second)});
+                }
+            },
+        .open =
+            [] {
+                auto* w = as<Budget>(testsupport::openBudgetTab(4)());
+                clickStep(w->MSFlexGrid5, 5, 3);
+                return static_cast<QWidget*>(w);
+            },
+        .arrow = [](QWidget* w, bool up) { return as<Budget>(w)->Command21[up ? 0 : 1]; },
+        .marked = [](QWidget* w) { return markedIn(as<Budget>(w)->MSFlexGrid5, 5); },
+        .editor =
+            [](QWidget* w) {
+                const QComboBox* posts = as<Budget>(w)->Combo16;
+                return platform::ItemValue<QString>(posts, posts->currentIndex());
+            },
+        .listed = [](QWidget* w) { return columnText(as<Budget>(w)->MSFlexGrid5, 5); },
+        .moved = QStringLiteral("P03"),
+        .steps = numbersOf(QStringLiteral("预算调整审批路径"), QStringLiteral("审批序号")),
+        .remove = [](QWidget* w) { return as<Budget>(w)->Command25[2]; },
+        .question = QStringLiteral("确认要删除第1审批环节?"),
+        .removedListed = QStringLiteral("1 2 4"),
+        .removedStored = kUnnumberedRemoved,
+    };
 }
 
 StepMoves budgetSubjects() {
@@ -475,13 +573,16 @@ const QList<StepMoves>& stepLists() {
         documentRoute(false),
         claimSteps(kEqualNumbers),
         claimSteps(kUnnumberedFirst),
-        contractRoute(),
+        contractRoute(false),
+        contractRoute(true),
         signoffNodes(kEqualNumbers),
         signoffNodes(kUnnumberedFirst),
         bonusSteps(kEqualNumbers),
         bonusSteps(kUnnumberedFirst),
-        budgetPlanSteps(true),
-        budgetPlanSteps(false),
+        budgetPlanSteps(Numbers::Equal),
+        budgetPlanSteps(Numbers::Plain),
+        budgetPlanSteps(Numbers::ThirdUnnumbered),
+        adjustmentSteps(),
         budgetSubjects(),
         urgencyLevels(),
     };
@@ -525,6 +626,17 @@ private slots:
             };
             QCOMPARE(testsupport::seenIn(w, shown, row.steps),
                      (testsupport::Seen{QStringLiteral("saved: marked 3"), row.saved}));
+        }
+        if (row.remove) {
+            const QList<testsupport::Box> asked = row.question.isEmpty()
+                                                      ? QList<testsupport::Box>{}
+                                                      : testsupport::answeredYes({row.question});
+            opened.act(asked, [&] { testsupport::clickOnScreen(row.remove(w)); });
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+            QCOMPARE(testsupport::seenIn(w, row.listed, row.steps),
+                     (testsupport::Seen{row.removedListed, row.removedStored}));
         }
     }
 };
