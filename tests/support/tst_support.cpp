@@ -673,9 +673,8 @@ private slots:
         started.start(QStringLiteral("/bin/sh"),
                       {QStringLiteral("-c"), QStringLiteral("ls /proc/$$/fd; true")});
         QVERIFY(started.waitForFinished(5000));
-        QCOMPARE(QString::fromLatin1(started.readAllStandardOutput())
-                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-                 (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}));
+        QCOMPARE(QString::fromLatin1(started.readAllStandardOutput()).simplified(),
+                 QStringLiteral("0 1 2"));
     }
 
     void blocksUntilEnded() {
