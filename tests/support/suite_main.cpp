@@ -296,6 +296,14 @@ public:
             }
         }
         add({argc > 0 ? QByteArray(argv[0]) : QByteArray(), "-o", watch});
+        if (!newForm && oldFile.contains(',')) {
+            // Qt Test takes it as a file's name, but the newer form ends a name at its comma.
+            std::fprintf(stderr,
+                         "-o %s: a file whose name holds a comma is not taken beside the "
+                         "row time limit; name it in the form \"file,format\"\n",
+                         oldFile.constData());
+            std::exit(1);
+        }
         if (!newForm) {
             add({"-o", oldFile + ',' + oldFormat});
         }
@@ -320,10 +328,10 @@ private:
     std::vector<char*> pointers_;
 };
 
-// Each row's time limit, in milliseconds. QELMORA_TEST_ROW_TIMEOUT (CTest sets it below a suite's
-// own limit) and Qt Test's QTEST_FUNCTION_TIMEOUT, a limit on each row too, both hold when given:
-// the shorter one ends a row. Qt's watchdog itself is put out of reach (see RowTimeLimit), so
-// its variable is read here, before that.
+// Each row's time limit, in milliseconds. Qt Test's QTEST_FUNCTION_TIMEOUT limits each row too,
+// but its watchdog must stay out of reach (see RowTimeLimit), so the variable is honoured here:
+// beside QELMORA_TEST_ROW_TIMEOUT, which CTest sets below a suite's own limit, the shorter of the
+// two ends a row. A caller's limit thus holds, and never lets a row outlast the suite's.
 int rowTimeLimit() {
     int limit = 0;
     for (const char* variable : {"QELMORA_TEST_ROW_TIMEOUT", "QTEST_FUNCTION_TIMEOUT"}) {
@@ -341,6 +349,8 @@ int runSuite(const Suite& suite, int& argc, char** argv) {
     const int rowLimit = rowTimeLimit();
     // Qt Test's own limit is put out of reach; the row time limit ends a hang instead.
     qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(24 * 60 * 60 * 1000));
+    // A process a test started stays this one's descendant when its own parent ends first, so
+    // that a fatal end finds it (endStartedProcesses).
     prctl(PR_SET_CHILD_SUBREAPER, 1);
     // The console's own application object, so that its last-resort trap is tested too.
     platform::Application app(argc, argv);

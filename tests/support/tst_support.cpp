@@ -95,7 +95,7 @@ void startChild(QProcess& process, const QStringList& arguments, int timeLimit,
     environment.insert(QString::fromLatin1(kChildCases), QStringLiteral("1"));
     environment.insert(QStringLiteral("QELMORA_TEST_ROW_TIMEOUT"), QString::number(timeLimit));
     environment.insert(QStringLiteral("QTEST_DISABLE_STACK_DUMP"), QStringLiteral("1"));
-    // What this suite's runner set for itself is no setting of the child's.
+    // The limit this suite put out of Qt Test's reach for itself is no setting of the child's.
     environment.remove(QStringLiteral("QTEST_FUNCTION_TIMEOUT"));
     for (const QString& setting : settings) {
         const qsizetype is = setting.indexOf(QLatin1Char('='));
@@ -508,6 +508,11 @@ private slots:
             << 0 << text << QString() << QStringLiteral("<?xml");
         QTest::newRow("-xml") << QStringList{QStringLiteral("-xml")} << 0 << QString() << xml
                               << text;
+        // Qt Test's own name for it, which the newer form cannot give.
+        QTest::newRow("-o file, with a comma in its name")
+            << QStringList{QStringLiteral("-o"), QStringLiteral("%1,")} << 1 << QString()
+            << QStringLiteral("a file whose name holds a comma is not taken")
+            << QStringLiteral("output format must be");
         QTest::newRow("a final -o")
             << QStringList{QStringLiteral("-o")} << 1 << QString()
             << QStringLiteral("-o needs an extra parameter specifying the filename")
