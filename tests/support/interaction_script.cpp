@@ -48,7 +48,13 @@ InteractionScript& InteractionScript::expectMessage(const QString& textPart, ui:
 
 InteractionScript& InteractionScript::expectInput(const QString& answer,
                                                   std::function<void()> whileShown) {
-    Step s(Kind::Input);
+    return expectInputFor({}, answer, std::move(whileShown));
+}
+
+InteractionScript& InteractionScript::expectInputFor(const QString& promptPart,
+                                                     const QString& answer,
+                                                     std::function<void()> whileShown) {
+    Step s(Kind::Input, promptPart);
     s.text = answer;
     s.whileShown = std::move(whileShown);
     queue_.push_back(std::move(s));
@@ -71,7 +77,12 @@ void InteractionScript::runWhileShown(const Step& step) {
 
 InteractionScript& InteractionScript::expectFile(const QString& path,
                                                  std::function<void()> whileShown) {
-    Step s(Kind::File);
+    return expectFileFor({}, path, std::move(whileShown));
+}
+
+InteractionScript& InteractionScript::expectFileFor(const QString& titlePart, const QString& path,
+                                                    std::function<void()> whileShown) {
+    Step s(Kind::File, titlePart);
     s.text = path;
     s.whileShown = std::move(whileShown);
     queue_.push_back(std::move(s));
@@ -115,8 +126,9 @@ void InteractionScript::boxInTransaction(const QString& what) {
 }
 
 bool InteractionScript::take(Kind kind, const QString& what, Step& step) {
-    if (queue_.empty() || queue_.front().kind != kind ||
-        (kind == Kind::Message && !what.contains(queue_.front().match))) {
+    // A message box's text, an input box's prompt, a file dialog's title: each holds the part
+    // its answer was queued for.
+    if (queue_.empty() || queue_.front().kind != kind || !what.contains(queue_.front().match)) {
         QString expected =
             queue_.empty()
                 ? QStringLiteral("nothing")

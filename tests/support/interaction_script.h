@@ -33,6 +33,11 @@ public:
     // box.
     InteractionScript& expectInput(const QString& answer, std::function<void()> whileShown = {});
     InteractionScript& expectFile(const QString& path, std::function<void()> whileShown = {});
+    // The same, for an input box whose prompt, or a file dialog whose title, contains the part.
+    InteractionScript& expectInputFor(const QString& promptPart, const QString& answer,
+                                      std::function<void()> whileShown = {});
+    InteractionScript& expectFileFor(const QString& titlePart, const QString& path,
+                                     std::function<void()> whileShown = {});
     InteractionScript& expectFont(bool accept, const QFont& chosen = {},
                                   std::function<void()> whileShown = {});
 

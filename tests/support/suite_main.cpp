@@ -1,7 +1,10 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,10 +13,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTestEventLoop>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -76,11 +81,87 @@ private:
     QTemporaryDir home_;
 };
 
+// Every process this one started, and those they started in turn, found by their parents in
+// /proc. This process is their reaper (PR_SET_CHILD_SUBREAPER), so that one whose parent has
+// ended is still found here and not under init.
+std::vector<pid_t> startedProcesses() {
+    std::vector<std::pair<pid_t, pid_t>> parentOf;
+    if (DIR* proc = opendir("/proc")) {
+        while (const dirent* entry = readdir(proc)) {
+            char* end = nullptr;
+            const long pid = std::strtol(entry->d_name, &end, 10);
+            if (pid <= 0 || *end != '\0') {
+                continue;
+            }
+            char path[64];
+            std::snprintf(path, sizeof path, "/proc/%ld/stat", pid);
+            FILE* file = std::fopen(path, "re");
+            if (file == nullptr) {
+                continue;
+            }
+            char stat[512];
+            const std::size_t got = std::fread(stat, 1, sizeof stat - 1, file);
+            std::fclose(file);
+            stat[got] = '\0';
+            // "pid (name) state ppid …": the name may hold blanks and parentheses itself.
+            const char* name = std::strrchr(stat, ')');
+            char state = 0;
+            long parent = 0;
+            if (name != nullptr && std::sscanf(name + 1, " %c %ld", &state, &parent) == 2) {
+                parentOf.emplace_back(pid_t(pid), pid_t(parent));
+            }
+        }
+        closedir(proc);
+    }
+    std::vector<pid_t> found{getpid()};
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        for (const auto& [pid, parent] : parentOf) {
+            if (parent == found[i]) {
+                found.push_back(pid);
+            }
+        }
+    }
+    found.erase(found.begin());
+    return found;
+}
+
+// Kills every process the suite started, as it ends on a fatal message (a row's time limit among
+// them): left running, a display server or a program under test keeps the suite's output open,
+// CTest waits for it past its own limit and reports that instead of the named row. Again until
+// none is new: one may have started another before it was killed, which then comes here.
+void endStartedProcesses() {
+    std::vector<pid_t> killed;
+    for (bool more = true; more;) {
+        more = false;
+        for (const pid_t pid : startedProcesses()) {
+            if (std::find(killed.begin(), killed.end(), pid) == killed.end()) {
+                kill(pid, SIGKILL);
+                killed.push_back(pid);
+                more = true;
+            }
+        }
+    }
+}
+
+QtMessageHandler testLibHandler = nullptr;
+
+// Qt Test's own handler names the row and closes its outputs; then the started processes go,
+// before the process aborts. In this order a hung row cannot go on, woken by a process that
+// ended under it, before it is named.
+void endStartedProcessesOnFatal(QtMsgType type, const QMessageLogContext& context,
+                                const QString& message) {
+    testLibHandler(type, context, message);
+    if (type == QtFatalMsg) {
+        endStartedProcesses();
+    }
+}
+
 // A row that hangs is ended well before the test run's own time limit, and named. Qt Test's own
 // watchdog (QTEST_FUNCTION_TIMEOUT) cannot do it on Qt 6.4: when one row ends and the next
 // begins before its thread wakes, it goes on counting from the earlier row, and so ends a suite
 // of many fast rows once their total passes the limit. Here each row's time starts when Qt Test
-// reports the result of the one before, which it writes, as TAP, to a pipe this watch reads.
+// reports the result of the one before, passed or failed, which it writes, as TAP, to a pipe this
+// watch reads.
 class RowTimeLimit {
 public:
     explicit RowTimeLimit(int milliseconds) : limit_(milliseconds) {
@@ -91,7 +172,8 @@ public:
         watch_ = std::thread([this] { watch(); });
     }
     ~RowTimeLimit() {
-        // Not the end of the results: a process the suite started may still hold that pipe.
+        // Told to stop: the results' pipe ends only once every descriptor of it is closed, this
+        // watch's own write end among them.
         ::close(stop_[1]);
         watch_.join();
         for (int end : {results_[0], results_[1], stop_[0]}) {
@@ -104,6 +186,28 @@ public:
     // The output, in Qt Test's "-o file,format" form, that reports each row's result to the watch.
     QByteArray output() const {
         return "/proc/self/fd/" + QByteArray::number(results_[1]) + ",tap";
+    }
+
+    // Qt Test opens that output again by its name, which gives a descriptor of the pipe without
+    // close-on-exec, whatever its own ends say; every process a test starts would hold it. Made
+    // close-on-exec too, once Qt Test has opened its outputs and before any test runs.
+    void keepFromStartedProcesses() const {
+        struct stat pipe = {};
+        fstat(results_[1], &pipe);
+        DIR* descriptors = opendir("/proc/self/fd");
+        if (descriptors == nullptr) {
+            return;
+        }
+        while (const dirent* entry = readdir(descriptors)) {
+            char* end = nullptr;
+            const int fd = int(std::strtol(entry->d_name, &end, 10));
+            struct stat held = {};
+            if (*end == '\0' && end != entry->d_name && fd != dirfd(descriptors) &&
+                fstat(fd, &held) == 0 && held.st_dev == pipe.st_dev && held.st_ino == pipe.st_ino) {
+                fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC);
+            }
+        }
+        closedir(descriptors);
     }
 
 private:
@@ -121,7 +225,7 @@ private:
             }
             if (ready == 0) {
                 // Qt Test's message handler names the row and ends the process, as its own
-                // watchdog does.
+                // watchdog does; the processes the suite started end with it.
                 std::fflush(stdout);
                 qFatal("Test row timed out after %d ms", limit_);
             }
@@ -156,40 +260,56 @@ private:
     std::thread watch_;
 };
 
-// Qt Test's arguments with the watch's output added. Outputs named in the older form ("-o file"
-// and a format option such as "-xml") are given in the newer one, which alone takes several
-// outputs; without any, the results go to standard output as text, as they would by default.
+// Whether Qt Test takes "-o" with this argument as an output of the newer form ("file,format"),
+// read as it reads it: a file name, a comma, and a format after it.
+bool isNewForm(const QByteArray& output) {
+    const qsizetype comma = output.indexOf(',');
+    return output.isEmpty() || comma == 0 ||
+           (comma > 0 && !output.mid(comma + 1).trimmed().isEmpty());
+}
+
+// Qt Test's arguments with the watch's output put first. Qt Test takes the older form of an
+// output ("-o file", a format option such as "-xml") only when no output of the newer form is
+// given, and the watch's is one: so when the caller gives none, the older form's output (by
+// default the text on standard output) is added in the newer form. The caller's arguments follow
+// as given, so that Qt Test reads them as it does without the watch, and refuses what it refuses
+// (a final "-o" with no file) in its own words.
 class WatchedArguments {
 public:
     WatchedArguments(int argc, char** argv, const QByteArray& watch) {
         static const QByteArrayList formats{"txt",      "csv",      "xml",      "lightxml",
                                             "junitxml", "xunitxml", "teamcity", "tap"};
-        QByteArray oldFile;
-        QByteArray oldFormat;
-        bool output = false;
-        for (int i = 0; i < argc; ++i) {
+        QByteArray oldFile("-");
+        QByteArray oldFormat("txt");
+        bool newForm = false;
+        for (int i = 1; i < argc; ++i) {
             const QByteArray argument(argv[i]);
             if (argument == "-o" && i + 1 < argc) {
                 const QByteArray file(argv[++i]);
-                if (file.contains(',')) {
-                    add({"-o", file});
-                    output = true;
+                if (isNewForm(file)) {
+                    newForm = true;
                 } else {
                     oldFile = file;
                 }
-            } else if (i > 0 && argument.startsWith('-') && formats.contains(argument.mid(1))) {
+            } else if (argument.startsWith('-') && formats.contains(argument.mid(1))) {
                 oldFormat = argument.mid(1);
-            } else {
-                add({argument});
             }
         }
-        if (!oldFile.isEmpty() || !oldFormat.isEmpty()) {
-            add({"-o", (oldFile.isEmpty() ? QByteArray("-") : oldFile) + ',' +
-                           (oldFormat.isEmpty() ? QByteArray("txt") : oldFormat)});
-        } else if (!output) {
-            add({"-o", "-,txt"});
+        add({argc > 0 ? QByteArray(argv[0]) : QByteArray(), "-o", watch});
+        if (!newForm && oldFile.contains(',')) {
+            // Qt Test takes it as a file's name, but the newer form ends a name at its comma.
+            std::fprintf(stderr,
+                         "-o %s: a file whose name holds a comma is not taken beside the "
+                         "row time limit; name it in the form \"file,format\"\n",
+                         oldFile.constData());
+            std::exit(1);
         }
-        add({"-o", watch});
+        if (!newForm) {
+            add({"-o", oldFile + ',' + oldFormat});
+        }
+        for (int i = 1; i < argc; ++i) {
+            add({argv[i]});
+        }
         for (QByteArray& a : arguments_) {
             pointers_.push_back(a.data());
         }
@@ -208,12 +328,30 @@ private:
     std::vector<char*> pointers_;
 };
 
+// Each row's time limit, in milliseconds. Qt Test's QTEST_FUNCTION_TIMEOUT limits each row too,
+// but its watchdog must stay out of reach (see RowTimeLimit), so the variable is honoured here:
+// beside QELMORA_TEST_ROW_TIMEOUT, which CTest sets below a suite's own limit, the shorter of the
+// two ends a row. A caller's limit thus holds, and never lets a row outlast the suite's.
+int rowTimeLimit() {
+    int limit = 0;
+    for (const char* variable : {"QELMORA_TEST_ROW_TIMEOUT", "QTEST_FUNCTION_TIMEOUT"}) {
+        bool given = false;
+        const int value = qEnvironmentVariableIntValue(variable, &given);
+        if (given && value > 0) {
+            limit = limit == 0 ? value : std::min(limit, value);
+        }
+    }
+    return limit > 0 ? limit : QELMORA_TEST_ROW_TIMEOUT;
+}
+
 int runSuite(const Suite& suite, int& argc, char** argv) {
     PrivateFolders folders;
+    const int rowLimit = rowTimeLimit();
     // Qt Test's own limit is put out of reach; the row time limit ends a hang instead.
     qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(24 * 60 * 60 * 1000));
-    bool limitGiven = false;
-    const int rowLimit = qEnvironmentVariableIntValue("QELMORA_TEST_ROW_TIMEOUT", &limitGiven);
+    // A process a test started stays this one's descendant when its own parent ends first, so
+    // that a fatal end finds it (endStartedProcesses).
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
     // The console's own application object, so that its last-resort trap is tested too.
     platform::Application app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Qelmora"));
@@ -223,9 +361,15 @@ int runSuite(const Suite& suite, int& argc, char** argv) {
     const std::unique_ptr<QObject> object = suite.make();
     // Made in this thread: Qt Test reaches for it when the watch's thread reports a hang.
     QTestEventLoop::instance();
-    RowTimeLimit watch(limitGiven && rowLimit > 0 ? rowLimit : QELMORA_TEST_ROW_TIMEOUT);
+    RowTimeLimit watch(rowLimit);
     WatchedArguments arguments(argc, argv, watch.output());
-    return QTest::qExec(object.get(), arguments.count(), arguments.values());
+    // qExec in its three steps, to act between Qt Test's opening of its outputs and the tests.
+    QTest::qInit(object.get(), arguments.count(), arguments.values());
+    watch.keepFromStartedProcesses();
+    testLibHandler = qInstallMessageHandler(endStartedProcessesOnFatal);
+    const int failed = QTest::qRun();
+    QTest::qCleanup();
+    return failed;
 }
 
 // The signals that end a run, passed on to the suite running in its child process: a runner

@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -26,8 +27,12 @@
 #include "platform/interaction.h"
 #include "session/shared_connection.h"
 #include "suite.h"
+#include "window_rows.h"
+#include "window_test.h"
 
+using testsupport::Box;
 using testsupport::InteractionScript;
+using testsupport::Seen;
 using testsupport::whileModal;
 
 namespace {
@@ -76,24 +81,165 @@ void slowOtherThreads() {
 }
 
 // The cases below that run in a child process of their own are switched on by this variable;
-// the child writes its process number to the file named by the second.
+// the child writes a process number to the file named by the second.
 const char* const kChildCases = "QELMORA_CHILD_CASES";
 const char* const kPidFile = "QELMORA_PID_FILE";
 
-// Starts this test executable with the child cases on. A child that hangs is ended by its
-// own row time limit (milliseconds), set well before or well after the caller's.
+// Starts this test executable with the child cases on, and the settings ("NAME=value") given. A
+// child that hangs is ended by its own row time limit (milliseconds), set well before or well
+// after the caller's. It holds none of this process's descriptors but the standard three, so
+// that what the processes it starts hold comes from the child alone.
 void startChild(QProcess& process, const QStringList& arguments, int timeLimit,
-                const QString& pidFile = QString()) {
+                const QStringList& settings = {}) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kChildCases), QStringLiteral("1"));
     environment.insert(QStringLiteral("QELMORA_TEST_ROW_TIMEOUT"), QString::number(timeLimit));
     environment.insert(QStringLiteral("QTEST_DISABLE_STACK_DUMP"), QStringLiteral("1"));
-    if (!pidFile.isEmpty()) {
-        environment.insert(QString::fromLatin1(kPidFile), pidFile);
+    // The limit this suite put out of Qt Test's reach for itself is no setting of the child's.
+    environment.remove(QStringLiteral("QTEST_FUNCTION_TIMEOUT"));
+    for (const QString& setting : settings) {
+        const qsizetype is = setting.indexOf(QLatin1Char('='));
+        environment.insert(setting.left(is), setting.mid(is + 1));
     }
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setChildProcessModifier([] { close_range(3, ~0U, CLOSE_RANGE_CLOEXEC); });
     process.start(QCoreApplication::applicationFilePath(), arguments);
+}
+
+QString pidFileSetting(const QString& file) {
+    return QString::fromLatin1(kPidFile) + QLatin1Char('=') + file;
+}
+
+// A process number a child wrote; 0 when it wrote none.
+pid_t writtenPid(const QString& file) {
+    QFile written(file);
+    return written.open(QIODevice::ReadOnly) ? static_cast<pid_t>(written.readAll().toLongLong())
+                                             : 0;
+}
+
+void writePid(qint64 pid) {
+    QSaveFile file(qEnvironmentVariable(kPidFile));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::number(pid));
+    QVERIFY(file.commit());
+}
+
+// Whether the process has ended: gone, or ended and not yet reaped.
+bool hasEnded(pid_t pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) {
+        return true;
+    }
+    const QByteArray text = stat.readAll();
+    const qsizetype name = text.lastIndexOf(')');
+    return name < 0 || text.mid(name + 2, 1) == "Z";
+}
+
+// ---- The row driver's own rules: rows that pass or fail as named, run in a child process ----
+
+// The window of a row: a label "A", with the steps 10 (numbered 1) and 11 (stored without a number)
+// under it; it shows a box as it opens when the row says so.
+struct LabelRow {
+    QString opening;
+    void fixture(testsupport::FixtureDb& db) const {
+        db.exec(
+            QStringLiteral("INSERT INTO 奖金类审批流程详细 (ID, 编号, 序) VALUES (10, 'JL', 1), "
+                           "(11, 'JL', NULL)"));
+    }
+    QWidget* open() const {
+        if (!opening.isEmpty()) {
+            ui::MsgBox(opening);
+        }
+        return new QLabel(QStringLiteral("A"));
+    }
+};
+
+struct BoxCase {
+    QString name;
+    bool passes;
+    // The boxes the row expects its act to show, and the act.
+    QList<Box> expected;
+    std::function<void()> act = {};
+    // The script fails on a box it has no answer for itself, as a row's own does; or it only
+    // records it, as a row's may be told to.
+    bool strict = true;
+    QString opening = {};
+};
+
+void asks(const QString& text) {
+    ui::MsgBox(text, ui::Buttons::YesNo);
+}
+
+const QList<BoxCase>& boxCases() {
+    static const QList<BoxCase> all{
+        {
+            QStringLiteral("each box expected"),
+            true,
+            {Box{QStringLiteral("删除"), ui::Answer::Yes},
+             Box::input(QStringLiteral("名称"), QStringLiteral("甲")),
+             Box::file(QStringLiteral("图片"), QStringLiteral("/tmp/甲.png"))},
+            [] {
+                QCOMPARE(ui::MsgBox(QStringLiteral("确定删除吗？"), ui::Buttons::YesNo),
+                         ui::Answer::Yes);
+                QCOMPARE(ui::InputBox(QStringLiteral("请输入名称")), QStringLiteral("甲"));
+                QCOMPARE(ui::GetOpenFileName(QStringLiteral("选择图片"), QString()),
+                         QStringLiteral("/tmp/甲.png"));
+            },
+        },
+        {QStringLiteral("a box as the window opens"), false, {}, {}, true, QStringLiteral("欢迎")},
+        {QStringLiteral("a box nobody expects"),
+         false,
+         {},
+         [] { asks(QStringLiteral("确定删除吗？")); }},
+        {QStringLiteral("a box expected, not shown"), false, {Box{QStringLiteral("删除")}}},
+        {QStringLiteral("a box of other text"),
+         false,
+         {Box{QStringLiteral("保存")}},
+         [] { asks(QStringLiteral("确定删除吗？")); }},
+        {QStringLiteral("an input box of another prompt"),
+         false,
+         {Box::input(QStringLiteral("名称"), QStringLiteral("甲"))},
+         [] { ui::InputBox(QStringLiteral("请输入编号")); }},
+        {QStringLiteral("a file dialog of another title"),
+         false,
+         {Box::file(QStringLiteral("图片"), QStringLiteral("/tmp/甲.png"))},
+         [] { ui::GetOpenFileName(QStringLiteral("导出到"), QString()); }},
+        // The act's own checks, when the script only records what it has no answer for.
+        {QStringLiteral("a box nobody expects, only recorded"),
+         false,
+         {},
+         [] { asks(QStringLiteral("确定删除吗？")); },
+         false},
+        {QStringLiteral("a box of other text, only recorded"),
+         false,
+         {Box{QStringLiteral("保存")}},
+         [] { asks(QStringLiteral("确定删除吗？")); },
+         false},
+    };
+    return all;
+}
+
+struct SeenCase {
+    QString name;
+    bool passes;
+    Seen expected;
+};
+
+const QList<SeenCase>& seenCases() {
+    static const QList<SeenCase> all{
+        {QStringLiteral("as seen"), true, {QStringLiteral("A"), QStringLiteral("10:1 11:NULL")}},
+        {QStringLiteral("another text shown"),
+         false,
+         {QStringLiteral("B"), QStringLiteral("10:1 11:NULL")}},
+        {QStringLiteral("other numbers stored"),
+         false,
+         {QStringLiteral("A"), QStringLiteral("10:1 11:2")}},
+        {QStringLiteral("no number taken for 0"),
+         false,
+         {QStringLiteral("A"), QStringLiteral("10:1 11:0")}},
+    };
+    return all;
 }
 
 }  // namespace
@@ -223,7 +369,7 @@ private slots:
         QProcess runner;
         // A function name without its suite's: the runner starts that suite's process. The
         // suite's own time limit lies beyond this test's, so only the signal can end it.
-        startChild(runner, {QStringLiteral("blocksUntilEnded")}, 300000, pidFile);
+        startChild(runner, {QStringLiteral("blocksUntilEnded")}, 300000, {pidFileSetting(pidFile)});
         QVERIFY(runner.waitForStarted());
         // Should the test stop early, the runner is ended the way it passes on.
         const auto stopRunner = qScopeGuard([&runner] {
@@ -233,9 +379,7 @@ private slots:
             }
         });
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pidFile).size() > 0, 20000);
-        QFile file(pidFile);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const auto suite = static_cast<pid_t>(file.readAll().toLongLong());
+        const pid_t suite = writtenPid(pidFile);
         QVERIFY(suite > 0 && suite != runner.processId());
         bool suiteGone = false;
         const auto leftOver = qScopeGuard([&] {
@@ -251,26 +395,47 @@ private slots:
         QVERIFY(suiteGone);
     }
 
-    // Each row has its own time: many fast rows pass, however long they take together; a row
-    // that hangs is ended and named. The limit is lowered for the child.
+    // Each row has its own time: many fast rows pass, however long they take together, also
+    // when Qt Test's own limit is set (its watchdog, left in reach, counts on over fast rows); a
+    // row's time starts again after a failed row as after a passed one; a row that hangs is
+    // ended and named. The limit is lowered for the child; QTEST_FUNCTION_TIMEOUT, when it is
+    // the shorter, is the row's limit.
     void eachRowHasItsOwnTimeLimit_data() {
         QTest::addColumn<QString>("function");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QStringList>("settings");
         QTest::addColumn<bool>("passes");
         QTest::addColumn<QStringList>("named");
+        const QStringList qtLimit{QStringLiteral("QTEST_FUNCTION_TIMEOUT=1000")};
         QTest::newRow("rows past the limit together")
-            << QStringLiteral("manyFastRows") << true
+            << QStringLiteral("manyFastRows") << 1000 << QStringList() << true
             << QStringList{QStringLiteral("Totals: 302 passed")};
+        QTest::newRow("rows past Qt Test's limit together")
+            << QStringLiteral("manyFastRows") << 1000 << qtLimit << true
+            << QStringList{QStringLiteral("Totals: 302 passed")};
+        QTest::newRow("a slow failing row, then another slow row")
+            << QStringLiteral("twoSlowRows") << 3000 << QStringList() << false
+            << QStringList{QStringLiteral("FAIL!  : ChildCases::twoSlowRows(failing)"),
+                           QStringLiteral("PASS   : ChildCases::twoSlowRows(passing)"),
+                           QStringLiteral("Totals: 3 passed, 1 failed")};
         QTest::newRow("a row that hangs")
-            << QStringLiteral("hangingRow") << false
+            << QStringLiteral("hangingRow") << 1000 << QStringList() << false
             << QStringList{QStringLiteral("PASS   : ChildCases::hangingRow(quick)"),
-                           QStringLiteral("ChildCases::hangingRow(forever) Test row timed out")};
+                           QStringLiteral("ChildCases::hangingRow(forever) Test row timed out "
+                                          "after 1000 ms")};
+        QTest::newRow("a row that hangs past Qt Test's limit")
+            << QStringLiteral("hangingRow") << 60000 << qtLimit << false
+            << QStringList{QStringLiteral("ChildCases::hangingRow(forever) Test row timed out "
+                                          "after 1000 ms")};
     }
     void eachRowHasItsOwnTimeLimit() {
         QFETCH(QString, function);
+        QFETCH(int, limit);
+        QFETCH(QStringList, settings);
         QFETCH(bool, passes);
         QFETCH(QStringList, named);
         QProcess child;
-        startChild(child, {QStringLiteral("ChildCases"), function}, 1000);
+        startChild(child, {QStringLiteral("ChildCases"), function}, limit, settings);
         // A hang caught only by this test's own limit fails here, not by waiting.
         QVERIFY(child.waitForFinished(20000));
         const QString out = QString::fromUtf8(child.readAll());
@@ -279,6 +444,132 @@ private slots:
         for (const QString& text : named) {
             QVERIFY2(out.contains(text), qPrintable(out));
         }
+    }
+
+    // A suite ended by a row's time limit ends the processes it started, also one whose own
+    // parent has ended: left running, they hold the suite's output, and CTest waits for them
+    // past its own limit.
+    void aRowTimeLimitEndsWhatTheSuiteStarted_data() {
+        QTest::addColumn<QString>("row");
+        QTest::newRow("its own child") << QStringLiteral("child");
+        QTest::newRow("left by a child that ended") << QStringLiteral("orphan");
+    }
+    void aRowTimeLimitEndsWhatTheSuiteStarted() {
+        QFETCH(QString, row);
+        QTemporaryDir folder;
+        const QString pidFile = folder.filePath(QStringLiteral("started.pid"));
+        QProcess child;
+        startChild(child, {QStringLiteral("ChildCases"), QStringLiteral("leavesAProcess:") + row},
+                   1000, {pidFileSetting(pidFile)});
+        QVERIFY(child.waitForFinished(20000));
+        const QString out = QString::fromUtf8(child.readAll());
+        QVERIFY2(out.contains(
+                     QStringLiteral("ChildCases::leavesAProcess(%1) Test row timed out").arg(row)),
+                 qPrintable(out));
+        const pid_t started = writtenPid(pidFile);
+        QVERIFY2(started > 0, qPrintable(out));
+        const auto leftOver = qScopeGuard([started] {
+            if (!hasEnded(started)) {
+                kill(started, SIGKILL);
+            }
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(hasEnded(started), 5000);
+    }
+
+    // Qt Test reopens its TAP output to the row watch by a name, so its descriptor is none of
+    // the watch's own; a process the suite starts holds it all the same only if it is left
+    // open across the start.
+    void aStartedProcessHoldsNoneOfTheSuitesDescriptors() {
+        QProcess child;
+        startChild(child, {QStringLiteral("ChildCases"), QStringLiteral("listsWhatItsChildHolds")},
+                   10000);
+        QVERIFY(child.waitForFinished(20000));
+        const QString out = QString::fromUtf8(child.readAll());
+        QVERIFY2(out.contains(QStringLiteral("PASS   : ChildCases::listsWhatItsChildHolds()")),
+                 qPrintable(out));
+    }
+
+    // Outputs are taken as Qt Test takes them: an older "-o file" with a format option writes
+    // there; with an output of the newer form the format option is ignored; a final "-o" with no
+    // file is refused in Qt Test's words. "%1" stands for a file in a folder of the test's own.
+    void outputsAreTakenAsQtTestTakesThem_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("inFile");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("notSaid");
+        const QString xml = QStringLiteral("<TestFunction name=\"hangingRow\">");
+        const QString text = QStringLiteral("PASS   : ChildCases::hangingRow(quick)");
+        QTest::newRow("-o file -xml")
+            << QStringList{QStringLiteral("-o"), QStringLiteral("%1"), QStringLiteral("-xml")} << 0
+            << xml << QString() << text;
+        QTest::newRow("-o file,txt -xml")
+            << QStringList{QStringLiteral("-o"), QStringLiteral("%1,txt"), QStringLiteral("-xml")}
+            << 0 << text << QString() << QStringLiteral("<?xml");
+        QTest::newRow("-xml") << QStringList{QStringLiteral("-xml")} << 0 << QString() << xml
+                              << text;
+        // Qt Test's own name for it, which the newer form cannot give.
+        QTest::newRow("-o file, with a comma in its name")
+            << QStringList{QStringLiteral("-o"), QStringLiteral("%1,")} << 1 << QString()
+            << QStringLiteral("a file whose name holds a comma is not taken")
+            << QStringLiteral("output format must be");
+        QTest::newRow("a final -o")
+            << QStringList{QStringLiteral("-o")} << 1 << QString()
+            << QStringLiteral("-o needs an extra parameter specifying the filename")
+            << QStringLiteral("Unknown option");
+    }
+    void outputsAreTakenAsQtTestTakesThem() {
+        QFETCH(QStringList, options);
+        QFETCH(int, exitCode);
+        QFETCH(QString, inFile);
+        QFETCH(QString, said);
+        QFETCH(QString, notSaid);
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("results"));
+        QStringList arguments{QStringLiteral("ChildCases"), QStringLiteral("hangingRow:quick")};
+        for (const QString& option : options) {
+            arguments << QString(option).replace(QStringLiteral("%1"), file);
+        }
+        QProcess child;
+        startChild(child, arguments, 10000);
+        QVERIFY(child.waitForFinished(20000));
+        const QString out = QString::fromUtf8(child.readAll());
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == exitCode,
+                 qPrintable(out));
+        QFile results(file);
+        QCOMPARE(results.open(QIODevice::ReadOnly), !inFile.isEmpty());
+        QVERIFY2(QString::fromUtf8(results.readAll()).contains(inFile), qPrintable(out));
+        QVERIFY2(out.contains(said), qPrintable(out));
+        QVERIFY2(!out.contains(notSaid), qPrintable(out));
+    }
+
+    // The row driver fails a row on each box that is not as the row expects it, and compares
+    // what is shown and what is stored alike; a step stored without a number is no step
+    // numbered 0.
+    void theRowDriverFailsWhatIsNotAsExpected() {
+        QProcess child;
+        startChild(child, {QStringLiteral("RowDriverCases")}, 10000);
+        QVERIFY(child.waitForFinished(60000));
+        const QString out = QString::fromUtf8(child.readAll());
+        QStringList wrong;
+        const auto check = [&](const QString& function, const QString& name, bool passes) {
+            const QString row = QStringLiteral("RowDriverCases::%1(%2)").arg(function, name);
+            if (!out.contains((passes ? QStringLiteral("PASS   : ") : QStringLiteral("FAIL!  : ")) +
+                              row)) {
+                wrong << row + (passes ? QStringLiteral(" did not pass")
+                                       : QStringLiteral(" did not fail"));
+            }
+        };
+        for (const BoxCase& c : boxCases()) {
+            check(QStringLiteral("boxes"), c.name, c.passes);
+        }
+        for (const SeenCase& c : seenCases()) {
+            check(QStringLiteral("seen"), c.name, c.passes);
+        }
+        QVERIFY2(wrong.isEmpty(),
+                 qPrintable(wrong.join(QLatin1Char('\n')) + QLatin1Char('\n') + out));
+        // A failed comparison shows both what is shown and what is stored.
+        QVERIFY2(out.contains(QStringLiteral("\"shown A, stored 10:1 11:NULL\"")), qPrintable(out));
     }
 };
 
@@ -344,12 +635,94 @@ private slots:
         }
     }
 
-    void blocksUntilEnded() {
-        QSaveFile file(qEnvironmentVariable(kPidFile));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray::number(QCoreApplication::applicationPid()));
-        QVERIFY(file.commit());
+    // Each row takes six tenths of the child's row limit: the two together pass it.
+    void twoSlowRows_data() {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("failing") << true;
+        QTest::newRow("passing") << false;
+    }
+    void twoSlowRows() {
+        QFETCH(bool, fails);
+        QTest::qSleep(qEnvironmentVariableIntValue("QELMORA_TEST_ROW_TIMEOUT") * 6 / 10);
+        QVERIFY2(!fails, "the row fails on purpose");
+    }
+
+    // Starts a process that holds this suite's output, as a display server or a program under
+    // test does, and hangs. An orphan is left by a shell that ends at once.
+    void leavesAProcess_data() {
+        QTest::addColumn<bool>("orphan");
+        QTest::newRow("child") << false;
+        QTest::newRow("orphan") << true;
+    }
+    void leavesAProcess() {
+        QFETCH(bool, orphan);
+        QProcess started;
+        if (orphan) {
+            started.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            started.start(QStringLiteral("/bin/sh"),
+                          {QStringLiteral("-c"), QStringLiteral("sleep 600 & echo $!")});
+            QVERIFY(started.waitForFinished(5000));
+            writePid(started.readAllStandardOutput().trimmed().toLongLong());
+        } else {
+            started.setProcessChannelMode(QProcess::ForwardedChannels);
+            started.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+            QVERIFY(started.waitForStarted(5000));
+            writePid(started.processId());
+        }
         QEventLoop().exec();
+    }
+
+    // The descriptors a process this suite starts holds: its standard three alone.
+    void listsWhatItsChildHolds() {
+        QProcess started;
+        started.start(QStringLiteral("/bin/sh"),
+                      {QStringLiteral("-c"), QStringLiteral("ls /proc/$$/fd; true")});
+        QVERIFY(started.waitForFinished(5000));
+        QCOMPARE(QString::fromLatin1(started.readAllStandardOutput()).simplified(),
+                 QStringLiteral("0 1 2"));
+    }
+
+    void blocksUntilEnded() {
+        writePid(QCoreApplication::applicationPid());
+        QEventLoop().exec();
+    }
+};
+
+// The row driver's rows, started by TestSuiteRunner in a child process: each passes or fails as
+// its case says.
+class RowDriverCases : public testsupport::WindowRowSuite {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        if (!qEnvironmentVariableIsSet(kChildCases)) {
+            QSKIP("started by TestSuiteRunner only");
+        }
+    }
+
+    void boxes_data() { testsupport::addCaseRows(boxCases()); }
+    void boxes() {
+        QFETCH(int, index);
+        const BoxCase& c = boxCases()[index];
+        testsupport::RowWindow opened(db(), LabelRow{c.opening});
+        const std::unique_ptr<QWidget> window(opened.window());
+        opened.script().setFailOnUnexpected(c.strict);
+        opened.act(c.expected, [&c] {
+            if (c.act) {
+                c.act();
+            }
+        });
+    }
+
+    void seen_data() { testsupport::addCaseRows(seenCases()); }
+    void seen() {
+        QFETCH(int, index);
+        testsupport::RowWindow opened(db(), LabelRow{});
+        const std::unique_ptr<QWidget> window(opened.window());
+        QCOMPARE(testsupport::seenIn(
+                     window.get(), [](QWidget* w) { return static_cast<QLabel*>(w)->text(); },
+                     QStringLiteral("SELECT ID, 序 FROM 奖金类审批流程详细 ORDER BY ID")),
+                 seenCases()[index].expected);
     }
 };
 
@@ -357,4 +730,5 @@ QELMORA_TEST_SUITE(TestModalSupport)
 QELMORA_TEST_SUITE(TestInteractionScript)
 QELMORA_TEST_SUITE(TestSuiteRunner)
 QELMORA_TEST_SUITE(ChildCases)
+QELMORA_TEST_SUITE(RowDriverCases)
 #include "tst_support.moc"

@@ -16,12 +16,13 @@ void WindowRowSuite::cleanup() {
     endWindowTest(db_);
 }
 
-Box Box::input(const QString& typed, std::function<void()> whileShown) {
-    return {.text = typed, .whileShown = std::move(whileShown), .kind = Kind::Input};
+Box Box::input(const QString& prompt, const QString& typed, std::function<void()> whileShown) {
+    return {
+        .text = typed, .whileShown = std::move(whileShown), .kind = Kind::Input, .prompt = prompt};
 }
 
-Box Box::file(const QString& path, std::function<void()> whileShown) {
-    return {.text = path, .whileShown = std::move(whileShown), .kind = Kind::File};
+Box Box::file(const QString& title, const QString& path, std::function<void()> whileShown) {
+    return {.text = path, .whileShown = std::move(whileShown), .kind = Kind::File, .prompt = title};
 }
 
 Box Box::chosenFont(const QFont& font, std::function<void()> whileShown) {
@@ -43,10 +44,10 @@ void expectBoxes(InteractionScript& script, const QList<Box>& boxes) {
                 script.expectMessage(box.text, box.answer, box.whileShown);
                 break;
             case Box::Kind::Input:
-                script.expectInput(box.text, box.whileShown);
+                script.expectInputFor(box.prompt, box.text, box.whileShown);
                 break;
             case Box::Kind::File:
-                script.expectFile(box.text, box.whileShown);
+                script.expectFileFor(box.prompt, box.text, box.whileShown);
                 break;
             case Box::Kind::Font:
                 script.expectFont(box.answer == ui::Answer::Ok, box.font, box.whileShown);

@@ -45,7 +45,8 @@ concept OpensAWindow = requires(const Row& row, FixtureDb& db) {
 };
 
 // A box the user's act shows, the user's answer, and what is done while it is up: a message box
-// by a part of its text, or an input box, a file dialog or a font dialog, the next of its kind.
+// by a part of its text, an input box by a part of its prompt, a file dialog by a part of its
+// title, or a font dialog, the next of its kind.
 struct Box {
     enum class Kind { Message, Input, File, Font };
 
@@ -56,9 +57,13 @@ struct Box {
     Kind kind = Kind::Message;
     // The font a font dialog chooses, taken with 确定.
     QFont font = {};
+    // A part of an input box's prompt, of a file dialog's title.
+    QString prompt = {};
 
-    static Box input(const QString& typed, std::function<void()> whileShown = {});
-    static Box file(const QString& path, std::function<void()> whileShown = {});
+    static Box input(const QString& prompt, const QString& typed,
+                     std::function<void()> whileShown = {});
+    static Box file(const QString& title, const QString& path,
+                    std::function<void()> whileShown = {});
     static Box chosenFont(const QFont& font, std::function<void()> whileShown = {});
 };
 

@@ -109,12 +109,16 @@ inline QStringList table(FixtureDb& db, const QString& sql, const QVariantList& 
     return table(db.conn(), sql, params);
 }
 
-// "first:second" of every row of a statement, joined by blanks: the "ID:number" of steps.
+// "first:second" of every row of a statement, joined by blanks: the "ID:number" of steps. A step
+// stored without a number reads "ID:NULL", never as one numbered 0.
 inline QString numberPairs(db::Connection& conn, const QString& sql,
                            const QVariantList& params = {}) {
     QStringList out;
     for (const db::Row& r : conn.query(sql, params)) {
-        out << QStringLiteral("%1:%2").arg(r.value(0).toLongLong()).arg(r.value(1).toLongLong());
+        out << QStringLiteral("%1:%2")
+                   .arg(r.value(0).toLongLong())
+                   .arg(r.isNull(1) ? QStringLiteral("NULL")
+                                    : QString::number(r.value(1).toLongLong()));
     }
     return out.join(QLatin1Char(' '));
 }

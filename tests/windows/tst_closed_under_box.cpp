@@ -131,7 +131,10 @@ QList<BoxCase> boxCases() {
         },
         {
             QStringLiteral("input box"),
-            [](const WhileUp& up) { return QList<Box>{Box::input(QStringLiteral("新模块"), up)}; },
+            [](const WhileUp& up) {
+                return QList<Box>{
+                    Box::input(QStringLiteral("请输入模块名称"), QStringLiteral("新模块"), up)};
+            },
             [](Asking&, int& writes, const WhileUp&) {
                 writes += ui::InputBox(QStringLiteral("请输入模块名称")).isEmpty() ? 0 : 1;
             },
@@ -139,10 +142,12 @@ QList<BoxCase> boxCases() {
         {
             QStringLiteral("file dialog"),
             [](const WhileUp& up) {
-                return QList<Box>{Box::file(QStringLiteral("/tmp/印章.png"), up)};
+                return QList<Box>{
+                    Box::file(QStringLiteral("印章图片"), QStringLiteral("/tmp/印章.png"), up)};
             },
             [](Asking&, int& writes, const WhileUp&) {
-                writes += ui::GetOpenFileName(QString(), QString()).isEmpty() ? 0 : 1;
+                writes +=
+                    ui::GetOpenFileName(QStringLiteral("印章图片"), QString()).isEmpty() ? 0 : 1;
             },
         },
         {
@@ -393,7 +398,8 @@ QList<WindowCase> windowCases() {
             [](const WhileUp& up) {
                 return testsupport::answeredYes({QStringLiteral("是否要添加模块或菜单项？"),
                                                  QStringLiteral("是否要添加模块？")})
-                       << Box::input(QStringLiteral("新模块"), up);
+                       << Box::input(QStringLiteral("请输入模块名称"), QStringLiteral("新模块"),
+                                     up);
             },
             rightClickModule,
             modules,
