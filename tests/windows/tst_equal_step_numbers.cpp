@@ -47,14 +47,14 @@ struct EqualSteps {
     QString shownAfter;
     // The question the delete asks, answered 是; none for a delete that asks nothing.
     QStringList messages = {};
-    // "ID:number" of the steps, before and after the delete; a step of no number reads -1.
+    // "ID:number" of the steps, before and after the delete; a step of no number reads NULL.
     QString stored = QStringLiteral("1:1 2:2 3:2 4:3");
     QString storedAfter = QStringLiteral("1:1 3:2 4:3");
 };
 
 // The steps of a list numbered none, 1, 2 and 3, by ID, from "ID, number".
 QString unnumberedSteps(const QString& table, const QString& number) {
-    return QStringLiteral("SELECT ID, COALESCE(%2, -1) FROM %1 ORDER BY ID").arg(table, number);
+    return QStringLiteral("SELECT ID, %2 FROM %1 ORDER BY ID").arg(table, number);
 }
 
 // Step 1 stored without a number, the others 1, 2 and 3; the user deletes step 1.
@@ -68,7 +68,7 @@ EqualSteps unnumberedFirst(EqualSteps row, const QString& table, const QString& 
     };
     row.open = std::move(open);
     row.steps = unnumberedSteps(table, number);
-    row.stored = QStringLiteral("1:-1 2:1 3:2 4:3");
+    row.stored = QStringLiteral("1:NULL 2:1 3:2 4:3");
     row.storedAfter = QStringLiteral("2:1 3:2 4:3");
     return row;
 }

@@ -91,16 +91,16 @@ const int kPlain[] = {1, 2, 3, 4};
 // Step 3 stored without a number: listed first.
 const QVariant kThirdUnnumbered[] = {1, 2, QVariant(), 3};
 
-// "ID:number" by ID, -1 standing for a step of no number, which 0 must not pass for.
+// "ID:number" by ID; a step of no number reads NULL, which 0 must not pass for.
 QString numbersOf(const QString& table, const QString& number) {
-    return QStringLiteral("SELECT ID, COALESCE(%2, -1) FROM %1 ORDER BY ID").arg(table, number);
+    return QStringLiteral("SELECT ID, %2 FROM %1 ORDER BY ID").arg(table, number);
 }
 
 // Step 3, of no number, goes down past step 1 by taking its number, and back up; at the top a
 // move moves nothing, and the step stays shown.
-const QList<Move> kUnnumberedMoves{{false, "1 3 2 4", "1:-1 2:2 3:1 4:3"},
-                                   {true, "3 1 2 4", "1:1 2:2 3:-1 4:3"},
-                                   {true, "3 1 2 4", "1:1 2:2 3:-1 4:3"}};
+const QList<Move> kUnnumberedMoves{{false, "1 3 2 4", "1:NULL 2:2 3:1 4:3"},
+                                   {true, "3 1 2 4", "1:1 2:2 3:NULL 4:3"},
+                                   {true, "3 1 2 4", "1:1 2:2 3:NULL 4:3"}};
 // Its delete lowers no number.
 const QString kUnnumberedRemoved = QStringLiteral("1:1 2:2 4:3");
 
@@ -116,10 +116,6 @@ struct Numbering {
     }
     QString name() const {
         return unnumbered ? QStringLiteral("无序号 1 2 3") : QStringLiteral("1 2 2 3");
-    }
-    // The steps' "ID:number" by ID; a step of no number reads -1.
-    QString steps(const QString& table, const QString& number) const {
-        return QStringLiteral("SELECT ID, COALESCE(%2, -1) FROM %1 ORDER BY ID").arg(table, number);
     }
 };
 
@@ -202,6 +198,7 @@ StepMoves documentRoute(bool equal) {
 
 StepMoves claimSteps(Numbering numbering) {
     using W = frm报销审批路径设置;
+    const QString steps = numbersOf(QStringLiteral("报销审批路径"), QStringLiteral("审批环节序号"));
     StepMoves c{
         .name = QStringLiteral("报销审批路径设置, ") + numbering.name(),
         .fixture =
@@ -231,13 +228,13 @@ StepMoves claimSteps(Numbering numbering) {
         .editor = [](QWidget* w) { return firstWord(as<W>(w)->cobGW->currentText()); },
         .listed = [](QWidget* w) { return columnText(as<W>(w)->MSFlexGrid2, 5); },
         .moved = QStringLiteral("P03"),
-        .steps = numbering.steps(QStringLiteral("报销审批路径"), QStringLiteral("审批环节序号")),
+        .steps = steps,
     };
     // Step 3 takes step 2's number; then the step of no number takes step 3's, and gives it
     // back.
-    c.moves = numbering.unnumbered ? QList<Move>{{true, "1 3 2 4", "1:-1 2:2 3:1 4:3"},
-                                                 {true, "3 1 2 4", "1:1 2:2 3:-1 4:3"},
-                                                 {false, "1 3 2 4", "1:-1 2:2 3:1 4:3"}}
+    c.moves = numbering.unnumbered ? QList<Move>{{true, "1 3 2 4", "1:NULL 2:2 3:1 4:3"},
+                                                 {true, "3 1 2 4", "1:1 2:2 3:NULL 4:3"},
+                                                 {false, "1 3 2 4", "1:NULL 2:2 3:1 4:3"}}
                                    : QList<Move>{{true, "1 2 3 4", "1:1 2:2 3:2 4:3"},
                                                  {false, "1 2 4 3", "1:1 2:2 3:3 4:2"}};
     return c;
@@ -328,11 +325,11 @@ StepMoves signoffNodes(Numbering numbering) {
             },
         .listed = testsupport::listedNodes,
         .moved = QStringLiteral("P03"),
-        .steps = numbering.steps(QStringLiteral("签报流程设置"), QStringLiteral("顺序")),
+        .steps = numbersOf(QStringLiteral("签报流程设置"), QStringLiteral("顺序")),
         .save = [](QWidget* w) { return as<W>(w)->Command10; },
     };
     // The moves change the list only, until OK writes it as 1..n.
-    const QString stored = numbering.unnumbered ? QStringLiteral("1:-1 2:1 3:2 4:3")
+    const QString stored = numbering.unnumbered ? QStringLiteral("1:NULL 2:1 3:2 4:3")
                                                 : QStringLiteral("1:1 2:2 3:2 4:3");
     c.moves = {{true, "1 3 2 4", stored}, {true, "3 1 2 4", stored}};
     if (numbering.unnumbered) {
@@ -378,7 +375,7 @@ StepMoves bonusSteps(Numbering numbering) {
         .editor = [](QWidget* w) { return firstWord(as<W>(w)->Text1[1]->text()); },
         .listed = [](QWidget* w) { return columnText(as<W>(w)->MSFlexGrid2, 4); },
         .moved = QStringLiteral("P03"),
-        .steps = numbering.steps(QStringLiteral("奖金类审批流程详细"), QStringLiteral("序")),
+        .steps = numbersOf(QStringLiteral("奖金类审批流程详细"), QStringLiteral("序")),
         // Each move writes the list's order as 1..n.
         .moves = {{true, "1 3 2 4", "1:1 2:3 3:2 4:4"}, {true, "3 1 2 4", "1:2 2:3 3:1 4:4"}},
     };
