@@ -398,11 +398,7 @@ void Frm预算计划体系设置::Delete_LuJing() {
                         {*id, session::ListedNumber(MSFlexGrid5->RowValue(row))})) {
                     return true;
                 }
-                renumbered = gConn
-                                 .scalar(QStringLiteral("SELECT COUNT(*) FROM 预算调整审批路径 "
-                                                        "WHERE ID = ? AND 审批路径编号 = ?"),
-                                         {*id, shownPath_.key.value})
-                                 .toLongLong() > 0;
+                renumbered = session::StillListed(gConn, pathSteps(shownPath_.key.value), *id);
                 return false;
             },
             session::RowNotWritten{.recordGone = [this] { pathGone(); },
