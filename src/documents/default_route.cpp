@@ -84,6 +84,8 @@ frmXZ文件默认流转路径设置::frmXZ文件默认流转路径设置() : For
                                  QStringLiteral("|<岗位") + QString(40, QLatin1Char(' ')) +
                                  QStringLiteral("|环节序号|需要回复|"));
     place(MSFlexGrid2, 120, 480, 8880, 3900);
+    // Every activation reads the steps again: a click that activates the window picks its step.
+    MSFlexGrid2->setKeyCol(kIdCol);
 
     TreeView1 = new platform::TreeView(this);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
@@ -166,6 +168,7 @@ frmXZ文件默认流转路径设置::frmXZ文件默认流转路径设置() : For
     connect(TreeView1, &platform::TreeView::NodeCheck, this,
             [this](platform::TreeNode* node) { TreeView1_NodeCheck(node); });
     connect(MSFlexGrid2, &platform::FlexGrid::Click, this, [this] { MSFlexGrid2_Click(); });
+    connect(MSFlexGrid2, &platform::FlexGrid::ClickedGone, this, [this] { showNoStep(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
