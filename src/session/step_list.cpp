@@ -1,5 +1,7 @@
 #include "session/step_list.h"
 
+#include <algorithm>
+
 #include "db/connection.h"
 
 namespace session {
@@ -147,6 +149,25 @@ bool PlaceSteps(db::Connection& conn, const StepList& list, const QList<PlacedSt
     return true;
 }
 
+qint64 NumberAfter(db::Connection& conn, const StepList& list, const QList<ListedStep>& listed) {
+    qint64 number = listed.size() + 1;
+    for (const ListedStep& step : listed) {
+        if (step.number && *step.number >= number) {
+            number = *step.number + 1;
+        }
+    }
+    if (list.listedWhen.isEmpty()) {
+        return number;
+    }
+    QVariantList params;
+    const QString owner = ownerCondition(list, params);
+    const QVariant unlisted =
+        conn.scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE NOT (%3)%4")
+                        .arg(list.numberColumn, list.table, list.listedWhen, owner),
+                    params);
+    return unlisted.isNull() ? number : std::max(number, unlisted.toLongLong() + 1);
+}
+
 bool AppendStep(db::Connection& conn, const StepList& list, const QList<ListedStep>& listed,
                 const std::function<void(qint64 number)>& insert) {
     db::Transaction transaction(conn);
@@ -158,15 +179,19 @@ bool AppendStep(db::Connection& conn, const StepList& list, const QList<ListedSt
     if (!sameCount(conn, list, listed.size())) {
         return false;
     }
-    qint64 number = listed.size() + 1;
-    for (const ListedStep& step : listed) {
-        if (step.number && *step.number >= number) {
-            number = *step.number + 1;
-        }
-    }
-    insert(number);
+    insert(NumberAfter(conn, list, listed));
     transaction.commit();
     return true;
+}
+
+bool ListedRowHolds(db::Connection& conn, const StepList& list, const QString& column,
+                    const QVariant& value) {
+    QVariantList params{value};
+    const QString owner = ownerCondition(list, params);
+    return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?%3%4")
+                           .arg(list.table, column, owner, listedCondition(list)),
+                       params)
+               .toLongLong() > 0;
 }
 
 }  // namespace session

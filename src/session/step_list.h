@@ -78,11 +78,22 @@ struct PlacedStep {
 // with: a move that writes the rows' positions rather than swapping the numbers they hold.
 bool PlaceSteps(db::Connection& conn, const StepList& list, const QList<PlacedStep>& steps);
 
-// Runs `insert` with the number of a new row placed after the listed ones: its place in the list
-// (their count + 1), or one above the highest listed number where the numbers skip. Only while
-// the list is as the window listed it (as RewriteStepOrder checks it): a row another console
-// added or renumbered meanwhile could hold that number.
+// The number of a new row placed after the listed ones: its place in the list (their count + 1),
+// or one above the highest listed number where the numbers skip; and above every number a row of
+// the table's list that the window does not list holds, so that none is repeated. What a window
+// proposes for a new row; AppendStep writes it.
+qint64 NumberAfter(db::Connection& conn, const StepList& list, const QList<ListedStep>& listed);
+
+// Runs `insert` with the number of a new row placed after the listed ones (NumberAfter). Only
+// while the list is as the window listed it (as RewriteStepOrder checks it): a row another
+// console added or renumbered meanwhile could hold that number.
 bool AppendStep(db::Connection& conn, const StepList& list, const QList<ListedStep>& listed,
                 const std::function<void(qint64 number)>& insert);
+
+// Whether a row the window lists holds the value in the column (the caller's constant, compared
+// under its collation): a check the design makes against the window's list before a write, made
+// in the table inside the write's transaction.
+bool ListedRowHolds(db::Connection& conn, const StepList& list, const QString& column,
+                    const QVariant& value);
 
 }  // namespace session
