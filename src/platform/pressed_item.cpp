@@ -67,7 +67,9 @@ void PressedItem::press(QAbstractItemView& view, QMouseEvent& press, const KeyOf
     shift_.reset();
     if (item.isValid()) {
         // A tree built again may hold the item under a collapsed node, or out of sight.
-        view.scrollTo(item);
+        if (view.visualRect(item).topLeft() + noted.offset != at) {
+            view.scrollTo(item);
+        }
         shift_ = view.visualRect(item).topLeft() + noted.offset - at;
     } else if (!noted.index.isValid() && noted.key.isEmpty() && !view.indexAt(at).isValid()) {
         // Pressed beside the items, and nothing there now either.
