@@ -386,12 +386,7 @@ void frm合同类型设置::Command9_Click() {
                 {shownType_.key.value, dept, post, decision, valueOrNull(number), *id}));
         }
         // A post on the route as the table holds it now, whatever the list shows.
-        if (gConn
-                .scalar(QStringLiteral("SELECT COUNT(*) FROM 合同类型流转路径设置 WHERE "
-                                       "合同类型编号 = ? AND 岗位编号 = ? AND (%1)")
-                            .arg(kListedStep),
-                        {shownType_.key.value, post})
-                .toLongLong() > 0) {
+        if (session::ListedRowHolds(gConn, route, QStringLiteral("岗位编号"), post)) {
             refusal = QStringLiteral("此岗位信息已存在！");
             return session::Wrote::Refused;
         }

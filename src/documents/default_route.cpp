@@ -46,9 +46,17 @@ QRect treeArea() {
 
 const QString kTable = QStringLiteral("XZ文件默认流转路径设置");
 
+// The steps of a document's route; a step whose department or post row is gone is stored but
+// not listed.
 session::StepList routeSteps(const QString& number) {
-    return {kTable, QStringLiteral("ID"), QStringLiteral("环节序号"), QStringLiteral("文件编号"),
-            number};
+    return {kTable,
+            QStringLiteral("ID"),
+            QStringLiteral("环节序号"),
+            QStringLiteral("文件编号"),
+            number,
+            QStringLiteral("EXISTS (SELECT 1 FROM 职能部门new WHERE 职能部门new.职能部门编号 = "
+                           "XZ文件默认流转路径设置.部门编号) AND EXISTS (SELECT 1 FROM 岗位信息new "
+                           "WHERE 岗位信息new.岗位代号 = XZ文件默认流转路径设置.岗位编号)")};
 }
 
 // The text before the first blank, or the whole text when it has none.
@@ -62,6 +70,11 @@ bool isSet(const QVariant& v) {
 
 QString replyText(bool reply) {
     return reply ? QStringLiteral("是") : QStringLiteral("否");
+}
+
+// A step number as shown: a step stored without one shows none.
+QString numberText(const QVariant& number) {
+    return number.isNull() ? QString() : QString::number(number.toLongLong());
 }
 
 }  // namespace
@@ -84,6 +97,8 @@ frmXZ文件默认流转路径设置::frmXZ文件默认流转路径设置() : For
                                  QStringLiteral("|<岗位") + QString(40, QLatin1Char(' ')) +
                                  QStringLiteral("|环节序号|需要回复|"));
     place(MSFlexGrid2, 120, 480, 8880, 3900);
+    // Every activation reads the steps again: a click that activates the window picks its step.
+    MSFlexGrid2->setKeyCol(kIdCol);
 
     TreeView1 = new platform::TreeView(this);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
@@ -166,6 +181,7 @@ frmXZ文件默认流转路径设置::frmXZ文件默认流转路径设置() : For
     connect(TreeView1, &platform::TreeView::NodeCheck, this,
             [this](platform::TreeNode* node) { TreeView1_NodeCheck(node); });
     connect(MSFlexGrid2, &platform::FlexGrid::Click, this, [this] { MSFlexGrid2_Click(); });
+    connect(MSFlexGrid2, &platform::FlexGrid::ClickedGone, this, [this] { showNoStep(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
@@ -375,7 +391,7 @@ void frmXZ文件默认流转路径设置::appendStepRow(const QString& dept, con
     MSFlexGrid2->setTextMatrix(row, 0, QString::number(row));
     MSFlexGrid2->setTextMatrix(row, 1, dept);
     MSFlexGrid2->setTextMatrix(row, 2, post);
-    MSFlexGrid2->setTextMatrix(row, 3, QString::number(number.toLongLong()));
+    MSFlexGrid2->setTextMatrix(row, 3, numberText(number));
     MSFlexGrid2->setTextMatrix(row, 4, replyText(reply));
     MSFlexGrid2->setTextMatrix(row, kIdCol, QString::number(id));
     // The number as listed, which a move or a delete checks.
@@ -393,6 +409,16 @@ qint64 frmXZ文件默认流转路径设置::stepIdOf(int row) const {
 
 session::ListedStep frmXZ文件默认流转路径设置::listedStep(int row) const {
     return {stepIdOf(row), session::ListedNumber(MSFlexGrid2->RowValue(row))};
+}
+
+QList<session::ListedStep> frmXZ文件默认流转路径设置::listedSteps() const {
+    QList<session::ListedStep> steps;
+    for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
+        if (stepIdOf(r) != 0) {
+            steps << listedStep(r);
+        }
+    }
+    return steps;
 }
 
 int frmXZ文件默认流转路径设置::rowOf(qint64 stepId) const {
@@ -433,7 +459,7 @@ void frmXZ文件默认流转路径设置::showStep(int row) {
     }
     Text13->setText(MSFlexGrid2->TextMatrix(row, 1));
     Text1->setText(MSFlexGrid2->TextMatrix(row, 2));
-    Text14->setText(MSFlexGrid2->TextMatrix(row, 3));
+    Text14->setText(numberText(MSFlexGrid2->RowValue(row)));
     Check2->setChecked(MSFlexGrid2->TextMatrix(row, 4) == QStringLiteral("是"));
     setShownStep(id);
     markRow(row);
@@ -460,15 +486,12 @@ void frmXZ文件默认流转路径设置::addMultiLevel() {
     Check2->setChecked(false);
     TreeView1->setCheckboxes(false);
     if (addState_ != AddState::Adding) {
-        // The number the step will get: hidden steps count, so that numbers never repeat.
+        // The number the step will get after the listed ones; a step not listed keeps its own.
         Text14->clear();
         setAddState(AddState::Adding);
         trap([this] {
-            const QVariant highest = gConn.scalar(
-                QStringLiteral(
-                    "SELECT MAX(环节序号) FROM XZ文件默认流转路径设置 WHERE 文件编号 = ?"),
-                {Tag});
-            Text14->setText(QString::number(highest.isNull() ? 1 : highest.toLongLong() + 1));
+            Text14->setText(
+                QString::number(session::NumberAfter(gConn, routeSteps(Tag), listedSteps())));
         });
         return;
     }
@@ -557,14 +580,6 @@ void frmXZ文件默认流转路径设置::Command9_Click() {
     const QString dept = codeOf(Text13->text());
     const QString post = codeOf(Text1->text());
     const bool adding = addState_ == AddState::Adding;
-    if (adding) {
-        for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
-            if (codeOf(MSFlexGrid2->TextMatrix(r, 2)).compare(post, Qt::CaseInsensitive) == 0) {
-                ui::Refuse(QStringLiteral("此岗位信息已存在！"));
-                return;
-            }
-        }
-    }
     // Outside add mode the step the editor shows is rewritten, and none when it shows none.
     const int current = rowOf(shownStepId_);
     if (!adding && current == 0) {
@@ -573,34 +588,45 @@ void frmXZ文件默认流转路径设置::Command9_Click() {
     const int level = singleLevel() ? 1 : 0;
     const int reply = Check2->isChecked() ? 1 : 0;
     qint64 id = adding ? 0 : shownStepId_;
-    // An edit keeps the step's place in the route, and the number it was listed with.
+    // The number box shows what the window took from its list: a step keeps the number it was
+    // listed with, a new one follows the listed ones; either only while the list is as listed.
     QVariant number = adding ? QVariant() : MSFlexGrid2->RowValue(current);
+    const session::StepList steps = routeSteps(Tag);
+    const QList<session::ListedStep> listed = listedSteps();
     bool written = false;
     if (!trap([&] {
             written = session::WriteUnderRecord(
                 document_,
                 [&] {
-                    if (adding) {
-                        // A new step follows every stored one, hidden ones included.
-                        const QVariant highest = gConn.scalar(
-                            QStringLiteral("SELECT MAX(环节序号) FROM XZ文件默认流转路径设置 "
-                                           "WHERE 文件编号 = ?"),
-                            {Tag});
-                        number = highest.isNull() ? 1 : highest.toLongLong() + 1;
+                    if (!adding) {
+                        const session::ListedStep step = listedStep(current);
+                        return session::WroteRow(
+                            session::PlaceSteps(gConn, steps, {{step, step.number}}) &&
+                            gConn.execOne(
+                                QStringLiteral("UPDATE XZ文件默认流转路径设置 SET 部门编号 = ?, "
+                                               "岗位编号 = ?, 单级流转 = ?, 需要回复 = ? "
+                                               "WHERE ID = ? AND 文件编号 = ?"),
+                                {dept, post, level, reply, id, Tag}));
+                    }
+                    // A post on the route, whether the list shows it yet or not.
+                    if (session::ListedRowHolds(gConn, steps, QStringLiteral("岗位编号"), post)) {
+                        return session::Wrote::Refused;
+                    }
+                    // Numbered as 新增 proposed it: after the listed steps and the steps the
+                    // list does not show.
+                    return session::WroteRow(session::WriteWhileListed(gConn, steps, listed, [&] {
+                        const qint64 next = session::NumberAfter(gConn, steps, listed);
+                        number = next;
                         id = gConn.insert(
                             QStringLiteral("INSERT INTO XZ文件默认流转路径设置 (文件编号, "
                                            "部门编号, 岗位编号, 环节序号, 单级流转, 需要回复) "
                                            "VALUES (?, ?, ?, ?, ?, ?)"),
-                            {Tag, dept, post, number, level, reply});
-                        return true;
-                    }
-                    return gConn.execOne(
-                        QStringLiteral("UPDATE XZ文件默认流转路径设置 SET 部门编号 = ?, "
-                                       "岗位编号 = ?, 单级流转 = ?, 需要回复 = ? "
-                                       "WHERE ID = ? AND 文件编号 = ?"),
-                        {dept, post, level, reply, id, Tag});
+                            {Tag, dept, post, next, level, reply});
+                    }));
                 },
-                {.recordGone = [this] { documentGone(); }, .rowGone = [this] { listChanged(); }});
+                {.recordGone = [this] { documentGone(); },
+                 .rowGone = [this] { listChanged(); },
+                 .refused = [] { ui::Refuse(QStringLiteral("此岗位信息已存在！")); }});
         }) ||
         !written) {
         return;
@@ -613,12 +639,12 @@ void frmXZ文件默认流转路径设置::Command9_Click() {
     }
     MSFlexGrid2->setTextMatrix(row, 1, Text13->text());
     MSFlexGrid2->setTextMatrix(row, 2, Text1->text());
-    MSFlexGrid2->setTextMatrix(row, 3, QString::number(number.toLongLong()));
+    MSFlexGrid2->setTextMatrix(row, 3, numberText(number));
     MSFlexGrid2->setTextMatrix(row, 4, replyText(reply == 1));
     MSFlexGrid2->setTextMatrix(row, kIdCol, QString::number(id));
     MSFlexGrid2->setRowValue(row, number);
     WidenColumnsToRow(*MSFlexGrid2, row, 0, 4, *this);
-    Text14->setText(QString::number(number.toLongLong()));
+    Text14->setText(numberText(number));
     setShownStep(id);
     markRow(row);
     setAddState(AddState::Idle);
@@ -726,6 +752,7 @@ void frmXZ文件默认流转路径设置::listChanged() {
     ui::MsgBox(QStringLiteral("该流转环节已不存在或已被修改，列表将重新读取"), ui::Buttons::Ok,
                ui::Icon::Information, platform::exeName());
     ListRouteSteps();
-    // The user picks the step to act on again.
+    // The user picks the step to act on again; a step being added takes its number afresh.
+    setAddState(AddState::Idle);
     showNoStep();
 }

@@ -107,8 +107,10 @@ private:
     // The step's row; `number` is the number it holds as read, kept as listed with the row.
     void appendStepRow(const QString& dept, const QString& post, const QVariant& number, bool reply,
                        qint64 id);
-    // The step in this row with the number it was listed with.
+    // The step in this row with the number it was listed with, kept with the row as read.
     session::ListedStep listedStep(int row) const;
+    // Every step the list shows, in its order.
+    QList<session::ListedStep> listedSteps() const;
     void clearEditor();
     // The editor emptied, the list waits for the user's pick.
     void showNoStep();

@@ -9,6 +9,8 @@
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QTranslator>
 #include <QWindow>
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include "db/db_error.h"
 #include "platform/app_info.h"
 #include "platform/interaction.h"
+#include "platform/pressed_item.h"
 
 namespace platform {
 
@@ -233,10 +236,22 @@ bool Application::notify(QObject* receiver, QEvent* event) {
         const auto* release = static_cast<QKeyEvent*>(event);
         keys_[release->key()] = KeyState{.down = false, .releasedAt = release->timestamp()};
     }
+    // Qt gives the focus on a press before anything else sees it, and the focus may activate a
+    // window that reads its lists again: the list under the pointer notes its item first.
+    KeepsPressedItem* pressedList =
+        type == QEvent::MouseButtonPress ? pressedItemKeeper(receiver) : nullptr;
+    const QPointer<QObject> pressedView =
+        pressedList != nullptr ? static_cast<QWidget*>(receiver)->parentWidget() : nullptr;
+    if (pressedList != nullptr) {
+        pressedList->notePress(*static_cast<QMouseEvent*>(event));
+    }
     bool handled = false;
     guard([&] { handled = QApplication::notify(receiver, event); });
     if (newPress) {
         pressesDelivered_.pop_back();
+    }
+    if (pressedList != nullptr && pressedView != nullptr) {
+        pressedList->pressDelivered();
     }
     return handled;
 }

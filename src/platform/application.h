@@ -29,7 +29,8 @@ void guard(const std::function<void()>& handler);
 // The application object: the console's icon, Qt's own texts (standard buttons, dialogs) in
 // Chinese, as on the design's platform, the last-resort trap around every event, read-only
 // text boxes left out of the Tab order, the C library's numbers (what ODBC drivers write) with a
-// decimal point whatever the environment's locale, and which keys are held down.
+// decimal point whatever the environment's locale, which keys are held down, and the item under
+// a press, which a grid, tree or list notes before Qt gives the focus (KeepsPressedItem).
 class Application : public QApplication, private QAbstractNativeEventFilter {
     Q_OBJECT
 

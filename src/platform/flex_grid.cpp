@@ -790,14 +790,60 @@ FlexGrid::Border FlexGrid::borderAt(QPoint pos, int& section) const {
     return Border::None;
 }
 
+std::optional<QString> FlexGrid::rowKey(int row) const {
+    if (keyCol_ < 0 || keyCol_ >= Cols() || row < fixedRows_ || row >= Rows()) {
+        return std::nullopt;
+    }
+    return TextMatrix(row, keyCol_);
+}
+
+void FlexGrid::notePress(const QMouseEvent& press) {
+    const Hit hit = hitTest(press.position().toPoint());
+    pressed_ = PressedCell{.press = &press, .row = hit.row, .col = hit.col, .key = rowKey(hit.row)};
+}
+
+void FlexGrid::pressDelivered() {
+    pressed_.reset();
+}
+
+int FlexGrid::notedRow(bool& gone) const {
+    const PressedCell& noted = *pressed_;
+    if (!noted.key) {
+        return noted.row < Rows() ? noted.row : -1;
+    }
+    if (rowKey(noted.row) == noted.key) {
+        return noted.row;
+    }
+    for (int r = fixedRows_; r < Rows(); ++r) {
+        if (rowKey(r) == noted.key) {
+            return r;
+        }
+    }
+    gone = true;
+    return -1;
+}
+
 void FlexGrid::mousePressEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
-    const Hit hit = hitTest(pos);
+    Hit hit = hitTest(pos);
+    const int under = hit.row;
+    bool gone = false;
+    if (pressed_ && pressed_->press == event) {
+        hit.row = notedRow(gone);
+        hit.col = pressed_->col < Cols() ? pressed_->col : -1;
+    }
     mouseRow_ = hit.row;
     mouseCol_ = hit.col;
     doubleClicked_ = false;
+    pressMoved_ = hit.row != under || gone;
+    pressGone_ = false;
     event->accept();
     if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    if (gone) {
+        pressGone_ = true;
+        markNoRow();
         return;
     }
     resizing_ = borderAt(pos, resizeSection_);
@@ -811,7 +857,7 @@ void FlexGrid::mousePressEvent(QMouseEvent* event) {
     if (!fixedRow && !fixedCol) {
         picked_ = true;
         noRow_ = false;
-        selecting_ = true;
+        selecting_ = !pressMoved_;
         if (event->modifiers() & Qt::ShiftModifier) {
             setCurrentCell(row_, col_, hit.row, hit.col);
         } else {
@@ -834,9 +880,13 @@ void FlexGrid::mousePressEvent(QMouseEvent* event) {
 void FlexGrid::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     const Hit hit = hitTest(pos);
+    event->accept();
+    // A press moved onto its row keeps that row for its gesture.
+    if (pressMoved_ && (event->buttons() & Qt::LeftButton)) {
+        return;
+    }
     mouseRow_ = hit.row;
     mouseCol_ = hit.col;
-    event->accept();
     if (resizing_ == Border::Column) {
         const int left = resizeSection_ < fixedCols_
                              ? horizontalHeader()->sectionPosition(resizeSection_)
@@ -872,15 +922,26 @@ void FlexGrid::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void FlexGrid::mouseReleaseEvent(QMouseEvent* event) {
-    const Hit hit = hitTest(event->position().toPoint());
-    mouseRow_ = hit.row;
-    mouseCol_ = hit.col;
+    if (!pressMoved_) {
+        const Hit hit = hitTest(event->position().toPoint());
+        mouseRow_ = hit.row;
+        mouseCol_ = hit.col;
+    }
     event->accept();
     const bool resized = resizing_ != Border::None;
     resizing_ = Border::None;
     selecting_ = false;
+    const bool gone = pressGone_;
+    if (event->buttons() == Qt::NoButton) {
+        pressMoved_ = false;
+        pressGone_ = false;
+    }
     if (event->button() == Qt::LeftButton && !resized && !doubleClicked_) {
-        emit Click();
+        if (gone) {
+            emit ClickedGone();
+        } else {
+            emit Click();
+        }
     }
     doubleClicked_ = false;
 }

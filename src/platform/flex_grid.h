@@ -6,6 +6,9 @@
 #include <QTableView>
 #include <QVariant>
 #include <array>
+#include <optional>
+
+#include "platform/pressed_item.h"
 
 namespace platform {
 
@@ -15,7 +18,7 @@ class FlexGridModel;
 // cells of the grid, shown in the button-face colour and kept in view while the rest scrolls.
 // Cells are never edited in place: windows float their own editors over the current cell.
 // Positions given in twips are relative to the grid widget's top-left corner.
-class FlexGrid : public QTableView {
+class FlexGrid : public QTableView, public KeepsPressedItem {
     Q_OBJECT
 
 public:
@@ -176,9 +179,17 @@ public:
     // over it, toggles it, takes it elsewhere) turns it off; its window then keeps each cell
     // editor to the cell it was opened on, or puts it away when the current cell moves.
     void setClickOnRowKeys(bool click) { clickOnRowKeys_ = click; }
+    // The column that holds a row's key (its record's identity or code). A click on a row
+    // that is read again before the click is handled (the click activates a window that then
+    // reads its list) picks the row holding the clicked row's key, wherever the list puts it;
+    // without a key column, the row now at the place clicked.
+    void setKeyCol(int col) { keyCol_ = col; }
 
 signals:
     void Click();
+    // In place of Click: the row clicked is gone from the list read again before the click was
+    // handled. The grid marks no row.
+    void ClickedGone();
     void DblClick();
     void RowColChange();
     void EnterCell();
@@ -200,6 +211,8 @@ protected:
     bool viewportEvent(QEvent* event) override;
     void updateGeometries() override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    void notePress(const QMouseEvent& press) override;
+    void pressDelivered() override;
 
 private:
     struct Hit {
@@ -224,6 +237,11 @@ private:
     void applyMerges();
     void applyDefaultRowHeight();
     int nextVisibleRow(int from, int step) const;
+    // A row's key, none without a key column or outside the scrolling rows.
+    std::optional<QString> rowKey(int row) const;
+    // The row of the press noted as it arrived, found again by its key; `gone` when no row
+    // holds it any more.
+    int notedRow(bool& gone) const;
     int nextVisibleCol(int from, int step) const;
 
     FlexGridModel* model_;
@@ -236,6 +254,19 @@ private:
     int rowSel_ = 1;
     int colSel_ = 1;
     int mouseRow_ = -1;
+    // The cell under a press as it arrived, and its row's key.
+    struct PressedCell {
+        const QEvent* press = nullptr;
+        int row = -1;
+        int col = -1;
+        std::optional<QString> key;
+    };
+    std::optional<PressedCell> pressed_;
+    int keyCol_ = -1;
+    // The press of the mouse gesture under way was moved off the cell under the pointer, or
+    // its row is gone: the gesture selects nothing more and clicks that row, or nothing.
+    bool pressMoved_ = false;
+    bool pressGone_ = false;
     int mouseCol_ = -1;
     int selectionMode_ = flexSelectionFree;
     int highLight_ = flexHighlightAlways;

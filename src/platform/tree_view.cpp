@@ -573,50 +573,82 @@ bool TreeView::onCheckBox(QTreeWidgetItem* item, QPoint pos) const {
         .contains(pos);
 }
 
+QString TreeView::keyAt(const QModelIndex& index) const {
+    const QTreeWidgetItem* item = itemFromIndex(index);
+    return item != nullptr ? static_cast<const TreeNode*>(item)->Key() : QString();
+}
+
+QModelIndex TreeView::indexOfKey(const QString& key) const {
+    return indexOf(Node(key));
+}
+
+void TreeView::notePress(const QMouseEvent& press) {
+    pressed_.note(*this, press, [this](const QModelIndex& index) { return keyAt(index); });
+}
+
+void TreeView::pressDelivered() {
+    pressed_.delivered();
+}
+
 void TreeView::mousePressEvent(QMouseEvent* event) {
-    const QPoint pos = event->position().toPoint();
+    pressed_.press(
+        *this, *event, [this](const QModelIndex& index) { return keyAt(index); },
+        [this](const QString& key) { return indexOfKey(key); },
+        [this](QMouseEvent& press) { pressAt(press); });
+}
+
+void TreeView::pressAt(QMouseEvent& event) {
+    const QPoint pos = event.position().toPoint();
     QTreeWidgetItem* item = itemAt(pos);
     // A right press leaves the selection where it is; so does a press on a check box, which
     // toggles on release.
-    pressedBox_ = event->button() == Qt::LeftButton && onCheckBox(item, pos) ? item : nullptr;
-    if (event->button() == Qt::RightButton || pressedBox_ != nullptr) {
-        event->accept();
+    pressedBox_ = event.button() == Qt::LeftButton && onCheckBox(item, pos) ? item : nullptr;
+    if (event.button() == Qt::RightButton || pressedBox_ != nullptr) {
+        event.accept();
         return;
     }
-    QTreeWidget::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton && item != nullptr && item == currentItem() &&
+    QTreeWidget::mousePressEvent(&event);
+    if (event.button() == Qt::LeftButton && item != nullptr && item == currentItem() &&
         visualItemRect(item).contains(pos)) {
         moves_.answered();
         moves_.window([&] { emit NodeClick(nodeOf(item)); });
     }
 }
 
+void TreeView::mouseMoveEvent(QMouseEvent* event) {
+    pressed_.follow(*event, [this](QMouseEvent& move) { QTreeWidget::mouseMoveEvent(&move); });
+}
+
 void TreeView::mouseReleaseEvent(QMouseEvent* event) {
-    const QPoint pos = event->position().toPoint();
-    if (pressedBox_ != nullptr) {
-        QTreeWidgetItem* item = itemAt(pos);
-        if (item == pressedBox_ && onCheckBox(item, pos)) {
-            item->setCheckState(0,
-                                item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    pressed_.follow(*event, [this](QMouseEvent& release) {
+        const QPoint pos = release.position().toPoint();
+        if (pressedBox_ != nullptr) {
+            QTreeWidgetItem* item = itemAt(pos);
+            if (item == pressedBox_ && onCheckBox(item, pos)) {
+                item->setCheckState(
+                    0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+            }
+            pressedBox_ = nullptr;
+            release.accept();
+        } else {
+            QTreeWidget::mouseReleaseEvent(&release);
         }
-        pressedBox_ = nullptr;
-        event->accept();
-    } else {
-        QTreeWidget::mouseReleaseEvent(event);
-    }
-    moves_.window([&] { emit MouseUp(event->button(), pos); });
+        moves_.window([&] { emit MouseUp(release.button(), pos); });
+    });
 }
 
 void TreeView::mouseDoubleClickEvent(QMouseEvent* event) {
-    // The second press of a double click on a check box toggles it again.
-    if (onCheckBox(itemAt(event->position().toPoint()), event->position().toPoint())) {
-        mousePressEvent(event);
-        return;
-    }
-    QTreeWidget::mouseDoubleClickEvent(event);
-    if (event->button() == Qt::LeftButton) {
-        moves_.window([this] { emit DblClick(); });
-    }
+    pressed_.follow(*event, [this](QMouseEvent& click) {
+        // The second press of a double click on a check box toggles it again.
+        if (onCheckBox(itemAt(click.position().toPoint()), click.position().toPoint())) {
+            pressAt(click);
+            return;
+        }
+        QTreeWidget::mouseDoubleClickEvent(&click);
+        if (click.button() == Qt::LeftButton) {
+            moves_.window([this] { emit DblClick(); });
+        }
+    });
 }
 
 void TreeView::focusInEvent(QFocusEvent* event) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/pressed_item.h"
 #include "platform/text_hash.h"
 #include "platform/user_moves.h"
 
@@ -93,8 +94,10 @@ private:
 };
 
 // A tree with the behaviour of the design's TreeView: nodes keyed by text, placed relative to
-// each other, with pictures, check marks and label editing. Positions are viewport pixels.
-class TreeView : public QTreeWidget {
+// each other, with pictures, check marks and label editing. Positions are viewport pixels. A
+// press on a tree built again before the press is handled lands on the node of the key pressed
+// (its check box, its expand button), and on none when that node is gone.
+class TreeView : public QTreeWidget, public KeepsPressedItem {
     Q_OBJECT
 
 public:
@@ -186,9 +189,12 @@ protected:
     bool viewportEvent(QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void notePress(const QMouseEvent& press) override;
+    void pressDelivered() override;
 
 private:
     friend class TreeNode;
@@ -203,6 +209,9 @@ private:
     // Clicks the node the user has made current.
     void clickCurrent();
     bool onCheckBox(QTreeWidgetItem* item, QPoint pos) const;
+    void pressAt(QMouseEvent& event);
+    QString keyAt(const QModelIndex& index) const;
+    QModelIndex indexOfKey(const QString& key) const;
     // Nodes by key; each key is a view of its node's.
     QHash<HashedText, TreeNode*> nodes_;
     // Every node in the order it was added.
@@ -215,6 +224,7 @@ private:
     // The item whose check box the mouse went down on; compared, never followed.
     QTreeWidgetItem* pressedBox_ = nullptr;
     UserMoves moves_;
+    PressedItem pressed_;
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "session/step_list.h"
 
+#include <algorithm>
+
 #include "db/connection.h"
 
 namespace session {
@@ -179,11 +181,30 @@ qint64 AppendedNumber(const QList<ListedStep>& listed, Appended rule) {
     return number;
 }
 
+qint64 NumberAfter(db::Connection& conn, const StepList& list, const QList<ListedStep>& listed) {
+    const qint64 number = AppendedNumber(listed);
+    if (list.listedWhen.isEmpty()) {
+        return number;
+    }
+    QVariantList params;
+    const QString owner = ownerCondition(list, params);
+    const QVariant unlisted =
+        conn.scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE NOT (%3)%4")
+                        .arg(list.numberColumn, list.table, list.listedWhen, owner),
+                    params);
+    return unlisted.isNull() ? number : std::max(number, unlisted.toLongLong() + 1);
+}
+
 bool StillListed(db::Connection& conn, const StepList& list, qint64 id) {
-    QVariantList params{id};
+    return ListedRowHolds(conn, list, list.idColumn, id);
+}
+
+bool ListedRowHolds(db::Connection& conn, const StepList& list, const QString& column,
+                    const QVariant& value) {
+    QVariantList params{value};
     const QString owner = ownerCondition(list, params);
     return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?%3%4")
-                           .arg(list.table, list.idColumn, owner, listedCondition(list)),
+                           .arg(list.table, column, owner, listedCondition(list)),
                        params)
                .toLongLong() > 0;
 }

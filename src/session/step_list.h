@@ -92,6 +92,10 @@ enum class Appended {
 // what AppendStep gives it.
 qint64 AppendedNumber(const QList<ListedStep>& listed, Appended rule = Appended::AtPlace);
 
+// AppendedNumber of the listed rows, raised above every number a row of the list that the window
+// does not list holds (a step whose post is gone): for a list whose numbers never repeat.
+qint64 NumberAfter(db::Connection& conn, const StepList& list, const QList<ListedStep>& listed);
+
 // Runs `insert` with AppendedNumber of the listed rows. Only while the list is as the window
 // listed it (as RewriteStepOrder checks it): a row another console added or renumbered meanwhile
 // could hold that number.
@@ -99,14 +103,20 @@ bool AppendStep(db::Connection& conn, const StepList& list, const QList<ListedSt
                 const std::function<void(qint64 number)>& insert,
                 Appended rule = Appended::AtPlace);
 
-// Whether the row of that identity is still listed, whatever its number: after an operation said
-// false, it tells a row renumbered meanwhile from one gone.
-bool StillListed(db::Connection& conn, const StepList& list, qint64 id);
-
 // Runs `write` only while the list is as the window listed it, as AppendStep checks it: for a
 // new row whose number the window proposed from its list by a rule of its own, and which the
 // user left as proposed.
 bool WriteWhileListed(db::Connection& conn, const StepList& list, const QList<ListedStep>& listed,
                       const std::function<void()>& write);
+
+// Whether the row of that identity is still listed, whatever its number: after an operation said
+// false, it tells a row renumbered meanwhile from one gone.
+bool StillListed(db::Connection& conn, const StepList& list, qint64 id);
+
+// Whether a row the window lists holds the value in the column (the caller's constant, compared
+// under its collation): a check the design makes against the window's list before a write, made
+// in the table inside the write's transaction.
+bool ListedRowHolds(db::Connection& conn, const StepList& list, const QString& column,
+                    const QVariant& value);
 
 }  // namespace session

@@ -432,6 +432,78 @@ private slots:
         QVERIFY(w->Check2->isChecked());
     }
 
+    // Whether the post is on the route is asked of the table when the new step is written, not
+    // of the list, which another console may have changed since it was read.
+    void aPostOnTheRouteIsAskedOfTheTable_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("post");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("P05, added meanwhile")
+            << "INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, 岗位编号, 环节序号, "
+               "单级流转, 需要回复) VALUES ('D1', '0102', 'P05', 3, 0, 0)"
+            << "P05"
+            << "此岗位信息已存在！"
+            << "P01:1 P02:2 P05:3";
+        // The list still shows P02: the route changed, and the step is not added.
+        QTest::newRow("P02, deleted meanwhile")
+            << "DELETE FROM XZ文件默认流转路径设置 WHERE 岗位编号 = 'P02'"
+            << "P02"
+            << "该流转环节已不存在或已被修改，列表将重新读取"
+            << "P01:1";
+    }
+    void aPostOnTheRouteIsAskedOfTheTable() {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, post);
+        QFETCH(QString, message);
+        QFETCH(QString, expected);
+        addDocument(*db_, QStringLiteral("D1"), QStringLiteral("多级"));
+        addStep(*db_, QStringLiteral("D1"), QStringLiteral("P01"), 1);
+        addStep(*db_, QStringLiteral("D1"), QStringLiteral("P02"), 2);
+        InteractionScript script;
+        Route* w = open(QStringLiteral("D1"), true);
+        run(w, QStringLiteral("add pick:") + post);
+        db_->exec(meanwhile);
+        script.expectMessage(message);
+        run(w, QStringLiteral("save"));
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(script.messageTexts(), QStringList{message});
+        QCOMPARE(stored(*db_, QStringLiteral("D1")), expected);
+    }
+
+    // A step stored without a number (by another program of the suite) is listed without one,
+    // first, and moved and deleted like any other.
+    void aStepOfNoNumber_data() {
+        QTest::addColumn<QString>("actions");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("删除") << "row:1 del" << QStringList{"P01|1", "P03|2"};
+        QTest::newRow("↓") << "row:1 down" << QStringList{"P01|NULL", "P02|1", "P03|2"};
+        QTest::newRow("↑ on the step below it")
+            << "row:2 up" << QStringList{"P01|NULL", "P02|1", "P03|2"};
+    }
+    void aStepOfNoNumber() {
+        QFETCH(QString, actions);
+        QFETCH(QStringList, expected);
+        addDocument(*db_, QStringLiteral("D1"), QStringLiteral("多级"));
+        addStep(*db_, QStringLiteral("D1"), QStringLiteral("P01"), 1);
+        const qint64 none = addStep(*db_, QStringLiteral("D1"), QStringLiteral("P02"), 2);
+        addStep(*db_, QStringLiteral("D1"), QStringLiteral("P03"), 2);
+        db_->exec(QStringLiteral("UPDATE XZ文件默认流转路径设置 SET 环节序号 = NULL WHERE ID = ?"),
+                  {none});
+        InteractionScript script;
+        Route* w = open(QStringLiteral("D1"), true);
+        QCOMPARE(column(w, 3), (QStringList{"", "1", "2"}));
+        clickRow(w, 1);
+        QCOMPARE(w->Text1->text(), QStringLiteral("P02 会计"));
+        QVERIFY(w->Text14->text().isEmpty());
+        run(w, actions);
+        QCOMPARE(script.messages().size(), 0);
+        QCOMPARE(
+            testsupport::table(*db_, QStringLiteral("SELECT 岗位编号, 环节序号 FROM "
+                                                    "XZ文件默认流转路径设置 ORDER BY 岗位编号")),
+            expected);
+    }
+
     // A step whose post is gone is not listed but keeps its number.
     void hiddenStepKeepsNumbersInOrder() {
         addDocument(*db_, QStringLiteral("D1"), QStringLiteral("多级"));

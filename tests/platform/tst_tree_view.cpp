@@ -2,14 +2,13 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QStyle>
-#include <QStyleOptionViewItem>
 #include <QTest>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
 
+#include "item_moves.h"
 #include "platform/images.h"
 #include "platform/text_hash.h"
 #include "platform/tree_view.h"
@@ -64,13 +63,7 @@ QStringList childKeys(const TreeNode* parent) {
 }
 
 QPoint checkBoxOf(TreeView& tree, TreeNode* node) {
-    QStyleOptionViewItem option;
-    option.initFrom(&tree);
-    option.rect = tree.visualItemRect(node);
-    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-    return tree.style()
-        ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &tree)
-        .center();
+    return testsupport::checkBoxIn(&tree, tree.visualItemRect(node));
 }
 
 QImage pictureOf(const QIcon& icon) {

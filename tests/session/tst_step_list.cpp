@@ -363,6 +363,57 @@ private slots:
         QCOMPARE(numbers(fx), after);
     }
 
+    // Of a list that leaves its stopped steps unlisted and never repeats a number: a new row
+    // follows the listed ones and every number a step not listed holds, proposed as written.
+    void appendAfterUnlisted_data() {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QString>("listed");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("a step not listed holds the highest number")
+            << QStringList{"1", "2", "3*"} << "101:1 102:2"
+            << QStringLiteral("101:1 102:2 103:3 201:4 901:1 902:2");
+        QTest::newRow("a step not listed between the listed ones")
+            << QStringList{"1", "2*", "3"} << "101:1 103:3"
+            << QStringLiteral("101:1 102:2 103:3 201:4 901:1 902:2");
+        QTest::newRow("only steps not listed")
+            << QStringList{"5*"} << QString() << QStringLiteral("101:5 201:6 901:1 902:2");
+    }
+    void appendAfterUnlisted() {
+        QFETCH(QStringList, before);
+        QFETCH(QString, listed);
+        QFETCH(QString, after);
+        FixtureDb fx;
+        fill(fx, before);
+        session::StepList list = kPath;
+        list.listedWhen = QStringLiteral("终止日期 IS NULL");
+        const qint64 proposed = session::NumberAfter(fx.conn(), list, listedSteps(listed));
+        QVERIFY(session::WriteWhileListed(fx.conn(), list, listedSteps(listed), [&] {
+            QCOMPARE(session::NumberAfter(fx.conn(), list, listedSteps(listed)), proposed);
+            fx.exec(QStringLiteral("INSERT INTO 步骤 VALUES (201, 1, ?, NULL)"), {proposed});
+        }));
+        QCOMPARE(numbers(fx), after);
+    }
+
+    // Whether a listed row of the path holds the value: a stopped step is not listed, and a
+    // step of another path is of another list.
+    void listedRowHolds_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<bool>("holds");
+        QTest::newRow("a listed step") << 1 << true;
+        QTest::newRow("a step not listed") << 2 << false;
+        QTest::newRow("another path's step") << 3 << false;
+    }
+    void listedRowHolds() {
+        QFETCH(int, number);
+        QFETCH(bool, holds);
+        FixtureDb fx;
+        fill(fx, {"1", "2*"});
+        fx.exec(QStringLiteral("INSERT INTO 步骤 VALUES (903, 2, 3, NULL)"));
+        session::StepList list = kPath;
+        list.listedWhen = QStringLiteral("终止日期 IS NULL");
+        QCOMPARE(session::ListedRowHolds(fx.conn(), list, QStringLiteral("序号"), number), holds);
+    }
+
     // Inside the caller's transaction a refused move takes the caller's own work down with it.
     void joinsCallersTransaction() {
         FixtureDb fx;

@@ -3,6 +3,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTreeView>
 #include <functional>
@@ -20,6 +22,17 @@ inline QModelIndexList shownItems(const QAbstractItemView* view) {
         items << i;
     }
     return items;
+}
+
+// The centre of the check box an item shows in the rectangle.
+inline QPoint checkBoxIn(QWidget* view, const QRect& item) {
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.rect = item;
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    return view->style()
+        ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view)
+        .center();
 }
 
 inline void clickItem(QAbstractItemView* view, const QModelIndex& item) {

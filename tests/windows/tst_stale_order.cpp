@@ -501,6 +501,32 @@ StaleOrder documentRouteDelete() {
                          [](QWidget* w) { click(as<frmXZ文件默认流转路径设置>(w)->Command8); });
 }
 
+// The number box shows the number P02 was listed with, and 保存 writes it with the step's
+// other values: only while P02 still holds it.
+StaleOrder documentRouteSave() {
+    return documentRoute(QStringLiteral("保存"), [](QWidget* w) {
+        auto* route = as<frmXZ文件默认流转路径设置>(w);
+        click(route->Check2);
+        click(route->Command9);
+    });
+}
+
+// 新增 proposes the number after the listed steps, 5; 保存 writes the new step so numbered only
+// while the list stands as listed.
+StaleOrder documentRouteAdd() {
+    StaleOrder row = documentRoute(QStringLiteral("新增"), [](QWidget* w) {
+        auto* route = as<frmXZ文件默认流转路径设置>(w);
+        click(route->Command6);
+        testsupport::pickRoutePost(route, QStringLiteral("0102"), QStringLiteral("P06"));
+        click(route->Command9);
+    });
+    row.fixture = [](FixtureDb& db) {
+        testsupport::documentRouteFixture(db);
+        testsupport::addPostP06(db);
+    };
+    return row;
+}
+
 // ---- 合同类型设置: the route of HT01, steps 1 to 3 (P01 to P03) ----
 
 // P03 moved above P02 meanwhile.
@@ -789,6 +815,8 @@ const QList<StaleOrder>& staleOrders() {
         catalogueToMultiLevel(),
         documentRouteMove(),
         documentRouteDelete(),
+        documentRouteSave(),
+        documentRouteAdd(),
         contractRouteMove(),
         contractRouteDelete(),
         contractRouteSave({}),
