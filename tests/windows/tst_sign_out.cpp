@@ -405,8 +405,8 @@ private slots:
     }
 
     // While the login is up no menu item acts, chosen by an assistive tool or triggered as the
-    // menu does: 票据类型设置 opens nothing, so bill type 01 cannot be deleted, and 其它模块,
-    // 联系我们 and 退出 do nothing either.
+    // menu does: 票据类型设置 opens nothing, so bill type 01 cannot be deleted; and none of the
+    // other items opens a window, shows a box, opens the web site or ends the program.
     void noMenuItemActsWhileTheLoginIsUp_data() {
         QTest::addColumn<bool>("assistive");
         QTest::newRow("an assistive tool's press") << true;
@@ -423,28 +423,39 @@ private slots:
         InteractionScript script;
         testsupport::showMainWindow();
         MDIForm1& main = MDIForm1::instance();
-        QString shown;
-        QVERIFY(signOut([&](frmLogin& login) {
-            for (QAction* item : main.menuItems()) {
-                if (item->isSeparator() || item->menu() != nullptr ||
-                    item->objectName() == QStringLiteral("注销")) {
-                    continue;
-                }
-                if (assistive) {
-                    chooseAccessibly(item);
-                } else {
-                    item->trigger();
-                }
-                QCoreApplication::processEvents();
+        const auto choose = [assistive](QAction* item) {
+            if (assistive) {
+                chooseAccessibly(item);
+            } else {
+                item->trigger();
             }
-            // The user tries to delete bill type 01 in whatever opened.
-            if (auto* bills = platform::forms::existing<frm票据类型设置>()) {
+            QCoreApplication::processEvents();
+        };
+        bool billsOpened = true;
+        QStringList storedAfterBills;
+        QString shown;
+        const bool signedOut = signOut([&](frmLogin& login) {
+            choose(main.menuItem(QStringLiteral("票据类型设置")));
+            auto* bills = platform::forms::existing<frm票据类型设置>();
+            billsOpened = bills != nullptr;
+            // The user deletes the bill type the window shows, through whatever opened.
+            if (bills != nullptr) {
                 script.expectMessage(QStringLiteral("是否确认要删除01?"), ui::Answer::Yes);
                 testsupport::pressAccessibly(bills->Command3);
             }
+            storedAfterBills = everyTable();
+            for (QAction* item : main.menuItems()) {
+                if (!item->isSeparator() && item->menu() == nullptr &&
+                    item->objectName() != QStringLiteral("注销")) {
+                    choose(item);
+                }
+            }
             shown = windowsShown();
             logIn(login, QStringLiteral("1001"), QStringLiteral("pw1"));
-        }));
+        });
+        QCOMPARE(storedAfterBills, before);
+        QVERIFY(!billsOpened);
+        QVERIFY(signedOut);
         QCOMPARE(shown, kAtTheLogin);
         QVERIFY(main.area()->subWindowList().isEmpty());
         QCOMPARE(script.endProgramCalls(), 0);
@@ -455,19 +466,30 @@ private slots:
 
     // A box that no act of a window asked for (a timer's) is up at 注销: it is gone before the
     // login shows and answers with its refusal; the handler that asked it asks nothing more of
-    // the next user.
+    // the next user and shows no modal window to them. Once that handler is back in the event
+    // loop, boxes are the next user's.
     void aBoxNoWindowAskedForEndsWithItsRefusal() {
         db().addOrganization();
         onTheEmbeddedFile(db());
         testsupport::showMainWindow();
-        ui::Handler* script = ui::setHandler(nullptr);
-        const auto restore = qScopeGuard([script] { ui::setHandler(script); });
+        InteractionScript script;
+        // The question is the desktop's own box, which 注销 has to end.
+        ui::Handler* scripted = ui::setHandler(nullptr);
+        const auto restore = qScopeGuard([scripted] { ui::setHandler(scripted); });
         ui::Answer answer = ui::Answer::Yes;
+        bool modalShown = false;
         bool asked = false;
         QTimer::singleShot(0, qApp, [&] {
             answer = ui::MsgBox(QStringLiteral("是否删除?"), ui::Buttons::YesNo);
             if (answer != ui::Answer::Yes) {
                 ui::MsgBox(QStringLiteral("是否添加?"), ui::Buttons::YesNo);
+                auto* next = new platform::Form(platform::Form::Kind::TopLevel);
+                // Shown, it would be seen and closed once its loop turns.
+                QTimer::singleShot(0, next, [&modalShown, next] {
+                    modalShown = next->isVisible();
+                    next->Unload();
+                });
+                next->ShowModal();
             }
             asked = true;
         });
@@ -482,7 +504,7 @@ private slots:
             }
             poll.stop();
             // Any further box fails the test instead of waiting for a click.
-            ui::setHandler(script);
+            ui::setHandler(scripted);
             QVERIFY(signOut([&](frmLogin& login) {
                 boxAtLogin = box && box->isVisible();
                 logIn(login, QStringLiteral("1001"), QStringLiteral("pw1"));
@@ -496,7 +518,16 @@ private slots:
         QTRY_VERIFY(asked);
         QVERIFY(!boxAtLogin);
         QCOMPARE(answer, ui::Answer::No);
+        QVERIFY(!modalShown);
         QCOMPARE(gUserID, QStringLiteral("1001"));
+
+        backInTheEventLoop();
+        ui::Answer later = ui::Answer::No;
+        script.expectMessage(QStringLiteral("是否保存?"), ui::Answer::Yes);
+        QTimer::singleShot(0, qApp, [&later] {
+            later = ui::MsgBox(QStringLiteral("是否保存?"), ui::Buttons::YesNo);
+        });
+        QTRY_COMPARE(later, ui::Answer::Yes);
     }
 
     // Return held down on the menu's 注销: the login shows and the repeats press nothing there,
