@@ -343,6 +343,10 @@ void Form::ShowModal() {
         return;
     }
     const ui::ModalUp up(this);
+    if (up.late()) {
+        Unload();
+        return;
+    }
     QPointer<Form> self(this);
     setWindowModality(Qt::ApplicationModal);
     show();

@@ -37,7 +37,9 @@ public:
     bool isLoaded() const { return loaded_; }
     // Modeless: loads when needed, shows, brings to the front.
     void Show();
-    // Modal: loads when needed, shows and returns when the window is hidden or unloaded.
+    // Modal: loads when needed, shows and returns when the window is hidden or unloaded. Asked
+    // for a window that has closed, or by a handler of a session that has ended, it is unloaded
+    // unshown (ui::ModalUp).
     void ShowModal();
     void Hide();
     // Closes the window (Form_QueryUnload may refuse); the object is deleted afterwards.

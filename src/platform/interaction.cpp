@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -108,11 +109,18 @@ struct Up {
 };
 std::vector<Up> ups;
 
-// The window whose handler runs at each depth of boxes and modal windows up (0: none up): the
-// window that took the last act that starts a handler at that depth. A box up does not stop an
-// assistive tool from pressing another window's buttons, and that window's handler runs in the
-// box's loop, one depth deeper.
-QList<QPointer<QWidget>> handlerAt;
+// The handler that runs at a depth of boxes and modal windows up (0: none up).
+struct Acting {
+    // The window that took the last act that starts a handler at that depth. A box up does not
+    // stop an assistive tool from pressing another window's buttons, and that window's handler
+    // runs in the box's loop, one depth deeper.
+    QPointer<QWidget> window;
+    // Made when the session ended while the handler waited for the box or modal window above
+    // it, and deleted once the handler has returned to the event loop: till then it acts for a
+    // user who is gone.
+    QPointer<QObject> ofEndedSession;
+};
+QList<Acting> handlerAt;
 
 // Windows closed while a box or modal window asked for them was up, until deleted: their
 // handler has not yet returned to the event loop.
@@ -174,7 +182,7 @@ void setHandlerWindow(QWidget* window) {
     if (handlerAt.size() <= depth) {
         handlerAt.resize(depth + 1);
     }
-    handlerAt[depth] = window;
+    handlerAt[depth] = Acting{.window = window, .ofEndedSession = {}};
 }
 
 class HandlerWatch : public QObject {
@@ -205,7 +213,7 @@ namespace {
 // What a box or modal window shown now is asked for.
 QList<QPointer<QWidget>> askers() {
     const auto depth = static_cast<qsizetype>(ups.size());
-    QWidget* window = depth < handlerAt.size() ? handlerAt[depth].data() : nullptr;
+    QWidget* window = depth < handlerAt.size() ? handlerAt[depth].window.data() : nullptr;
     if (window == nullptr) {
         return {};
     }
@@ -223,6 +231,14 @@ QList<QPointer<QWidget>> askers() {
 bool askedForAny(const QList<QPointer<QWidget>>& askers, const QList<QPointer<QWidget>>& windows) {
     return std::any_of(askers.begin(), askers.end(),
                        [&windows](const QPointer<QWidget>& w) { return w && windows.contains(w); });
+}
+
+// A box or modal window shown now is shown to nobody: it is asked for a window that closed
+// under a box or modal window, or by a handler of a session that has ended.
+bool askedTooLate(const QList<QPointer<QWidget>>& askers) {
+    const auto depth = static_cast<qsizetype>(ups.size());
+    return askedForAny(askers, closedUnder) ||
+           (depth < handlerAt.size() && !handlerAt[depth].ofEndedSession.isNull());
 }
 
 void deleteHeld() {
@@ -245,11 +261,45 @@ std::size_t pushUp(Up up) {
 
 void popUp() {
     ups.pop_back();
+    const auto depth = static_cast<qsizetype>(ups.size());
     // The loop of the box or window that ended runs no more handlers.
-    if (handlerAt.size() > static_cast<qsizetype>(ups.size()) + 1) {
-        handlerAt.resize(static_cast<qsizetype>(ups.size()) + 1);
+    if (handlerAt.size() > depth + 1) {
+        handlerAt.resize(depth + 1);
+    }
+    // The handler that waited for it goes on; of an ended session, it stays so until it has
+    // returned to the event loop.
+    if (depth < handlerAt.size() && handlerAt[depth].ofEndedSession) {
+        handlerAt[depth].ofEndedSession->deleteLater();
     }
     deleteHeld();
+}
+
+// Ends a modal window as its close box does, nothing written. One that will not close is
+// hidden, which ends its loop all the same.
+void endModal(QWidget* window) {
+    const QPointer<QWidget> modal(window);
+    if (auto* form = dynamic_cast<platform::Form*>(window)) {
+        form->Unload();
+    } else {
+        window->close();
+    }
+    if (modal && modal->isVisible()) {
+        modal->hide();
+    }
+}
+
+// Ends boxes with their refusal and modal windows as cancelled.
+void endUps(const QList<QPointer<QDialog>>& boxes, const QList<QPointer<QWidget>>& modals) {
+    for (const QPointer<QDialog>& dialog : boxes) {
+        if (dialog) {
+            dialog->done(QDialog::Rejected);
+        }
+    }
+    for (const QPointer<QWidget>& modal : modals) {
+        if (modal) {
+            endModal(modal);
+        }
+    }
 }
 
 // Runs the dialog that shows the innermost box, which ends with the window it was asked for.
@@ -260,13 +310,19 @@ int execBox(QDialog& dialog) {
     return dialog.exec();
 }
 
-// While a box is up it takes a key only when the key was pressed after it appeared, and a key's
-// release only when it took the press: a key held down since before (Enter that pressed 删除)
-// would otherwise answer a question nobody read. No repeat of a key pressed in the box reaches
-// it either.
+// While a box or modal window is up it takes a key only when the key was pressed after it
+// appeared, and a key's release only when it took the press: a key held down since before (Enter
+// that pressed 删除, or 注销) would otherwise answer a question nobody read, or press a button of a
+// window nobody has looked at yet. A box takes no repeat of a key pressed in it either; a window
+// takes the repeats of its own keys (a held arrow or Backspace does what it always does there).
 class FreshKeysOnly : public QObject {
 public:
-    explicit FreshKeysOnly(QWidget* box) : box_(box) { qApp->installEventFilter(this); }
+    enum class Repeats { None, OfItsOwnKeys };
+
+    explicit FreshKeysOnly(QWidget* box, Repeats repeats = Repeats::None)
+        : box_(box), repeats_(repeats) {
+        qApp->installEventFilter(this);
+    }
     ~FreshKeysOnly() override { qApp->removeEventFilter(this); }
     FreshKeysOnly(const FreshKeysOnly&) = delete;
     FreshKeysOnly& operator=(const FreshKeysOnly&) = delete;
@@ -286,7 +342,8 @@ protected:
         if (type == QEvent::KeyRelease) {
             return !pressedHere_.contains(key->key());
         }
-        if (platform::Application::isRepeatedPress(*key)) {
+        if (platform::Application::isRepeatedPress(*key) &&
+            !(repeats_ == Repeats::OfItsOwnKeys && pressedHere_.contains(key->key()))) {
             // Taken and dropped: an accepted shortcut check also keeps a button's shortcut quiet.
             event->accept();
             return true;
@@ -299,6 +356,7 @@ protected:
 
 private:
     QWidget* box_;
+    Repeats repeats_;
     QSet<int> pressedHere_;
 };
 
@@ -359,8 +417,9 @@ int hourglassDepth = 0;
 class BoxUp {
 public:
     // A box asked for the window whose handler runs now.
-    BoxUp() : BoxUp(askers()) {}
-    // A box asked for these windows (none: a box no window's closing refuses).
+    BoxUp();
+    // A box asked for these windows (none: a box no window's closing refuses), shown whatever
+    // closed or ended.
     explicit BoxUp(QList<QPointer<QWidget>> askers);
     ~BoxUp();
     BoxUp(const BoxUp&) = delete;
@@ -373,12 +432,17 @@ public:
     bool windowClosed() const;
 
 private:
-    std::size_t at_;
-    bool late_;
+    std::size_t at_ = 0;
+    bool late_ = false;
 };
 
-BoxUp::BoxUp(QList<QPointer<QWidget>> askers)
-    : at_(pushUp(Up(std::move(askers)))), late_(askedForAny(ups[at_].askers, closedUnder)) {}
+BoxUp::BoxUp() {
+    QList<QPointer<QWidget>> asked = askers();
+    late_ = askedTooLate(asked);
+    at_ = pushUp(Up(std::move(asked)));
+}
+
+BoxUp::BoxUp(QList<QPointer<QWidget>> askers) : at_(pushUp(Up(std::move(askers)))), late_(false) {}
 
 BoxUp::~BoxUp() {
     popUp();
@@ -435,8 +499,11 @@ Handler* setHandler(Handler* handler) {
     return previous == &desktopHandler ? nullptr : previous;
 }
 
-ModalUp::ModalUp(QWidget* modal) {
-    pushUp(Up(askers(), modal));
+ModalUp::ModalUp(QWidget* modal)
+    : freshKeys_(std::make_unique<FreshKeysOnly>(modal, FreshKeysOnly::Repeats::OfItsOwnKeys)) {
+    QList<QPointer<QWidget>> asked = askers();
+    late_ = askedTooLate(asked);
+    pushUp(Up(std::move(asked), modal));
 }
 
 ModalUp::~ModalUp() {
@@ -453,23 +520,43 @@ void deleteClosedWindow(QWidget* window) {
         return;
     }
     held << window;
-    // Its boxes end at once, refused; the rest stay up.
-    QList<QPointer<QDialog>> ending;
-    for (Up& up : ups) {
-        if (!up.askers.contains(window)) {
+    // Its boxes end at once, refused, and its modal windows as cancelled, innermost first; the
+    // rest stay up.
+    QList<QPointer<QDialog>> boxes;
+    QList<QPointer<QWidget>> modals;
+    for (auto up = ups.rbegin(); up != ups.rend(); ++up) {
+        if (!up->askers.contains(window)) {
             continue;
         }
-        up.refused = true;
+        up->refused = true;
         if (!closedUnder.contains(window)) {
             closedUnder << window;
         }
-        ending << up.dialog;
+        boxes << up->dialog;
+        modals << up->modal;
     }
-    for (const QPointer<QDialog>& dialog : ending) {
-        if (dialog) {
-            dialog->done(QDialog::Rejected);
+    endUps(boxes, modals);
+}
+
+void endSession() {
+    QList<QPointer<QDialog>> boxes;
+    QList<QPointer<QWidget>> modals;
+    for (auto up = ups.rbegin(); up != ups.rend(); ++up) {
+        up->refused = true;
+        boxes << up->dialog;
+        modals << up->modal;
+    }
+    // The handlers waiting for them, the one that runs now excepted.
+    const auto depth = static_cast<qsizetype>(ups.size());
+    if (handlerAt.size() < depth) {
+        handlerAt.resize(depth);
+    }
+    for (qsizetype d = 0; d < depth; ++d) {
+        if (!handlerAt[d].ofEndedSession) {
+            handlerAt[d].ofEndedSession = new QObject(qApp);
         }
     }
+    endUps(boxes, modals);
 }
 
 Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& title) {

@@ -3,7 +3,9 @@
 #include <QFont>
 #include <QString>
 #include <functional>
+#include <memory>
 
+class QObject;
 class QWidget;
 
 // The seams through which windows talk to the user and the desktop. Production shows the
@@ -96,18 +98,35 @@ void setEndProgramCleanup(std::function<void()> cleanup);
 // and, when that is a modal window, for the windows that opened it. A window closed while a box
 // or a modal window is up stays, hidden, until the last of them is gone: the handler goes on
 // with its window's controls when its box returns. The boxes asked for it end at once and
-// answer with their refusal, and until its handler has returned to the event loop every further
-// box asked for it answers so at once, unshown: nothing is written and nothing asked for a
-// window that is gone. A box asked for a window still open keeps the user's answer.
+// answer with their refusal, the modal windows asked for it end as if cancelled, and until its
+// handler has returned to the event loop every further box asked for it answers so at once,
+// unshown, and every further modal window is not shown: nothing is written and nothing asked
+// for a window that is gone. A box asked for a window still open keeps the user's answer.
 //
-// While one lives the modal window is up.
+// While one lives the modal window is up. Like a box, it takes a key only when the key was
+// pressed after it appeared: a key held since before presses none of its buttons; the keys
+// pressed in it repeat there as they always do.
 class ModalUp {
 public:
     explicit ModalUp(QWidget* modal);
     ~ModalUp();
     ModalUp(const ModalUp&) = delete;
     ModalUp& operator=(const ModalUp&) = delete;
+
+    // Asked for a window that is gone, or by a handler of a session that has ended: the modal
+    // window is not to be shown.
+    bool late() const { return late_; }
+
+private:
+    std::unique_ptr<QObject> freshKeys_;
+    bool late_ = false;
 };
+// The session ends (注销), once its windows have closed: every box still up answers with its
+// refusal and every modal window still up ends as if cancelled, whoever asked for them (also a
+// box a timer showed), and the handlers waiting for them, once they go on, act for a user who is
+// gone: until they have returned to the event loop every box they ask answers so at once,
+// unshown, and no modal window they open is shown.
+void endSession();
 // The handler running now acts for this window, whatever started it: for a menu item an assistive
 // tool chose, which comes with no click.
 void handlerActsFor(QWidget* window);

@@ -213,17 +213,20 @@ bool frmLogin::ConnectDatabase(const QString& connectionString) {
 void frmLogin::cmdOK_Click() {
     const QString user = platform::Trim(TxtUser->text());
     const QString password = platform::Trim(txtPassword->text());
+    // After each refusal the focus is on the box to fill: a key pressed next must not press a
+    // button (登录 again, or 退出).
     if (user.isEmpty()) {
-        ui::MsgBox(QStringLiteral("用户名不能为空!"), ui::Buttons::Ok, ui::Icon::Information);
+        ui::Refuse(QStringLiteral("用户名不能为空!"), TxtUser, {});
         return;
     }
     if (password.isEmpty()) {
-        ui::MsgBox(QStringLiteral("密码不能为空!"), ui::Buttons::Ok, ui::Icon::Information);
+        ui::Refuse(QStringLiteral("密码不能为空!"), txtPassword, {});
         return;
     }
     ClearSession();
     maintenanceLogin_ = false;
     if (!ConnectDatabase(QString())) {
+        TxtUser->setFocus();
         return;
     }
     if (maintenance::matches(TxtUser->text(), txtPassword->text())) {
@@ -237,13 +240,13 @@ void frmLogin::cmdOK_Click() {
             gConn.query(QStringLiteral("Select * From 员工档案 Where 工号 =? and 帐号密码=?"),
                         {user, password});
         if (users.empty()) {
-            ui::MsgBox(QStringLiteral("用户名或密码不正确,请重新输入!"), ui::Buttons::Ok,
-                       ui::Icon::Information);
+            ui::Refuse(QStringLiteral("用户名或密码不正确,请重新输入!"), txtPassword, {});
             return;
         }
         const db::Rows posts = currentPosts(user);
         if (posts.empty()) {
-            ui::MsgBox(QStringLiteral("对不起，您没有岗位，请选择系统管理员"));
+            ui::Refuse(QStringLiteral("对不起，您没有岗位，请选择系统管理员"), TxtUser,
+                       {.icon = ui::Icon::None});
             return;
         }
         List1->clear();
@@ -282,6 +285,7 @@ void frmLogin::cmdOK_Click() {
         List1->setFocus();
     } catch (const std::exception& e) {
         ShowErrorNumberText(e);
+        TxtUser->setFocus();
     }
 }
 

@@ -1,11 +1,15 @@
 #include "shell/main_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <optional>
+#include <utility>
 
 #include "accounts/account_editor.h"
 #include "accounts/expense_categories.h"
@@ -233,7 +237,8 @@ void MDIForm1::权限设置(const QString& m) {
 }
 
 void MDIForm1::注销() {
-    // Close the child windows; the switch waits while one of them refuses to close.
+    // Close the child windows; the switch waits while one of them refuses to close. Each ends
+    // its boxes and modal windows with it.
     while (QMdiSubWindow* child =
                area_->subWindowList().isEmpty() ? nullptr : area_->subWindowList().constLast()) {
         area_->setActiveSubWindow(child);
@@ -242,14 +247,41 @@ void MDIForm1::注销() {
         }
         delete child;
     }
-    // The special-permission window lives outside the main window; it edits rights, so it
-    // must not outlive the login that opened it.
-    if (auto* rights = platform::forms::existing<frm专项权限设置>(); rights && !rights->Unload()) {
-        return;
+    // Then the windows outside the main window (the special-permission window, a picker, the
+    // export dialog): none of the signed-out user's windows outlives the login.
+    QList<QPointer<platform::Form>> outside;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        outside << dynamic_cast<platform::Form*>(w);
     }
+    for (const QPointer<platform::Form>& window : outside) {
+        if (window && !window->Unload()) {
+            return;
+        }
+    }
+    // And whatever is still up, asked for no window that closed.
+    ui::endSession();
     frmLogin& login = platform::forms::instance<frmLogin>();
     login.prepareForSwitch();
-    login.ShowModal();
+    {
+        // While the login is up nothing else of the console acts: the main window takes no click
+        // or key, and no menu item acts, which an assistive tool reaches past any modal window.
+        // Afterwards each item is as it was, for the gating to go on from.
+        QList<std::pair<QPointer<QAction>, bool>> items;
+        for (QAction* a : items_) {
+            items.append({a, a->isEnabled()});
+            a->setEnabled(false);
+        }
+        setEnabled(false);
+        const auto reopen = qScopeGuard([this, &items] {
+            setEnabled(true);
+            for (const auto& [a, enabled] : items) {
+                if (a) {
+                    a->setEnabled(enabled);
+                }
+            }
+        });
+        login.ShowModal();
+    }
     if (login.loggedIn()) {
         权限设置(platform::exeName());
     }

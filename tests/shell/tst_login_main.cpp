@@ -151,6 +151,20 @@ class TestLoginMain : public QObject {
         login.cmdOK->click();
     }
 
+    // As the user does it: the boxes filled, then a click on 登录, which takes the focus.
+    void typeAndClickOk(frmLogin& login, const QString& user, const QString& password) {
+        QApplication::setActiveWindow(&login);
+        login.TxtUser->setText(user);
+        login.txtPassword->setText(password);
+        QTest::mouseClick(login.cmdOK, Qt::LeftButton);
+    }
+
+    // After a refusal the focus is on the box to fill, never on a button the next key presses.
+    void checkFocusOn(const frmLogin& login, const QString& box) {
+        QVERIFY(login.focusWidget() != nullptr);
+        QCOMPARE(login.focusWidget()->objectName(), box);
+    }
+
     // Logs in as the demo's administrator on a demo database made afresh.
     bool logInToDemo() {
         QFile::remove(EmbeddedDatabaseFile());
@@ -186,27 +200,33 @@ private slots:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
         QTest::newRow("no user") << ""
                                  << "pw1"
-                                 << "用户名不能为空!";
+                                 << "用户名不能为空!"
+                                 << "TxtUser";
         QTest::newRow("blank user") << "   "
                                     << "pw1"
-                                    << "用户名不能为空!";
+                                    << "用户名不能为空!"
+                                    << "TxtUser";
         QTest::newRow("no password") << "1001"
                                      << ""
-                                     << "密码不能为空!";
+                                     << "密码不能为空!"
+                                     << "txtPassword";
     }
     void refusesEmptyFields() {
         QFETCH(QString, user);
         QFETCH(QString, password);
         QFETCH(QString, message);
+        QFETCH(QString, focus);
         InteractionScript script;
         frmLogin& login = openLogin();
         script.expectMessage(message);
-        typeAndOk(login, user, password);
+        typeAndClickOk(login, user, password);
         QCOMPARE(script.messages().front().icon, ui::Icon::Information);
         QVERIFY(!login.loggedIn());
         QVERIFY(MDIForm1::existing() == nullptr);
+        checkFocusOn(login, focus);
     }
 
     void refusesWrongCredentials_data() {
@@ -227,10 +247,11 @@ private slots:
         InteractionScript script;
         frmLogin& login = openLogin();
         script.expectMessage("用户名或密码不正确,请重新输入!");
-        typeAndOk(login, user, password);
+        typeAndClickOk(login, user, password);
         QVERIFY(!login.loggedIn());
         QCOMPARE(login.TxtUser->text(), user);
         QCOMPARE(gUserID, QString());
+        checkFocusOn(login, "txtPassword");
     }
 
     void onePostLogsInAtOnce() {
@@ -307,10 +328,12 @@ private slots:
         InteractionScript script;
         frmLogin& login = openLogin();
         script.expectMessage("对不起，您没有岗位，请选择系统管理员");
-        typeAndOk(login, user, password);
+        typeAndClickOk(login, user, password);
         QCOMPARE(script.messages().front().icon, ui::Icon::None);
+        QCOMPARE(script.messages().front().title, QString());
         QVERIFY(!login.loggedIn());
         QCOMPARE(gUserID, QString());
+        checkFocusOn(login, "TxtUser");
     }
 
     void failureWhileListingPostsKeepsTheWindow() {
@@ -322,10 +345,11 @@ private slots:
         InteractionScript script;
         frmLogin& login = openLogin();
         script.expectMessage("岗位类别");
-        typeAndOk(login, "1001", "pw1");
+        typeAndClickOk(login, "1001", "pw1");
         QCOMPARE(script.messages().front().title, platform::exeName());
         QVERIFY(!login.loggedIn());
         QVERIFY(login.isVisible());
+        checkFocusOn(login, "TxtUser");
     }
 
     void connectionFailureKeepsTheLoginWindow() {
@@ -333,10 +357,11 @@ private slots:
         InteractionScript script;
         frmLogin& login = openLogin();
         script.expectMessage("错误信息：").expectMessage("数据库连接失败!");
-        typeAndOk(login, "1001", "pw1");
+        typeAndClickOk(login, "1001", "pw1");
         QCOMPARE(script.messages().at(1).title, QStringLiteral("连接提示"));
         QCOMPARE(script.endProgramCalls(), 0);
         QVERIFY(login.isVisible());
+        checkFocusOn(login, "TxtUser");
     }
 
     // An embedded file whose indexes were built under the earlier comparison rule and whose

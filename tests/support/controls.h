@@ -84,6 +84,22 @@ inline void pressAccessibly(QAbstractButton* button) {
     QVERIFY(!clicked.isEmpty() || clicked.wait());
 }
 
+// Chooses the menu item as an assistive tool does, through its menu's accessibility interface:
+// no modal window blocks it, and it acts at once.
+inline void chooseAccessibly(QAction* item) {
+    for (QObject* menu : item->associatedObjects()) {
+        QAccessibleInterface* menuFace = QAccessible::queryAccessibleInterface(menu);
+        for (int i = 0; menuFace != nullptr && i < menuFace->childCount(); ++i) {
+            QAccessibleInterface* face = menuFace->child(i);
+            if (face != nullptr && face->object() == item && face->actionInterface() != nullptr) {
+                face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                return;
+            }
+        }
+    }
+    QFAIL(qPrintable(QStringLiteral("no menu offers %1").arg(item->objectName())));
+}
+
 // The texts of the list's items, in order.
 inline QStringList items(const QListWidget* list) {
     QStringList out;

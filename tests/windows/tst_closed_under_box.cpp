@@ -162,16 +162,18 @@ QList<BoxCase> boxCases() {
             },
         },
         {
-            // A modal window the handler opened: it has no answer, but the handler goes on
-            // after it too.
+            // A modal window the handler opened: it has no answer, but ends with the window as
+            // if cancelled, and the handler goes on after it too.
             QStringLiteral("modal window"),
             [](const WhileUp&) { return QList<Box>{}; },
             [](Asking&, int&, const WhileUp& up) {
-                auto* dialog = new platform::Form(platform::Form::Kind::TopLevel);
-                testsupport::whileModal([dialog] { dialog->ShowModal(); },
-                                        [&up](QWidget&) {
+                const QPointer<platform::Form> dialog =
+                    new platform::Form(platform::Form::Kind::TopLevel);
+                testsupport::whileModal([&dialog] { dialog->ShowModal(); },
+                                        [&](QWidget&) {
                                             up();
-                                            // Up a while: its loop turns.
+                                            QVERIFY(!dialog || !dialog->isVisible());
+                                            // Its loop turns once more.
                                             QCoreApplication::processEvents();
                                         });
             },
