@@ -937,9 +937,11 @@ void FlexGrid::mouseReleaseEvent(QMouseEvent* event) {
         pressGone_ = false;
     }
     if (event->button() == Qt::LeftButton && !resized && !doubleClicked_) {
+        // A press beside the rows of a grid that marks none picked nothing: no row was under
+        // the pointer, and the row the grid keeps is no pick of the user's.
         if (gone) {
             emit ClickedGone();
-        } else {
+        } else if (marksRow()) {
             emit Click();
         }
     }

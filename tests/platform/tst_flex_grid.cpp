@@ -732,6 +732,13 @@ private slots:
         QTest::newRow("down onto the first row") << key(Qt::Key_Down) << 1 << 1 << 0;
         QTest::newRow("up onto the last row") << key(Qt::Key_Up) << 29 << 1 << 0;
         QTest::newRow("a click") << GridAction([](FlexGrid& g) { click(g, 4, 1); }) << 4 << 1 << 0;
+        // Below the last row: no row is under the pointer.
+        QTest::newRow("a click below the rows") << GridAction([](FlexGrid& g) {
+            g.setRows(4);
+            const QRect last = g.visualRect(g.model()->index(3, 1));
+            QTest::mouseClick(g.viewport(), Qt::LeftButton, {},
+                              QPoint(last.center().x(), last.bottom() + last.height()));
+        }) << -1 << 0 << 0;
         QTest::newRow("a row set by code")
             << GridAction([](FlexGrid& g) { g.setRow(5); }) << 5 << 0 << 0;
         // From a row in the middle that the grid keeps: the keys land where they would from

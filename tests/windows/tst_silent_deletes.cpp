@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -482,6 +483,14 @@ private slots:
         for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
             QTest::keyClick(list, key);
             QVERIFY(!marksAnItem(list));
+        }
+        // A click below the items, where the list leaves room, is under no row.
+        if (auto* view = qobject_cast<QAbstractItemView*>(list)) {
+            const QPoint below(view->viewport()->width() / 2, view->viewport()->height() - 3);
+            if (!view->indexAt(below).isValid()) {
+                testsupport::clickOnScreen(view->viewport(), below);
+                QVERIFY(!marksAnItem(list));
+            }
         }
         for (QAbstractButton* button : c.buttons(w)) {
             QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
