@@ -837,6 +837,7 @@ void FlexGrid::mousePressEvent(QMouseEvent* event) {
     doubleClicked_ = false;
     pressMoved_ = hit.row != under || gone;
     pressGone_ = false;
+    pressOnNoCell_ = hit.row < 0 || hit.col < 0;
     event->accept();
     if (event->button() != Qt::LeftButton) {
         return;
@@ -932,16 +933,18 @@ void FlexGrid::mouseReleaseEvent(QMouseEvent* event) {
     resizing_ = Border::None;
     selecting_ = false;
     const bool gone = pressGone_;
+    const bool onNoCell = pressOnNoCell_;
     if (event->buttons() == Qt::NoButton) {
         pressMoved_ = false;
         pressGone_ = false;
+        pressOnNoCell_ = false;
     }
     if (event->button() == Qt::LeftButton && !resized && !doubleClicked_) {
-        // A press beside the rows of a grid that marks none picked nothing: no row was under
+        // A press below the rows of a grid that marks none picked nothing: no row was under
         // the pointer, and the row the grid keeps is no pick of the user's.
         if (gone) {
             emit ClickedGone();
-        } else if (marksRow()) {
+        } else if (marksRow() || !onNoCell) {
             emit Click();
         }
     }

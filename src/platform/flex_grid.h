@@ -267,6 +267,8 @@ private:
     // its row is gone: the gesture selects nothing more and clicks that row, or nothing.
     bool pressMoved_ = false;
     bool pressGone_ = false;
+    // The press came on no cell: below the rows or right of the columns.
+    bool pressOnNoCell_ = false;
     int mouseCol_ = -1;
     int selectionMode_ = flexSelectionFree;
     int highLight_ = flexHighlightAlways;
