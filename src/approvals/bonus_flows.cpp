@@ -392,10 +392,7 @@ void frm奖金类审批流程设置::TreeView2_NodeCheck(platform::TreeNode* nod
             platform::SameText(codeOf(MSFlexGrid1->TextMatrix(r, 2)), code)) {
             // Taken back at once, so that "保存" never stores it; the panel tells why.
             node->setChecked(false);
-            Label1[8]->setText(node->Text() + QStringLiteral("已经在") + flow +
-                               QStringLiteral("提交部门之中，不能重复"));
-            Picture2->show();
-            Picture2->raise();
+            showDepartmentTaken(node->Text(), flow);
             return;
         }
     }
@@ -446,10 +443,7 @@ void frm奖金类审批流程设置::Command9_Click() {
                 TreeView2->NodeAt(i)->setChecked(false);
             }
         }
-        Label1[8]->setText(department + QStringLiteral("已经在") + flow +
-                           QStringLiteral("提交部门之中，不能重复"));
-        Picture2->show();
-        Picture2->raise();
+        showDepartmentTaken(department, flow);
         刷新审批流程();
         return;
     }
@@ -471,6 +465,13 @@ void frm奖金类审批流程设置::Command9_Click() {
             break;
         }
     }
+}
+
+void frm奖金类审批流程设置::showDepartmentTaken(const QString& department, const QString& flow) {
+    Label1[8]->setText(department + QStringLiteral("已经在") + flow +
+                       QStringLiteral("提交部门之中，不能重复"));
+    Picture2->show();
+    Picture2->raise();
 }
 
 std::optional<std::pair<QString, QString>> frm奖金类审批流程设置::departmentTaken(

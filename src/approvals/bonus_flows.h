@@ -104,6 +104,8 @@ private:
     // save's transaction, with that flow's number: none when no other flow lists one. The
     // departments the flow saved already lists pass.
     std::optional<std::pair<QString, QString>> departmentTaken(const QStringList& ticked) const;
+    // The panel that says the department is in another flow's 提交部门 already.
+    void showDepartmentTaken(const QString& department, const QString& flow);
     // Numbers and inserts a new flow with these departments unless `refuses` says no, inside
     // the insert's transaction; returns its number, or none when refused.
     std::optional<QString> insertFlow(const QVariant& departments,

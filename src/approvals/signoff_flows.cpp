@@ -51,9 +51,7 @@ session::StepList flowNodes(const QString& flowCode) {
             QStringLiteral("顺序"),
             QStringLiteral("流程代号"),
             flowCode,
-            QStringLiteral("EXISTS (SELECT 1 FROM 职能部门new WHERE 职能部门new.职能部门编号 = "
-                           "签报流程设置.部门编号) AND EXISTS (SELECT 1 FROM 岗位信息new WHERE "
-                           "岗位信息new.岗位代号 = 签报流程设置.岗位编号)")};
+            session::DepartmentAndPostThere(QStringLiteral("签报流程设置"))};
 }
 
 QString nodeText(const frm签报流程设置::FlowNodeEntry& e) {

@@ -77,9 +77,7 @@ session::StepList pathSteps(const QVariant& path) {
             QStringLiteral("审批序号"),
             QStringLiteral("审批路径编号"),
             path,
-            QStringLiteral("EXISTS (SELECT 1 FROM 职能部门new WHERE 职能部门new.职能部门编号 = "
-                           "预算调整审批路径.部门编号) AND EXISTS (SELECT 1 FROM 岗位信息new "
-                           "WHERE 岗位信息new.岗位代号 = 预算调整审批路径.岗位编号)")};
+            session::DepartmentAndPostThere(QStringLiteral("预算调整审批路径"))};
 }
 
 }  // namespace

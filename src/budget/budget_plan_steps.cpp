@@ -49,9 +49,7 @@ session::StepList planSteps(qint64 systemId) {
             QStringLiteral("环节序号"),
             QStringLiteral("体系ID"),
             systemId,
-            QStringLiteral("EXISTS (SELECT 1 FROM 职能部门new WHERE 职能部门new.职能部门编号 = "
-                           "预算审核路径设置.部门编号) AND EXISTS (SELECT 1 FROM 岗位信息new "
-                           "WHERE 岗位信息new.岗位代号 = 预算审核路径设置.岗位编号)")};
+            session::DepartmentAndPostThere(QStringLiteral("预算审核路径设置"))};
 }
 
 // "code name" items give the name back as the text after the first blank.

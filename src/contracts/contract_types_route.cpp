@@ -62,18 +62,15 @@ void widenToSteps(platform::FlexGrid& grid, int firstRow, int lastRow, const QWi
     grid.setColWidth(kPostCol, room - deptWidth);
 }
 
-// A step is listed while its department and its post are there, as the route's listing joins
-// them.
-const QString kListedStep = QStringLiteral(
-    "EXISTS (SELECT 1 FROM 职能部门new WHERE 职能部门new.职能部门编号 = "
-    "合同类型流转路径设置.部门编号) AND EXISTS (SELECT 1 FROM 岗位信息new WHERE "
-    "岗位信息new.岗位代号 = 合同类型流转路径设置.岗位编号)");
-
-// The steps of one contract type, numbered in 环节序号; several may share a number.
+// The steps of one contract type, numbered in 环节序号; several may share a number. A step is
+// listed while its department and its post are there, as the route's listing joins them.
 session::StepList routeOf(const session::ShownRecord& type) {
-    return {
-        QStringLiteral("合同类型流转路径设置"), QStringLiteral("ID"), QStringLiteral("环节序号"),
-        QStringLiteral("合同类型编号"),         type.key.value,       kListedStep};
+    return {QStringLiteral("合同类型流转路径设置"),
+            QStringLiteral("ID"),
+            QStringLiteral("环节序号"),
+            QStringLiteral("合同类型编号"),
+            type.key.value,
+            session::DepartmentAndPostThere(QStringLiteral("合同类型流转路径设置"))};
 }
 
 QLabel* captionFor(QWidget* parent, const QString& caption, const QString& name, int top,

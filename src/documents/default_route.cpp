@@ -54,9 +54,7 @@ session::StepList routeSteps(const QString& number) {
             QStringLiteral("环节序号"),
             QStringLiteral("文件编号"),
             number,
-            QStringLiteral("EXISTS (SELECT 1 FROM 职能部门new WHERE 职能部门new.职能部门编号 = "
-                           "XZ文件默认流转路径设置.部门编号) AND EXISTS (SELECT 1 FROM 岗位信息new "
-                           "WHERE 岗位信息new.岗位代号 = XZ文件默认流转路径设置.岗位编号)")};
+            session::DepartmentAndPostThere(QStringLiteral("XZ文件默认流转路径设置"))};
 }
 
 // The text before the first blank, or the whole text when it has none.

@@ -74,6 +74,14 @@ bool sameCount(db::Connection& conn, const StepList& list, qsizetype listed) {
 
 }  // namespace
 
+QString DepartmentAndPostThere(const QString& table) {
+    return QStringLiteral(
+               "EXISTS (SELECT 1 FROM 职能部门new WHERE 职能部门new.职能部门编号 = "
+               "%1.部门编号) AND EXISTS (SELECT 1 FROM 岗位信息new WHERE "
+               "岗位信息new.岗位代号 = %1.岗位编号)")
+        .arg(table);
+}
+
 bool SwapStepNumbers(db::Connection& conn, const StepList& list, const ListedStep& step,
                      const ListedStep& neighbour) {
     return PlaceSteps(conn, list, {{step, neighbour.number}, {neighbour, step.number}});

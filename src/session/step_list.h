@@ -27,6 +27,10 @@ struct StepList {
     QString listedWhen = {};
 };
 
+// The condition of a list whose window lists a step only while its department (部门编号) and its
+// post (岗位编号) are there, as a listing that joins 职能部门new and 岗位信息new does.
+QString DepartmentAndPostThere(const QString& table);
+
 // A row of a list as the window listed it: its identity and the number it held then, none for a
 // NULL.
 struct ListedStep {
