@@ -19,6 +19,7 @@
 #include "platform/flex_grid.h"
 #include "platform/images.h"
 #include "platform/interaction.h"
+#include "platform/list_box.h"
 #include "platform/list_helpers.h"
 #include "platform/placement.h"
 #include "platform/stored_date_picker.h"
@@ -226,7 +227,7 @@ void frm签报流程设置::buildNodeArea() {
     Command3->setAccessibleName(QStringLiteral("上移"));
     Command4->setAccessibleName(QStringLiteral("下移"));
 
-    List2 = new QListWidget(Frame2);
+    List2 = new platform::ListBox(Frame2);
     List2->setObjectName(QStringLiteral("List2"));
     place(List2, 4260, 540, 4140, 4440);
     Label1 = platform::newLabel(Frame2, QStringLiteral("流转节点"), 4260, 270, 1500, 255,

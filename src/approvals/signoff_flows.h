@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/form.h"
+#include "platform/list_box.h"
 #include "platform/window_mode.h"
 #include "session/write_under.h"
 
@@ -78,7 +79,7 @@ public:
     QPushButton* Command10;
     QPushButton* Command4;
     QLabel* Label1;
-    QListWidget* List2;
+    platform::ListBox* List2;
 
     QLabel* Label2;
     QComboBox* Combo1;

@@ -15,6 +15,7 @@
 #include "platform/app_info.h"
 #include "platform/controls.h"
 #include "platform/interaction.h"
+#include "platform/list_box.h"
 #include "platform/list_helpers.h"
 #include "platform/placement.h"
 #include "platform/text.h"

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/form.h"
+#include "platform/list_box.h"
 #include "platform/window_mode.h"
 #include "session/write_under.h"
 
@@ -48,7 +49,7 @@ public:
     QGroupBox* Frame2;
     platform::TreeView* TreeView2;
     QLabel* Image1;
-    QListWidget* List3;
+    platform::ListBox* List3;
     QWidget* Picture2;
     QLabel* Label5;
     QLineEdit* Text5;

@@ -12,10 +12,12 @@
 #include "organization/permission_groups.h"
 #include "platform/controls.h"
 #include "platform/images.h"
+#include "platform/list_box.h"
 #include "platform/list_helpers.h"
 #include "platform/placement.h"
 #include "platform/text.h"
 #include "platform/tree_view.h"
+#include "platform/user_pick.h"
 #include "session/shared_connection.h"
 #include "session/trap.h"
 #include "session/write_under.h"
@@ -66,7 +68,7 @@ void frmRole::buildPostArea() {
     platform::newLabel(Frame2, QStringLiteral("表示岗位"), 7140, 660, 1000, 240,
                        QStringLiteral("Label8"));
 
-    List3 = new QListWidget(Frame2);
+    List3 = new platform::ListBox(Frame2);
     List3->setObjectName(QStringLiteral("List3"));
     List3->setAccessibleName(QStringLiteral("对应岗位"));
     // The parts of an item line up in a fixed-width font, where a Chinese character is two wide.
@@ -174,7 +176,7 @@ void frmRole::添加() {
 
 void frmRole::取消() {
     const int index = platform::ListIndex(List3);
-    if (index < 0) {
+    if (index < 0 || !platform::marksUserPick(List3)) {
         return;
     }
     platform::RemoveItem(List3, index);
@@ -208,7 +210,7 @@ void frmRole::定位() {
         const QString text = List3->item(i)->text();
         const qsizetype mark = text.indexOf(kHolderMark);
         if ((mark < 0 ? text : text.mid(mark + 1)) == name) {
-            platform::setListIndex(List3, i);
+            List3->markShown(i);
             return;
         }
     }

@@ -17,8 +17,10 @@
 #include "platform/clock.h"
 #include "platform/flex_grid.h"
 #include "platform/form.h"
+#include "platform/list_box.h"
 #include "platform/number.h"
 #include "platform/placement.h"
+#include "platform/tree_view.h"
 
 namespace platform {
 
@@ -146,7 +148,11 @@ void showClock(QStatusBar* bar, int number, ClockPanel kind) {
 
 void awaitPick(QWidget* list, std::initializer_list<QWidget*> buttons) {
     if (auto* grid = qobject_cast<FlexGrid*>(list)) {
-        grid->markNoRow();
+        grid->awaitUserPick();
+    } else if (auto* tree = qobject_cast<TreeView*>(list)) {
+        tree->awaitUserPick();
+    } else if (auto* box = qobject_cast<ListBox*>(list)) {
+        box->awaitUserPick();
     } else if (auto* view = qobject_cast<QAbstractItemView*>(list);
                view != nullptr && view->selectionModel() != nullptr) {
         view->selectionModel()->clear();
@@ -202,7 +208,7 @@ ListAfterDelete::~ListAfterDelete() {
 int MarkRowHolding(FlexGrid& grid, int idCol, qint64 id) {
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         if (IntegerOf(grid.TextMatrix(r, idCol)) == id) {
-            grid.setRow(r);
+            grid.markShown(r);
             grid.setCol(0);
             grid.setColSel(grid.Cols() - 1);
             return r;

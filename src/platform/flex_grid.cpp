@@ -134,9 +134,10 @@ void FlexGrid::rowsChanged(int oldRows) {
     const int count = Rows();
     if (count <= fixedRows_) {
         picked_ = false;
+        pick_.emptied(this, keyCol_ >= 0);
     }
-    // Rows listed into an empty grid are marked as ever.
-    if (count <= fixedRows_ || oldRows <= fixedRows_) {
+    // Rows listed into an empty grid are marked as ever, unless the grid waits for a pick.
+    if ((count <= fixedRows_ || oldRows <= fixedRows_) && !pick_.waiting()) {
         noRow_ = false;
     }
     int row = std::min(row_, count - 1);
@@ -393,13 +394,45 @@ void FlexGrid::setRow(int row) {
     if (row < 0 || row >= Rows()) {
         throw std::out_of_range("Invalid Row value");
     }
-    noRow_ = false;
+    noRow_ = pick_.waiting();
     setCurrentCell(row, col_, row, col_);
 }
 
 void FlexGrid::markNoRow() {
     noRow_ = true;
     showSelection();
+}
+
+void FlexGrid::awaitUserPick() {
+    pick_.await();
+    markNoRow();
+}
+
+void FlexGrid::markShown(int row) {
+    if (row < fixedRows_ || row >= Rows()) {
+        throw std::out_of_range("Invalid Row value");
+    }
+    pick_.picked(pickKey(row));
+    setRow(row);
+}
+
+bool FlexGrid::marksUserPick() const {
+    if (keyCol_ < 0) {
+        throw std::logic_error("The grid keeps no key of its rows");
+    }
+    return marksOwnPick();
+}
+
+bool FlexGrid::marksOwnPick() const {
+    return marksRow() && row_ >= fixedRows_ && row_ < Rows() && pick_.isPick(pickKey(row_));
+}
+
+QString FlexGrid::pickKey(int row) const {
+    return rowKey(row).value_or(QStringLiteral("#%1").arg(row));
+}
+
+void FlexGrid::pickCurrentRow() {
+    pick_.picked(pickKey(row_));
 }
 
 void FlexGrid::setCol(int col) {
@@ -837,7 +870,7 @@ void FlexGrid::mousePressEvent(QMouseEvent* event) {
     doubleClicked_ = false;
     pressMoved_ = hit.row != under || gone;
     pressGone_ = false;
-    pressOnNoCell_ = hit.row < 0 || hit.col < 0;
+    pressPicked_ = false;
     event->accept();
     if (event->button() != Qt::LeftButton) {
         return;
@@ -848,33 +881,31 @@ void FlexGrid::mousePressEvent(QMouseEvent* event) {
         return;
     }
     resizing_ = borderAt(pos, resizeSection_);
-    if (resizing_ != Border::None || hit.row < 0 || hit.col < 0) {
+    // A heading or the room beside the cells holds no record: a press there picks nothing.
+    if (resizing_ != Border::None || hit.row < fixedRows_ || hit.col < 0) {
         return;
     }
-    const bool fixedRow = hit.row < fixedRows_;
-    const bool fixedCol = hit.col < fixedCols_;
-    const int lastRow = Rows() - 1;
     const int lastCol = Cols() - 1;
-    if (!fixedRow && !fixedCol) {
+    if (hit.col >= fixedCols_) {
+        const bool extend = event->modifiers() & Qt::ShiftModifier && !noRow_;
         picked_ = true;
         noRow_ = false;
         selecting_ = !pressMoved_;
-        if (event->modifiers() & Qt::ShiftModifier) {
+        if (extend) {
             setCurrentCell(row_, col_, hit.row, hit.col);
         } else {
             setCurrentCell(hit.row, hit.col, hit.row, hit.col);
         }
+        pickCurrentRow();
+        pressPicked_ = true;
         scrollTo(model_->index(hit.row, hit.col));
-    } else if (allowBigSelection_ && lastRow >= fixedRows_ && lastCol >= fixedCols_) {
+    } else if (allowBigSelection_ && lastCol >= fixedCols_) {
+        // A row's heading picks the row, all of it selected.
         picked_ = true;
         noRow_ = false;
-        if (fixedRow && fixedCol) {
-            setCurrentCell(fixedRows_, fixedCols_, lastRow, lastCol);
-        } else if (fixedRow) {
-            setCurrentCell(fixedRows_, hit.col, lastRow, hit.col);
-        } else {
-            setCurrentCell(hit.row, fixedCols_, hit.row, lastCol);
-        }
+        setCurrentCell(hit.row, fixedCols_, hit.row, lastCol);
+        pickCurrentRow();
+        pressPicked_ = true;
     }
 }
 
@@ -933,18 +964,20 @@ void FlexGrid::mouseReleaseEvent(QMouseEvent* event) {
     resizing_ = Border::None;
     selecting_ = false;
     const bool gone = pressGone_;
-    const bool onNoCell = pressOnNoCell_;
+    const bool pickedRow = pressPicked_;
     if (event->buttons() == Qt::NoButton) {
         pressMoved_ = false;
         pressGone_ = false;
-        pressOnNoCell_ = false;
+        pressPicked_ = false;
     }
     if (event->button() == Qt::LeftButton && !resized && !doubleClicked_) {
-        // A press below the rows of a grid that marks none picked nothing: no row was under
-        // the pointer, and the row the grid keeps is no pick of the user's.
+        // A press on a heading or beside the rows picks nothing: it clicks, as the design's
+        // grids do, only where the window finds there the row the user picked, or no row at
+        // all; never a row the window's code marked.
+        const UserPick::Delivery delivery(this);
         if (gone) {
             emit ClickedGone();
-        } else if (marksRow() || !onNoCell) {
+        } else if (pickedRow || Rows() <= fixedRows_ || marksOwnPick()) {
             emit Click();
         }
     }
@@ -1052,11 +1085,15 @@ void FlexGrid::keyPressEvent(QKeyEvent* event) {
     } else {
         setCurrentCell(r, c, r, c);
     }
+    pickCurrentRow();
     scrollTo(model_->index(r, c));
     event->accept();
     if ((row_ != oldRow || fromNoRow) && clickOnRowKeys_) {
         const bool focused = hasFocus();
-        emit Click();
+        {
+            const UserPick::Delivery delivery(this);
+            emit Click();
+        }
         // The keys go on through the rows: an editor the click focused does not take them.
         if (focused && !hasFocus() && isVisible() && isEnabled()) {
             setFocus(Qt::OtherFocusReason);

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/pressed_item.h"
+#include "platform/user_pick.h"
 
 namespace platform {
 
@@ -114,6 +115,16 @@ public:
     // A row set by code, a click on a row or a key that moves onto one marks a row again.
     void markNoRow();
     bool marksRow() const { return !noRow_; }
+    // The grid marks no row and waits for the user's pick: a row set by code, also in the
+    // rows the window lists again, stays unmarked until the user picks one (UserPick).
+    void awaitUserPick();
+    // Marks the row holding the record the window's editor shows by the user's own doing: a
+    // pick the list read again still holds, a record the user added or moved. It counts as
+    // the user's pick.
+    void markShown(int row);
+    // Whether the row the grid marks is the user's pick (UserPick). Only a grid that keeps its
+    // rows' keys can tell: asked without a key column it throws std::logic_error.
+    bool marksUserPick() const;
     int Col() const { return col_; }
     void setCol(int col);
     int RowSel() const { return rowSel_; }
@@ -171,7 +182,8 @@ public:
     void setSelectionMode(int mode);
     void setHighLight(int highLight);
     void setAllowUserResizing(int resizing);
-    // A click on a fixed cell selects its whole column or row.
+    // A click on a row's fixed cell picks the row and selects all of it. A click on a
+    // heading picks and selects nothing.
     void setAllowBigSelection(bool allow) { allowBigSelection_ = allow; }
     // A move of the current row by the keyboard raises Click, as a click on that row does, so
     // that an editor filled on Click always shows the row the grid marks; the focus stays in
@@ -182,7 +194,8 @@ public:
     // The column that holds a row's key (its record's identity or code). A click on a row
     // that is read again before the click is handled (the click activates a window that then
     // reads its list) picks the row holding the clicked row's key, wherever the list puts it;
-    // without a key column, the row now at the place clicked.
+    // without a key column, the row now at the place clicked. The user's pick is followed by
+    // the key across a list read again.
     void setKeyCol(int col) { keyCol_ = col; }
 
 signals:
@@ -239,6 +252,12 @@ private:
     int nextVisibleRow(int from, int step) const;
     // A row's key, none without a key column or outside the scrolling rows.
     std::optional<QString> rowKey(int row) const;
+    // What the user's pick knows a row by: its key, or its place in a grid without keys.
+    QString pickKey(int row) const;
+    // The user picked the current row.
+    void pickCurrentRow();
+    // Whether the row marked is the user's pick, known by its key or its place.
+    bool marksOwnPick() const;
     // The row of the press noted as it arrived, found again by its key; `gone` when no row
     // holds it any more.
     int notedRow(bool& gone) const;
@@ -267,8 +286,8 @@ private:
     // its row is gone: the gesture selects nothing more and clicks that row, or nothing.
     bool pressMoved_ = false;
     bool pressGone_ = false;
-    // The press came on no cell: below the rows or right of the columns.
-    bool pressOnNoCell_ = false;
+    // The press picked a row: it came on a data cell or on a row's heading.
+    bool pressPicked_ = false;
     int mouseCol_ = -1;
     int selectionMode_ = flexSelectionFree;
     int highLight_ = flexHighlightAlways;
@@ -279,6 +298,7 @@ private:
     // until then the current cell shows no focus frame.
     bool picked_ = false;
     bool noRow_ = false;
+    UserPick pick_;
     int mergeCells_ = flexMergeNever;
     bool mergesPending_ = false;
     int rowHeightMin_ = 0;

@@ -6,7 +6,31 @@
 
 namespace platform {
 
-ListBox::ListBox(QWidget* parent) : QListWidget(parent) {}
+ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
+    const auto emptied = [this] {
+        if (count() == 0) {
+            pick_.emptied(this, true);
+        }
+    };
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, emptied);
+    connect(model(), &QAbstractItemModel::modelReset, this, emptied);
+}
+
+void ListBox::awaitUserPick() {
+    pick_.await();
+    if (selectionModel() != nullptr) {
+        selectionModel()->clear();
+    }
+}
+
+void ListBox::markShown(int row) {
+    pick_.picked(keyAt(indexFromItem(item(row))));
+    setCurrentRow(row);
+}
+
+bool ListBox::marksUserPick() const {
+    return currentIndex().isValid() && pick_.isPick(keyAt(currentIndex()));
+}
 
 bool ListBox::event(QEvent* event) {
     return moves_.handle(
@@ -20,6 +44,11 @@ bool ListBox::viewportEvent(QEvent* event) {
 
 void ListBox::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QListWidget::currentChanged(current, previous);
+    // Waiting for the user's pick, the list marks no item the window's code makes current.
+    if (pick_.waiting() && current.isValid() && !moves_.byUser()) {
+        selectionModel()->clear();
+        return;
+    }
     moves_.currentChanged();
 }
 
@@ -82,6 +111,8 @@ void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void ListBox::click() {
     if (currentItem() != nullptr) {
+        pick_.picked(keyAt(currentIndex()));
+        const UserPick::Delivery delivery(this);
         emit Click();
     }
 }

@@ -4,6 +4,7 @@
 
 #include "platform/pressed_item.h"
 #include "platform/user_moves.h"
+#include "platform/user_pick.h"
 
 namespace platform {
 
@@ -18,6 +19,15 @@ class ListBox : public QListWidget, public KeepsPressedItem {
 
 public:
     explicit ListBox(QWidget* parent = nullptr);
+
+    // The list marks no item and waits for the user's pick (UserPick): an item made current
+    // by code stays unmarked until the user picks one.
+    void awaitUserPick();
+    // Whether the item the list marks is the user's pick.
+    bool marksUserPick() const;
+    // Makes current the item the user's own doing brought forward (a search the user ran): it
+    // counts as the user's pick.
+    void markShown(int row);
 
 signals:
     void Click();
@@ -41,6 +51,7 @@ private:
 
     UserMoves moves_;
     PressedItem pressed_;
+    UserPick pick_;
 };
 
 }  // namespace platform

@@ -430,12 +430,25 @@ void TreeView::Remove(TreeNode* node) {
 }
 
 void TreeView::Clear() {
+    pick_.emptied(this, true);
     nodes_.clear();
     order_.clear();
     numbered_ = true;
     shownSelected_ = nullptr;
     // The view lets go of every node in one step; then they are deleted out of its sight.
     deleteDetached(invisibleRootItem()->takeChildren());
+}
+
+void TreeView::awaitUserPick() {
+    pick_.await();
+    if (selectionModel() != nullptr) {
+        selectionModel()->clear();
+    }
+}
+
+bool TreeView::marksUserPick() const {
+    const TreeNode* node = SelectedItem();
+    return node != nullptr && pick_.isPick(node->Key());
 }
 
 TreeNode* TreeView::SelectedItem() const {
@@ -448,6 +461,9 @@ QModelIndex TreeView::indexOf(const TreeNode* node) const {
 }
 
 void TreeView::setSelectedItem(TreeNode* node) {
+    if (pick_.waiting()) {
+        return;
+    }
     // Only a selection: the view's scroll to a new current item would expand a collapsed
     // branch around it, which EnsureVisible alone is to do.
     const bool scrolls = hasAutoScroll();
@@ -550,13 +566,23 @@ bool TreeView::viewportEvent(QEvent* event) {
 
 void TreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTreeWidget::currentChanged(current, previous);
+    if (pick_.waiting() && current.isValid() && !moves_.byUser()) {
+        selectionModel()->clear();
+        return;
+    }
     moves_.currentChanged();
 }
 
 void TreeView::clickCurrent() {
     if (TreeNode* node = nodeOf(currentItem())) {
-        emit NodeClick(node);
+        nodeClicked(node);
     }
+}
+
+void TreeView::nodeClicked(TreeNode* node) {
+    pick_.picked(node->Key());
+    const UserPick::Delivery delivery(this);
+    emit NodeClick(node);
 }
 
 bool TreeView::onCheckBox(QTreeWidgetItem* item, QPoint pos) const {
@@ -611,7 +637,7 @@ void TreeView::pressAt(QMouseEvent& event) {
     if (event.button() == Qt::LeftButton && item != nullptr && item == currentItem() &&
         visualItemRect(item).contains(pos)) {
         moves_.answered();
-        moves_.window([&] { emit NodeClick(nodeOf(item)); });
+        moves_.window([&] { nodeClicked(nodeOf(item)); });
     }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/pressed_item.h"
 #include "platform/text_hash.h"
 #include "platform/user_moves.h"
+#include "platform/user_pick.h"
 
 namespace platform {
 
@@ -151,7 +152,12 @@ public:
     void Clear();
 
     TreeNode* SelectedItem() const;
+    // Waiting for the user's pick (awaitUserPick), the tree marks no node made current by code.
     void setSelectedItem(TreeNode* node);
+    // The tree marks no node and waits for the user's pick (UserPick).
+    void awaitUserPick();
+    // Whether the node the tree marks is the user's pick.
+    bool marksUserPick() const;
     // The node's place in the view's model; none for no node.
     QModelIndex indexOf(const TreeNode* node) const;
     TreeNode* HitTest(QPoint pos) const;
@@ -208,6 +214,8 @@ private:
     void selectionMoved();
     // Clicks the node the user has made current.
     void clickCurrent();
+    // Hands the user's pick of the node to the window.
+    void nodeClicked(TreeNode* node);
     bool onCheckBox(QTreeWidgetItem* item, QPoint pos) const;
     void pressAt(QMouseEvent& event);
     QString keyAt(const QModelIndex& index) const;
@@ -225,6 +233,7 @@ private:
     QTreeWidgetItem* pressedBox_ = nullptr;
     UserMoves moves_;
     PressedItem pressed_;
+    UserPick pick_;
 };
 
 }  // namespace platform

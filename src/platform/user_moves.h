@@ -36,13 +36,16 @@ public:
     }
 
     void currentChanged() {
-        if (input_ && !window_) {
+        if (byUser()) {
             moved_ = true;
         }
     }
 
     // The view has answered the move already (a press clicks the item it lands on at once).
     void answered() { moved_ = false; }
+
+    // Whether a move of the current item now would be the user's.
+    bool byUser() const { return input_ && !window_; }
 
     template <class Run>
     void window(Run&& run) {

@@ -1335,7 +1335,7 @@ private slots:
         select(w, "G1");
         w->Command6->click();
         QCOMPARE(w->List3->count(), 2);
-        w->List3->setCurrentRow(0);
+        testsupport::clickListItem(w->List3, 0);
         w->Command6->click();
         QCOMPARE(w->List3->count(), 1);
         QVERIFY(w->List3->item(0)->text().startsWith(QStringLiteral("P02 ")));
@@ -1389,7 +1389,7 @@ private slots:
         QCOMPARE(table("SELECT 组代号, 岗位代号, 授权 FROM 岗位权限设置 ORDER BY 组代号, ID"),
                  (QStringList{"G1|P01|1", "G1|P02|1", "G1|P03|1", "G2|P01|1"}));
         while (w->List3->count() > 0) {
-            w->List3->setCurrentRow(0);
+            testsupport::clickListItem(w->List3, 0);
             w->Command6->click();
         }
         w->Command7->click();
@@ -1415,7 +1415,7 @@ private slots:
         frmRole* w = open();
         if (adding) {
             select(w, "G1");
-            w->List3->setCurrentRow(0);
+            testsupport::clickListItem(w->List3, 0);
             w->Command6->click();
             w->Command1->click();
         }

@@ -617,31 +617,46 @@ private slots:
         QCOMPARE(grid.ColSel(), 2);
     }
 
-    void clickOnAFixedCellSelectsItsColumnOrRow_data() {
+    // A heading holds no record: a press on it picks and selects nothing, and clicks only where
+    // the window finds there the row the user picked. A row's heading picks that row.
+    void clickOnAFixedCell_data() {
         QTest::addColumn<bool>("allowed");
+        QTest::addColumn<bool>("userPicked");
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("col");
         QTest::addColumn<QList<int>>("selection");
-        QTest::newRow("heading") << true << 0 << 2 << QList<int>{1, 2, 5, 2};
-        QTest::newRow("row number") << true << 3 << 0 << QList<int>{3, 1, 3, 3};
-        QTest::newRow("corner") << true << 0 << 0 << QList<int>{1, 1, 5, 3};
-        QTest::newRow("not allowed") << false << 0 << 2 << QList<int>{4, 3, 4, 3};
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("heading") << true << false << 0 << 2 << QList<int>{4, 3, 4, 3} << 0;
+        QTest::newRow("heading, the row the user picked")
+            << true << true << 0 << 2 << QList<int>{4, 3, 4, 3} << 1;
+        QTest::newRow("corner") << true << false << 0 << 0 << QList<int>{4, 3, 4, 3} << 0;
+        QTest::newRow("row number") << true << false << 3 << 0 << QList<int>{3, 1, 3, 3} << 1;
+        QTest::newRow("row number, not allowed")
+            << false << false << 3 << 0 << QList<int>{4, 3, 4, 3} << 0;
+        QTest::newRow("row number, not allowed, the row the user picked")
+            << false << true << 3 << 0 << QList<int>{4, 3, 4, 3} << 1;
     }
-    void clickOnAFixedCellSelectsItsColumnOrRow() {
+    void clickOnAFixedCell() {
         QFETCH(bool, allowed);
+        QFETCH(bool, userPicked);
         QFETCH(int, row);
         QFETCH(int, col);
         QFETCH(QList<int>, selection);
+        QFETCH(int, clicks);
         FlexGrid grid;
         QVERIFY(showGrid(grid));
         fill(grid, 6, 4);
         grid.setAllowBigSelection(allowed);
-        grid.setRow(4);
-        grid.setCol(3);
+        if (userPicked) {
+            click(grid, 4, 3);
+        } else {
+            grid.setRow(4);
+            grid.setCol(3);
+        }
         QSignalSpy clicked(&grid, &FlexGrid::Click);
         click(grid, row, col);
         QCOMPARE((QList<int>{grid.Row(), grid.Col(), grid.RowSel(), grid.ColSel()}), selection);
-        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(clicked.count(), clicks);
         QCOMPARE(grid.MouseRow(), row);
         QCOMPARE(grid.MouseCol(), col);
     }
@@ -911,7 +926,8 @@ private slots:
         QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, border + QPoint(30, 0));
         QCOMPARE(grid.columnWidth(1), resized ? before + 30 : before);
         QCOMPARE(grid.ColWidth(1), platform::pixelsToTwips(grid.columnWidth(1)));
-        QCOMPARE(clicked.count(), resized ? 0 : 1);
+        // A press in the heading that resizes nothing picks nothing either.
+        QCOMPARE(clicked.count(), resized || row < grid.FixedRows() ? 0 : 1);
     }
 
     void merging_data() {

@@ -204,7 +204,7 @@ ItemEditor permissionGroups() {
           QStringLiteral("SELECT GroupID, FormName, Memo, Popedom FROM GroupPrivilege")},
          {QStringLiteral("对应岗位 保存"),
           [](QWidget* w) {
-              platform::setListIndex(as<W>(w)->List3, 0);
+              testsupport::clickListItem(as<W>(w)->List3, 0);
               press(as<W>(w)->Command6);
               press(as<W>(w)->Command7);
           },
