@@ -175,8 +175,8 @@ void frmRole::添加() {
 }
 
 void frmRole::取消() {
-    const int index = platform::ListIndex(List3);
-    if (index < 0 || !platform::marksUserPick(List3)) {
+    const int index = platform::pickedIndex(*List3);
+    if (index < 0) {
         return;
     }
     platform::RemoveItem(List3, index);

@@ -1,10 +1,7 @@
 #include "platform/user_pick.h"
 
-#include <stdexcept>
-
 #include "platform/flex_grid.h"
 #include "platform/list_box.h"
-#include "platform/tree_view.h"
 
 namespace platform {
 
@@ -38,17 +35,12 @@ UserPick::Delivery::~Delivery() {
     delivering = outer_;
 }
 
-bool marksUserPick(const QWidget* list) {
-    if (const auto* grid = qobject_cast<const FlexGrid*>(list)) {
-        return grid->marksUserPick();
-    }
-    if (const auto* tree = qobject_cast<const TreeView*>(list)) {
-        return tree->marksUserPick();
-    }
-    if (const auto* box = qobject_cast<const ListBox*>(list)) {
-        return box->marksUserPick();
-    }
-    throw std::logic_error("The list keeps no user's pick");
+int pickedRow(const FlexGrid& grid) {
+    return grid.marksUserPick() ? grid.Row() : 0;
+}
+
+int pickedIndex(const ListBox& list) {
+    return list.marksUserPick() ? list.currentRow() : -1;
 }
 
 }  // namespace platform

@@ -55,8 +55,14 @@ private:
     QString key_;
 };
 
-// Whether `list`, a grid, tree or list box, marks the user's pick. A grid asked must keep its
-// rows' keys (`FlexGrid::setKeyCol`): a pick is followed by its key across a list read again.
-bool marksUserPick(const QWidget* list);
+class FlexGrid;
+class ListBox;
+
+// The row the grid marks when it is the user's pick, else 0: the row a delete that asks
+// nothing acts on. The grid must keep its rows' keys (`FlexGrid::setKeyCol`), by which a pick
+// is followed across a list read again.
+int pickedRow(const FlexGrid& grid);
+// The item the list marks when it is the user's pick, else -1.
+int pickedIndex(const ListBox& list);
 
 }  // namespace platform
