@@ -432,7 +432,7 @@ private slots:
         QCOMPARE(login.loggedIn(), accepted);
         QCOMPARE(gUserID, accepted ? QStringLiteral("超级用户") : QString());
         if (accepted) {
-            // No gating at the start for the maintenance account.
+            // The maintenance account has every item.
             QCOMPARE(enabledItems(), sorted(kWholeMenu));
         }
     }
@@ -645,8 +645,7 @@ private slots:
         }
     }
 
-    // Only the maintenance account's login skips the gating at the start, never a user name
-    // that reads like it.
+    // Only the maintenance account's login gets every item, never a user name that reads like it.
     void employeeNumberedLikeTheMaintenanceAccountIsGated_data() {
         QTest::addColumn<bool>("byCommandLine");
         QTest::newRow("manual login") << false;
