@@ -379,9 +379,7 @@ void StartMainWindow(bool maintenanceLogin) {
     main.showMaximized();
     main.raise();
     main.activateWindow();
-    if (!maintenanceLogin) {
-        main.权限设置(platform::exeName());
-    }
+    main.gateForLogin(maintenanceLogin);
     if (auto* login = platform::forms::existing<frmLogin>()) {
         login->Unload();
     }

@@ -25,6 +25,8 @@ public:
 
     // True once a login in this window filled the session.
     bool loggedIn() const { return loggedIn_; }
+    // True when that login was the maintenance account's.
+    bool maintenanceLogin() const { return maintenanceLogin_; }
 
     QLineEdit* TxtUser;
     QLineEdit* txtPassword;
@@ -58,6 +60,6 @@ private:
     bool ending_ = false;
 };
 
-// Shows the main window for the session just started and closes the login window. A database
-// user's menus are gated at once; the maintenance account's are not.
+// Shows the main window for the session just started, its menus as that login gives them, and
+// closes the login window.
 void StartMainWindow(bool maintenanceLogin);

@@ -6,7 +6,6 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <optional>
 #include <utility>
@@ -208,11 +207,20 @@ QAction* MDIForm1::menuItem(const QString& name) const {
     return nullptr;
 }
 
-void MDIForm1::权限设置(const QString& m) {
+void MDIForm1::gateForLogin(bool maintenanceLogin) {
+    if (!maintenanceLogin) {
+        权限设置(platform::exeName());
+        return;
+    }
     for (QAction* a : items_) {
-        if (!alwaysEnabled(a->objectName()) && !a->isSeparator()) {
-            a->setEnabled(false);
-        }
+        a->setEnabled(true);
+    }
+}
+
+void MDIForm1::权限设置(const QString& m) {
+    // Every item starts from this login alone, whatever the session before left it.
+    for (QAction* a : items_) {
+        a->setEnabled(a->isSeparator() || alwaysEnabled(a->objectName()));
     }
     try {
         const db::Rows rows = gConn.query(
@@ -262,28 +270,17 @@ void MDIForm1::注销() {
     ui::endSession();
     frmLogin& login = platform::forms::instance<frmLogin>();
     login.prepareForSwitch();
-    {
-        // While the login is up nothing else of the console acts: the main window takes no click
-        // or key, and no menu item acts, which an assistive tool reaches past any modal window.
-        // Afterwards each item is as it was, for the gating to go on from.
-        QList<std::pair<QPointer<QAction>, bool>> items;
-        for (QAction* a : items_) {
-            items.append({a, a->isEnabled()});
-            a->setEnabled(false);
-        }
-        setEnabled(false);
-        const auto reopen = qScopeGuard([this, &items] {
-            setEnabled(true);
-            for (const auto& [a, enabled] : items) {
-                if (a) {
-                    a->setEnabled(enabled);
-                }
-            }
-        });
-        login.ShowModal();
+    // While the login is up nothing else of the console acts: the main window takes no click
+    // or key, and no menu item acts, which an assistive tool reaches past any modal window.
+    for (QAction* a : items_) {
+        a->setEnabled(false);
     }
+    setEnabled(false);
+    login.ShowModal();
+    // Enabling the window enables its top-level menus again: the items take their states after.
+    setEnabled(true);
     if (login.loggedIn()) {
-        权限设置(platform::exeName());
+        gateForLogin(login.maintenanceLogin());
     }
 }
 

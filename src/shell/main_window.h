@@ -17,8 +17,13 @@ public:
     static MDIForm1* existing();
     ~MDIForm1() override;
 
-    // The menu gating: only the always-enabled items stay, then each item that a permission
-    // group of the session's post names for program m takes that group's right.
+    // Gives every menu item its state for the login just made, from that login alone: the
+    // maintenance account has every item, anyone else what the gating gives the session's post.
+    void gateForLogin(bool maintenanceLogin);
+
+    // The menu gating: the always-enabled items enabled and every other item disabled, then each
+    // item that a permission group of the session's post names for program m takes that group's
+    // right.
     void 权限设置(const QString& m);
 
     // Switches the user (menu item 注销).

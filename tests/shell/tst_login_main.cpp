@@ -165,6 +165,14 @@ class TestLoginMain : public QObject {
         QCOMPARE(login.focusWidget()->objectName(), box);
     }
 
+    // Logs in as "user|password", taking the first post offered when there are several.
+    void logInAs(frmLogin& login, const QString& userAndPassword) {
+        typeAndOk(login, userAndPassword.section('|', 0, 0), userAndPassword.section('|', 1));
+        if (!login.loggedIn() && !login.List1->isHidden()) {
+            emit login.List1->itemDoubleClicked(login.List1->item(0));
+        }
+    }
+
     // Logs in as the demo's administrator on a demo database made afresh.
     bool logInToDemo() {
         QFile::remove(EmbeddedDatabaseFile());
@@ -424,7 +432,7 @@ private slots:
         QCOMPARE(login.loggedIn(), accepted);
         QCOMPARE(gUserID, accepted ? QStringLiteral("超级用户") : QString());
         if (accepted) {
-            // No gating at the start for the maintenance account.
+            // The maintenance account has every item.
             QCOMPARE(enabledItems(), sorted(kWholeMenu));
         }
     }
@@ -637,8 +645,7 @@ private slots:
         }
     }
 
-    // Only the maintenance account's login skips the gating at the start, never a user name
-    // that reads like it.
+    // Only the maintenance account's login gets every item, never a user name that reads like it.
     void employeeNumberedLikeTheMaintenanceAccountIsGated_data() {
         QTest::addColumn<bool>("byCommandLine");
         QTest::newRow("manual login") << false;
@@ -823,6 +830,49 @@ private slots:
         QVERIFY(!main.menuItem("组策略")->isEnabled());
         QVERIFY(!main.menuItem("系统权限设置")->isEnabled());
         QCOMPARE(script.endProgramCalls(), 0);
+    }
+
+    // Each login's menus come from that login alone, whoever held them before: a post's
+    // denial is not the next user's, and the maintenance account gets every item after 注销 as
+    // it does at the start.
+    void eachLoginsMenusComeFromItAlone_data() {
+        QTest::addColumn<QString>("first");   // "user|password"
+        QTest::addColumn<QString>("second");  // the same, after 注销
+        QTest::addColumn<QStringList>("enabled");
+        const QString zhang = "1001|pw1";
+        const QString maintenanceAccount = "维护|S3cret pass";
+        QTest::newRow("a denial is not the next user's") << zhang << "1002|pw2" << kAlwaysOn;
+        QTest::newRow("the maintenance account after a user")
+            << zhang << maintenanceAccount << kWholeMenu;
+        QTest::newRow("a user after the maintenance account")
+            << maintenanceAccount << zhang
+            << QStringList{"退出系统", "退出",     "注销",         "关于",
+                           "关于软件", "联系我们", "基础信息设置", "会计科目设置"};
+    }
+    void eachLoginsMenusComeFromItAlone() {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QStringList, enabled);
+        grant(*db_, "G1", "P01", "基础信息设置", 1);
+        grant(*db_, "G1", "P01", "会计科目设置", 1);
+        grant(*db_, "G1", "P01", "其它模块", 0);
+        QFile::remove(EmbeddedDatabaseFile());
+        QVERIFY(QFile::copy(db_->file(), EmbeddedDatabaseFile()));
+        QTemporaryDir dir;
+        const QString file = dir.filePath("maintenance.conf");
+        QString error;
+        QVERIFY(maintenance::writeFile(file, "维护", "S3cret pass", &error));
+        maintenance::setFileForTests(file);
+        InteractionScript script;
+        frmLogin& login = openLogin();
+        logInAs(login, first);
+        QVERIFY(login.loggedIn());
+        MDIForm1& main = MDIForm1::instance();
+        QVERIFY(testsupport::whileModal<frmLogin>([&] { main.注销(); },
+                                                  [&](frmLogin& next) { logInAs(next, second); }));
+        QCOMPARE(gUserID, second.startsWith("维护") ? QStringLiteral("超级用户")
+                                                    : second.section('|', 0, 0));
+        QCOMPARE(enabledItems(), sorted(enabled));
     }
 
     void switchUserWaitsForAWindowThatStaysOpen() {

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -42,6 +43,7 @@
 #include "session/shared_connection.h"
 #include "shell/login.h"
 #include "shell/main_window.h"
+#include "shell/maintenance_account.h"
 #include "window_rows.h"
 #include "window_test.h"
 
@@ -117,6 +119,14 @@ void logIn(frmLogin& login, const QString& user, const QString& password) {
 bool signOut(const std::function<void(frmLogin&)>& atLogin) {
     return testsupport::whileModal<frmLogin>(
         [] { chooseAccessibly(MDIForm1::instance().menuItem(QStringLiteral("注销"))); }, atLogin);
+}
+
+// Logs in as "user|password", taking the first post offered when there are several.
+void logInAs(frmLogin& login, const QString& userAndPassword) {
+    logIn(login, userAndPassword.section('|', 0, 0), userAndPassword.section('|', 1));
+    if (!login.loggedIn() && !login.List1->isHidden()) {
+        emit login.List1->itemDoubleClicked(login.List1->item(0));
+    }
 }
 
 void grant(FixtureDb& db, const QString& post, const QStringList& items) {
@@ -528,6 +538,68 @@ private slots:
             later = ui::MsgBox(QStringLiteral("是否保存?"), ui::Buttons::YesNo);
         });
         QTRY_COMPARE(later, ui::Answer::Yes);
+    }
+
+    // Two switches, to the row's logins: while the login is up the main window and every menu
+    // item are out of reach; after each login the main window is the new user's, who can sign
+    // out again, end the program and reach the about items.
+    void eachSwitchLeavesTheConsoleToTheNextLogin_data() {
+        QTest::addColumn<QStringList>("logins");  // "user|password", one for each switch
+        QTest::newRow("employees")
+            << QStringList{QStringLiteral("1002|pw2"), QStringLiteral("1001|pw1")};
+        const QString maintenanceAccount = QStringLiteral("维护|S3cret pass");
+        QTest::newRow("the maintenance account")
+            << QStringList{maintenanceAccount, maintenanceAccount};
+    }
+    void eachSwitchLeavesTheConsoleToTheNextLogin() {
+        QFETCH(QStringList, logins);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("maintenance.conf"));
+        QString error;
+        QVERIFY(maintenance::writeFile(file, QStringLiteral("维护"), QStringLiteral("S3cret pass"),
+                                       &error));
+        maintenance::setFileForTests(file);
+        const auto forget = qScopeGuard([] { maintenance::setFileForTests(QString()); });
+        db().addOrganization();
+        onTheEmbeddedFile(db());
+        InteractionScript script;
+        frmLogin::setCommandLine(QString());
+        frmLogin& first = platform::forms::instance<frmLogin>();
+        first.Show();
+        logIn(first, QStringLiteral("1001"), QStringLiteral("pw1"));
+        MDIForm1& main = MDIForm1::instance();
+        const QStringList kept = {QStringLiteral("退出系统"), QStringLiteral("退出"),
+                                  QStringLiteral("注销"),     QStringLiteral("关于"),
+                                  QStringLiteral("关于软件"), QStringLiteral("联系我们")};
+        const auto enabledOf = [&main](const QStringList& names) {
+            QStringList out;
+            for (const QString& name : names) {
+                if (main.menuItem(name)->isEnabled()) {
+                    out << name;
+                }
+            }
+            return out;
+        };
+        QStringList every;
+        for (const QAction* item : main.menuItems()) {
+            every << item->objectName();
+        }
+        for (const QString& next : logins) {
+            backInTheEventLoop();
+            bool mainAtLogin = true;
+            QStringList itemsAtLogin;
+            QVERIFY2(signOut([&](frmLogin& login) {
+                         mainAtLogin = main.isEnabled();
+                         itemsAtLogin = enabledOf(every);
+                         logInAs(login, next);
+                     }),
+                     qPrintable(next));
+            QVERIFY(!mainAtLogin);
+            QCOMPARE(itemsAtLogin, QStringList());
+            QVERIFY(main.isEnabled());
+            QCOMPARE(enabledOf(kept), kept);
+        }
+        QVERIFY(script.messages().isEmpty());
     }
 
     // Return held down on the menu's 注销: the login shows and the repeats press nothing there,
