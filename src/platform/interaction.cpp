@@ -335,10 +335,18 @@ protected:
             return false;
         }
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget == nullptr || (widget != box_ && !box_->isAncestorOf(widget))) {
+        if (widget == nullptr) {
             return false;
         }
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (widget != box_ && !box_->isAncestorOf(widget)) {
+            // Pressed afresh elsewhere (in a box this window showed), the key is held from there:
+            // its repeats, once they come here, are not this window's own.
+            if (type == QEvent::KeyPress && !platform::Application::isRepeatedPress(*key)) {
+                pressedHere_.remove(key->key());
+            }
+            return false;
+        }
         if (type == QEvent::KeyRelease) {
             return !pressedHere_.contains(key->key());
         }
