@@ -314,7 +314,8 @@ int execBox(QDialog& dialog) {
 // appeared, and a key's release only when it took the press: a key held down since before (Enter
 // that pressed 删除, or 注销) would otherwise answer a question nobody read, or press a button of a
 // window nobody has looked at yet. A box takes no repeat of a key pressed in it either; a window
-// takes the repeats of its own keys (a held arrow or Backspace does what it always does there).
+// takes the repeats of its own keys (a held arrow or Backspace does what it always does there),
+// a key being its own while its last fresh press was made there.
 class FreshKeysOnly : public QObject {
 public:
     enum class Repeats { None, OfItsOwnKeys };
@@ -335,10 +336,18 @@ protected:
             return false;
         }
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget == nullptr || (widget != box_ && !box_->isAncestorOf(widget))) {
+        if (widget == nullptr) {
             return false;
         }
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (widget != box_ && !box_->isAncestorOf(widget)) {
+            // Pressed afresh elsewhere (in a box this window showed), the key is held from there:
+            // its repeats, once they come here, are not this window's own.
+            if (type == QEvent::KeyPress && !platform::Application::isRepeatedPress(*key)) {
+                pressedHere_.remove(key->key());
+            }
+            return false;
+        }
         if (type == QEvent::KeyRelease) {
             return !pressedHere_.contains(key->key());
         }

@@ -105,7 +105,8 @@ void setEndProgramCleanup(std::function<void()> cleanup);
 //
 // While one lives the modal window is up. Like a box, it takes a key only when the key was
 // pressed after it appeared: a key held since before presses none of its buttons; the keys
-// pressed in it repeat there as they always do.
+// pressed in it repeat there as they always do, until pressed afresh elsewhere: a key that
+// answered a box the window showed, held, repeats nothing there once the box is gone.
 class ModalUp {
 public:
     explicit ModalUp(QWidget* modal);

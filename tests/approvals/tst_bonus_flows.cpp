@@ -327,6 +327,33 @@ private slots:
         }
     }
 
+    // Another console gives a department to another flow while the panel edits a flow's
+    // departments: ticked there, as the list read before allows, and saved, it is refused, and
+    // neither flow changes. The panel stays open with the department unticked.
+    void aDepartmentTakenMeanwhileIsRefusedOnEdit() {
+        addFlow(*db_, 1, "JL-000001", "|0101 财务部", 1);
+        addFlow(*db_, 2, "JL-000002", QVariant(), 2);
+        InteractionScript script;
+        frm奖金类审批流程设置* w = openFlows();
+        clickFlow(w, 1);
+        click(w->Command7);
+        QCOMPARE(w->Picture1Tag(), QStringLiteral("JL-000001"));
+        db_->exec(QStringLiteral(
+            "UPDATE 奖金类审批流程设置 SET 提交部门 = '|0102 物业一部' WHERE ID = 2"));
+        tick(w, "0102");
+        QVERIFY(ticked(w, "0102"));
+        click(w->Command9);
+        QCOMPARE(departmentsOf(*db_, "JL-000001").toString(), QStringLiteral("|0101 财务部"));
+        QCOMPARE(departmentsOf(*db_, "JL-000002").toString(), QStringLiteral("|0102 物业一部"));
+        QVERIFY(w->Picture2->isVisible());
+        QCOMPARE(w->Label1[8]->text(),
+                 QStringLiteral("0102 物业一部已经在JL-000002提交部门之中，不能重复"));
+        QVERIFY(w->Picture1->isVisible());
+        QVERIFY(!ticked(w, "0102"));
+        QVERIFY(ticked(w, "0101"));
+        QVERIFY(script.unexpected().isEmpty());
+    }
+
     // A refused tick is never stored, also when "保存" is pressed while the panel tells why.
     void refusedTickNeverSaved() {
         addFlow(*db_, 1, "JL-000001", "|0101 财务部", 1);

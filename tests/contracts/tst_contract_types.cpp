@@ -1091,6 +1091,52 @@ private slots:
         QCOMPARE(script.pending(), 0);
     }
 
+    // A step edited with its 环节序号 emptied is refused as one with letters there: the step
+    // keeps its number, in the table and in the list. One stored without a number, its box left
+    // empty, is saved without one.
+    void anEditedStepKeepsItsNumber_data() {
+        QTest::addColumn<bool>("numbered");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("emptied") << true << "";
+        QTest::newRow("blanks only") << true << "  ";
+        QTest::newRow("stored without a number, left empty") << false << "";
+    }
+    void anEditedStepKeepsItsNumber() {
+        QFETCH(bool, numbered);
+        QFETCH(QString, typed);
+        const QList<qint64> ids = addRoute(QStringLiteral("HT01"), {1, 2});
+        if (!numbered) {
+            db_->exec(
+                QStringLiteral("UPDATE 合同类型流转路径设置 SET 环节序号 = NULL WHERE ID = ?"),
+                {ids[1]});
+        }
+        InteractionScript script;
+        W* w = openTypes();
+        // A step of no number is listed first.
+        const int row = numbered ? 2 : 1;
+        clickRow(w->MSFlexGrid2, row);
+        QCOMPARE(w->Text14->text(), numbered ? QStringLiteral("2") : QString());
+        click(w->Check2);
+        w->Text14->setText(typed);
+        if (numbered) {
+            script.expectMessage(QStringLiteral("请输入数字"));
+        }
+        click(w->Command9);
+        // ID, 决策权, 环节序号: the step refused keeps its 决策权 too.
+        const QStringList stored{QStringLiteral("%1|0|1").arg(ids[0]),
+                                 numbered ? QStringLiteral("%1|0|2").arg(ids[1])
+                                          : QStringLiteral("%1|1|NULL").arg(ids[1])};
+        QCOMPARE(table(QStringLiteral(
+                     "SELECT ID, 决策权, 环节序号 FROM 合同类型流转路径设置 ORDER BY ID")),
+                 stored);
+        QCOMPARE(w->MSFlexGrid2->TextMatrix(row, 4), numbered ? QStringLiteral("2") : QString());
+        QCOMPARE(script.pending(), 0);
+        QVERIFY(script.unexpected().isEmpty());
+        if (numbered) {
+            QCOMPARE(QApplication::focusWidget(), w->Text14);
+        }
+    }
+
     // Delete renumbers above the step's stored number, whatever the box says.
     void deletes_data() {
         QTest::addColumn<QString>("typed");

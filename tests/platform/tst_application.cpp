@@ -24,6 +24,7 @@
 #include "db/connection.h"
 #include "fixture_db.h"
 #include "interaction_script.h"
+#include "modal.h"
 #include "platform/app_info.h"
 #include "platform/application.h"
 #include "platform/controls.h"
@@ -456,6 +457,63 @@ private slots:
         QVERIFY(openAfterwards);
         QVERIFY(answeredByFreshKey);
         QCOMPARE(*asking.answer, ui::Answer::Yes);
+    }
+
+    // Enter pressed on a modal window's 确定 shows a box; the box takes the next fresh Enter, and
+    // the key is held: its repeats, which now come to the modal window, press none of its
+    // buttons. The key pressed in the box is not the window's own, whatever was pressed there
+    // before. A fresh Enter then presses 确定 again.
+    void aKeyABoxTookRepeatsNothingInTheModalWindowBehind() {
+        ui::Handler* script = ui::setHandler(nullptr);
+        const auto restore = qScopeGuard([script] { ui::setHandler(script); });
+        platform::Form window(platform::Form::Kind::TopLevel);
+        QPushButton* ok = platform::newButton(&window, QStringLiteral("cmdOK"),
+                                              QStringLiteral("确定"), 600, 600, 1000, 400);
+        int pressed = 0;
+        connect(ok, &QPushButton::clicked, &window, [&pressed] {
+            if (++pressed == 1) {
+                ui::MsgBox(QStringLiteral("请输入名称"), ui::Buttons::Ok, ui::Icon::Information);
+            }
+        });
+        // Enter is up as the user begins, whatever the rows before left down.
+        send(ok, release(900));
+        bool boxAnswered = false;
+        QTimer answer;
+        answer.setInterval(0);
+        connect(&answer, &QTimer::timeout, &window, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                return;
+            }
+            answer.stop();
+            if (!QTest::qWaitFor([box] { return box->isActiveWindow(); })) {
+                return;
+            }
+            QWidget* focus = box->focusWidget() != nullptr ? box->focusWidget() : box;
+            // The Enter that pressed 确定 is let go, and pressed again in the box.
+            send(focus, release(1080));
+            send(focus, press(5000));
+            boxAnswered = !box->isVisible();
+        });
+        QVERIFY(testsupport::whileModal<platform::Form>(
+            [&] { window.ShowModal(); },
+            [&](platform::Form& shown) {
+                QApplication::setActiveWindow(&shown);
+                QVERIFY(QTest::qWaitForWindowActive(&shown));
+                ok->setFocus();
+                answer.start();
+                send(ok, press(1000));
+                QVERIFY(boxAnswered);
+                QCOMPARE(pressed, 1);
+                QCOMPARE(shown.focusWidget(), ok);
+                for (const Stroke& stroke : x11Repeats(5500, QList<bool>(20, false))) {
+                    send(shown.focusWidget(), stroke);
+                }
+                QCOMPARE(pressed, 1);
+                send(ok, press(9000));
+                send(ok, release(9080));
+                QCOMPARE(pressed, 2);
+            }));
     }
 
     void boxesWaitForTheTransactionsEnd_data() {

@@ -21,7 +21,19 @@ using platform::TreeView;
 // it is gone; a press beside the items picks none, whatever the list holds there now.
 namespace {
 
-enum class Kind { Grid, Tree, List };
+// A grid keeps its pressed row by its key column; one without a key column keeps it by its place.
+enum class Kind { Grid, KeylessGrid, Tree, List };
+
+const QList<Kind> keyed{Kind::Grid, Kind::Tree, Kind::List};
+
+// Many items, then the one named last: it stands far out of sight.
+QStringList outOfSight(const QString& last) {
+    QStringList items;
+    for (int i = 1; i <= 60; ++i) {
+        items << QStringLiteral("n%1").arg(i);
+    }
+    return items << last;
+}
 
 struct Refill {
     const char* name;
@@ -29,15 +41,22 @@ struct Refill {
     QStringList after;
     // The item pressed, counted in `before`; one past the last presses beside the items.
     int pressed;
-    // The item the control marks and clicks afterwards; empty for none.
+    // The item the control marks and clicks afterwards, in sight; empty for none.
     QString picked;
+    QList<Kind> kinds = keyed;
 };
 
 const QList<Refill>& refills() {
     static const QList<Refill> all{
         {"the item moved", {"a", "b", "c", "d"}, {"d", "c", "b", "a"}, 1, "b"},
+        {"the item moved to the end", {"a", "b", "c", "d"}, {"a", "c", "d", "b"}, 1, "b"},
+        {"the item moved to the front", {"a", "b", "c", "d"}, {"c", "a", "b", "d"}, 2, "c"},
+        {"the item moved out of sight", {"a", "b", "c", "d"}, outOfSight("b"), 1, "b"},
         {"the item gone", {"a", "b", "c", "d"}, {"a", "c", "d"}, 1, ""},
+        {"the last item gone", {"a", "b", "c", "d"}, {"a", "b", "c"}, 3, ""},
         {"beside the items, where one stands now", {"a", "b"}, {"a", "b", "c", "d"}, 2, ""},
+        // Nothing tells where its row went: where it stood is no row now.
+        {"the last row gone", {"a", "b", "c", "d"}, {"b", "d"}, 3, "", {Kind::KeylessGrid}},
     };
     return all;
 }
@@ -48,10 +67,13 @@ class Control {
 public:
     Control(Kind kind, QWidget* parent, QStringList& clicks) : kind_(kind) {
         switch (kind) {
-            case Kind::Grid: {
+            case Kind::Grid:
+            case Kind::KeylessGrid: {
                 grid_ = new FlexGrid(parent);
                 grid_->setCols(2);
-                grid_->setKeyCol(1);
+                if (kind == Kind::Grid) {
+                    grid_->setKeyCol(1);
+                }
                 QObject::connect(grid_, &FlexGrid::Click, parent,
                                  [this, &clicks] { clicks << marked(); });
                 view_ = grid_;
@@ -80,6 +102,7 @@ public:
     void fill(const QStringList& texts) {
         switch (kind_) {
             case Kind::Grid:
+            case Kind::KeylessGrid:
                 grid_->setRows(1);
                 for (const QString& text : texts) {
                     grid_->setRows(grid_->Rows() + 1);
@@ -102,7 +125,7 @@ public:
 
     // Where the user presses the item, one past the last beside the items.
     QPoint spot(int item) const {
-        if (kind_ == Kind::Grid) {
+        if (grid_ != nullptr) {
             const QRect last = grid_->cellRect(grid_->Rows() - 1, 1);
             return item + 1 < grid_->Rows() ? grid_->cellRect(item + 1, 1).center()
                                             : last.center() + QPoint(0, last.height());
@@ -114,12 +137,19 @@ public:
     }
 
     QString marked() const {
-        if (kind_ == Kind::Grid) {
+        if (grid_ != nullptr) {
             return grid_->marksRow() && grid_->Row() >= 1 ? grid_->TextMatrix(grid_->Row(), 1)
                                                           : QString();
         }
         const QModelIndex current = view_->currentIndex();
         return current.isValid() ? current.data().toString() : QString();
+    }
+
+    // Whether the marked item is whole in sight.
+    bool markedInSight() const {
+        const QRect shown = grid_ != nullptr ? grid_->cellRect(grid_->Row(), 1)
+                                             : view_->visualRect(view_->currentIndex());
+        return view_->viewport()->rect().contains(shown);
     }
 
 private:
@@ -134,6 +164,8 @@ const char* nameOf(Kind kind) {
     switch (kind) {
         case Kind::Grid:
             return "FlexGrid";
+        case Kind::KeylessGrid:
+            return "FlexGrid without a key column";
         case Kind::Tree:
             return "TreeView";
         case Kind::List:
@@ -151,8 +183,8 @@ private slots:
     void thePressPicksTheItemUnderThePointer_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("index");
-        for (const Kind kind : {Kind::Grid, Kind::Tree, Kind::List}) {
-            for (int i = 0; i < refills().size(); ++i) {
+        for (int i = 0; i < refills().size(); ++i) {
+            for (const Kind kind : refills()[i].kinds) {
                 QTest::addRow("%s, %s", nameOf(kind), refills()[i].name)
                     << static_cast<int>(kind) << i;
             }
@@ -185,7 +217,7 @@ private slots:
         QTest::mouseClick(control.view()->viewport(), Qt::LeftButton, {}, at);
         QCOMPARE(control.view(), QApplication::focusWidget());
         QCOMPARE(control.marked(), row.picked);
-        clicks.removeAll(QString());
+        QVERIFY(row.picked.isEmpty() || control.markedInSight());
         QCOMPARE(clicks, row.picked.isEmpty() ? QStringList() : QStringList{row.picked});
     }
 

@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,11 +20,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "interaction_script.h"
 #include "platform/application.h"
+#include "started_processes.h"
 #include "suite.h"
 
 extern char** environ;
@@ -81,11 +85,41 @@ private:
     QTemporaryDir home_;
 };
 
-// Every process this one started, and those they started in turn, found by their parents in
-// /proc. This process is their reaper (PR_SET_CHILD_SUBREAPER), so that one whose parent has
-// ended is still found here and not under init.
-std::vector<pid_t> startedProcesses() {
-    std::vector<std::pair<pid_t, pid_t>> parentOf;
+// The process of this number as /proc shows it now, with its parent's number; none when there is
+// none.
+std::optional<std::pair<FoundProcess, pid_t>> readProcess(pid_t pid) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%ld/stat", long(pid));
+    FILE* file = std::fopen(path, "re");
+    if (file == nullptr) {
+        return std::nullopt;
+    }
+    char stat[1024];
+    const std::size_t got = std::fread(stat, 1, sizeof stat - 1, file);
+    std::fclose(file);
+    stat[got] = '\0';
+    // "pid (name) state ppid … starttime …": the name may hold blanks and parentheses itself;
+    // the start is the twentieth field after it.
+    const char* name = std::strrchr(stat, ')');
+    char state = 0;
+    long parent = 0;
+    unsigned long long started = 0;
+    if (name == nullptr ||
+        std::sscanf(name + 1,
+                    " %c %ld %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s "
+                    "%llu",
+                    &state, &parent, &started) != 3) {
+        return std::nullopt;
+    }
+    return std::pair{FoundProcess{.pid = pid, .started = started}, pid_t(parent)};
+}
+
+}  // namespace
+
+// Found by their parents in /proc. This process is their reaper (PR_SET_CHILD_SUBREAPER), so that
+// one whose parent has ended is still found here and not under init.
+std::vector<FoundProcess> startedProcesses() {
+    std::vector<std::pair<FoundProcess, pid_t>> parentOf;
     if (DIR* proc = opendir("/proc")) {
         while (const dirent* entry = readdir(proc)) {
             char* end = nullptr;
@@ -93,31 +127,17 @@ std::vector<pid_t> startedProcesses() {
             if (pid <= 0 || *end != '\0') {
                 continue;
             }
-            char path[64];
-            std::snprintf(path, sizeof path, "/proc/%ld/stat", pid);
-            FILE* file = std::fopen(path, "re");
-            if (file == nullptr) {
-                continue;
-            }
-            char stat[512];
-            const std::size_t got = std::fread(stat, 1, sizeof stat - 1, file);
-            std::fclose(file);
-            stat[got] = '\0';
-            // "pid (name) state ppid …": the name may hold blanks and parentheses itself.
-            const char* name = std::strrchr(stat, ')');
-            char state = 0;
-            long parent = 0;
-            if (name != nullptr && std::sscanf(name + 1, " %c %ld", &state, &parent) == 2) {
-                parentOf.emplace_back(pid_t(pid), pid_t(parent));
+            if (const auto process = readProcess(pid_t(pid))) {
+                parentOf.push_back(*process);
             }
         }
         closedir(proc);
     }
-    std::vector<pid_t> found{getpid()};
+    std::vector<FoundProcess> found{{.pid = getpid()}};
     for (std::size_t i = 0; i < found.size(); ++i) {
-        for (const auto& [pid, parent] : parentOf) {
-            if (parent == found[i]) {
-                found.push_back(pid);
+        for (const auto& [process, parent] : parentOf) {
+            if (parent == found[i].pid) {
+                found.push_back(process);
             }
         }
     }
@@ -125,21 +145,44 @@ std::vector<pid_t> startedProcesses() {
     return found;
 }
 
+// A number is given again once its process has ended and been reaped, which may happen any time
+// after it was found: the process is held by a descriptor first, and signalled through it only
+// when the number still names the process found, started when it was.
+void endProcesses(const std::vector<FoundProcess>& found) {
+    for (const FoundProcess& process : found) {
+        // By the system call: glibc 2.36 declares its pidfd functions without C linkage.
+        const auto held = static_cast<int>(syscall(SYS_pidfd_open, process.pid, 0));
+        if (held < 0) {
+            continue;
+        }
+        const auto now = readProcess(process.pid);
+        if (now && now->first.started == process.started) {
+            syscall(SYS_pidfd_send_signal, held, SIGKILL, nullptr, 0);
+        }
+        ::close(held);
+    }
+}
+
+namespace {
+
 // Kills every process the suite started, as it ends on a fatal message (a row's time limit among
 // them): left running, a display server or a program under test keeps the suite's output open,
 // CTest waits for it past its own limit and reports that instead of the named row. Again until
 // none is new: one may have started another before it was killed, which then comes here.
 void endStartedProcesses() {
-    std::vector<pid_t> killed;
+    std::vector<FoundProcess> ended;
     for (bool more = true; more;) {
-        more = false;
-        for (const pid_t pid : startedProcesses()) {
-            if (std::find(killed.begin(), killed.end(), pid) == killed.end()) {
-                kill(pid, SIGKILL);
-                killed.push_back(pid);
-                more = true;
+        std::vector<FoundProcess> fresh;
+        for (const FoundProcess& process : startedProcesses()) {
+            if (std::none_of(ended.begin(), ended.end(), [&process](const FoundProcess& e) {
+                    return e.pid == process.pid && e.started == process.started;
+                })) {
+                fresh.push_back(process);
             }
         }
+        endProcesses(fresh);
+        ended.insert(ended.end(), fresh.begin(), fresh.end());
+        more = !fresh.empty();
     }
 }
 

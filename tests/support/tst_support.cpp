@@ -17,7 +17,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include "db/connection.h"
 #include "fixture_db.h"
@@ -26,6 +28,7 @@
 #include "platform/form.h"
 #include "platform/interaction.h"
 #include "session/shared_connection.h"
+#include "started_processes.h"
 #include "suite.h"
 #include "window_rows.h"
 #include "window_test.h"
@@ -85,12 +88,13 @@ void slowOtherThreads() {
 const char* const kChildCases = "QELMORA_CHILD_CASES";
 const char* const kPidFile = "QELMORA_PID_FILE";
 
-// Starts this test executable with the child cases on, and the settings ("NAME=value") given. A
-// child that hangs is ended by its own row time limit (milliseconds), set well before or well
-// after the caller's. It holds none of this process's descriptors but the standard three, so
-// that what the processes it starts hold comes from the child alone.
+// Starts this test executable with the child cases on, and the settings ("NAME=value") given;
+// through the program and arguments `through` names first, if any. A child that hangs is ended by
+// its own row time limit (milliseconds), set well before or well after the caller's. It holds
+// none of this process's descriptors but the standard three, so that what the processes it
+// starts hold comes from the child alone.
 void startChild(QProcess& process, const QStringList& arguments, int timeLimit,
-                const QStringList& settings = {}) {
+                const QStringList& settings = {}, const QStringList& through = {}) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kChildCases), QStringLiteral("1"));
     environment.insert(QStringLiteral("QELMORA_TEST_ROW_TIMEOUT"), QString::number(timeLimit));
@@ -104,7 +108,12 @@ void startChild(QProcess& process, const QStringList& arguments, int timeLimit,
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setChildProcessModifier([] { close_range(3, ~0U, CLOSE_RANGE_CLOEXEC); });
-    process.start(QCoreApplication::applicationFilePath(), arguments);
+    const QString self = QCoreApplication::applicationFilePath();
+    if (through.isEmpty()) {
+        process.start(self, arguments);
+    } else {
+        process.start(through.first(), through.mid(1) << self << arguments);
+    }
 }
 
 QString pidFileSetting(const QString& file) {
@@ -476,6 +485,31 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(hasEnded(started), 5000);
     }
 
+    // A process the suite found, which ended before the suite ended what it found, may have
+    // given its number to another process meanwhile: that one is not ended. Staged in a process
+    // namespace of the child's own, whose next number the child sets.
+    void aNumberGivenAgainEndsNothing() {
+        // Its own user namespace gives a user other than root the right to set the number.
+        QStringList ownNamespace{QStringLiteral("unshare"), QStringLiteral("--pid"),
+                                 QStringLiteral("--fork"), QStringLiteral("--mount-proc")};
+        if (geteuid() != 0) {
+            ownNamespace << QStringLiteral("--user") << QStringLiteral("--map-root-user");
+        }
+        QProcess probe;
+        probe.start(ownNamespace.first(), ownNamespace.mid(1) << QStringLiteral("true"));
+        if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit ||
+            probe.exitCode() != 0) {
+            QSKIP("this machine gives a test no process namespace of its own");
+        }
+        QProcess child;
+        startChild(child, {QStringLiteral("ChildCases"), QStringLiteral("givesANumberAgain")},
+                   10000, {}, ownNamespace);
+        QVERIFY(child.waitForFinished(20000));
+        const QString out = QString::fromUtf8(child.readAll());
+        QVERIFY2(out.contains(QStringLiteral("PASS   : ChildCases::givesANumberAgain()")),
+                 qPrintable(out));
+    }
+
     // Qt Test reopens its TAP output to the row watch by a name, so its descriptor is none of
     // the watch's own; a process the suite starts holds it all the same only if it is left
     // open across the start.
@@ -680,6 +714,36 @@ private slots:
         QVERIFY(started.waitForFinished(5000));
         QCOMPARE(QString::fromLatin1(started.readAllStandardOutput()).simplified(),
                  QStringLiteral("0 1 2"));
+    }
+
+    // Finds a process it started, ends it, and starts another under its number; then ends what
+    // it found. Run as the first process of a process namespace of its own.
+    void givesANumberAgain() {
+        QProcess first;
+        first.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+        QVERIFY(first.waitForStarted(5000));
+        const auto pid = static_cast<pid_t>(first.processId());
+        const std::vector<testsupport::FoundProcess> found = testsupport::startedProcesses();
+        QVERIFY(std::any_of(found.begin(), found.end(),
+                            [pid](const testsupport::FoundProcess& p) { return p.pid == pid; }));
+        first.kill();
+        QVERIFY(first.waitForFinished(5000));
+        // A clock tick later, as a number comes round again only after every other one.
+        QTest::qSleep(50);
+        QFile lastGiven(QStringLiteral("/proc/sys/kernel/ns_last_pid"));
+        QVERIFY(lastGiven.open(QIODevice::WriteOnly));
+        QVERIFY(lastGiven.write(QByteArray::number(pid - 1)) > 0);
+        lastGiven.close();
+        QProcess second;
+        second.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+        QVERIFY(second.waitForStarted(5000));
+        const auto stop = qScopeGuard([&second] {
+            second.kill();
+            second.waitForFinished(5000);
+        });
+        QCOMPARE(static_cast<pid_t>(second.processId()), pid);
+        testsupport::endProcesses(found);
+        QVERIFY(!second.waitForFinished(500));
     }
 
     void blocksUntilEnded() {
