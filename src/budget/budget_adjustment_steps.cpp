@@ -18,7 +18,6 @@
 #include "platform/flex_grid.h"
 #include "platform/images.h"
 #include "platform/list_helpers.h"
-#include "platform/number.h"
 #include "platform/text.h"
 #include "platform/tree_view.h"
 #include "session/db_utility.h"

@@ -20,7 +20,6 @@
 #include "platform/flex_grid.h"
 #include "platform/interaction.h"
 #include "platform/list_helpers.h"
-#include "platform/number.h"
 #include "platform/text.h"
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
