@@ -282,6 +282,9 @@ void frm奖金类审批流程设置::forgetFlow() {
 
 void frm奖金类审批流程设置::clearStepArea() {
     MSFlexGrid2->setRows(1);
+    // A step being added is given up with the list it followed.
+    stepMode_.set(Mode::Browse);
+    stepProposal_.reset();
     clearDepartmentAndPost();
     Text1[2]->clear();
     Command6->setEnabled(false);
@@ -313,6 +316,13 @@ void frm奖金类审批流程设置::selectFlow(int row) {
     Command2->setEnabled(false);
     Command3->setEnabled(false);
     setOrderButtons(false);
+    // A step being added is given up, as "取消" gives it up: the flow picked lists its own steps.
+    if (stepMode_.is(Mode::Add)) {
+        stepMode_.set(Mode::Browse);
+        stepProposal_.reset();
+        clearDepartmentAndPost();
+        Text1[2]->clear();
+    }
     刷新审批环节();
 }
 
@@ -718,6 +728,7 @@ void frm奖金类审批流程设置::selectStep(int row) {
         return;
     }
     stepMode_.set(Mode::Browse);
+    stepProposal_.reset();
     Command2->setEnabled(true);
     Command3->setEnabled(true);
     Text1[0]->setText(MSFlexGrid2->TextMatrix(row, 1));
@@ -747,7 +758,8 @@ void frm奖金类审批流程设置::Command6_Click() {
     setOrderButtons(false);
     stepMode_.set(Mode::Add);
     // After the steps as listed; every step of the flow is listed.
-    Text1[2]->setText(QString::number(session::AppendedNumber(listedSteps())));
+    stepProposal_ = session::ProposeStep(gConn, flowSteps(SelectedFlow()), listedSteps());
+    Text1[2]->setText(QString::number(stepProposal_->number()));
 }
 
 session::ListedStep frm奖金类审批流程设置::listedStep(int row) const {
@@ -814,7 +826,10 @@ void frm奖金类审批流程设置::Command2_Click() {
         refuse(QStringLiteral("岗位信息不能为空!"), Text1[1]);
         return;
     }
-    const bool adding = stepMode_.is(Mode::Add);
+    // A step being added holds the number proposed for it, kept here: a list read again
+    // meanwhile drops the window's own.
+    const std::optional<session::ProposedStep> proposal = stepProposal_;
+    const bool adding = proposal.has_value();
     const int row = MSFlexGrid2->Row();
     const QString flow = SelectedFlow();
     if (flow.isEmpty() || (!adding && (MSFlexGrid2->Rows() <= 1 || row < 1))) {
@@ -826,7 +841,6 @@ void frm奖金类审批流程设置::Command2_Click() {
     QLineEdit* refused = nullptr;
     bool listChanged = false;
     qint64 id = adding ? 0 : listedStep(row).id;
-    const QList<session::ListedStep> listed = listedSteps();
     bool written = false;
     const bool done = trap([&] {
         written = session::WriteUnderRecord(
@@ -868,7 +882,7 @@ void frm奖金类审批流程设置::Command2_Click() {
                 }
                 if (adding) {
                     // Numbered after the steps listed, and so only while they stand as listed.
-                    if (session::AppendStep(gConn, flowSteps(flow), listed, [&](qint64 number) {
+                    if (session::WriteProposed(gConn, *proposal, [&](qint64 number) {
                             id = gConn.insert(
                                 QStringLiteral("INSERT INTO 奖金类审批流程详细 (编号, 序, 部门, "
                                                "岗位) VALUES (?, ?, ?, ?)"),
@@ -929,6 +943,7 @@ void frm奖金类审批流程设置::stepGone() {
 
 void frm奖金类审批流程设置::awaitStepPick() {
     stepMode_.set(Mode::Browse);
+    stepProposal_.reset();
     clearDepartmentAndPost();
     Text1[2]->clear();
     platform::awaitPick(MSFlexGrid2, {Command2, Command3, Command8[0], Command8[1]});

@@ -155,4 +155,6 @@ private:
     session::ShownRecord shownFlow_;
     // Browse: "保存" changes the selected step; Add: it inserts a new one.
     platform::WindowMode stepMode_;
+    // While a step is added: the number proposed for it, with the listing it came from.
+    std::optional<session::ProposedStep> stepProposal_;
 };

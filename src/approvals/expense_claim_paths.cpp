@@ -458,6 +458,9 @@ void frm报销审批路径设置::clearEditor() {
 
 void frm报销审批路径设置::clearSteps() {
     shownPath_ = {};
+    // A step being added is given up with the list it followed.
+    stepMode_.set(Mode::Browse);
+    stepProposal_.reset();
     txtLinkNumber->clear();
     Text2->clear();
     cobGW->setCurrentIndex(-1);

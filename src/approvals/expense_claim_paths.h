@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/form.h"
 #include "platform/window_mode.h"
@@ -149,4 +150,6 @@ private:
     platform::WindowMode mode_;
     // Browse: the current step is in the step editor; Add: a new step is being entered.
     platform::WindowMode stepMode_;
+    // While a step is added: the number proposed for it, with the listing it came from.
+    std::optional<session::ProposedStep> stepProposal_;
 };

@@ -255,6 +255,7 @@ void frm报销审批路径设置::selectStep(int row) {
     // A post no longer offered shows no post, so that saving asks for one.
     cobGW->setCurrentIndex(cobGW->findText(MSFlexGrid2->TextMatrix(row, 4)));
     stepMode_.set(Mode::Browse);
+    stepProposal_.reset();
     setStepButtons(true);
 }
 
@@ -271,6 +272,7 @@ void frm报销审批路径设置::setStepButtons(bool enabled) {
 
 void frm报销审批路径设置::awaitStepPick() {
     stepMode_.set(Mode::Browse);
+    stepProposal_.reset();
     txtLinkNumber->clear();
     Text3->clear();
     Text2->clear();
@@ -287,7 +289,6 @@ void frm报销审批路径设置::comSAdd_Click() {
         return;
     }
     stepMode_.set(Mode::Add);
-    txtLinkNumber->clear();
     Text3->clear();
     Text2->clear();
     cobGW->clear();
@@ -295,8 +296,9 @@ void frm报销审批路径设置::comSAdd_Click() {
     setMoveButtons(false);
     comSSave->setEnabled(true);
     // After the path's live steps as listed, those not shown included.
-    txtLinkNumber->setText(
-        QString::number(session::AppendedNumber(listedSteps(), session::Appended::AfterHighest)));
+    stepProposal_ = session::ProposeStep(gConn, pathSteps(shownPath_.id()), listedSteps(),
+                                         session::Appended::AfterHighest);
+    txtLinkNumber->setText(QString::number(stepProposal_->number()));
 }
 
 void frm报销审批路径设置::comSSave_Click() {
@@ -310,7 +312,10 @@ void frm报销审批路径设置::comSSave_Click() {
             return;
         }
     }
-    const bool adding = stepMode_.is(Mode::Add);
+    // A step being added holds the number proposed for it, kept here: a list read again
+    // meanwhile drops the window's own.
+    const std::optional<session::ProposedStep> proposal = stepProposal_;
+    const bool adding = proposal.has_value();
     const int row = MSFlexGrid2->Row();
     if (!adding && (MSFlexGrid2->Rows() <= 1 || row < 1)) {
         ui::MsgBox(kNothingToEdit, ui::Buttons::Ok, ui::Icon::Information);
@@ -318,7 +323,6 @@ void frm报销审批路径设置::comSSave_Click() {
     }
     const std::optional<session::ListedStep> shown =
         adding ? std::nullopt : std::optional(listedStep(row));
-    const QList<session::ListedStep> listed = listedSteps();
     qint64 newId = 0;
     qint64 stored = 0;
     bool written = false;
@@ -350,13 +354,11 @@ void frm报销审批路径设置::comSSave_Click() {
                 // list's: written only while the list, or the step, stands as listed. A number
                 // the user changed is the user's own.
                 if (adding) {
-                    if (*number !=
-                        session::AppendedNumber(listed, session::Appended::AfterHighest)) {
+                    if (*number != proposal->number()) {
                         insert(*number);
                         return session::Wrote::Yes;
                     }
-                    return session::AppendStep(gConn, steps, listed, insert,
-                                               session::Appended::AfterHighest)
+                    return session::WriteProposed(gConn, *proposal, insert)
                                ? session::Wrote::Yes
                                : session::Wrote::Refused;
                 }
@@ -394,6 +396,7 @@ void frm报销审批路径设置::comSSave_Click() {
     MSFlexGrid2->setTextMatrix(target, 4, cobGW->currentText());
     MSFlexGrid2->setRow(target);
     stepMode_.set(Mode::Browse);
+    stepProposal_.reset();
     setStepButtons(true);
 }
 

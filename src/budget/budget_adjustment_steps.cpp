@@ -18,7 +18,6 @@
 #include "platform/flex_grid.h"
 #include "platform/images.h"
 #include "platform/list_helpers.h"
-#include "platform/number.h"
 #include "platform/text.h"
 #include "platform/tree_view.h"
 #include "session/db_utility.h"
@@ -157,22 +156,26 @@ QLayout* Frm预算计划体系设置::buildAdjustmentSteps(QWidget* page) {
 
 void Frm预算计划体系设置::lockSteps() {
     MSFlexGrid5->setRows(1);
+    // A step being added follows no list now.
+    stepMode_.set(Mode::Browse);
+    stepProposal_.reset();
     for (QPushButton* b : Command25) {
         b->setEnabled(false);
     }
     Command22->setEnabled(false);
 }
 
-qint64 Frm预算计划体系设置::nextStepNumber() {
-    return gConn
-               .scalar(QStringLiteral("SELECT MAX(审批序号) FROM 预算调整审批路径 WHERE "
-                                      "审批路径编号 = ?"),
-                       {shownPath_.key.value})
-               .toLongLong() +
-           1;
+void Frm预算计划体系设置::proposeAdjustmentStep() {
+    // Steps the list hides (their department or post is gone) keep their numbers.
+    stepProposal_ = session::ProposeStep(gConn, pathSteps(shownPath_.key.value),
+                                         listedAdjustmentSteps(), session::Appended::AfterUnlisted);
+    Text8[0]->setText(QString::number(stepProposal_->number()));
 }
 
 void Frm预算计划体系设置::ListAdjustmentSteps() {
+    // A step being added followed the list as read before.
+    stepMode_.set(Mode::Browse);
+    stepProposal_.reset();
     MSFlexGrid5->setRows(1);
     gConn.forEach(
         QStringLiteral(
@@ -199,9 +202,10 @@ void Frm预算计划体系设置::ListAdjustmentSteps() {
     }
     Command22->setEnabled(true);
     if (MSFlexGrid5->Rows() <= 1) {
+        // A new step follows the list as read now.
+        proposeAdjustmentStep();
         stepMode_.set(Mode::Add);
         Command25[2]->setEnabled(false);
-        Text8[0]->setText(QString::number(nextStepNumber()));
         Text8[1]->clear();
         Text8[1]->setProperty("Tag", QString());
         platform::Clear(Combo16);
@@ -230,6 +234,7 @@ void Frm预算计划体系设置::MSFlexGrid5_Click() {
     Combo16->setCurrentIndex(
         platform::FindItemValue(Combo16, MSFlexGrid5->TextMatrix(row, kPostCodeCol)));
     stepMode_.set(Mode::Browse);
+    stepProposal_.reset();
     Command25[1]->setEnabled(true);
     Command25[2]->setEnabled(true);
     highlightRow(MSFlexGrid5, row);
@@ -274,11 +279,11 @@ void Frm预算计划体系设置::Command25_Click(int index) {
     switch (index) {
         case 0:
             if (stepMode_.is(Mode::Browse)) {
+                proposeAdjustmentStep();
                 stepMode_.set(Mode::Add);
                 // 保存 waits for no pick while a new step is entered.
                 Command25[1]->setEnabled(true);
                 Command25[2]->setEnabled(false);
-                Text8[0]->setText(QString::number(nextStepNumber()));
                 Text8[1]->clear();
                 Text8[1]->setProperty("Tag", QString());
                 Combo16->setCurrentIndex(-1);
@@ -287,10 +292,11 @@ void Frm预算计划体系设置::Command25_Click(int index) {
             }
             return;
         case 1:
-            if (stepMode_.is(Mode::Browse)) {
-                SaveEdit_LuJing();
+            // A step being added holds the number proposed for it.
+            if (stepProposal_) {
+                SaveAdd_LuJing(*stepProposal_);
             } else {
-                SaveAdd_LuJing();
+                SaveEdit_LuJing();
             }
             return;
         default:
@@ -309,28 +315,24 @@ QList<session::ListedStep> Frm预算计划体系设置::listedAdjustmentSteps() 
     return steps;
 }
 
-void Frm预算计划体系设置::SaveAdd_LuJing() {
+void Frm预算计划体系设置::SaveAdd_LuJing(session::ProposedStep proposal) {
     const std::optional<StepFields> step = readStepFields(*Text8[1], *Combo16);
     if (!step) {
         return;
     }
-    // The number the window proposed when the add began, which the user cannot type over.
-    const std::optional<qint64> number = platform::IntegerOf(Text8[0]->text());
-    if (!number) {
-        return;
-    }
+    // The number the window proposed, which the user cannot type over: written only while the
+    // steps it follows are as listed then.
+    const qint64 number = proposal.number();
     qint64 id = 0;
-    // It follows the steps as listed: written only while they are as listed.
     if (!session::WriteUnderRecord(
             shownPath_,
             [&] {
-                return session::WriteWhileListed(
-                    gConn, pathSteps(shownPath_.key.value), listedAdjustmentSteps(), [&] {
-                        id = gConn.insert(
-                            QStringLiteral("INSERT INTO 预算调整审批路径 (审批路径编号, "
-                                           "审批序号, 部门编号, 岗位编号) VALUES (?, ?, ?, ?)"),
-                            {shownPath_.key.value, *number, step->department, step->post});
-                    });
+                return session::WriteProposed(gConn, proposal, [&](qint64 proposed) {
+                    id = gConn.insert(
+                        QStringLiteral("INSERT INTO 预算调整审批路径 (审批路径编号, 审批序号, "
+                                       "部门编号, 岗位编号) VALUES (?, ?, ?, ?)"),
+                        {shownPath_.key.value, proposed, step->department, step->post});
+                });
             },
             session::RowNotWritten{.recordGone = [this] { pathGone(); },
                                    .rowGone = [this] { stepsChanged(); }})) {
@@ -339,11 +341,12 @@ void Frm预算计划体系设置::SaveAdd_LuJing() {
     const int row = budget::appendNumberedRow(
         MSFlexGrid5,
         {Text8[1]->text(), step->postName, step->department, step->post, QString::number(id)});
-    MSFlexGrid5->setRowValue(row, *number);
+    MSFlexGrid5->setRowValue(row, number);
     WidenColumnsToRow(*MSFlexGrid5, row, 0, kPostNameCol, *this);
     highlightRow(MSFlexGrid5, row);
-    Text8[0]->setText(QString::number(*number));
+    Text8[0]->setText(QString::number(number));
     stepMode_.set(Mode::Browse);
+    stepProposal_.reset();
 }
 
 void Frm预算计划体系设置::SaveEdit_LuJing() {
@@ -435,6 +438,7 @@ void Frm预算计划体系设置::awaitAdjustmentStepPick() {
         return;
     }
     stepMode_.set(Mode::Browse);
+    stepProposal_.reset();
     Text8[0]->clear();
     Text8[1]->clear();
     Text8[1]->setProperty("Tag", QString());

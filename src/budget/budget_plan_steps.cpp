@@ -20,7 +20,6 @@
 #include "platform/flex_grid.h"
 #include "platform/interaction.h"
 #include "platform/list_helpers.h"
-#include "platform/number.h"
 #include "platform/text.h"
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
@@ -101,7 +100,8 @@ QWidget* Frm预算计划体系设置::buildPlanStepsTab() {
                   {{Mode::Browse, QStringLiteral("新增")}, {Mode::Add, QStringLiteral("取消新增")}})
         .enabledIn(Command32[0], {Mode::Browse})
         .enabledIn(Command32[1], {Mode::Browse})
-        .enabledIn(Command34, {Mode::Browse});
+        .enabledIn(Command34, {Mode::Browse})
+        .enabledIn(Command35, {Mode::Add});
 
     auto* editor = new QGridLayout;
     editor->addWidget(Check2, 0, 0, 1, 4);
@@ -170,6 +170,11 @@ void Frm预算计划体系设置::ListPlanSteps() {
             awaitPlanStepPick();
         }
     }
+    // A step being added follows the list as read now: its number is proposed anew, or the add
+    // ends when that fails.
+    if (planStepMode_.is(Mode::Add) && !Trap(budget::windowBox(), [this] { proposePlanStep(); })) {
+        awaitPlanStepPick();
+    }
 }
 
 void Frm预算计划体系设置::readPlanSteps() {
@@ -228,8 +233,10 @@ void Frm预算计划体系设置::Combo10_Click() {
     budget::noChoice(Combo11);
 }
 
-void Frm预算计划体系设置::resetPlanStepEditor(const QString& number) {
-    Text5->setText(number);
+void Frm预算计划体系设置::resetPlanStepEditor() {
+    planStepMode_.set(Mode::Browse);
+    planProposal_.reset();
+    Text5->clear();
     Text6->clear();
     budget::noChoice(Combo10);
     budget::noChoice(Combo11);
@@ -264,7 +271,7 @@ int Frm预算计划体系设置::planStepRow(qint64 id) const {
 }
 
 void Frm预算计划体系设置::ShowPlanStepRow() {
-    resetPlanStepEditor({});
+    resetPlanStepEditor();
     const int row = MSFlexGrid4->Row();
     Text5->setText(MSFlexGrid4->TextMatrix(row, kNumberCol));
     Text6->setPlainText(MSFlexGrid4->TextMatrix(row, kRemarkCol));
@@ -295,14 +302,11 @@ void Frm预算计划体系设置::MSFlexGrid4_Click() {
     planStepMode_.set(Mode::Browse);
 }
 
-qint64 Frm预算计划体系设置::nextPlanStepNumber() {
+void Frm预算计划体系设置::proposePlanStep() {
     // Steps the list hides (their department or post is gone) keep their numbers.
-    return gConn
-               .scalar(
-                   QStringLiteral("SELECT MAX(环节序号) FROM 预算审核路径设置 WHERE 体系ID = ?"),
-                   {SelectedSystemID})
-               .toLongLong() +
-           1;
+    planProposal_ = session::ProposeStep(gConn, planSteps(shownSystemId()), listedPlanSteps(),
+                                         session::Appended::AfterUnlisted);
+    Text5->setText(QString::number(planProposal_->number()));
 }
 
 void Frm预算计划体系设置::Command33_Click() {
@@ -310,22 +314,23 @@ void Frm预算计划体系设置::Command33_Click() {
         return;
     }
     if (planStepMode_.is(Mode::Add)) {
-        planStepMode_.set(Mode::Browse);
         awaitPlanStepPick();
         return;
     }
-    resetPlanStepEditor(QString::number(nextPlanStepNumber()));
+    resetPlanStepEditor();
+    proposePlanStep();
     planStepMode_.set(Mode::Add);
     Combo10->setFocus();
 }
 
 void Frm预算计划体系设置::awaitPlanStepPick() {
-    resetPlanStepEditor({});
+    resetPlanStepEditor();
     platform::awaitPick(MSFlexGrid4, {Command34, Command32[0], Command32[1]});
 }
 
 void Frm预算计划体系设置::Command35_Click() {
-    if (SelectedSystemID <= 0 || !planStepMode_.is(Mode::Add)) {
+    // Only while a step is being added, which holds the number proposed.
+    if (SelectedSystemID <= 0 || !planProposal_) {
         return;
     }
     // A typed text that is no item of the list is no choice.
@@ -339,42 +344,35 @@ void Frm预算计划体系设置::Command35_Click() {
         ui::Refuse(QStringLiteral("请选择审批岗位"), Combo11, budget::windowRefusal());
         return;
     }
-    // The number the window proposed when the add began, which the user cannot type over.
-    const std::optional<qint64> number = platform::IntegerOf(Text5->text());
-    if (!number) {
-        return;
-    }
     const QString deptItem = Combo10->itemText(dept);
     const QString postItem = Combo11->itemText(post);
     const QString remark = Text6->toPlainText();
     qint64 id = 0;
-    // It follows the steps as listed: written only while they are as listed.
+    // The number the window proposed, which the user cannot type over: written only while the
+    // steps it follows are as listed then.
+    const qint64 number = planProposal_->number();
     if (!session::WriteUnderRecord(
             shownSystem_,
             [&] {
-                return session::WriteWhileListed(
-                    gConn, planSteps(shownSystemId()), listedPlanSteps(), [&] {
-                        id = gConn.insert(
-                            QStringLiteral(
-                                "INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, "
-                                "岗位编号, 起始日期, 备注) VALUES (?, ?, ?, ?, ?, ?)"),
-                            {shownSystemId(), *number, platform::FirstWord(deptItem),
-                             platform::FirstWord(postItem), platform::today(), textOrNull(remark)});
-                    });
+                return session::WriteProposed(gConn, *planProposal_, [&](qint64 proposed) {
+                    id = gConn.insert(
+                        QStringLiteral("INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, "
+                                       "岗位编号, 起始日期, 备注) VALUES (?, ?, ?, ?, ?, ?)"),
+                        {shownSystemId(), proposed, platform::FirstWord(deptItem),
+                         platform::FirstWord(postItem), platform::today(), textOrNull(remark)});
+                });
             },
             session::RowNotWritten{.recordGone = [this] { systemGone(); },
                                    .rowGone = [this] { planStepsChanged(); }})) {
         return;
     }
     const int row = budget::appendNumberedRow(
-        MSFlexGrid4,
-        {QString::number(*number), afterFirstBlank(deptItem), afterFirstBlank(postItem), remark,
-         platform::FirstWord(deptItem), platform::FirstWord(postItem)});
+        MSFlexGrid4, {QString::number(number), afterFirstBlank(deptItem), afterFirstBlank(postItem),
+                      remark, platform::FirstWord(deptItem), platform::FirstWord(postItem)});
     MSFlexGrid4->setTextMatrix(row, MSFlexGrid4->Cols() - 1, QString::number(id));
-    MSFlexGrid4->setRowValue(row, *number);
+    MSFlexGrid4->setRowValue(row, number);
     WidenColumnsToRow(*MSFlexGrid4, row, 0, kRemarkCol, *this);
-    resetPlanStepEditor({});
-    planStepMode_.set(Mode::Browse);
+    resetPlanStepEditor();
 }
 
 void Frm预算计划体系设置::Command34_Click() {
@@ -444,7 +442,7 @@ void Frm预算计划体系设置::Command32_Click(int index) {
 void Frm预算计划体系设置::planStepsChanged() {
     budget::tell(kStepsChanged);
     // A new step given up with the list it followed.
-    planStepMode_.set(Mode::Browse);
+    resetPlanStepEditor();
     ListPlanSteps();
     // Read again, the list shows no step the user picked.
     awaitPlanStepPick();

@@ -219,7 +219,7 @@ void Frm预算计划体系设置::MSFlexGrid1_Click() {
     }
     SelectedSubjectID = 0;
     Text4->clear();
-    resetPlanStepEditor({});
+    resetPlanStepEditor();
     mode_.set(Mode::Browse);
     showHeaders(Text2[0]->text(), Text2[1]->text(), Text2[2]->text(), Text2[3]->text());
     // What is filed under the system is listed only while the row is still as picked; a read
@@ -278,7 +278,7 @@ void Frm预算计划体系设置::clearSystemTabs() {
     Text10->setProperty("Tag", QString());
     Check2->setChecked(false);
     Check2->setEnabled(false);
-    resetPlanStepEditor({});
+    resetPlanStepEditor();
     for (QLineEdit* box : Text7) {
         box->clear();
     }

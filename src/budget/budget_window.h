@@ -217,23 +217,25 @@ private:
     void Command34_Click();
     void Command32_Click(int index);
     void Check2_Click();
-    // The step editor emptied, the number box showing the number given.
-    void resetPlanStepEditor(const QString& number);
+    // The step editor emptied; a step being added is given up with the number proposed for it.
+    void resetPlanStepEditor();
     // The row that holds the step, or 0 when none does.
     int planStepRow(qint64 id) const;
     // The step a row holds, with the number it was listed with; none for a row that holds no
     // step.
     std::optional<session::ListedStep> listedPlanStep(int row) const;
     QList<session::ListedStep> listedPlanSteps() const;
-    // The number proposed for a new step: the greatest one stored for the selected system,
-    // steps the list hides included, plus 1.
-    qint64 nextPlanStepNumber();
+    // The number of a new step after the system's steps as listed, and those the list hides,
+    // shown in the number box.
+    void proposePlanStep();
     // The steps changed behind the list: say so and read them again.
     void planStepsChanged();
     // Nothing shown in the step editor; 删除, ↑ and ↓ wait for the user's pick.
     void awaitPlanStepPick();
     // Browsing or adding a step.
     platform::WindowMode planStepMode_;
+    // While a step is added: its number, with the listing it was proposed from.
+    std::optional<session::ProposedStep> planProposal_;
     // The step the editor shows, which "删除" deletes; 0 while it shows none.
     qint64 shownPlanStepId_ = 0;
 
@@ -260,8 +262,9 @@ public:
     void SaveEdit();
     void OverSteup();
     void DeleteSetup();
-    // The steps of the shown path.
-    void SaveAdd_LuJing();
+    // The steps of the shown path. A new step takes its number as proposed, a copy that
+    // outlives the window's own when the steps are listed again.
+    void SaveAdd_LuJing(session::ProposedStep proposal);
     void SaveEdit_LuJing();
     void Delete_LuJing();
     // Combo15: "全部科目", then every adjustment category.
@@ -284,9 +287,9 @@ private:
     void noPathListed();
     // While a new path is entered the steps stay out of reach.
     void lockSteps();
-    // The number proposed for a new step of the listed path: the greatest stored one plus 1,
-    // steps the list hides included.
-    qint64 nextStepNumber();
+    // The number of a new step after the path's steps as listed, and those the list hides,
+    // shown in the number box.
+    void proposeAdjustmentStep();
     void pathGone();
     // The step an edit or a delete writes to is gone: say so and list the steps again.
     void stepGone();
@@ -307,6 +310,8 @@ private:
 
     platform::WindowMode pathMode_{platform::Mode::Browse};
     platform::WindowMode stepMode_{platform::Mode::Browse};
+    // While a step is added: its number, with the listing it was proposed from.
+    std::optional<session::ProposedStep> stepProposal_;
 
 protected:
     void Form_Load() override;

@@ -516,6 +516,7 @@ void frm合同类型设置::showNoType() {
     MSFlexGrid2->setRows(1);
     clearStepEditor();
     stepMode_.set(Mode::Browse);
+    stepProposal_.reset();
     Frame2->setEnabled(false);
     mode_.set(Mode::Browse);
     platform::awaitPick(MSFlexGrid1, {Command1, Command3, Command11, Check6});

@@ -153,4 +153,6 @@ private:
     // Browse: the current step is in the step editor, or after a delete none until the user
     // picks one; Add: a new step is being entered.
     platform::WindowMode stepMode_;
+    // While a step is added: the number proposed for it, with the listing it came from.
+    std::optional<session::ProposedStep> stepProposal_;
 };

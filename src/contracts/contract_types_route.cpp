@@ -265,6 +265,7 @@ void frm合同类型设置::showStep() {
     Text14->setText(MSFlexGrid2->TextMatrix(row, kNumberCol));
     highlightStep(row);
     stepMode_.set(Mode::Browse);
+    stepProposal_.reset();
 }
 
 // The live posts of the department in the box, each with its holder.
@@ -312,21 +313,19 @@ void frm合同类型设置::Command6_Click() {
     Text13->clear();
     Combo5->setCurrentIndex(-1);
     Combo5->clearEditText();
-    Text14->setText(QStringLiteral("1"));
     Check2->setChecked(false);
-    if (!stepMode_.is(Mode::Add)) {
+    // A route without steps stays in add mode, its number proposed anew from the list as read.
+    if (!stepMode_.is(Mode::Add) || stepRows() == 0) {
         stepMode_.set(Mode::Add);
         // The count of listed steps + 1, whatever numbers they hold.
-        if (stepRows() > 0) {
-            Text14->setText(QString::number(MSFlexGrid2->Rows()));
-        }
-        return;
-    }
-    if (stepRows() == 0) {
+        stepProposal_ = session::ProposeStep(gConn, routeOf(shownType_), listedSteps(),
+                                             session::Appended::AtCount);
+        Text14->setText(QString::number(stepProposal_->number()));
         return;
     }
     // Given up: no step is shown until the user picks one.
     stepMode_.set(Mode::Browse);
+    stepProposal_.reset();
     awaitStepPick();
 }
 
@@ -341,7 +340,10 @@ void frm合同类型设置::Command9_Click() {
         return;
     }
     const QString post = platform::FirstWord(postText);
-    const bool adding = stepMode_.is(Mode::Add);
+    // A step being added holds the number proposed for it, kept here: a list read again
+    // meanwhile drops the window's own.
+    const std::optional<session::ProposedStep> proposal = stepProposal_;
+    const bool adding = proposal.has_value();
     const int current = MSFlexGrid2->Row();
     std::optional<qint64> id = stepIdOf(current);
     if (!adding && !id) {
@@ -351,7 +353,7 @@ void frm合同类型设置::Command9_Click() {
     // steps + 1 for a new one. Left as it is, it is the list's and holds only while the list
     // does; a number the user typed is the user's own.
     const std::optional<qint64> filled =
-        adding ? std::optional<qint64>(stepRows() + 1) : listedStep(current).number;
+        adding ? std::optional<qint64>(proposal->number()) : listedStep(current).number;
     const QString typed = Trim(Text14->text());
     const std::optional<qint64> number =
         typed.isEmpty() ? std::nullopt : platform::IntegerOf(typed);
@@ -387,20 +389,19 @@ void frm合同类型设置::Command9_Click() {
             refusal = QStringLiteral("此岗位信息已存在！");
             return session::Wrote::Refused;
         }
-        const auto insert = [&] {
+        const auto insert = [&](qint64 n) {
             id = gConn.insert(QStringLiteral("INSERT INTO 合同类型流转路径设置 (合同类型编号, "
                                              "部门编号, 岗位编号, 决策权, 环节序号) VALUES (?, ?, "
                                              "?, ?, ?)"),
-                              {shownType_.key.value, dept, post, decision, *number});
+                              {shownType_.key.value, dept, post, decision, n});
         };
         if (!asFilled) {
-            insert();
+            insert(*number);
             return session::Wrote::Yes;
         }
         // The proposed number follows the steps as listed: another console's step may hold it.
-        return session::WriteWhileListed(gConn, route, listedSteps(), insert)
-                   ? session::Wrote::Yes
-                   : session::Wrote::RowGone;
+        return session::WriteProposed(gConn, *proposal, insert) ? session::Wrote::Yes
+                                                                : session::Wrote::RowGone;
     };
     bool written = false;
     if (!trap([&] {
@@ -427,6 +428,7 @@ void frm合同类型设置::Command9_Click() {
     widenToSteps(*MSFlexGrid2, row, row, *this);
     highlightStep(row);
     stepMode_.set(Mode::Browse);
+    stepProposal_.reset();
 }
 
 void frm合同类型设置::Command8_Click() {

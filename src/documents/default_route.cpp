@@ -46,6 +46,8 @@ QRect treeArea() {
 
 const QString kTable = QStringLiteral("XZ文件默认流转路径设置");
 
+const QString kStepGone = QStringLiteral("该流转环节已不存在或已被修改，列表将重新读取");
+
 // The steps of a document's route; a step whose department or post row is gone is stored but
 // not listed.
 session::StepList routeSteps(const QString& number) {
@@ -179,7 +181,7 @@ frmXZ文件默认流转路径设置::frmXZ文件默认流转路径设置() : For
     connect(TreeView1, &platform::TreeView::NodeCheck, this,
             [this](platform::TreeNode* node) { TreeView1_NodeCheck(node); });
     connect(MSFlexGrid2, &platform::FlexGrid::Click, this, [this] { MSFlexGrid2_Click(); });
-    connect(MSFlexGrid2, &platform::FlexGrid::ClickedGone, this, [this] { showNoStep(); });
+    connect(MSFlexGrid2, &platform::FlexGrid::ClickedGone, this, [this] { clickedGone(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
@@ -259,6 +261,9 @@ void frmXZ文件默认流转路径设置::resetEditing() {
 
 void frmXZ文件默认流转路径设置::setAddState(AddState state) {
     addState_ = state;
+    if (state != AddState::Adding) {
+        proposal_.reset();
+    }
     Command6->setText(state == AddState::Adding      ? QStringLiteral("取消")
                       : state == AddState::Selecting ? QStringLiteral("选择")
                                                      : QStringLiteral("新增"));
@@ -297,6 +302,15 @@ void frmXZ文件默认流转路径设置::enableButtons() {
     for (const auto& [button, on] : buttons) {
         button->setEnabled(on);
     }
+}
+
+void frmXZ文件默认流转路径设置::clickedGone() {
+    ui::MsgBox(kStepGone, ui::Buttons::Ok, ui::Icon::Information, platform::exeName());
+    // A click on the list ends an add, as a click on a step does.
+    if (addState_ == AddState::Adding) {
+        setAddState(AddState::Idle);
+    }
+    showNoStep();
 }
 
 void frmXZ文件默认流转路径设置::showNoStep() {
@@ -380,6 +394,19 @@ void frmXZ文件默认流转路径设置::ListRouteSteps() {
         showNoStep();
     }
     MSFlexGrid2->show();
+    // A step being added follows the list as read now: its number is proposed anew, or the add
+    // ends when that fails.
+    if (addState_ == AddState::Adding && !trap([this] { proposeStep(); })) {
+        setAddState(AddState::Idle);
+        showNoStep();
+    }
+}
+
+void frmXZ文件默认流转路径设置::proposeStep() {
+    // After the listed steps; a step not listed keeps its own number.
+    proposal_ = session::ProposeStep(gConn, routeSteps(Tag), listedSteps(),
+                                     session::Appended::AfterUnlisted);
+    Text14->setText(QString::number(proposal_->number()));
 }
 
 void frmXZ文件默认流转路径设置::appendStepRow(const QString& dept, const QString& post,
@@ -484,13 +511,10 @@ void frmXZ文件默认流转路径设置::addMultiLevel() {
     Check2->setChecked(false);
     TreeView1->setCheckboxes(false);
     if (addState_ != AddState::Adding) {
-        // The number the step will get after the listed ones; a step not listed keeps its own.
         Text14->clear();
-        setAddState(AddState::Adding);
-        trap([this] {
-            Text14->setText(
-                QString::number(session::NumberAfter(gConn, routeSteps(Tag), listedSteps())));
-        });
+        if (trap([this] { proposeStep(); })) {
+            setAddState(AddState::Adding);
+        }
         return;
     }
     setAddState(AddState::Idle);
@@ -577,7 +601,10 @@ void frmXZ文件默认流转路径设置::Command9_Click() {
     }
     const QString dept = codeOf(Text13->text());
     const QString post = codeOf(Text1->text());
-    const bool adding = addState_ == AddState::Adding;
+    // A step being added holds the number proposed for it, kept here: a list read again
+    // meanwhile drops the window's own.
+    const std::optional<session::ProposedStep> proposal = proposal_;
+    const bool adding = proposal.has_value();
     // Outside add mode the step the editor shows is rewritten, and none when it shows none.
     const int current = rowOf(shownStepId_);
     if (!adding && current == 0) {
@@ -590,7 +617,6 @@ void frmXZ文件默认流转路径设置::Command9_Click() {
     // listed with, a new one follows the listed ones; either only while the list is as listed.
     QVariant number = adding ? QVariant() : MSFlexGrid2->RowValue(current);
     const session::StepList steps = routeSteps(Tag);
-    const QList<session::ListedStep> listed = listedSteps();
     bool written = false;
     if (!trap([&] {
             written = session::WriteUnderRecord(
@@ -610,21 +636,26 @@ void frmXZ文件默认流转路径设置::Command9_Click() {
                     if (session::ListedRowHolds(gConn, steps, QStringLiteral("岗位编号"), post)) {
                         return session::Wrote::Refused;
                     }
-                    // Numbered as 新增 proposed it: after the listed steps and the steps the
-                    // list does not show.
-                    return session::WroteRow(session::WriteWhileListed(gConn, steps, listed, [&] {
-                        const qint64 next = session::NumberAfter(gConn, steps, listed);
-                        number = next;
-                        id = gConn.insert(
-                            QStringLiteral("INSERT INTO XZ文件默认流转路径设置 (文件编号, "
-                                           "部门编号, 岗位编号, 环节序号, 单级流转, 需要回复) "
-                                           "VALUES (?, ?, ?, ?, ?, ?)"),
-                            {Tag, dept, post, next, level, reply});
-                    }));
+                    // Numbered as 新增 proposed it, after the listed steps and the steps the
+                    // list does not show: only while they stand as they were then.
+                    return session::WroteRow(
+                        session::WriteProposed(gConn, *proposal, [&](qint64 next) {
+                            number = next;
+                            id = gConn.insert(
+                                QStringLiteral("INSERT INTO XZ文件默认流转路径设置 (文件编号, "
+                                               "部门编号, 岗位编号, 环节序号, 单级流转, 需要回复) "
+                                               "VALUES (?, ?, ?, ?, ?, ?)"),
+                                {Tag, dept, post, next, level, reply});
+                        }));
                 },
                 {.recordGone = [this] { documentGone(); },
                  .rowGone = [this] { listChanged(); },
-                 .refused = [] { ui::Refuse(QStringLiteral("此岗位信息已存在！")); }});
+                 .refused =
+                     [this] {
+                         ui::Refuse(QStringLiteral("此岗位信息已存在！"));
+                         // The post on the route is listed; the step being added follows it.
+                         ListRouteSteps();
+                     }});
         }) ||
         !written) {
         return;
@@ -747,10 +778,10 @@ void frmXZ文件默认流转路径设置::showDocumentCaption() {
 }
 
 void frmXZ文件默认流转路径设置::listChanged() {
-    ui::MsgBox(QStringLiteral("该流转环节已不存在或已被修改，列表将重新读取"), ui::Buttons::Ok,
-               ui::Icon::Information, platform::exeName());
-    ListRouteSteps();
-    // The user picks the step to act on again; a step being added takes its number afresh.
+    ui::MsgBox(kStepGone, ui::Buttons::Ok, ui::Icon::Information, platform::exeName());
+    // The user picks the step to act on again; a step being added is given up with the list it
+    // followed.
     setAddState(AddState::Idle);
+    ListRouteSteps();
     showNoStep();
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/form.h"
 #include "session/step_list.h"
@@ -71,7 +72,11 @@ private:
     enum class AddState { Idle, Adding, Selecting };
 
     void Form_Activate();
+    // Lists the steps; a step being added takes its number anew from the list as read.
     void ListRouteSteps();
+    // The number of a new step after the listed steps and those the list does not show, shown
+    // in the number box.
+    void proposeStep();
     bool singleLevel() const;
     bool trap(const std::function<void()>& body);
     // The designed opening state of the editor, its buttons and the tree.
@@ -114,6 +119,9 @@ private:
     void clearEditor();
     // The editor emptied, the list waits for the user's pick.
     void showNoStep();
+    // The step clicked is gone from the list read again when the window was activated: say so,
+    // and no step is shown.
+    void clickedGone();
     // The step is gone or the list changed meanwhile: say so and list the steps again.
     void listChanged();
     // The document is gone: say so; the window lists and writes nothing more under its number,
@@ -126,6 +134,8 @@ private:
     // TreeView1 drops over the list with the posts for the step's department and post boxes.
     platform::DropDown* postDrop_ = nullptr;
     AddState addState_ = AddState::Idle;
+    // While a step is added: the number proposed for it, with the listing it came from.
+    std::optional<session::ProposedStep> proposal_;
     // The step the editor shows, which "保存", "删除" and the arrows act on; 0 while it shows
     // none (on opening, after a delete, while a step is added or posts are ticked).
     qint64 shownStepId_ = 0;

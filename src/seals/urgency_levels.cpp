@@ -317,6 +317,7 @@ void frm文件紧急程度及处理时限设置::读取紧急程度设置() {
 
 void frm文件紧急程度及处理时限设置::browse() {
     mode_.set(Mode::Browse);
+    proposal_.reset();
     Command4->setEnabled(false);
     setLevelButtons(false);
     Picture1->hide();
@@ -415,6 +416,7 @@ void frm文件紧急程度及处理时限设置::Command3_Click() {
     platform::FlexGrid& grid = *MSFlexGrid1;
     if (mode_.is(Mode::Add)) {
         mode_.set(Mode::Browse);
+        proposal_.reset();
         grid.setRows(grid.Rows() - 1);
         Picture2->hide();
         Text1->hide();
@@ -422,6 +424,8 @@ void frm文件紧急程度及处理时限设置::Command3_Click() {
         platform::awaitPick(MSFlexGrid1, {Command4, Command5});
         return;
     }
+    // The new level is numbered after the levels as listed.
+    proposal_ = session::ProposeStep(gConn, levels(), listedLevels());
     mode_.set(Mode::Add);
     Command4->setEnabled(true);
     setLevelButtons(false);
@@ -451,7 +455,7 @@ void frm文件紧急程度及处理时限设置::saveRow(int row) {
                                     ? textOrNull(QString())
                                     : QVariant(notNull(grid.TextMatrix(row, kCodesCol)));
 
-    if (mode_.is(Mode::Add) && row == grid.Rows() - 1) {
+    if (proposal_ && row == grid.Rows() - 1) {
         const QString name = notNull(grid.TextMatrix(row, kNameCol));
         ReopenConnection();
         enum class Added { Yes, Duplicate, ListChanged } added = Added::Yes;
@@ -462,7 +466,7 @@ void frm文件紧急程度及处理时限设置::saveRow(int row) {
                             {name})
                     .toLongLong() > 0) {
                 added = Added::Duplicate;
-            } else if (session::AppendStep(gConn, levels(), listedLevels(), [&](qint64 number) {
+            } else if (session::WriteProposed(gConn, *proposal_, [&](qint64 number) {
                            gConn.exec(QStringLiteral("Insert Into XZ紧急程度(序, 紧急程度, 时限, "
                                                      "岗位, 岗位编号) Values(?, ?, ?, ?, ?)"),
                                       {number, name, limit, namesValue, codesValue});

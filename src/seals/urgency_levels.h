@@ -96,6 +96,8 @@ private:
     std::unique_ptr<DeptTree> deptTree_;
     // Browse: the grid's levels are edited in place; Add: the last row is a new level.
     platform::WindowMode mode_;
+    // While a level is added: the number proposed for it, with the listing it came from.
+    std::optional<session::ProposedStep> proposal_;
     // The level the chooser was opened on: its ID, or none for the new level of add mode.
     std::optional<qint64> chooserLevel_;
 };

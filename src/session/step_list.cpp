@@ -72,6 +72,31 @@ bool sameCount(db::Connection& conn, const StepList& list, qsizetype listed) {
                .toLongLong() == listed;
 }
 
+// The number a new row takes after the listed rows by the rule; a rule that counts the rows the
+// window does not list reads them.
+qint64 numberAfter(db::Connection& conn, const StepList& list, const QList<ListedStep>& listed,
+                   Appended rule) {
+    if (rule == Appended::AtCount) {
+        return listed.size() + 1;
+    }
+    qint64 number = rule == Appended::AfterHighest ? 1 : listed.size() + 1;
+    for (const ListedStep& step : listed) {
+        if (step.number && *step.number >= number) {
+            number = *step.number + 1;
+        }
+    }
+    if (rule != Appended::AfterUnlisted || list.listedWhen.isEmpty()) {
+        return number;
+    }
+    QVariantList params;
+    const QString owner = ownerCondition(list, params);
+    const QVariant unlisted =
+        conn.scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE NOT (%3)%4")
+                        .arg(list.numberColumn, list.table, list.listedWhen, owner),
+                    params);
+    return unlisted.isNull() ? number : std::max(number, unlisted.toLongLong() + 1);
+}
+
 }  // namespace
 
 QString DepartmentAndPostThere(const QString& table) {
@@ -157,50 +182,27 @@ bool PlaceSteps(db::Connection& conn, const StepList& list, const QList<PlacedSt
     return true;
 }
 
-bool AppendStep(db::Connection& conn, const StepList& list, const QList<ListedStep>& listed,
-                const std::function<void(qint64 number)>& insert, Appended rule) {
-    const qint64 number = AppendedNumber(listed, rule);
-    return WriteWhileListed(conn, list, listed, [&] { insert(number); });
+ProposedStep ProposeStep(db::Connection& conn, const StepList& list,
+                         const QList<ListedStep>& listed, Appended rule) {
+    return {list, listed, rule, numberAfter(conn, list, listed, rule)};
 }
 
-bool WriteWhileListed(db::Connection& conn, const StepList& list, const QList<ListedStep>& listed,
-                      const std::function<void()>& write) {
+bool WriteProposed(db::Connection& conn, const ProposedStep& proposal,
+                   const std::function<void(qint64 number)>& write) {
+    const StepList& list = proposal.list_;
     db::Transaction transaction(conn);
-    for (const ListedStep& step : listed) {
+    for (const ListedStep& step : proposal.listed_) {
         if (!holdsListed(conn, list, step)) {
             return false;
         }
     }
-    if (!sameCount(conn, list, listed.size())) {
+    if (!sameCount(conn, list, proposal.listed_.size()) ||
+        numberAfter(conn, list, proposal.listed_, proposal.rule_) != proposal.number_) {
         return false;
     }
-    write();
+    write(proposal.number_);
     transaction.commit();
     return true;
-}
-
-qint64 AppendedNumber(const QList<ListedStep>& listed, Appended rule) {
-    qint64 number = rule == Appended::AtPlace ? listed.size() + 1 : 1;
-    for (const ListedStep& step : listed) {
-        if (step.number && *step.number >= number) {
-            number = *step.number + 1;
-        }
-    }
-    return number;
-}
-
-qint64 NumberAfter(db::Connection& conn, const StepList& list, const QList<ListedStep>& listed) {
-    const qint64 number = AppendedNumber(listed);
-    if (list.listedWhen.isEmpty()) {
-        return number;
-    }
-    QVariantList params;
-    const QString owner = ownerCondition(list, params);
-    const QVariant unlisted =
-        conn.scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE NOT (%3)%4")
-                        .arg(list.numberColumn, list.table, list.listedWhen, owner),
-                    params);
-    return unlisted.isNull() ? number : std::max(number, unlisted.toLongLong() + 1);
 }
 
 bool StillListed(db::Connection& conn, const StepList& list, qint64 id) {

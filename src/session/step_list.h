@@ -90,28 +90,49 @@ enum class Appended {
     // One above the highest listed number, 1 when none is numbered: rows sharing a number leave
     // no gap after them.
     AfterHighest,
+    // Their count + 1, whatever numbers they hold: a list whose numbers the user may type.
+    AtCount,
+    // AtPlace, raised above every number a row of the list that the window does not list holds
+    // (a step whose post is gone): for a list whose numbers never repeat.
+    AfterUnlisted,
 };
 
-// The number a new row placed after the listed ones takes: what a window proposes for it, and
-// what AppendStep gives it.
-qint64 AppendedNumber(const QList<ListedStep>& listed, Appended rule = Appended::AtPlace);
+class ProposedStep;
 
-// AppendedNumber of the listed rows, raised above every number a row of the list that the window
-// does not list holds (a step whose post is gone): for a list whose numbers never repeat.
-qint64 NumberAfter(db::Connection& conn, const StepList& list, const QList<ListedStep>& listed);
+// The number for a new row after the rows of the list as the window listed them.
+ProposedStep ProposeStep(db::Connection& conn, const StepList& list,
+                         const QList<ListedStep>& listed, Appended rule = Appended::AtPlace);
 
-// Runs `insert` with AppendedNumber of the listed rows. Only while the list is as the window
-// listed it (as RewriteStepOrder checks it): a row another console added or renumbered meanwhile
-// could hold that number.
-bool AppendStep(db::Connection& conn, const StepList& list, const QList<ListedStep>& listed,
-                const std::function<void(qint64 number)>& insert,
-                Appended rule = Appended::AtPlace);
+// Runs `write` with the proposed number only while the listing it was proposed from stands:
+// every listed row still holds the number it was listed with, no row has joined the list or left
+// it, and the rule still gives that number (no row the window does not list has taken it). A row
+// another console added or renumbered meanwhile could hold the number.
+bool WriteProposed(db::Connection& conn, const ProposedStep& proposal,
+                   const std::function<void(qint64 number)>& write);
 
-// Runs `write` only while the list is as the window listed it, as AppendStep checks it: for a
-// new row whose number the window proposed from its list by a rule of its own, and which the
-// user left as proposed.
-bool WriteWhileListed(db::Connection& conn, const StepList& list, const QList<ListedStep>& listed,
-                      const std::function<void()>& write);
+// The number a window proposes for a new row, one with the listing it was proposed from: the
+// list, its rows as listed and the rule. Only WriteProposed writes it, and only while that
+// listing stands, so a proposal is never checked against a list read since; a window that reads
+// its list again during an add proposes anew or ends the add.
+class ProposedStep {
+public:
+    qint64 number() const { return number_; }
+
+private:
+    ProposedStep(const StepList& list, const QList<ListedStep>& listed, Appended rule,
+                 qint64 number)
+        : list_(list), listed_(listed), rule_(rule), number_(number) {}
+
+    friend ProposedStep ProposeStep(db::Connection& conn, const StepList& list,
+                                    const QList<ListedStep>& listed, Appended rule);
+    friend bool WriteProposed(db::Connection& conn, const ProposedStep& proposal,
+                              const std::function<void(qint64 number)>& write);
+
+    StepList list_;
+    QList<ListedStep> listed_;
+    Appended rule_;
+    qint64 number_;
+};
 
 // Whether the row of that identity is still listed, whatever its number: after an operation said
 // false, it tells a row renumbered meanwhile from one gone.

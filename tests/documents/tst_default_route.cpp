@@ -535,6 +535,26 @@ private slots:
         QCOMPARE(script.messages().size(), 0);
     }
 
+    // A step whose post is gone holds the highest number: 新增 shows the number after it, and
+    // 保存 stores the number shown.
+    void hiddenStepHoldsTheHighestNumber() {
+        addDocument(*db_, QStringLiteral("D1"), QStringLiteral("多级"));
+        addStep(*db_, QStringLiteral("D1"), QStringLiteral("P01"), 1);
+        addStep(*db_, QStringLiteral("D1"), QStringLiteral("P02"), 2);
+        db_->exec(
+            QStringLiteral("INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, "
+                           "岗位编号, 环节序号, 单级流转, 需要回复) "
+                           "VALUES ('D1', '0102', 'PX', 3, 0, 0)"));
+        InteractionScript script;
+        Route* w = open(QStringLiteral("D1"), true);
+        run(w, QStringLiteral("add"));
+        QCOMPARE(w->Text14->text(), QStringLiteral("4"));
+        run(w, QStringLiteral("pick:P03 save"));
+        QCOMPARE(stored(*db_, QStringLiteral("D1")), QStringLiteral("P01:1 P02:2 PX:3 P03:4"));
+        QCOMPARE(column(w, 3), (QStringList{"1", "2", "4"}));
+        QCOMPARE(script.messages().size(), 0);
+    }
+
     void failureChangesNothing_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("actions");

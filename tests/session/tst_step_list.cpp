@@ -291,8 +291,9 @@ private slots:
         QCOMPARE(numbers(fx), after);
     }
 
-    // The list is 101.. of path 1 as `before` holds it; another console then runs `meanwhile`;
-    // the window adds row 201 after the ones it listed ("ID:number").
+    // The list is 101.. of path 1 as `before` holds it; the window proposes a number for row 201
+    // after the rows it listed ("ID:number"); another console then runs `meanwhile`, and the
+    // window writes the row with the number proposed.
     void append_data() {
         QTest::addColumn<QStringList>("before");
         QTest::addColumn<QString>("meanwhile");
@@ -324,6 +325,13 @@ private slots:
             << QStringList{"1", "7", "3"} << QString() << "101:1 103:3 102:7"
             << QStringLiteral("101:1 102:7 103:3 201:8 901:1 902:2")
             << session::Appended::AfterHighest;
+        // The count + 1 whatever the rows hold, a number a row may hold already.
+        QTest::newRow("their count + 1 where the numbers skip")
+            << QStringList{"1", "7", "3"} << QString() << "101:1 103:3 102:7"
+            << QStringLiteral("101:1 102:7 103:3 201:4 901:1 902:2") << session::Appended::AtCount;
+        QTest::newRow("their count + 1 where rows share a number")
+            << QStringList{"1", "2", "2"} << QString() << "101:1 102:2 103:2"
+            << QStringLiteral("101:1 102:2 103:2 201:4 901:1 902:2") << session::Appended::AtCount;
         QTest::newRow("the first of an empty list, so numbered")
             << QStringList{} << QString() << QString() << QStringLiteral("201:1 901:1 902:2")
             << session::Appended::AfterHighest;
@@ -341,6 +349,10 @@ private slots:
         QTest::newRow("a row removed meanwhile")
             << QStringList{"1", "2"} << "DELETE FROM 步骤 WHERE ID = 102"
             << "101:1 102:2" << QStringLiteral("101:1 901:1 902:2") << session::Appended::AtPlace;
+        QTest::newRow("a row added meanwhile, counted")
+            << QStringList{"1", "2"} << "INSERT INTO 步骤 VALUES (103, 1, 7, NULL)"
+            << "101:1 102:2" << QStringLiteral("101:1 102:2 103:7 901:1 902:2")
+            << session::Appended::AtCount;
     }
     void append() {
         QFETCH(QStringList, before);
@@ -350,47 +362,68 @@ private slots:
         QFETCH(session::Appended, rule);
         FixtureDb fx;
         fill(fx, before);
+        const session::ProposedStep proposal =
+            session::ProposeStep(fx.conn(), kPath, listedSteps(listed), rule);
         if (!meanwhile.isEmpty()) {
             fx.exec(meanwhile);
         }
-        const bool done = session::AppendStep(
-            fx.conn(), kPath, listedSteps(listed),
-            [&](qint64 n) {
-                fx.exec(QStringLiteral("INSERT INTO 步骤 VALUES (201, 1, ?, NULL)"), {n});
-            },
-            rule);
+        const bool done = session::WriteProposed(fx.conn(), proposal, [&](qint64 n) {
+            fx.exec(QStringLiteral("INSERT INTO 步骤 VALUES (201, 1, ?, NULL)"), {n});
+        });
         QCOMPARE(done, meanwhile.isEmpty());
         QCOMPARE(numbers(fx), after);
     }
 
     // Of a list that leaves its stopped steps unlisted and never repeats a number: a new row
-    // follows the listed ones and every number a step not listed holds, proposed as written.
+    // follows the listed ones and every number a step of the list not listed holds, written as
+    // proposed while no step not listed has taken that number. `others` are rows of another
+    // list, or a step of the list stopped, another console's once the number was proposed.
     void appendAfterUnlisted_data() {
         QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QString>("others");
+        QTest::addColumn<QString>("meanwhile");
         QTest::addColumn<QString>("listed");
         QTest::addColumn<QString>("after");
         QTest::newRow("a step not listed holds the highest number")
-            << QStringList{"1", "2", "3*"} << "101:1 102:2"
+            << QStringList{"1", "2", "3*"} << QString() << QString() << "101:1 102:2"
             << QStringLiteral("101:1 102:2 103:3 201:4 901:1 902:2");
         QTest::newRow("a step not listed between the listed ones")
-            << QStringList{"1", "2*", "3"} << "101:1 103:3"
+            << QStringList{"1", "2*", "3"} << QString() << QString() << "101:1 103:3"
             << QStringLiteral("101:1 102:2 103:3 201:4 901:1 902:2");
         QTest::newRow("only steps not listed")
-            << QStringList{"5*"} << QString() << QStringLiteral("101:5 201:6 901:1 902:2");
+            << QStringList{"5*"} << QString() << QString() << QString()
+            << QStringLiteral("101:5 201:6 901:1 902:2");
+        QTest::newRow("another path's stopped step holds a higher number")
+            << QStringList{"1", "2"} << "INSERT INTO 步骤 VALUES (903, 2, 9, '2026-01-01')"
+            << QString() << "101:1 102:2" << QStringLiteral("101:1 102:2 201:3 901:1 902:2 903:9");
+        // Another console's step, stopped, takes the number proposed: the row is not written.
+        QTest::newRow("a step not listed takes the number meanwhile")
+            << QStringList{"1", "2", "3*"} << QString()
+            << "INSERT INTO 步骤 VALUES (104, 1, 4, '2026-01-01')"
+            << "101:1 102:2" << QStringLiteral("101:1 102:2 103:3 104:4 901:1 902:2");
     }
     void appendAfterUnlisted() {
         QFETCH(QStringList, before);
+        QFETCH(QString, others);
+        QFETCH(QString, meanwhile);
         QFETCH(QString, listed);
         QFETCH(QString, after);
         FixtureDb fx;
         fill(fx, before);
+        if (!others.isEmpty()) {
+            fx.exec(others);
+        }
         session::StepList list = kPath;
         list.listedWhen = QStringLiteral("终止日期 IS NULL");
-        const qint64 proposed = session::NumberAfter(fx.conn(), list, listedSteps(listed));
-        QVERIFY(session::WriteWhileListed(fx.conn(), list, listedSteps(listed), [&] {
-            QCOMPARE(session::NumberAfter(fx.conn(), list, listedSteps(listed)), proposed);
-            fx.exec(QStringLiteral("INSERT INTO 步骤 VALUES (201, 1, ?, NULL)"), {proposed});
-        }));
+        const session::ProposedStep proposal = session::ProposeStep(
+            fx.conn(), list, listedSteps(listed), session::Appended::AfterUnlisted);
+        if (!meanwhile.isEmpty()) {
+            fx.exec(meanwhile);
+        }
+        const bool done = session::WriteProposed(fx.conn(), proposal, [&](qint64 n) {
+            fx.exec(QStringLiteral("INSERT INTO 步骤 VALUES (201, 1, ?, NULL)"), {n});
+        });
+        QCOMPARE(done, meanwhile.isEmpty());
         QCOMPARE(numbers(fx), after);
     }
 

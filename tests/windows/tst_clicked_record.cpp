@@ -27,7 +27,8 @@ using testsupport::FixtureDb;
 // A window the user comes back to with a click on one of its rows: the click makes it the
 // active window, and a window that reads its lists, or lays itself out, when it becomes active
 // does so before the click is handled. The click still picks the record that was under the
-// pointer, found by its key; one another console removed meanwhile is no pick at all.
+// pointer, found by its key; one another console removed meanwhile is no pick at all, and the
+// window says it is gone.
 namespace {
 
 // Where the user clicks: a control of the window and a point in it.
@@ -45,9 +46,11 @@ struct ClickedRecord {
     std::function<Spot(QWidget*)> record;
     // Another console's change, made while another window is active.
     QStringList meanwhile = {};
-    // What the window shows of the record picked, right after the click.
+    // What the window shows of the record picked, right after the click, and what it says of a
+    // record gone.
     std::function<QString(QWidget*)> shown;
     QString picked;
+    QString said = {};
     // What the user does next, and what the window then shows and the table holds.
     std::function<void(QWidget*)> then = {};
     QString shownAfter = {};
@@ -82,7 +85,7 @@ QString routeEditor(QWidget* w) {
 // The user clicks the row showing P02; another console has changed the route meanwhile. 删除
 // then deletes the step the editor shows, or none.
 ClickedRecord routeStep(const QString& name, const QString& meanwhile, const QString& picked,
-                        const QString& stepsAfter) {
+                        const QString& stepsAfter, const QString& said = {}) {
     return {
         .name = QStringLiteral("文件默认流转路径设置 ") + name,
         .fixture = testsupport::documentRouteFixture,
@@ -96,6 +99,7 @@ ClickedRecord routeStep(const QString& name, const QString& meanwhile, const QSt
         .meanwhile = {meanwhile},
         .shown = routeEditor,
         .picked = picked,
+        .said = said,
         .then = [](QWidget* w) { click(as<Route>(w)->Command8); },
         .shownAfter = QStringLiteral("editor , marked , 删除 off"),
         .steps = QStringLiteral("SELECT ID, 环节序号 FROM XZ文件默认流转路径设置 ORDER BY ID"),
@@ -222,7 +226,8 @@ const QList<ClickedRecord>& clickedRecords() {
         // P02 is gone: the click picks nothing, and 删除 deletes nothing.
         routeStep(QStringLiteral("the step clicked deleted meanwhile"),
                   QStringLiteral("DELETE FROM XZ文件默认流转路径设置 WHERE ID = 2"),
-                  QStringLiteral("editor , marked , 删除 off"), QStringLiteral("1:1 3:3 4:4")),
+                  QStringLiteral("editor , marked , 删除 off"), QStringLiteral("1:1 3:3 4:4"),
+                  QStringLiteral("该流转环节已不存在或已被修改")),
         routeSelection(),
         sealRegister(),
         chargeItems(),
@@ -257,7 +262,11 @@ private slots:
         for (const QString& sql : row.meanwhile) {
             db().exec(sql);
         }
-        opened.act({}, [&] { testsupport::clickOnScreen(spot.control, spot.at); });
+        QList<testsupport::Box> said;
+        if (!row.said.isEmpty()) {
+            said << testsupport::Box{row.said};
+        }
+        opened.act(said, [&] { testsupport::clickOnScreen(spot.control, spot.at); });
         if (QTest::currentTestFailed()) {
             return;
         }
