@@ -22,6 +22,7 @@
 #include "platform/text.h"
 #include "platform/tree_view.h"
 #include "platform/twips.h"
+#include "platform/user_pick.h"
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
 #include "session/step_list.h"
@@ -98,6 +99,7 @@ void frm合同类型设置::buildRouteFrame() {
                                  QStringLiteral("|<决策权|环节|"));
     MSFlexGrid2->centreHeadings();
     MSFlexGrid2->setRows(1);
+    MSFlexGrid2->setKeyCol(kStepIdCol);
     place(MSFlexGrid2, 120, 660, 5025, 3480);
 
     Text13 = platform::newTextBox(Frame2, QStringLiteral("Text13"), 1020, 4260, 3840);
@@ -432,9 +434,10 @@ void frm合同类型设置::Command9_Click() {
 }
 
 void frm合同类型设置::Command8_Click() {
-    const int row = MSFlexGrid2->Row();
+    // The delete asks nothing: it acts on the user's pick alone.
+    const int row = platform::pickedRow(*MSFlexGrid2);
     const std::optional<qint64> id = stepIdOf(row);
-    if (!id) {
+    if (row == 0 || !id) {
         return;
     }
     const platform::ListAfterDelete afterwards(MSFlexGrid2, MSFlexGrid1);

@@ -10,6 +10,7 @@ void prepareGrid(platform::FlexGrid& grid, const QString& name, const QString& f
     grid.setRows(1);
     grid.centreHeadings();
     grid.setColWidth(grid.Cols() - 1, 0);
+    grid.setKeyCol(grid.Cols() - 1);
     // The grids take the room the window leaves them; a few rows show at the least.
     grid.setMinimumHeight(platform::twipsToPixels(1200));
 }
@@ -23,7 +24,7 @@ int appendRow(platform::FlexGrid& grid) {
 }
 
 void highlightRow(platform::FlexGrid& grid, int row) {
-    grid.setRow(row);
+    grid.markShown(row);
     grid.setCol(0);
     grid.setColSel(grid.Cols() - 1);
 }

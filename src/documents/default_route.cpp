@@ -20,6 +20,7 @@
 #include "platform/placement.h"
 #include "platform/tree_view.h"
 #include "platform/twips.h"
+#include "platform/user_pick.h"
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
 #include "session/step_list.h"
@@ -680,8 +681,9 @@ void frmXZ文件默认流转路径设置::Command9_Click() {
 }
 
 void frmXZ文件默认流转路径设置::Command8_Click() {
-    // Only the step the editor shows is deleted; a step being entered is none the list holds.
-    const int row = rowOf(shownStepId_);
+    // Only the step the editor shows is deleted, and only as the user's pick; a step being
+    // entered is none the list holds.
+    const int row = platform::pickedRow(*MSFlexGrid2, shownStepId_);
     if (row == 0) {
         return;
     }

@@ -29,6 +29,7 @@
 #include "platform/number.h"
 #include "platform/text.h"
 #include "platform/twips.h"
+#include "platform/user_pick.h"
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
 #include "session/trap.h"
@@ -501,7 +502,9 @@ void FrmXZ文件类型及名称设置::Command2_Click() {
 }
 
 void FrmXZ文件类型及名称设置::Command3_Click() {
-    if (shownType_.table.isEmpty()) {
+    // The delete asks nothing: it acts on the type shown only as the user's pick.
+    const int row = platform::pickedRow(*MSFlexGrid1, shownType_.id());
+    if (shownType_.table.isEmpty() || row == 0) {
         return;
     }
     const platform::ListAfterDelete afterwards(MSFlexGrid1);
@@ -511,7 +514,7 @@ void FrmXZ文件类型及名称设置::Command3_Click() {
     if (!deleted) {
         return;
     }
-    removeRow(*MSFlexGrid1, MSFlexGrid1->Row());
+    removeRow(*MSFlexGrid1, row);
     showNoType();
 }
 
@@ -800,7 +803,9 @@ void FrmXZ文件类型及名称设置::Command5_Click() {
 }
 
 void FrmXZ文件类型及名称设置::Command4_Click() {
-    if (shownDocumentId() == 0) {
+    // The delete asks nothing: it acts on the document shown only as the user's pick.
+    const int row = platform::pickedRow(*MSFlexGrid2, shownDocumentId());
+    if (row == 0) {
         return;
     }
     const platform::ListAfterDelete afterwards(MSFlexGrid2, MSFlexGrid1);
@@ -811,7 +816,7 @@ void FrmXZ文件类型及名称设置::Command4_Click() {
     if (!deleted) {
         return;
     }
-    removeRow(*MSFlexGrid2, MSFlexGrid2->Row());
+    removeRow(*MSFlexGrid2, row);
     showNoDocument();
 }
 

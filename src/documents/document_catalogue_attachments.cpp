@@ -21,6 +21,7 @@
 #include "platform/number.h"
 #include "platform/text.h"
 #include "platform/twips.h"
+#include "platform/user_pick.h"
 #include "session/db_utility.h"
 #include "session/session.h"
 #include "session/shared_connection.h"
@@ -257,10 +258,11 @@ void FrmXZ文件类型及名称设置::Command10_Click() {
 }
 
 void FrmXZ文件类型及名称设置::Command9_Click() {
-    const int row = MSFlexGrid3->Row();
+    // The delete asks nothing: it acts on the user's pick alone.
+    const int row = platform::pickedRow(*MSFlexGrid3);
     const std::optional<qint64> id =
         platform::IntegerOf(MSFlexGrid3->TextMatrix(row, kAttachmentIdCol));
-    if (MSFlexGrid3->Rows() <= 1 || !id) {
+    if (row == 0 || !id) {
         return;
     }
     const platform::ListAfterDelete afterwards(MSFlexGrid3);

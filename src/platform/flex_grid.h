@@ -197,6 +197,7 @@ public:
     // without a key column, the row now at the place clicked. The user's pick is followed by
     // the key across a list read again.
     void setKeyCol(int col) { keyCol_ = col; }
+    int KeyCol() const { return keyCol_; }
 
 signals:
     void Click();

@@ -2,6 +2,7 @@
 
 #include "platform/flex_grid.h"
 #include "platform/list_box.h"
+#include "platform/number.h"
 
 namespace platform {
 
@@ -37,6 +38,11 @@ UserPick::Delivery::~Delivery() {
 
 int pickedRow(const FlexGrid& grid) {
     return grid.marksUserPick() ? grid.Row() : 0;
+}
+
+int pickedRow(const FlexGrid& grid, qint64 id) {
+    const int row = pickedRow(grid);
+    return row != 0 && id != 0 && IntegerOf(grid.TextMatrix(row, grid.KeyCol())) == id ? row : 0;
 }
 
 int pickedIndex(const ListBox& list) {

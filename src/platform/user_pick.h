@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 class QObject;
 class QWidget;
@@ -62,6 +63,9 @@ class ListBox;
 // nothing acts on. The grid must keep its rows' keys (`FlexGrid::setKeyCol`), by which a pick
 // is followed across a list read again.
 int pickedRow(const FlexGrid& grid);
+// The row of the record known by its identity `id`, the grid's key, when it is the row the grid
+// marks and the user's pick; else 0: the row a delete of the record the editor shows acts on.
+int pickedRow(const FlexGrid& grid, qint64 id);
 // The item the list marks when it is the user's pick, else -1.
 int pickedIndex(const ListBox& list);
 

@@ -7,10 +7,14 @@
 #include <QDateTime>
 #include <QItemSelectionModel>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRegion>
 #include <QScreen>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QStyle>
 #include <QTest>
 #include <QVariantList>
 #include <QWindow>
@@ -212,6 +216,31 @@ inline void clickRow(platform::FlexGrid* grid, int row) {
 inline void clickListItem(QListWidget* list, int row) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(row)).center());
+}
+
+// Another window of the console becomes the active one, in a corner of the main window's area
+// clear of the window's controls; the window keeps its place.
+inline platform::Form* turnToAnother(QWidget* w) {
+    auto* other = new platform::Form();
+    other->setObjectName(QStringLiteral("other"));
+    other->Show();
+    QMdiArea* area = dynamic_cast<platform::Form*>(w)->subWindow()->mdiArea();
+    const QSize room = area->viewport()->size();
+    other->subWindow()->setGeometry(room.width() - 160, room.height() - 120, 160, 120);
+    return other;
+}
+
+// The user turns to another window, then clicks the part of the window's title bar that it
+// leaves in sight: the window is the active one again.
+inline void leaveAndComeBack(QWidget* w) {
+    turnToAnother(w);
+    QMdiSubWindow* frame = dynamic_cast<platform::Form*>(w)->subWindow();
+    QVERIFY(frame->mdiArea()->activeSubWindow() != frame);
+    const int title = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame);
+    const QRegion inSight = frame->visibleRegion() & QRect(0, 0, frame->width(), title);
+    QVERIFY(!inSight.isEmpty());
+    clickOnScreen(frame, inSight.begin()->center());
+    QCOMPARE(frame->mdiArea()->activeSubWindow(), frame);
 }
 
 // Whether a grid, list or tree marks an item: one highlighted, or one current, which Enter

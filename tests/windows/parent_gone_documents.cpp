@@ -46,21 +46,6 @@ QWidget* openSingleLevelRoute() {
     return platform::forms::existing<Route>();
 }
 
-// The user turns to another window, then clicks the part of the window's title bar that it
-// leaves in sight: the window is the active one again.
-void leaveAndComeBack(QWidget* w) {
-    auto* other = new platform::Form();
-    other->setObjectName(QStringLiteral("other"));
-    other->Show();
-    QMdiSubWindow* frame = as<platform::Form>(w)->subWindow();
-    QVERIFY(frame->mdiArea()->activeSubWindow() != frame);
-    const int title = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame);
-    const QRegion inSight = frame->visibleRegion() & QRect(0, 0, frame->width(), title);
-    QVERIFY(!inSight.isEmpty());
-    clickOnScreen(frame, inSight.begin()->center());
-    QCOMPARE(frame->mdiArea()->activeSubWindow(), frame);
-}
-
 ParentGone routeCase(const QString& name, std::function<QWidget*()> open,
                      std::function<void(Route*)> write) {
     return {

@@ -54,6 +54,12 @@ struct SilentDelete {
     // The user starts a new record and gives it up; none where the window has no such path,
     // or where giving up shows the last record, marked, as it does without a delete.
     std::function<void(QWidget*)> addThenCancel = {};
+    // The window reads its list again while the record stays (when it is activated, by 刷新);
+    // none where nothing does.
+    std::function<void(QWidget*)> readAgain = {};
+    // The delete's question, answered 是, where it does not tell the record apart; none where
+    // the delete asks nothing.
+    QString question = {};
 };
 
 // The button that starts a new record, pressed again to give it up.
@@ -194,6 +200,8 @@ SilentDelete documentRoute() {
         [](QWidget* w) { return as<W>(w)->Command8; },
         [](QWidget* w) { return FirstWord(as<W>(w)->Text1->text()); },
         QStringLiteral("SELECT 岗位编号, 部门编号, 需要回复 FROM XZ文件默认流转路径设置"),
+        {},
+        testsupport::leaveAndComeBack,
     };
 }
 
@@ -459,6 +467,86 @@ private slots:
         QVERIFY(!marksAnItem(list));
         QTest::keyClick(list, Qt::Key_Return);
         QCOMPARE(d.shown(w), QString());
+    }
+
+    // After a delete the list waits for the user's pick. A press on its heading or beside its
+    // rows, in the window active or not, and the list read again, pick nothing and show
+    // nothing; 删除, even pressed where something left it on, then deletes nothing. The user's
+    // pick brings the delete back.
+    void afterADeleteOnlyThePickDeletes_data() {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("inactive");
+        const QList<SilentDelete>& all = silentDeletes();
+        for (int i = 0; i < all.size(); ++i) {
+            const QByteArray name = all[i].name.toUtf8();
+            QStringList ways{QStringLiteral("beside the rows")};
+            if (all[i].name != QStringLiteral("签报流程设置 流转节点")) {
+                ways << QStringLiteral("heading");
+            }
+            for (const QString& way : ways) {
+                QTest::addRow("%s, %s", name.data(), qPrintable(way)) << i << way << false;
+                QTest::addRow("%s, %s, window inactive", name.data(), qPrintable(way))
+                    << i << way << true;
+            }
+            if (all[i].readAgain) {
+                QTest::addRow("%s, read again", name.data())
+                    << i << QStringLiteral("read again") << false;
+            }
+        }
+    }
+    void afterADeleteOnlyThePickDeletes() {
+        QFETCH(int, window);
+        QFETCH(QString, way);
+        QFETCH(bool, inactive);
+        const SilentDelete& d = silentDeletes()[window];
+        InteractionScript script;
+        QWidget* w = openOnSecond(d, *db_);
+        QVERIFY(w != nullptr);
+        QAbstractButton* remove = d.remove(w);
+        QWidget* list = d.list(w);
+        if (!d.question.isEmpty()) {
+            script.expectMessage(d.question, ui::Answer::Yes);
+        }
+        testsupport::clickOnScreen(remove);
+        QCOMPARE(script.pending(), 0);
+        const QStringList before = table(d.records);
+        const qsizetype asked = script.messages().size();
+
+        if (inactive) {
+            testsupport::turnToAnother(w);
+        }
+        if (way == QStringLiteral("read again")) {
+            d.readAgain(w);
+        } else {
+            auto* view = qobject_cast<QAbstractItemView*>(list);
+            QVERIFY(view != nullptr);
+            QPoint at(view->viewport()->width() / 2, view->viewport()->height() - 3);
+            if (way == QStringLiteral("heading")) {
+                auto* grid = qobject_cast<platform::FlexGrid*>(list);
+                QVERIFY(grid != nullptr);
+                int col = grid->FixedCols();
+                while (grid->columnWidth(col) == 0) {
+                    ++col;
+                }
+                at = grid->cellRect(0, col).center();
+            } else {
+                QVERIFY(!view->indexAt(at).isValid());
+            }
+            testsupport::clickOnScreen(view->viewport(), at);
+        }
+        QCOMPARE(d.shown(w), QString());
+        QVERIFY(!marksAnItem(list));
+        QVERIFY(!remove->isEnabled());
+        testsupport::clickOnScreen(remove);
+        remove->setEnabled(true);
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QCOMPARE(table(d.records), before);
+        QCOMPARE(script.messages().size(), asked);
+
+        d.pickSecond(w);
+        QVERIFY(!d.shown(w).isEmpty());
+        QVERIFY(remove->isEnabled());
     }
 
     // Wherever the window's code, not the user, would choose the row after a delete, an add
