@@ -23,6 +23,7 @@
 #include "platform/text.h"
 #include "platform/tree_view.h"
 #include "platform/twips.h"
+#include "platform/user_pick.h"
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
 #include "session/step_list.h"
@@ -612,6 +613,7 @@ void frm奖金类审批流程设置::buildStepArea() {
     for (int c = 0; c < 5; ++c) {
         MSFlexGrid2->setColWidth(c, widths[c]);
     }
+    MSFlexGrid2->setKeyCol(kStepIdCol);
     place(MSFlexGrid2, 7560, 420, 7680, 4500);
 
     const auto labelled = [this](int label, const QString& caption, int box, int top) {
@@ -736,7 +738,7 @@ void frm奖金类审批流程设置::selectStep(int row) {
     Text1[2]->setText(QString::number(row));
     员工列表(Text1[0]->text());
     setOrderButtons(true);
-    MSFlexGrid2->setRow(row);
+    MSFlexGrid2->markShown(row);
     MSFlexGrid2->setCol(0);
     MSFlexGrid2->setColSel(MSFlexGrid2->Cols() - 1);
 }
@@ -957,9 +959,11 @@ void frm奖金类审批流程设置::clearDepartmentAndPost() {
 }
 
 void frm奖金类审批流程设置::Command3_Click() {
-    const int row = MSFlexGrid2->Row();
+    // The question names the step by its place, which a renumbering hands to another: the
+    // delete acts on the user's pick alone.
+    const int row = platform::pickedRow(*MSFlexGrid2);
     const QString flow = SelectedFlow();
-    if (flow.isEmpty() || MSFlexGrid2->Rows() <= 1 || row < 1) {
+    if (flow.isEmpty() || row == 0) {
         return;
     }
     if (ui::MsgBox(QStringLiteral("确认要删除第 ") + QString::number(row) +

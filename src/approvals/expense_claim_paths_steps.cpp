@@ -21,6 +21,7 @@
 #include "platform/panel_keys.h"
 #include "platform/placement.h"
 #include "platform/tree_view.h"
+#include "platform/user_pick.h"
 #include "session/audit_stamp.h"
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
@@ -70,6 +71,7 @@ void frm报销审批路径设置::buildStepArea() {
         QStringLiteral("<序 |<环节|<层次            |<部门名称                     "
                        "|<岗位名称                           |"));
     MSFlexGrid2->setColWidth(kStepIdCol, 0);
+    MSFlexGrid2->setKeyCol(kStepIdCol);
     place(MSFlexGrid2, 120, 300, 6180, 4200);
     // The blanks of the headings, measured in this font, would take more than the list's width.
     MSFlexGrid2->fitColumnsToWidth();
@@ -242,7 +244,7 @@ void frm报销审批路径设置::selectStep(int row) {
     if (MSFlexGrid2->Rows() <= 1 || row < 1) {
         return;
     }
-    MSFlexGrid2->setRow(row);
+    MSFlexGrid2->markShown(row);
     MSFlexGrid2->setCol(0);
     MSFlexGrid2->setColSel(MSFlexGrid2->Cols() - 1);
     const std::optional<qint64> number = listedStep(row).number;
@@ -394,7 +396,7 @@ void frm报销审批路径设置::comSSave_Click() {
     MSFlexGrid2->setTextMatrix(target, 2, Text3->text());
     MSFlexGrid2->setTextMatrix(target, 3, Text2->text());
     MSFlexGrid2->setTextMatrix(target, 4, cobGW->currentText());
-    MSFlexGrid2->setRow(target);
+    MSFlexGrid2->markShown(target);
     stepMode_.set(Mode::Browse);
     stepProposal_.reset();
     setStepButtons(true);
@@ -414,8 +416,10 @@ void frm报销审批路径设置::stepsChanged() {
 }
 
 void frm报销审批路径设置::comSDel_Click() {
-    const int row = MSFlexGrid2->Row();
-    if (stepMode_.is(Mode::Add) || MSFlexGrid2->Rows() <= 1 || row < 1) {
+    // The question names the step by its number, which a renumbering hands to another: the
+    // delete acts on the user's pick alone.
+    const int row = platform::pickedRow(*MSFlexGrid2);
+    if (stepMode_.is(Mode::Add) || row == 0) {
         ui::MsgBox(kNothingToDelete, ui::Buttons::Ok, ui::Icon::Information);
         return;
     }

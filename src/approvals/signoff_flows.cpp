@@ -26,6 +26,7 @@
 #include "platform/text.h"
 #include "platform/tree_view.h"
 #include "platform/twips.h"
+#include "platform/user_pick.h"
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
 #include "session/step_list.h"
@@ -692,7 +693,8 @@ void frm签报流程设置::Command1_Click() {
 }
 
 void frm签报流程设置::Command2_Click() {
-    const int index = platform::ListIndex(List2);
+    // The delete asks nothing: it acts on the user's pick alone.
+    const int index = platform::pickedIndex(*List2);
     if (index < 0) {
         return;
     }

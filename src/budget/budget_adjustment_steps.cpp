@@ -20,6 +20,7 @@
 #include "platform/list_helpers.h"
 #include "platform/text.h"
 #include "platform/tree_view.h"
+#include "platform/user_pick.h"
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
 #include "session/step_list.h"
@@ -86,6 +87,7 @@ QLayout* Frm预算计划体系设置::buildAdjustmentSteps(QWidget* page) {
     MSFlexGrid5->setObjectName(QStringLiteral("MSFlexGrid5"));
     MSFlexGrid5->setAccessibleName(QStringLiteral("审批环节"));
     MSFlexGrid5->setFormatString(QStringLiteral("^序|<部门|<岗位|||"));
+    MSFlexGrid5->setKeyCol(kStepIdCol);
 
     // The step number and the department are never typed: the tree gives the department.
     Text8[0] = budget::readOnlyBox(page, QStringLiteral("Text8(0)"));
@@ -379,9 +381,11 @@ void Frm预算计划体系设置::SaveEdit_LuJing() {
 }
 
 void Frm预算计划体系设置::Delete_LuJing() {
-    const int row = MSFlexGrid5->Row();
+    // The question names the step by its place, which a renumbering hands to another: the
+    // delete acts on the user's pick alone.
+    const int row = platform::pickedRow(*MSFlexGrid5);
     const std::optional<qint64> id = budget::cellNumber(MSFlexGrid5, row, kStepIdCol);
-    if (!id) {
+    if (row == 0 || !id) {
         return;
     }
     if (!confirmed(QStringLiteral("确认要删除第") + QString::number(row) +

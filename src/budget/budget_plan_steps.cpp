@@ -21,6 +21,7 @@
 #include "platform/interaction.h"
 #include "platform/list_helpers.h"
 #include "platform/text.h"
+#include "platform/user_pick.h"
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
 #include "session/step_list.h"
@@ -72,6 +73,7 @@ QWidget* Frm预算计划体系设置::buildPlanStepsTab() {
     MSFlexGrid4->setAccessibleName(QStringLiteral("审批环节列表"));
     MSFlexGrid4->setFormatString(
         QStringLiteral("^序|^环节序号|<部门名称|<岗位名称|<备注|部门代号|岗位代号|ID|"));
+    MSFlexGrid4->setKeyCol(MSFlexGrid4->Cols() - 1);
     Command36 = budget::button(Frame9, QStringLiteral("Command36"), QStringLiteral("刷新列表"));
     auto* inList = new QVBoxLayout(Frame9);
     inList->addWidget(MSFlexGrid4, 1);
@@ -163,7 +165,7 @@ void Frm预算计划体系设置::ListPlanSteps() {
     // The step the editor shows stays marked; one gone meanwhile leaves the editor.
     if (shownPlanStepId_ != 0) {
         if (const int row = planStepRow(shownPlanStepId_); row > 0) {
-            MSFlexGrid4->setRow(row);
+            MSFlexGrid4->markShown(row);
             MSFlexGrid4->setCol(0);
             MSFlexGrid4->setColSel(MSFlexGrid4->Cols() - 1);
         } else {
@@ -380,8 +382,9 @@ void Frm预算计划体系设置::Command34_Click() {
     if (SelectedSystemID <= 0) {
         return;
     }
-    // Only the step the editor shows is deleted, never a row the list marks beside it.
-    const int row = planStepRow(shownPlanStepId_);
+    // Only the step the editor shows is deleted, never a row the list marks beside it, and
+    // only as the user's pick: the question names it by a number a renumbering hands on.
+    const int row = platform::pickedRow(*MSFlexGrid4, shownPlanStepId_);
     const std::optional<session::ListedStep> step = listedPlanStep(row);
     if (!step) {
         return;

@@ -22,6 +22,7 @@
 #include "platform/list_helpers.h"
 #include "platform/number.h"
 #include "platform/text.h"
+#include "platform/user_pick.h"
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
 #include "session/step_list.h"
@@ -89,6 +90,7 @@ QWidget* Frm预算计划体系设置::buildSubjectsTab() {
     MSFlexGrid2->setFormatString(QStringLiteral(
         "<序|<科目代码|<科目名称|<有公式|<数据来源|<数据代号|<数据名称|<月度预算|<起始日期|<终止"
         "日期|<备注|<ID|"));
+    MSFlexGrid2->setKeyCol(kIdCol);
     Command26 = budget::button(Frame4, QStringLiteral("Command26"), QStringLiteral("插入一行"));
     Command27[0] = budget::button(Frame4, QStringLiteral("Command27(0)"), QStringLiteral("↑"));
     Command27[1] = budget::button(Frame4, QStringLiteral("Command27(1)"), QStringLiteral("↓"));
@@ -286,6 +288,7 @@ void Frm预算计划体系设置::MSFlexGrid2_Click() {
     ShowSubjectRow();
     Text2[8]->setText(MSFlexGrid2->TextMatrix(row, 1));
     Text2[9]->setText(MSFlexGrid2->TextMatrix(row, 2));
+    MSFlexGrid2->markShown(row);
     MSFlexGrid2->setCol(0);
     MSFlexGrid2->setColSel(MSFlexGrid2->Cols() - 1);
     const QVariant formula =
@@ -458,8 +461,9 @@ void Frm预算计划体系设置::Command11_Click() {
 }
 
 void Frm预算计划体系设置::removeSubject(bool stop) {
-    const int row = selectedSubjectRow();
-    if (SelectedSubjectID == 0 || row == 0) {
+    // Neither asks anything: they act on the subject shown only as the user's pick.
+    const int row = platform::pickedRow(*MSFlexGrid2, SelectedSubjectID);
+    if (row == 0) {
         return;
     }
     // The subject as listed: the shown system's, under the code its row shows.

@@ -19,6 +19,7 @@
 #include "platform/flex_grid.h"
 #include "platform/list_helpers.h"
 #include "platform/text.h"
+#include "platform/user_pick.h"
 #include "session/audit_stamp.h"
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
@@ -45,6 +46,7 @@ QWidget* Frm预算计划体系设置::buildSystemsTab() {
     MSFlexGrid1->setFormatString(QStringLiteral(
         "<序|<体系编号|<体系名称|<预算计划字|<部门类别|<预算类别|预算控制|<启用日期|<终止日期|<"
         "备注||||"));
+    MSFlexGrid1->setKeyCol(MSFlexGrid1->Cols() - 1);
     auto* inList = new QVBoxLayout(Frame1);
     inList->addWidget(MSFlexGrid1);
     buildCopyPanel();
@@ -113,6 +115,12 @@ QWidget* Frm预算计划体系设置::buildSystemsTab() {
 
 void Frm预算计划体系设置::Check1_Click() {
     ListSystems(Check1->isChecked());
+    // The system shown stays marked; one the list no longer shows leaves the editor.
+    if (SelectedSystemID > 0 &&
+        platform::MarkRowHolding(*MSFlexGrid1, MSFlexGrid1->Cols() - 1, SelectedSystemID) == 0) {
+        forgetSystem();
+        awaitSystemPick();
+    }
 }
 
 void Frm预算计划体系设置::emptySystemEditor() {
@@ -266,7 +274,8 @@ void Frm预算计划体系设置::Command4_Click() {
 }
 
 void Frm预算计划体系设置::Command5_Click() {
-    if (SelectedSystemID <= 0) {
+    // The delete asks nothing: it acts on the system shown only as the user's pick.
+    if (SelectedSystemID <= 0 || platform::pickedRow(*MSFlexGrid1, SelectedSystemID) == 0) {
         return;
     }
     const platform::ListAfterDelete afterwards(MSFlexGrid1);

@@ -198,6 +198,7 @@ void Frm预算计划体系设置::MSFlexGrid1_Click() {
         b->setEnabled(true);
     }
     ShowSystemRow();
+    MSFlexGrid1->markShown(row);
     MSFlexGrid1->setCol(0);
     MSFlexGrid1->setColSel(MSFlexGrid1->Cols() - 1);
     Text2[0]->setText(MSFlexGrid1->TextMatrix(row, 1));

@@ -115,7 +115,7 @@ bool topLevel(const QString& code) {
 }
 
 void highlightRow(platform::FlexGrid* grid, int row) {
-    grid->setRow(row);
+    grid->markShown(row);
     grid->setCol(0);
     grid->setColSel(grid->Cols() - 1);
 }

@@ -53,7 +53,7 @@ int appendNumberedRow(platform::FlexGrid* grid, const QStringList& cells);
 // The whole number in a cell of a listed row; nothing on the header row, past the last row,
 // or for a text that is no whole number.
 std::optional<qint64> cellNumber(const platform::FlexGrid* grid, int row, int col);
-// Selects the whole row of a list.
+// Makes current, all of it selected, the row whose record the editor shows by the user's doing.
 void highlightRow(platform::FlexGrid* grid, int row);
 // Widens columns 0 to last to the texts of the rows, measured bold in a top-level row's
 // coloured cells, plus 90 twips; columns never narrow.

@@ -20,6 +20,7 @@
 #include "platform/text.h"
 #include "platform/tree_view.h"
 #include "platform/twips.h"
+#include "platform/user_pick.h"
 #include "session/db_utility.h"
 #include "session/shared_connection.h"
 #include "session/trap.h"
@@ -229,6 +230,7 @@ void frm合同类型设置::Form_Load() {
     FixBorder();
     CenterForm(*this);
     MSFlexGrid1->setColWidth(kIdCol, 0);
+    MSFlexGrid1->setKeyCol(kIdCol);
     MSFlexGrid2->setColWidth(MSFlexGrid2->Cols() - 1, 0);
     trap([this] { LoadContractTypes(); });
     trap([this] {
@@ -328,6 +330,7 @@ void frm合同类型设置::selectType() {
         Check6->setEnabled(true);
         setCheckQuietly(Check6, MSFlexGrid1->TextMatrix(row, kPublicCol) == kYes);
         Command11->setEnabled(!Check6->isChecked());
+        MSFlexGrid1->markShown(row);
         MSFlexGrid1->setCol(0);
         MSFlexGrid1->setColSel(MSFlexGrid1->Cols() - 1);
         Text1->setEnabled(false);
@@ -443,6 +446,7 @@ void frm合同类型设置::addType(const QString& code) {
     // The editor shows the new type: a delete acts on it as stored.
     shownType_ = session::RecordWithId(QStringLiteral("合同类型"), {QStringLiteral("ID"), id},
                                        {QStringLiteral("合同类型编号"), code});
+    MSFlexGrid1->markShown(row);
     // The flags the table gave the new type.
     trap([&] {
         const db::Rows flags = gConn.query(
@@ -523,7 +527,9 @@ void frm合同类型设置::showNoType() {
 }
 
 void frm合同类型设置::Command3_Click() {
-    if (!shownType_.identity) {
+    // The question names no type: the delete acts on the type shown only as the user's pick.
+    const int row = platform::pickedRow(*MSFlexGrid1, shownType_.id());
+    if (row == 0) {
         return;
     }
     if (ui::MsgBox(QStringLiteral("确定要删除吗？"), ui::Buttons::YesNo, ui::Icon::Exclamation,
@@ -531,7 +537,6 @@ void frm合同类型设置::Command3_Click() {
         return;
     }
     const platform::ListAfterDelete afterwards(MSFlexGrid1);
-    const int row = MSFlexGrid1->Row();
     bool deleted = false;
     if (!trap([&] {
             // The type only while it is as shown; a contract filed under its code meanwhile

@@ -22,6 +22,7 @@
 #include "platform/text.h"
 #include "platform/tree_view.h"
 #include "platform/twips.h"
+#include "platform/user_pick.h"
 #include "session/shared_connection.h"
 #include "session/trap.h"
 #include "session/write_under.h"
@@ -141,6 +142,7 @@ frm专项权限设置::frm专项权限设置() : Form(Kind::TopLevel) {
     MSFlexGrid1->setFormatString(QStringLiteral("^序  |<部门") + QString(30, QLatin1Char(' ')) +
                                  QStringLiteral("|岗位") + QString(50, QLatin1Char(' ')) +
                                  QStringLiteral("|||"));
+    MSFlexGrid1->setKeyCol(kIdCol);
 
     Command5 = dropButton(QStringLiteral("Command5"), QStringLiteral("选择部门"), this, 2820);
     Command6 = dropButton(QStringLiteral("Command6"), QStringLiteral("选择岗位"), this, 6270);
@@ -298,7 +300,8 @@ void frm专项权限设置::Command2_Click() {
     if (rows == 1 || !MSFlexGrid1->TextMatrix(rows - 1, kIdCol).isEmpty()) {
         MSFlexGrid1->setRows(rows + 1);
     }
-    MSFlexGrid1->setRow(MSFlexGrid1->Rows() - 1);
+    // The row the user adds is the user's pick.
+    MSFlexGrid1->markShown(MSFlexGrid1->Rows() - 1);
     MSFlexGrid1->setCol(kDeptNameCol);
     MSFlexGrid1_Click();
 }
@@ -461,13 +464,19 @@ void frm专项权限设置::List1_Pick() {
     MSFlexGrid1->setTextMatrix(row, kPostTextCol, postText);
     MSFlexGrid1->setTextMatrix(row, kPostCodeCol, code);
     MSFlexGrid1->setTextMatrix(row, kIdCol, id);
+    // The grant saved is still the user's pick, now known by its identity.
+    MSFlexGrid1->markShown(row);
 }
 
 void frm专项权限设置::Command7_Click() {
+    // The question names no grant: the delete acts on the user's pick alone.
+    const int row = platform::pickedRow(*MSFlexGrid1);
+    if (row == 0) {
+        return;
+    }
     if (ui::MsgBox(QStringLiteral("确认要删除？"), ui::Buttons::YesNo) != ui::Answer::Yes) {
         return;
     }
-    const int row = MSFlexGrid1->Row();
     const QString id = MSFlexGrid1->TextMatrix(row, kIdCol);
     // A saved grant goes only as listed: one another console removed, or moved to another
     // type or post, stays, and the grants are listed again.

@@ -1056,11 +1056,17 @@ void FlexGrid::keyPressEvent(QKeyEvent* event) {
             r = control ? nextVisibleRow(lastRow + 1, -1) : r;
             break;
         default:
-            // Without a marked row, Enter and Space have nothing to pick.
-            if (fromNoRow && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-                              event->key() == Qt::Key_Space)) {
-                event->accept();
-                return;
+            // Without a marked row, Enter and Space have nothing to pick; on a marked row they
+            // take it as the user's pick.
+            if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                event->key() == Qt::Key_Space) {
+                if (fromNoRow) {
+                    event->accept();
+                    return;
+                }
+                if (lastRow >= firstRow && row_ >= firstRow) {
+                    pickCurrentRow();
+                }
             }
             if (!event->text().isEmpty()) {
                 emit keyPressed(event->text().at(0).unicode());

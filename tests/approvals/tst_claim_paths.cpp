@@ -498,7 +498,7 @@ private slots:
                 .toInt(),
             1);
         // Delete step 1 (row 1): every later number of the path goes down, the stopped one too.
-        w->MSFlexGrid2->setRow(1);
+        testsupport::clickRow(w->MSFlexGrid2, 1);
         script.expectMessage(QStringLiteral("是否要删除  环节=1的信息？"), ui::Answer::Yes);
         click(w->comSDel);
         QCOMPARE(stepNumbers(*db_, 40000).left(23), QStringLiteral("50000:2 50001:1 50003:3"));

@@ -818,7 +818,7 @@ private slots:
         // "←" with nothing chosen does nothing.
         click(w->Command2);
         QCOMPARE(nodeOrders(*db_, QStringLiteral("F")), QStringLiteral("11:1 12:2 13:3"));
-        w->List2->setCurrentRow(2);
+        testsupport::clickListItem(w->List2, 2);
         click(w->Command2);
         QCOMPARE(nodeOrders(*db_, QStringLiteral("F")), QStringLiteral("11:1 12:2"));
         QCOMPARE(w->List2->count(), 2);
@@ -832,7 +832,7 @@ private slots:
         addNode(*db_, 13, QStringLiteral("F"), 3, QStringLiteral("P01"), QStringLiteral("01"));
         InteractionScript script;
         frm签报流程设置* w = showFlow();
-        w->List2->setCurrentRow(0);
+        testsupport::clickListItem(w->List2, 0);
         click(w->Command4);
         QCOMPARE(w->List2->currentRow(), 1);
         QCOMPARE(platform::ItemData(w->List2, 1), 11);
@@ -852,10 +852,10 @@ private slots:
         frm签报流程设置* w = showFlow();
         QVERIFY(!w->Command10->isEnabled());
         // Up on the first node moves nothing but enables "OK".
-        w->List2->setCurrentRow(0);
+        testsupport::clickListItem(w->List2, 0);
         click(w->Command3);
         QVERIFY(w->Command10->isEnabled());
-        w->List2->setCurrentRow(2);
+        testsupport::clickListItem(w->List2, 2);
         click(w->Command3);
         click(w->Command3);
         QCOMPARE(w->List2->currentRow(), 0);
@@ -888,7 +888,7 @@ private slots:
                            "WHEN NEW.ID = 11 BEGIN SELECT RAISE(ABORT, '不许改'); END"));
         InteractionScript script;
         frm签报流程设置* w = showFlow();
-        w->List2->setCurrentRow(0);
+        testsupport::clickListItem(w->List2, 0);
         click(w->Command4);
         script.expectMessage(QStringLiteral("不许改"));
         click(w->Command10);
@@ -996,13 +996,13 @@ private slots:
         InteractionScript script;
         frm签报流程设置* w = showFlow();
         db_->exec(QStringLiteral("DELETE FROM 签报流程设置 WHERE ID = 11"));
-        w->List2->setCurrentRow(1);
+        testsupport::clickListItem(w->List2, 1);
         click(w->Command3);
         script.expectMessage(QStringLiteral("流转节点已被修改，列表将重新读取"));
         click(w->Command10);
         QCOMPARE(nodeOrders(*db_, QStringLiteral("F")), QStringLiteral("12:2"));
         QCOMPARE(w->List2->count(), 1);
-        w->List2->setCurrentRow(0);
+        testsupport::clickListItem(w->List2, 0);
         db_->exec(QStringLiteral("DELETE FROM 签报流程设置 WHERE ID = 12"));
         script.expectMessage(QStringLiteral("流转节点已被修改，列表将重新读取"));
         click(w->Command2);

@@ -685,10 +685,10 @@ private slots:
                  (QStringList{"0", "0"}));
         QCOMPARE(w->MSFlexGrid1->TextMatrix(1, 12), QStringLiteral("0"));
 
-        // "显示所有体系" leaves the list's last row current; the box still means S1.
+        // "显示所有体系" keeps S1 marked; the box still means S1.
         w->SSTab1->setCurrentIndex(0);
         click(w->Check1);
-        QCOMPARE(w->MSFlexGrid1->Row(), 2);
+        QCOMPARE(w->MSFlexGrid1->Row(), 1);
         w->SSTab1->setCurrentIndex(3);
         w->Check2->click();
         QCOMPARE(table(*db_, "SELECT 平行审批 FROM 预算体系索引 ORDER BY ID"),

@@ -414,13 +414,13 @@ private slots:
     }
 
     void theButtonsTouchTheSelectedSystemsRow() {
-        // After "显示所有体系" the list's current row is its last, another system's.
+        // "显示所有体系" lists the systems again and keeps the one shown marked.
         addThree(*db_);
         InteractionScript script;
         W* w = openBudget();
         clickSystem(w, "S1");
         click(w->Check1);
-        QCOMPARE(w->MSFlexGrid1->Row(), 3);
+        QCOMPARE(w->MSFlexGrid1->Row(), 1);
         const QString s3 = gridRows(w->MSFlexGrid1).last();
 
         w->Text1[3]->setText("改过");
