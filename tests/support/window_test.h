@@ -207,6 +207,15 @@ inline void clickCell(platform::FlexGrid* grid, int row, int col) {
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(row, col).center());
 }
 
+// The centre of the grid's heading over its first column shown, where a press picks no row.
+inline QPoint headingOf(const platform::FlexGrid& grid) {
+    int col = grid.FixedCols();
+    while (col + 1 < grid.Cols() && grid.columnWidth(col) == 0) {
+        ++col;
+    }
+    return grid.cellRect(0, col).center();
+}
+
 // Clicks a data row of the grid as the user does, on its first column.
 inline void clickRow(platform::FlexGrid* grid, int row) {
     clickCell(grid, row, 1);
@@ -224,9 +233,13 @@ inline platform::Form* turnToAnother(QWidget* w) {
     auto* other = new platform::Form();
     other->setObjectName(QStringLiteral("other"));
     other->Show();
-    QMdiArea* area = dynamic_cast<platform::Form*>(w)->subWindow()->mdiArea();
-    const QSize room = area->viewport()->size();
-    other->subWindow()->setGeometry(room.width() - 160, room.height() - 120, 160, 120);
+    if (QMdiSubWindow* frame = dynamic_cast<platform::Form*>(w)->subWindow()) {
+        const QSize room = frame->mdiArea()->viewport()->size();
+        other->subWindow()->setGeometry(room.width() - 160, room.height() - 120, 160, 120);
+    } else {
+        // A window of its own beside the main window: the main window is the active one.
+        QApplication::setActiveWindow(&MDIForm1::instance());
+    }
     return other;
 }
 

@@ -30,6 +30,14 @@ struct CodeChosenRow {
     QString rows;
     // What the path shows, in order, each answered 是 (an information box takes it as 确定).
     QStringList messages = {};
+    // The delete among those buttons, or none; pressed where something left it on, it still
+    // deletes no row the user did not pick.
+    std::function<QAbstractButton*(QWidget*)> remove = {};
+    // What that delete says when it finds nothing to delete, where it says something.
+    QString removeSays = {};
+    // The window reads its list again while it waits for the pick (when it is activated, by
+    // 刷新); none where nothing does.
+    std::function<void(QWidget*)> readAgain = {};
     // After the path, a row added as the user adds one (新增, the boxes filled, 保存): the rows
     // gain that one and keep every other, and nothing more is shown. Empty: not tried.
     std::function<void(QWidget*)> thenAdd = {};

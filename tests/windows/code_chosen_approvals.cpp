@@ -57,6 +57,8 @@ CodeChosenRow claimSteps(const QString& name, int pathRow,
         .rows = QStringLiteral("SELECT ID, 报销审批ID, 审批环节序号, 层次, 岗位代号 FROM "
                                "报销审批路径 ORDER BY ID"),
         .messages = std::move(messages),
+        .remove = [](QWidget* w) { return as<ClaimPaths>(w)->comSDel; },
+        .removeSays = QStringLiteral("没有可以删除的信息,请添加新项!"),
     };
 }
 
@@ -95,6 +97,7 @@ CodeChosenRow bonusSteps(const QString& name, std::function<void(QWidget*, Fixtu
         .rows =
             QStringLiteral("SELECT ID, 编号, 序, 部门, 岗位 FROM 奖金类审批流程详细 ORDER BY ID"),
         .messages = std::move(messages),
+        .remove = [](QWidget* w) { return as<Bonus>(w)->Command3; },
     };
 }
 
@@ -182,6 +185,14 @@ QList<CodeChosenRow> codeChosenApprovals() {
                        click(c->comAdd);
                        click(c->comAdd);
                    }),
+        // "确认要删除第 2 个审批环节？" names the step by its place, which the next one takes.
+        bonusSteps(QStringLiteral("删除环节"),
+                   [](QWidget* w, FixtureDb&) {
+                       auto* b = as<Bonus>(w);
+                       clickRow(b->MSFlexGrid2, 2);
+                       click(b->Command3);
+                   },
+                   {QStringLiteral("确认要删除第 2 个审批环节？ ")}),
         bonusSteps(QStringLiteral("移动的环节已不存在"),
                    [](QWidget* w, FixtureDb& db) {
                        auto* b = as<Bonus>(w);

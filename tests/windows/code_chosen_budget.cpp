@@ -49,6 +49,8 @@ CodeChosenRow planSteps(const QString& name, std::function<void(Budget*, Fixture
         },
         .rows = kPlanSteps,
         .messages = messages,
+        .remove = [](QWidget* w) -> QAbstractButton* { return as<Budget>(w)->Command34; },
+        .readAgain = [](QWidget* w) { click(as<Budget>(w)->Command36); },
     };
 }
 
@@ -102,6 +104,7 @@ CodeChosenRow adjustmentSteps(const QString& name, std::function<void(Budget*, F
         .rows = QStringLiteral("SELECT ID, 审批路径编号, 审批序号, 部门编号, 岗位编号 FROM "
                                "预算调整审批路径 ORDER BY ID"),
         .messages = messages,
+        .remove = [](QWidget* w) -> QAbstractButton* { return as<Budget>(w)->Command25[2]; },
         .thenAdd = addAdjustmentStep,
     };
 }

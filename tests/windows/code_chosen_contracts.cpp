@@ -51,6 +51,7 @@ CodeChosenRow contractRoute(const QString& name,
         .rows = QStringLiteral("SELECT 合同类型编号, 部门编号, 岗位编号, 决策权, 环节序号 FROM "
                                "合同类型流转路径设置 ORDER BY ID"),
         .messages = std::move(messages),
+        .remove = [](QWidget* w) -> QAbstractButton* { return as<ContractTypes>(w)->Command8; },
     };
 }
 
@@ -74,6 +75,7 @@ CodeChosenRow contractTypes(const QString& name,
             QStringLiteral("SELECT ID, 合同类型编号, 合同类型, 部门主管审批, 公用 FROM 合同类型 "
                            "ORDER BY ID"),
         .messages = std::move(messages),
+        .remove = [](QWidget* w) -> QAbstractButton* { return as<ContractTypes>(w)->Command3; },
     };
 }
 

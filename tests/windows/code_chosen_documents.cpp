@@ -38,6 +38,8 @@ CodeChosenRow routeAddGivenUp() {
             },
         .rows = QStringLiteral("SELECT ID, 文件编号, 部门编号, 岗位编号, 环节序号, 需要回复 FROM "
                                "XZ文件默认流转路径设置"),
+        .remove = [](QWidget* w) -> QAbstractButton* { return as<Route>(w)->Command8; },
+        .readAgain = leaveAndComeBack,
     };
 }
 

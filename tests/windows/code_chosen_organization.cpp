@@ -78,6 +78,9 @@ QList<CodeChosenRow> codeChosenOrganization() {
                 },
             .rows = QStringLiteral("SELECT 类型, 部门代号, 岗位代号 FROM 专项审核权限表"),
             .messages = {QStringLiteral("确认要删除？")},
+            .remove = [](QWidget* w) -> QAbstractButton* {
+                return as<frm专项权限设置>(w)->Command7;
+            },
         },
     };
 }

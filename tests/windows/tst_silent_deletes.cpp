@@ -525,11 +525,7 @@ private slots:
             if (way == QStringLiteral("heading")) {
                 auto* grid = qobject_cast<platform::FlexGrid*>(list);
                 QVERIFY(grid != nullptr);
-                int col = grid->FixedCols();
-                while (grid->columnWidth(col) == 0) {
-                    ++col;
-                }
-                at = grid->cellRect(0, col).center();
+                at = testsupport::headingOf(*grid);
             } else {
                 QVERIFY(!view->indexAt(at).isValid());
             }
@@ -572,20 +568,44 @@ private slots:
             QTest::keyClick(list, key);
             QVERIFY(!marksAnItem(list));
         }
-        // A click below the items, where the list leaves room, is under no row.
+        // A click on a grid's heading, or below the items where the list leaves room, is
+        // under no row; so it is when the click brings the window back from another one.
+        if (auto* grid = qobject_cast<platform::FlexGrid*>(list)) {
+            testsupport::clickOnScreen(grid->viewport(), testsupport::headingOf(*grid));
+            QVERIFY(!marksAnItem(list));
+        }
         if (auto* view = qobject_cast<QAbstractItemView*>(list)) {
             const QPoint below(view->viewport()->width() / 2, view->viewport()->height() - 3);
             if (!view->indexAt(below).isValid()) {
                 testsupport::clickOnScreen(view->viewport(), below);
                 QVERIFY(!marksAnItem(list));
+                testsupport::turnToAnother(w);
+                testsupport::clickOnScreen(view->viewport(), below);
+                QVERIFY(!marksAnItem(list));
             }
+        }
+        if (c.readAgain) {
+            c.readAgain(w);
+            QVERIFY(!marksAnItem(list));
         }
         for (QAbstractButton* button : c.buttons(w)) {
             QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
             testsupport::clickOnScreen(button);
         }
+        // Pressed where something left it on, the delete acts on no row the user did not pick.
+        qsizetype said = 0;
+        if (c.remove) {
+            if (!c.removeSays.isEmpty()) {
+                script.expectMessage(c.removeSays);
+                said = 1;
+            }
+            QAbstractButton* remove = c.remove(w);
+            remove->setEnabled(true);
+            QTest::mouseClick(remove, Qt::LeftButton);
+            QCOMPARE(script.pending(), 0);
+        }
         QCOMPARE(table(c.rows), before);
-        QCOMPARE(script.messages().size(), c.messages.size());
+        QCOMPARE(script.messages().size(), c.messages.size() + said);
         if (c.thenAdd) {
             c.thenAdd(w);
             const QStringList after = table(c.rows);
@@ -593,7 +613,7 @@ private slots:
             for (const QString& row : before) {
                 QVERIFY2(after.contains(row), qPrintable(row));
             }
-            QCOMPARE(script.messages().size(), c.messages.size());
+            QCOMPARE(script.messages().size(), c.messages.size() + said);
         }
     }
 };
