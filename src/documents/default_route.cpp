@@ -390,8 +390,11 @@ void frmXZ文件默认流转路径设置::ListRouteSteps() {
         documentGone();
         return;
     }
-    // The step the editor shows stays marked; one gone meanwhile leaves the editor.
-    if (shownStepId_ != 0 && platform::MarkRowHolding(*MSFlexGrid2, kIdCol, shownStepId_) == 0) {
+    // The step the editor shows stays marked; one gone meanwhile leaves the editor. With no
+    // step shown the list marks none: the row the listing left current is nobody's pick.
+    if (shownStepId_ == 0) {
+        MSFlexGrid2->markNoRow();
+    } else if (platform::MarkRowHolding(*MSFlexGrid2, kIdCol, shownStepId_) == 0) {
         showNoStep();
     }
     MSFlexGrid2->show();

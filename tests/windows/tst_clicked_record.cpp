@@ -107,6 +107,32 @@ ClickedRecord routeStep(const QString& name, const QString& meanwhile, const QSt
     };
 }
 
+// P01 picked, then 新增: the window is left and brought back by a click below its rows, where
+// no step is. The add goes on; the list, read again, marks no step.
+ClickedRecord routeAddUnderWay() {
+    return {
+        .name = QStringLiteral("文件默认流转路径设置 an add under way, a click below the rows"),
+        .fixture = testsupport::documentRouteFixture,
+        .open =
+            [] {
+                QWidget* w = testsupport::openDocumentRoute();
+                testsupport::clickRow(as<Route>(w)->MSFlexGrid2, 1);
+                click(as<Route>(w)->Command6);
+                return w;
+            },
+        .record =
+            [](QWidget* w) {
+                QWidget* rows = as<Route>(w)->MSFlexGrid2->viewport();
+                return Spot{rows, QPoint(rows->width() / 2, rows->height() - 3)};
+            },
+        .shown =
+            [](QWidget* w) {
+                return routeEditor(w) + QStringLiteral(", ") + as<Route>(w)->Command6->text();
+            },
+        .picked = QStringLiteral("editor , marked , 删除 off, 取消"),
+    };
+}
+
 // The single-level selection of D1 under way, 0101 open on its posts: the tree is built again
 // when the window is activated, every department collapsed but the first, no post read.
 ClickedRecord routeSelection() {
@@ -228,6 +254,7 @@ const QList<ClickedRecord>& clickedRecords() {
                   QStringLiteral("DELETE FROM XZ文件默认流转路径设置 WHERE ID = 2"),
                   QStringLiteral("editor , marked , 删除 off"), QStringLiteral("1:1 3:3 4:4"),
                   QStringLiteral("该流转环节已不存在或已被修改")),
+        routeAddUnderWay(),
         routeSelection(),
         sealRegister(),
         chargeItems(),
