@@ -446,11 +446,6 @@ void TreeView::awaitUserPick() {
     }
 }
 
-bool TreeView::marksUserPick() const {
-    const TreeNode* node = SelectedItem();
-    return node != nullptr && pick_.isPick(node->Key());
-}
-
 TreeNode* TreeView::SelectedItem() const {
     const QList<QTreeWidgetItem*> items = selectedItems();
     return items.isEmpty() ? nullptr : nodeOf(items.first());

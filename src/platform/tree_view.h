@@ -156,8 +156,6 @@ public:
     void setSelectedItem(TreeNode* node);
     // The tree marks no node and waits for the user's pick (UserPick).
     void awaitUserPick();
-    // Whether the node the tree marks is the user's pick.
-    bool marksUserPick() const;
     // The node's place in the view's model; none for no node.
     QModelIndex indexOf(const TreeNode* node) const;
     TreeNode* HitTest(QPoint pos) const;

@@ -14,7 +14,8 @@ namespace platform {
 // doing put there (a record added or moved, a pick the list read again still holds:
 // `FlexGrid::markShown`) counts as the user's pick too. A press on a heading or beside the items,
 // and an item the window's code marks, pick nothing. A delete that asks nothing, or whose
-// question does not tell its record apart, acts only on the user's pick (`marksUserPick`).
+// question does not tell its record apart, acts only on the user's pick (`pickedRow`,
+// `pickedIndex`).
 //
 // After such a delete, an add given up or a record found gone (`awaitPick`), the list waits
 // for the pick: it marks nothing whatever the window's code marks, also when it is read again
