@@ -368,6 +368,19 @@ DeptTree::DeptTree(platform::TreeView& tree, Options options) : tree_(tree), opt
     if (options_.checkboxes) {
         tree_.setCheckboxes(true);
     }
+    if (options_.posts == Posts::OnDemand) {
+        tree_.loadNode = [this](const QString& key) {
+            if (key.startsWith(QLatin1Char('G'))) {
+                postNode(key.mid(1));
+            }
+        };
+    }
+}
+
+DeptTree::~DeptTree() {
+    if (options_.posts == Posts::OnDemand) {
+        tree_.loadNode = nullptr;
+    }
 }
 
 void DeptTree::LoadDeptTree() {

@@ -30,7 +30,13 @@ public:
         bool postTableOnly = false;
     };
 
+    // With posts on demand, a press on a post that the tree, built again before the press is
+    // handled, does not hold yet reads its department's posts (TreeView::loadNode). The object
+    // lives no longer than its tree.
     DeptTree(platform::TreeView& tree, Options options);
+    ~DeptTree();
+    DeptTree(const DeptTree&) = delete;
+    DeptTree& operator=(const DeptTree&) = delete;
 
     // Reads the live departments and adds them to the (empty) tree, root by root, depth first.
     void LoadDeptTree();

@@ -599,7 +599,10 @@ QString TreeView::keyAt(const QModelIndex& index) const {
     return item != nullptr ? static_cast<const TreeNode*>(item)->Key() : QString();
 }
 
-QModelIndex TreeView::indexOfKey(const QString& key) const {
+QModelIndex TreeView::indexOfKey(const QString& key) {
+    if (Node(key) == nullptr && loadNode) {
+        loadNode(key);
+    }
     return indexOf(Node(key));
 }
 

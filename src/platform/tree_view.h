@@ -176,6 +176,9 @@ public:
     std::function<bool()> beforeLabelEdit;
     // Asked with the typed text; false keeps the old text.
     std::function<bool(platform::TreeNode*, const QString&)> afterLabelEdit;
+    // Asked for a key no node holds when a press needs its node (a tree built again before the
+    // press is handled, its branch read on demand and not read yet): may add the node.
+    std::function<void(const QString& key)> loadNode;
 
 signals:
     // A node clicked, or made current by any other move of the user's: a drag with the button
@@ -217,7 +220,8 @@ private:
     bool onCheckBox(QTreeWidgetItem* item, QPoint pos) const;
     void pressAt(QMouseEvent& event);
     QString keyAt(const QModelIndex& index) const;
-    QModelIndex indexOfKey(const QString& key) const;
+    // The node of the key, added through loadNode when the tree does not hold it.
+    QModelIndex indexOfKey(const QString& key);
     // Nodes by key; each key is a view of its node's.
     QHash<HashedText, TreeNode*> nodes_;
     // Every node in the order it was added.

@@ -160,6 +160,19 @@ private:
     ListBox* list_ = nullptr;
 };
 
+// Adds the nodes to the tree, emptied first unless told otherwise: each by its key, a child
+// after its parent as "parent/key".
+void build(TreeView* tree, const QStringList& nodes, bool empty = true) {
+    if (empty) {
+        tree->Clear();
+    }
+    for (const QString& node : nodes) {
+        const QString parent = node.section(QLatin1Char('/'), 0, -2);
+        const QString key = node.section(QLatin1Char('/'), -1);
+        tree->Add(parent, parent.isEmpty() ? TreeView::tvwLast : TreeView::tvwChild, key, key);
+    }
+}
+
 const char* nameOf(Kind kind) {
     switch (kind) {
         case Kind::Grid:
@@ -221,8 +234,30 @@ private slots:
         QCOMPARE(clicks, row.picked.isEmpty() ? QStringList() : QStringList{row.picked});
     }
 
-    // A tree built again ticks the node whose check box was pressed.
+    // A tree built again ticks the node whose check box was pressed, in sight; a node of a branch
+    // read on demand is read for the press when the tree built again has not read it yet.
+    void theCheckBoxPressedIsTicked_data() {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        // The nodes the tree reads when asked for the one pressed; none where it holds that node.
+        QTest::addColumn<QStringList>("read");
+        QTest::addColumn<QStringList>("ticked");
+        QTest::newRow("the node moved") << QStringList{"a", "b", "c"} << QStringList{"c", "a", "b"}
+                                        << QStringList{} << QStringList{"b"};
+        // The branch stands out of sight, collapsed.
+        const QStringList branch{"p", "p/b", "a"};
+        QStringList unread = outOfSight("p");
+        unread.removeFirst();
+        QTest::newRow("its branch not read yet")
+            << branch << unread << QStringList{"p/c", "p/b"} << QStringList{"b"};
+        QTest::newRow("its branch read, the node gone")
+            << branch << unread << QStringList{"p/c"} << QStringList{};
+    }
     void theCheckBoxPressedIsTicked() {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        QFETCH(QStringList, read);
+        QFETCH(QStringList, ticked);
         QWidget window;
         auto* layout = new QVBoxLayout(&window);
         auto* box = new QLineEdit(&window);
@@ -230,13 +265,13 @@ private slots:
         layout->addWidget(box);
         layout->addWidget(tree);
         tree->setCheckboxes(true);
-        const auto build = [tree](const QStringList& keys) {
-            tree->Clear();
-            for (const QString& key : keys) {
-                tree->Add(QString(), TreeView::tvwLast, key, key);
-            }
+        build(tree, before);
+        tree->expandAll();
+        QStringList asked;
+        tree->loadNode = [&](const QString& key) {
+            asked << key;
+            build(tree, read, false);
         };
-        build({"a", "b", "c"});
         window.resize(300, 400);
         window.show();
         QApplication::setActiveWindow(&window);
@@ -245,17 +280,21 @@ private slots:
         const QPoint at = testsupport::checkBoxIn(tree, tree->visualItemRect(tree->Node("b")));
         QObject::connect(qApp, &QApplication::focusChanged, &window, [&](QWidget*, QWidget* now) {
             if (now == tree) {
-                build({"c", "a", "b"});
+                build(tree, after);
             }
         });
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
-        QStringList ticked;
-        for (const char* key : {"a", "b", "c"}) {
-            if (tree->Node(key)->Checked()) {
-                ticked << key;
+        QStringList checked;
+        for (int i = 1; i <= tree->Count(); ++i) {
+            if (tree->NodeAt(i)->Checked()) {
+                checked << tree->NodeAt(i)->Key();
             }
         }
-        QCOMPARE(ticked, QStringList{"b"});
+        QCOMPARE(checked, ticked);
+        for (const QString& key : ticked) {
+            QVERIFY(tree->viewport()->rect().contains(tree->visualItemRect(tree->Node(key))));
+        }
+        QCOMPARE(asked, read.isEmpty() ? QStringList() : QStringList{"b"});
     }
 };
 

@@ -134,10 +134,11 @@ ClickedRecord routeAddUnderWay() {
 }
 
 // The single-level selection of D1 under way, 0101 open on its posts: the tree is built again
-// when the window is activated, every department collapsed but the first, no post read.
-ClickedRecord routeSelection() {
+// when the window is activated, every department collapsed but the first, no post read. The
+// user ticks the node of the key.
+ClickedRecord routeSelection(const QString& name, const QString& key) {
     return {
-        .name = QStringLiteral("文件默认流转路径设置 a department ticked in the selection"),
+        .name = QStringLiteral("文件默认流转路径设置 ") + name,
         .fixture = testsupport::documentRouteFixture,
         .open =
             [] {
@@ -151,9 +152,9 @@ ClickedRecord routeSelection() {
                 return w;
             },
         .record =
-            [](QWidget* w) {
+            [key](QWidget* w) {
                 platform::TreeView* tree = as<Route>(w)->TreeView1;
-                const QRect node = tree->visualItemRect(tree->Node(QStringLiteral("$0102")));
+                const QRect node = tree->visualItemRect(tree->Node(key));
                 return Spot{tree->viewport(), testsupport::checkBoxIn(tree, node)};
             },
         .shown =
@@ -167,7 +168,7 @@ ClickedRecord routeSelection() {
                 }
                 return QStringLiteral("ticked ") + ticked.join(QLatin1Char(' '));
             },
-        .picked = QStringLiteral("ticked $0102"),
+        .picked = QStringLiteral("ticked ") + key,
     };
 }
 
@@ -255,7 +256,10 @@ const QList<ClickedRecord>& clickedRecords() {
                   QStringLiteral("editor , marked , 删除 off"), QStringLiteral("1:1 3:3 4:4"),
                   QStringLiteral("该流转环节已不存在或已被修改")),
         routeAddUnderWay(),
-        routeSelection(),
+        routeSelection(QStringLiteral("a department ticked in the selection"),
+                       QStringLiteral("$0102")),
+        // The tree built again has not read 0101's posts: they are read for the click.
+        routeSelection(QStringLiteral("a post ticked in the selection"), QStringLiteral("GP03")),
         sealRegister(),
         chargeItems(),
     };
