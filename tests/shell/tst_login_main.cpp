@@ -419,10 +419,7 @@ private slots:
         QFETCH(QString, password);
         QFETCH(bool, accepted);
         QTemporaryDir dir;
-        const QString file = dir.filePath("maintenance.conf");
-        QString error;
-        QVERIFY(maintenance::writeFile(file, "维护", "S3cret pass", &error));
-        maintenance::setFileForTests(file);
+        testsupport::useMaintenanceAccount(dir);
         InteractionScript script;
         frmLogin& login = openLogin();
         if (!accepted) {
@@ -859,10 +856,7 @@ private slots:
         QFile::remove(EmbeddedDatabaseFile());
         QVERIFY(QFile::copy(db_->file(), EmbeddedDatabaseFile()));
         QTemporaryDir dir;
-        const QString file = dir.filePath("maintenance.conf");
-        QString error;
-        QVERIFY(maintenance::writeFile(file, "维护", "S3cret pass", &error));
-        maintenance::setFileForTests(file);
+        testsupport::useMaintenanceAccount(dir);
         InteractionScript script;
         frmLogin& login = openLogin();
         logInAs(login, first);

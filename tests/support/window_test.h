@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVariantList>
 #include <QWindow>
@@ -30,6 +31,7 @@
 #include "session/shared_connection.h"
 #include "session/write_under.h"
 #include "shell/main_window.h"
+#include "shell/maintenance_account.h"
 
 // What the window tests share.
 namespace testsupport {
@@ -225,6 +227,17 @@ inline void clickRow(platform::FlexGrid* grid, int row) {
 inline void clickListItem(QListWidget* list, int row) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(row)).center());
+}
+
+// The maintenance account 维护 with the password "S3cret pass", its file in `dir`, for the test
+// that calls this; the test forgets it when it ends.
+inline void useMaintenanceAccount(const QTemporaryDir& dir) {
+    const QString file = dir.filePath(QStringLiteral("maintenance.conf"));
+    QString error;
+    QVERIFY2(
+        maintenance::writeFile(file, QStringLiteral("维护"), QStringLiteral("S3cret pass"), &error),
+        qPrintable(error));
+    maintenance::setFileForTests(file);
 }
 
 // Another window of the console becomes the active one, in a corner of the main window's area

@@ -554,11 +554,7 @@ private slots:
     void eachSwitchLeavesTheConsoleToTheNextLogin() {
         QFETCH(QStringList, logins);
         QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("maintenance.conf"));
-        QString error;
-        QVERIFY(maintenance::writeFile(file, QStringLiteral("维护"), QStringLiteral("S3cret pass"),
-                                       &error));
-        maintenance::setFileForTests(file);
+        testsupport::useMaintenanceAccount(dir);
         const auto forget = qScopeGuard([] { maintenance::setFileForTests(QString()); });
         db().addOrganization();
         onTheEmbeddedFile(db());

@@ -57,9 +57,6 @@ struct SilentDelete {
     // The window reads its list again while the record stays (when it is activated, by 刷新);
     // none where nothing does.
     std::function<void(QWidget*)> readAgain = {};
-    // The delete's question, answered 是, where it does not tell the record apart; none where
-    // the delete asks nothing.
-    QString question = {};
 };
 
 // The button that starts a new record, pressed again to give it up.
@@ -505,13 +502,8 @@ private slots:
         QVERIFY(w != nullptr);
         QAbstractButton* remove = d.remove(w);
         QWidget* list = d.list(w);
-        if (!d.question.isEmpty()) {
-            script.expectMessage(d.question, ui::Answer::Yes);
-        }
         testsupport::clickOnScreen(remove);
-        QCOMPARE(script.pending(), 0);
         const QStringList before = table(d.records);
-        const qsizetype asked = script.messages().size();
 
         if (inactive) {
             testsupport::turnToAnother(w);
@@ -538,7 +530,7 @@ private slots:
         remove->setEnabled(true);
         QTest::mouseClick(remove, Qt::LeftButton);
         QCOMPARE(table(d.records), before);
-        QCOMPARE(script.messages().size(), asked);
+        QVERIFY(script.messages().isEmpty());
 
         d.pickSecond(w);
         QVERIFY(!d.shown(w).isEmpty());
