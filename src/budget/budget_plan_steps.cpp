@@ -162,10 +162,12 @@ QWidget* Frm预算计划体系设置::buildPlanStepsTab() {
 void Frm预算计划体系设置::ListPlanSteps() {
     // The rows read before a failure stay listed.
     Trap(budget::windowBox(), [this] { readPlanSteps(); });
-    // The step the editor shows stays marked; one gone meanwhile leaves the editor.
+    // The step the editor shows stays marked, shown as it is listed now (another console may
+    // have renumbered it); one gone meanwhile leaves the editor.
     if (shownPlanStepId_ != 0) {
         if (const int row = planStepRow(shownPlanStepId_); row > 0) {
             MSFlexGrid4->markShown(row);
+            ShowPlanStepRow();
             MSFlexGrid4->setCol(0);
             MSFlexGrid4->setColSel(MSFlexGrid4->Cols() - 1);
         } else {

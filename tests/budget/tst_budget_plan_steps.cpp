@@ -591,6 +591,26 @@ private slots:
         QCOMPARE(script.messages().size(), 1);
     }
 
+    // Another console renumbers the step shown: 刷新列表 keeps it marked and shows its number
+    // as listed now.
+    void aRefreshShowsTheStepAsListedNow() {
+        const QList<qint64> ids = addFive(*db_, s1_);
+        InteractionScript script;
+        W* w = openBudget();
+        selectSystem(w, "S1");
+        clickRow(w->MSFlexGrid4, 2);
+        QCOMPARE(editor(w).front(), QStringLiteral("2"));
+        db_->exec(QStringLiteral("DELETE FROM 预算审核路径设置 WHERE ID = ?"), {ids[0]});
+        db_->exec(
+            QStringLiteral("UPDATE 预算审核路径设置 SET 环节序号 = 环节序号 - 1 WHERE 体系ID = ?"),
+            {s1_});
+        click(w->Command36);
+        QCOMPARE(w->MSFlexGrid4->Row(), 1);
+        QCOMPARE(editor(w), currentRow(w));
+        QCOMPARE(editor(w).front(), QStringLiteral("1"));
+        QVERIFY(script.messages().isEmpty());
+    }
+
     // "删除" deletes the step the editor shows: none before a row is clicked.
     void deleteTheOnlyStepOrAnswerNo() {
         const qint64 id = addStep(*db_, s1_, 1, "01", "P01");
