@@ -555,6 +555,21 @@ private slots:
         QCOMPARE(script.messages().size(), 0);
     }
 
+    // The number of a new step cannot be worked out (the route's table is gone meanwhile): the
+    // window says why and begins no add.
+    void aNumberNotWorkedOutBeginsNoAdd() {
+        addDocument(*db_, QStringLiteral("D1"), QStringLiteral("多级"));
+        addStep(*db_, QStringLiteral("D1"), QStringLiteral("P01"), 1);
+        InteractionScript script;
+        script.expectMessage(QStringLiteral("XZ文件默认流转路径设置"));
+        Route* w = open(QStringLiteral("D1"), true);
+        db_->exec(QStringLiteral("DROP TABLE XZ文件默认流转路径设置"));
+        run(w, QStringLiteral("add"));
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(w->Command6->text(), QStringLiteral("新增"));
+        QVERIFY(!w->Command9->isEnabled());
+    }
+
     void failureChangesNothing_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("actions");

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QIcon>
 #include <QImage>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -15,6 +16,7 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -513,6 +515,72 @@ private slots:
                 send(ok, press(9000));
                 send(ok, release(9080));
                 QCOMPARE(pressed, 2);
+            }));
+    }
+
+    // Backspace held in a modal window deletes as it repeats; an input box shows meanwhile and
+    // takes some repeats, and is answered with the mouse. The key was last pressed afresh in the
+    // window: its repeats, once they come back, delete there again.
+    void aKeyHeldThroughABoxStaysTheModalWindowsOwn() {
+        ui::Handler* script = ui::setHandler(nullptr);
+        const auto restore = qScopeGuard([script] { ui::setHandler(script); });
+        platform::Form window(platform::Form::Kind::TopLevel);
+        auto* name = new QLineEdit(QStringLiteral("abcdef"), &window);
+        bool asked = false;
+        connect(name, &QLineEdit::textChanged, &window, [&asked](const QString& text) {
+            if (text == QStringLiteral("abcd") && !asked) {
+                asked = true;
+                ui::InputBox(QStringLiteral("备注"), {}, QStringLiteral("xyz"));
+            }
+        });
+        const auto backspace = [](Stroke stroke) { return with(stroke, Qt::Key_Backspace); };
+        // Backspace is up as the user begins.
+        send(name, backspace(release(900)));
+        bool boxAnswered = false;
+        QTimer answer;
+        answer.setInterval(0);
+        connect(&answer, &QTimer::timeout, &window, [&] {
+            auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                return;
+            }
+            answer.stop();
+            if (!QTest::qWaitFor([box] { return box->isActiveWindow(); })) {
+                return;
+            }
+            QWidget* focus = box->focusWidget() != nullptr ? box->focusWidget() : box;
+            for (const quint64 at : {1530, 1560}) {
+                send(focus, backspace(release(at)));
+                send(focus, backspace(press(at)));
+            }
+            const QList<QPushButton*> buttons = box->findChildren<QPushButton*>();
+            const auto ok = std::find_if(buttons.begin(), buttons.end(),
+                                         [](QPushButton* b) { return b->isDefault(); });
+            if (ok != buttons.end()) {
+                QTest::mouseClick(*ok, Qt::LeftButton);
+            }
+            boxAnswered = !box->isVisible();
+        });
+        QVERIFY(testsupport::whileModal<platform::Form>(
+            [&] { window.ShowModal(); },
+            [&](platform::Form& shown) {
+                QApplication::setActiveWindow(&shown);
+                QVERIFY(QTest::qWaitForWindowActive(&shown));
+                name->setFocus();
+                name->end(false);
+                answer.start();
+                send(name, backspace(press(1000)));
+                QCOMPARE(name->text(), QStringLiteral("abcde"));
+                send(name, backspace(release(1500)));
+                send(name, backspace(press(1500)));
+                QVERIFY(boxAnswered);
+                QCOMPARE(name->text(), QStringLiteral("abcd"));
+                for (const quint64 at : {1590, 1620}) {
+                    send(name, backspace(release(at)));
+                    send(name, backspace(press(at)));
+                }
+                send(name, backspace(release(1650)));
+                QCOMPARE(name->text(), QStringLiteral("ab"));
             }));
     }
 

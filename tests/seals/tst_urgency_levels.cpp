@@ -394,6 +394,11 @@ private slots:
         QVERIFY(!w->MSFlexGrid1->marksRow());
         QTest::keyClick(w->MSFlexGrid1, Qt::Key_Return);
         QCOMPARE(editor(w), QStringLiteral("hidden"));
+        // The add given up, the last level picked is saved as itself.
+        clickCell(w, 2, kLimit);
+        w->Text1->setText(QStringLiteral("12"));
+        click(w->Command4);
+        QCOMPARE(stored(), (QStringList{"1|特急|4|NULL|NULL", "2|普通|12|NULL|NULL"}));
         QVERIFY(script.messages().isEmpty());
     }
 

@@ -133,6 +133,29 @@ ClickedRecord routeAddUnderWay() {
     };
 }
 
+// 新增 under way: the step clicked is gone once the window is brought back. The click picks
+// nothing, and ends the add as a click on a step does.
+ClickedRecord routeAddEndedByAStepGone() {
+    return {
+        .name = QStringLiteral("文件默认流转路径设置 an add under way, the step clicked deleted"),
+        .fixture = testsupport::documentRouteFixture,
+        .open =
+            [] {
+                QWidget* w = testsupport::openDocumentRoute();
+                click(as<Route>(w)->Command6);
+                return w;
+            },
+        .record = [](QWidget* w) { return cellOf(as<Route>(w)->MSFlexGrid2, 2, 2); },
+        .meanwhile = {QStringLiteral("DELETE FROM XZ文件默认流转路径设置 WHERE ID = 2")},
+        .shown =
+            [](QWidget* w) {
+                return routeEditor(w) + QStringLiteral(", ") + as<Route>(w)->Command6->text();
+            },
+        .picked = QStringLiteral("editor , marked , 删除 off, 新增"),
+        .said = QStringLiteral("该流转环节已不存在或已被修改"),
+    };
+}
+
 // The single-level selection of D1 under way, 0101 open on its posts: the tree is built again
 // when the window is activated, every department collapsed but the first, no post read. The
 // user ticks the node of the key.
@@ -256,6 +279,7 @@ const QList<ClickedRecord>& clickedRecords() {
                   QStringLiteral("editor , marked , 删除 off"), QStringLiteral("1:1 3:3 4:4"),
                   QStringLiteral("该流转环节已不存在或已被修改")),
         routeAddUnderWay(),
+        routeAddEndedByAStepGone(),
         routeSelection(QStringLiteral("a department ticked in the selection"),
                        QStringLiteral("$0102")),
         // The tree built again has not read 0101's posts: they are read for the click.
