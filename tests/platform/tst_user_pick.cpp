@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "platform/controls.h"
 #include "platform/flex_grid.h"
 #include "platform/list_box.h"
 #include "platform/list_helpers.h"
@@ -336,6 +337,10 @@ private slots:
         box.awaitUserPick();
         box.markShown(2);
         QCOMPARE(platform::pickedIndex(box), 2);
+        // So it waits after the window's delete.
+        platform::awaitPick(&box, {});
+        box.setCurrentRow(1);
+        QCOMPARE(box.currentRow(), -1);
     }
 
     // A tree waiting for the pick marks no node the code selects or makes current; the node
