@@ -505,6 +505,43 @@ private slots:
         QVERIFY(script.unexpected().isEmpty());
     }
 
+    // The step the user's doing shows is the pick 删除 acts on, though never pressed in the
+    // list: the first step 上移 leaves there, a step added.
+    void theStepShownIsThePick_data() {
+        QTest::addColumn<bool>("add");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("上移 on the first row") << false << 1 << "12:1";
+        QTest::newRow("a step added") << true << 3 << "11:1 12:2";
+    }
+    void theStepShownIsThePick() {
+        QFETCH(bool, add);
+        QFETCH(int, number);
+        QFETCH(QString, left);
+        addPath(*db_, 1, "A1", "01");
+        addStep(*db_, 1, 1, {}, 11);
+        addStep(*db_, 1, 2, {}, 12);
+        InteractionScript script;
+        frm报销审批路径设置* w = openPaths();
+        if (add) {
+            click(w->comSAdd);
+            w->Text2->setText(QStringLiteral("0101 财务部"));
+            w->cobGW->setEnabled(true);
+            w->cobGW->addItem(QStringLiteral("P02 会计[李四]"));
+            w->cobGW->setCurrentIndex(0);
+            click(w->comSSave);
+        } else {
+            click(w->txtUp);
+        }
+        QCOMPARE(w->txtLinkNumber->text(), QString::number(number));
+        script.expectMessage(QStringLiteral("是否要删除  环节=%1的信息？").arg(number),
+                             ui::Answer::Yes);
+        click(w->comSDel);
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(stepNumbers(*db_, 1), left);
+        QVERIFY(script.unexpected().isEmpty());
+    }
+
     // A step added meanwhile stops the delete that was confirmed before it came.
     void stepAddedWhileTheDeleteIsConfirmedKeepsThePath() {
         addPath(*db_, 1, "A1", "01");

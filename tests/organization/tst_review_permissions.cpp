@@ -374,6 +374,23 @@ private slots:
         QCOMPARE(w->MSFlexGrid1->Rows(), 3);
     }
 
+    // The grant its post just saved is still the user's pick, now known by its identity: 删除
+    // removes it.
+    void aGrantSavedByItsPostIsThePick() {
+        InteractionScript script;
+        frm专项权限设置* w = open();
+        addType(w, "甲类");
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        chooseDepartment(w, "0101");
+        openPosts(w);
+        choosePost(w, "P03");
+        QCOMPARE(grants(), QStringList{"甲类|0101|P03"});
+        script.expectMessage("确认要删除？", ui::Answer::Yes);
+        QTest::mouseClick(w->Command7, Qt::LeftButton);
+        QCOMPARE(script.pending(), 0);
+        QVERIFY(grants().isEmpty());
+    }
+
     // Whatever the type box holds after the list was read, the grant goes to the listed type.
     void aPostIsGrantedUnderTheListedType() {
         grant("甲类", "0101", "P02");

@@ -747,6 +747,9 @@ private slots:
         QTest::newRow("down onto the first row") << key(Qt::Key_Down) << 1 << 1 << 0;
         QTest::newRow("up onto the last row") << key(Qt::Key_Up) << 29 << 1 << 0;
         QTest::newRow("a click") << GridAction([](FlexGrid& g) { click(g, 4, 1); }) << 4 << 1 << 0;
+        // From no row there is nothing to extend: the press picks its own row.
+        QTest::newRow("a shift click")
+            << GridAction([](FlexGrid& g) { click(g, 4, 1, Qt::ShiftModifier); }) << 4 << 1 << 0;
         // Below the last row: no row is under the pointer.
         QTest::newRow("a click below the rows") << GridAction([](FlexGrid& g) {
             g.setRows(4);
@@ -785,6 +788,14 @@ private slots:
             g.setRows(1);
             g.setRows(6);
         }) << 1 << 0 << 0;
+        // Unless the grid waits for the user's pick.
+        QTest::newRow("rows listed into it emptied, waiting for the pick")
+            << GridAction([](FlexGrid& g) {
+                   g.awaitUserPick();
+                   g.setRows(1);
+                   g.setRows(6);
+               })
+            << -1 << 0 << 0;
     }
     void aGridMarkingNoRowWaitsForAPick() {
         QFETCH(GridAction, action);

@@ -2,15 +2,20 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <functional>
 
+#include "platform/controls.h"
 #include "platform/flex_grid.h"
 #include "platform/list_box.h"
 #include "platform/list_helpers.h"
+#include "platform/tree_view.h"
 #include "platform/user_pick.h"
 #include "suite.h"
 
 using platform::FlexGrid;
 using platform::ListBox;
+using platform::TreeNode;
+using platform::TreeView;
 
 // Whether a list marks the user's own pick: a delete that asks nothing acts on nothing else.
 namespace {
@@ -43,6 +48,122 @@ void pressRow(FlexGrid& grid, const QString& key) {
     press(grid.viewport(), grid.cellRect(rowOf(grid, key), 1).center());
 }
 
+enum class Kind { Grid, List, Tree };
+
+// A list of that kind, which the window fills with "a" and "b", marking the first.
+class Filled {
+public:
+    Filled(Kind kind, FlexGrid* grid, QWidget* window) : grid_(grid) {
+        if (kind == Kind::List) {
+            box_ = new ListBox(window);
+            window->layout()->addWidget(box_);
+            box_->show();
+        } else if (kind == Kind::Tree) {
+            tree_ = new TreeView(window);
+            window->layout()->addWidget(tree_);
+            tree_->show();
+        }
+    }
+
+    void await() {
+        if (box_ != nullptr) {
+            box_->awaitUserPick();
+        } else if (tree_ != nullptr) {
+            tree_->awaitUserPick();
+        } else {
+            grid_->awaitUserPick();
+        }
+    }
+
+    void fill() {
+        if (box_ != nullptr) {
+            box_->clear();
+            box_->addItems({"a", "b"});
+            box_->setCurrentRow(0);
+        } else if (tree_ != nullptr) {
+            tree_->Clear();
+            TreeNode* first = tree_->Add(QString(), TreeView::tvwLast, "a", "a");
+            tree_->Add(QString(), TreeView::tvwLast, "b", "b");
+            tree_->setSelectedItem(first);
+        } else {
+            list(*grid_, {"a", "b"});
+        }
+    }
+
+    bool marks() const {
+        if (box_ == nullptr && tree_ == nullptr) {
+            return grid_->marksRow();
+        }
+        const QAbstractItemView* view = box_ != nullptr ? static_cast<QAbstractItemView*>(box_)
+                                                        : static_cast<QAbstractItemView*>(tree_);
+        return view->currentIndex().isValid() || view->selectionModel()->hasSelection();
+    }
+
+private:
+    FlexGrid* grid_;
+    ListBox* box_ = nullptr;
+    TreeView* tree_ = nullptr;
+};
+
+// How the user picks a record in another list of the window: "x" or "y".
+enum class Way { GridPress, GridKey, ListPress, TreePress };
+
+class Picker {
+public:
+    Picker(Way way, FlexGrid* grid, QWidget* window) : way_(way), grid_(grid) {
+        if (way == Way::ListPress) {
+            box_ = new ListBox(window);
+            box_->addItems({"x", "y"});
+            window->layout()->addWidget(box_);
+            box_->show();
+        } else if (way == Way::TreePress) {
+            tree_ = new TreeView(window);
+            tree_->Add(QString(), TreeView::tvwLast, "x", "x");
+            tree_->Add(QString(), TreeView::tvwLast, "y", "y");
+            window->layout()->addWidget(tree_);
+            tree_->show();
+        } else {
+            list(*grid_, {"y", "x"});
+        }
+    }
+
+    void onPick(const std::function<void()>& handler) {
+        if (box_ != nullptr) {
+            QObject::connect(box_, &ListBox::Click, box_, handler);
+        } else if (tree_ != nullptr) {
+            QObject::connect(tree_, &TreeView::NodeClick, tree_, handler);
+        } else {
+            QObject::connect(grid_, &FlexGrid::Click, grid_, handler);
+        }
+    }
+
+    // The user picks the first record, then the second: a key moves from the one marked.
+    void pick(int item) {
+        const QString key = item == 0 ? QStringLiteral("y") : QStringLiteral("x");
+        switch (way_) {
+            case Way::GridPress:
+                pressRow(*grid_, key);
+                break;
+            case Way::GridKey:
+                QTest::keyClick(grid_, item == 0 ? Qt::Key_Up : Qt::Key_Down);
+                break;
+            case Way::ListPress:
+                press(box_->viewport(), box_->visualItemRect(box_->item(item)).center());
+                break;
+            case Way::TreePress:
+                press(tree_->viewport(),
+                      tree_->visualRect(tree_->indexOf(tree_->Node(key))).center());
+                break;
+        }
+    }
+
+private:
+    Way way_;
+    FlexGrid* grid_;
+    ListBox* box_ = nullptr;
+    TreeView* tree_ = nullptr;
+};
+
 }  // namespace
 
 class UserPickTest : public QObject {
@@ -54,6 +175,8 @@ class UserPickTest : public QObject {
 
 private slots:
     void init() {
+        // Shown again, the window shows the lists it gets now.
+        window_.hide();
         delete window_.layout();
         qDeleteAll(window_.findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
         auto* layout = new QVBoxLayout(&window_);
@@ -105,6 +228,9 @@ private slots:
         list(*grid_, {"a", "c"});
         grid_->setRow(1);
         QCOMPARE(platform::pickedRow(*grid_), 0);
+        // The pick's place holds another record now.
+        grid_->setRow(2);
+        QCOMPARE(platform::pickedRow(*grid_), 0);
     }
 
     // Waiting for the pick, the grid marks nothing the code marks, read again too; a press on
@@ -125,12 +251,13 @@ private slots:
         QCOMPARE(clicks.count(), 1);
     }
 
-    // A press on the heading clicks only where the grid marks the user's pick, which it leaves
-    // marked; never a row the code marked.
+    // A press on the heading, or beside the rows, clicks only where the grid marks the user's
+    // pick, which it leaves marked; never a row the code marked.
     void aHeadingClicksOnlyOnThePick() {
         QSignalSpy clicks(grid_, &FlexGrid::Click);
         const QPoint heading = grid_->cellRect(0, 1).center();
         press(grid_->viewport(), heading);
+        press(grid_->viewport(), QPoint(10, grid_->viewport()->height() - 3));
         QCOMPARE(clicks.count(), 0);
         pressRow(*grid_, "b");
         press(grid_->viewport(), heading);
@@ -140,27 +267,55 @@ private slots:
         grid_->setRows(1);
         press(grid_->viewport(), heading);
         QCOMPARE(clicks.count(), 3);
+        // Without a key column the pick is known by its place, lost when the grid is emptied:
+        // the row marked there in the list read again is no pick.
+        grid_->setKeyCol(-1);
+        list(*grid_, {"a", "b", "c"});
+        pressRow(*grid_, "b");
+        list(*grid_, {"a", "b", "c"});
+        grid_->setRow(2);
+        press(grid_->viewport(), heading);
+        QCOMPARE(clicks.count(), 4);
     }
 
     // A list filled for another record the user picks in another list starts anew: the code
-    // marks its rows again. Filled in any other handler, it goes on waiting.
+    // marks its items again. Filled in any other handler, it goes on waiting.
+    void aListFilledForAnotherPickStartsAnew_data() {
+        QTest::addColumn<int>("waiting");
+        QTest::addColumn<int>("way");
+        const auto row = [](const char* name, Kind waiting, Way way) {
+            QTest::newRow(name) << static_cast<int>(waiting) << static_cast<int>(way);
+        };
+        row("grid, a press on another grid", Kind::Grid, Way::GridPress);
+        row("grid, a key in another grid", Kind::Grid, Way::GridKey);
+        row("grid, a press on a list box", Kind::Grid, Way::ListPress);
+        row("grid, a press on a tree", Kind::Grid, Way::TreePress);
+        row("list box, a press on a grid", Kind::List, Way::GridPress);
+        row("tree, a press on a grid", Kind::Tree, Way::GridPress);
+    }
     void aListFilledForAnotherPickStartsAnew() {
-        list(*other_, {"x", "y"});
+        QFETCH(int, waiting);
+        QFETCH(int, way);
+        Filled list(static_cast<Kind>(waiting), grid_, &window_);
+        Picker other(static_cast<Way>(way), other_, &window_);
+        window_.layout()->activate();
         bool fill = false;
-        connect(other_, &FlexGrid::Click, grid_, [&] {
+        other.onPick([&] {
             if (fill) {
-                list(*grid_, {"a", "b"});
+                list.fill();
             }
         });
-        grid_->awaitUserPick();
-        list(*grid_, {"a", "b"});
-        QVERIFY(!grid_->marksRow());
-        pressRow(*other_, "y");
-        QVERIFY(!grid_->marksRow());
+        list.await();
+        list.fill();
+        QVERIFY(!list.marks());
+        other.pick(0);
+        QVERIFY(!list.marks());
         fill = true;
-        pressRow(*other_, "x");
-        QVERIFY(grid_->marksRow());
-        QCOMPARE(platform::pickedRow(*grid_), 0);
+        other.pick(1);
+        QVERIFY(list.marks());
+        if (static_cast<Kind>(waiting) == Kind::Grid) {
+            QCOMPARE(platform::pickedRow(*grid_), 0);
+        }
     }
 
     // A list box waiting for the pick keeps no item the code makes current; the user's pick,
@@ -182,6 +337,31 @@ private slots:
         box.awaitUserPick();
         box.markShown(2);
         QCOMPARE(platform::pickedIndex(box), 2);
+        // So it waits after the window's delete.
+        platform::awaitPick(&box, {});
+        box.setCurrentRow(1);
+        QCOMPARE(box.currentRow(), -1);
+    }
+
+    // A tree waiting for the pick marks no node the code selects or makes current; the node
+    // the user presses is the pick, and the code marks again afterwards.
+    void aTreeWaitsForThePick() {
+        TreeView tree(&window_);
+        window_.layout()->addWidget(&tree);
+        for (const char* key : {"a", "b", "c"}) {
+            tree.Add(QString(), TreeView::tvwLast, key, key);
+        }
+        tree.show();
+        tree.awaitUserPick();
+        tree.setSelectedItem(tree.Node("a"));
+        QCOMPARE(tree.SelectedItem(), nullptr);
+        tree.setCurrentItem(tree.Node("b"));
+        QVERIFY(!tree.currentIndex().isValid());
+        QCOMPARE(tree.SelectedItem(), nullptr);
+        press(tree.viewport(), tree.visualRect(tree.indexOf(tree.Node("c"))).center());
+        QCOMPARE(tree.SelectedItem(), tree.Node("c"));
+        tree.setSelectedItem(tree.Node("a"));
+        QCOMPARE(tree.SelectedItem(), tree.Node("a"));
     }
 };
 

@@ -57,6 +57,9 @@ struct SilentDelete {
     // The window reads its list again while the record stays (when it is activated, by 刷新);
     // none where nothing does.
     std::function<void(QWidget*)> readAgain = {};
+    // The user's doing elsewhere in the window shows the record in the list's third row, never
+    // pressed there; none where no such path is tabled.
+    std::function<void(QWidget*)> userShowsThird = {};
 };
 
 // The button that starts a new record, pressed again to give it up.
@@ -180,6 +183,15 @@ SilentDelete budgetSubjects(const QString& name, std::function<QAbstractButton*(
         [](QWidget* w) {
             pressTwice([](QWidget* b) { return as<Budget>(b)->Command12; })(w);
             pressTwice([](QWidget* b) { return as<Budget>(b)->Command26; })(w);
+        },
+        {},
+        // The formula tab's row number, then back to the subjects.
+        [](QWidget* w) {
+            auto* budget = as<Budget>(w);
+            budget->SSTab1->setCurrentIndex(2);
+            budget->Text9->setText(QStringLiteral("3"));
+            QTest::keyClick(budget->Text9, Qt::Key_Return);
+            budget->SSTab1->setCurrentIndex(1);
         },
     };
 }
@@ -430,6 +442,34 @@ private slots:
         d.pickSecond(w);
         QVERIFY(!d.shown(w).isEmpty());
         QVERIFY(remove->isEnabled());
+    }
+
+    // A record the user's doing elsewhere in the window shows is the user's pick, though never
+    // pressed in the list: the delete removes it.
+    void theRecordTheUserShowsIsThePick_data() {
+        QTest::addColumn<int>("window");
+        const QList<SilentDelete>& all = silentDeletes();
+        for (int i = 0; i < all.size(); ++i) {
+            if (all[i].userShowsThird) {
+                QTest::addRow("%s", qPrintable(all[i].name)) << i;
+            }
+        }
+    }
+    void theRecordTheUserShowsIsThePick() {
+        QFETCH(int, window);
+        const SilentDelete& d = silentDeletes()[window];
+        InteractionScript script;
+        d.fixture(*db_);
+        QWidget* w = d.open();
+        QVERIFY(w != nullptr);
+        d.pickSecond(w);
+        d.userShowsThird(w);
+        const QString shown = d.shown(w);
+        QVERIFY(!shown.isEmpty());
+        const QStringList before = table(d.records);
+        testsupport::clickOnScreen(d.remove(w));
+        QCOMPARE(touchedKeys(before, table(d.records)), QStringList{shown});
+        QVERIFY(script.messages().isEmpty());
     }
 
     // Another console has removed the record shown: the delete says so and lists the records
