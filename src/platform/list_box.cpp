@@ -1,5 +1,6 @@
 #include "platform/list_box.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include "platform/list_helpers.h"
@@ -107,6 +108,24 @@ void ListBox::mouseReleaseEvent(QMouseEvent* event) {
 void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
     pressed_.follow(*event,
                     [this](QMouseEvent& click) { QListWidget::mouseDoubleClickEvent(&click); });
+}
+
+void ListBox::keyPressEvent(QKeyEvent* event) {
+    const bool marked = currentItem() != nullptr && currentItem()->isSelected();
+    QListWidget::keyPressEvent(event);
+    // Space on the item the focus rests on takes it as the user's pick, as on a grid's row; an
+    // item it marks afresh is answered as a click on it is, so that the window shows what the
+    // list marks.
+    if (event->key() != Qt::Key_Space || event->modifiers() != Qt::NoModifier ||
+        currentItem() == nullptr || !currentItem()->isSelected()) {
+        return;
+    }
+    if (marked) {
+        pick_.picked(keyAt(currentIndex()));
+    } else if (!event->isAutoRepeat()) {
+        moves_.answered();
+        moves_.window([this] { click(); });
+    }
 }
 
 void ListBox::click() {

@@ -569,6 +569,7 @@ private slots:
         clickStep(w, 2);
         script.expectMessage(QStringLiteral("确认要删除第 2 个审批环节？ "), ui::Answer::Yes);
         click(w->Command3);
+        QCOMPARE(script.messages().size(), 1);
         QCOMPARE(script.messages().front().icon, ui::Icon::None);
         QCOMPARE(stepNumbers(*db_, "JL-000001"), QStringLiteral("11:1 13:2 14:3"));
         QCOMPARE(stepNumbers(*db_, "JL-000002"), QStringLiteral("20:3"));

@@ -343,6 +343,33 @@ private slots:
         QCOMPARE(box.currentRow(), -1);
     }
 
+    // Space on the item the focus rests on, unmarked, is the user's pick, clicked as a press
+    // on it is; on an item the code marked it takes that item as it stands.
+    void spaceTakesTheFocusedItem() {
+        ListBox box(&window_);
+        for (const char* text : {"a", "b", "c"}) {
+            platform::AddItem(&box, QString::fromUtf8(text));
+        }
+        window_.layout()->addWidget(&box);
+        box.show();
+        QSignalSpy clicks(&box, &ListBox::Click);
+        // As the focus coming in by Tab leaves it: the first item current, unmarked.
+        box.selectionModel()->setCurrentIndex(box.model()->index(0, 0),
+                                              QItemSelectionModel::NoUpdate);
+        QCOMPARE(box.currentRow(), 0);
+        QCOMPARE(platform::pickedIndex(box), -1);
+        QTest::keyClick(&box, Qt::Key_Space);
+        QCOMPARE(platform::pickedIndex(box), 0);
+        QCOMPARE(clicks.size(), 1);
+        QTest::keyClick(&box, Qt::Key_Space);
+        QCOMPARE(clicks.size(), 1);
+        box.setCurrentRow(2);
+        QCOMPARE(platform::pickedIndex(box), -1);
+        QTest::keyClick(&box, Qt::Key_Space);
+        QCOMPARE(platform::pickedIndex(box), 2);
+        QCOMPARE(clicks.size(), 1);
+    }
+
     // A tree waiting for the pick marks no node the code selects or makes current; the node
     // the user presses is the pick, and the code marks again afterwards.
     void aTreeWaitsForThePick() {
