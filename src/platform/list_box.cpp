@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "platform/application.h"
 #include "platform/list_helpers.h"
 
 namespace platform {
@@ -30,7 +31,9 @@ void ListBox::markShown(int row) {
 }
 
 bool ListBox::marksUserPick() const {
-    return currentIndex().isValid() && pick_.isPick(keyAt(currentIndex()));
+    // An item the user unmarked (Ctrl+Space) is no longer the pick the screen shows.
+    return currentItem() != nullptr && currentItem()->isSelected() &&
+           pick_.isPick(keyAt(currentIndex()));
 }
 
 bool ListBox::event(QEvent* event) {
@@ -111,18 +114,23 @@ void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void ListBox::keyPressEvent(QKeyEvent* event) {
+    const bool space = event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier;
+    if (space && Application::isRepeatedPress(*event)) {
+        // A Space held since before (through a box now gone) neither marks nor picks.
+        event->accept();
+        return;
+    }
     const bool marked = currentItem() != nullptr && currentItem()->isSelected();
     QListWidget::keyPressEvent(event);
     // Space on the item the focus rests on takes it as the user's pick, as on a grid's row; an
     // item it marks afresh is answered as a click on it is, so that the window shows what the
     // list marks.
-    if (event->key() != Qt::Key_Space || event->modifiers() != Qt::NoModifier ||
-        currentItem() == nullptr || !currentItem()->isSelected()) {
+    if (!space || currentItem() == nullptr || !currentItem()->isSelected()) {
         return;
     }
     if (marked) {
         pick_.picked(keyAt(currentIndex()));
-    } else if (!event->isAutoRepeat()) {
+    } else {
         moves_.answered();
         moves_.window([this] { click(); });
     }

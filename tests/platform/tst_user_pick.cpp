@@ -344,7 +344,8 @@ private slots:
     }
 
     // Space on the item the focus rests on, unmarked, is the user's pick, clicked as a press
-    // on it is; on an item the code marked it takes that item as it stands.
+    // on it is; on an item the code marked it takes that item as it stands. A Space held from
+    // elsewhere picks nothing, and an item unmarked is no pick.
     void spaceTakesTheFocusedItem() {
         ListBox box(&window_);
         for (const char* text : {"a", "b", "c"}) {
@@ -358,11 +359,21 @@ private slots:
                                               QItemSelectionModel::NoUpdate);
         QCOMPARE(box.currentRow(), 0);
         QCOMPARE(platform::pickedIndex(box), -1);
+        // Held since it closed a box elsewhere, its repeats mark nothing.
+        QTest::keyPress(&window_, Qt::Key_Space);
+        QTest::keyPress(&box, Qt::Key_Space);
+        QTest::keyRelease(&box, Qt::Key_Space);
+        QVERIFY(box.selectedItems().isEmpty());
+        QCOMPARE(clicks.size(), 0);
         QTest::keyClick(&box, Qt::Key_Space);
         QCOMPARE(platform::pickedIndex(box), 0);
         QCOMPARE(clicks.size(), 1);
         QTest::keyClick(&box, Qt::Key_Space);
         QCOMPARE(clicks.size(), 1);
+        // Unmarked again, it is nobody's pick.
+        QTest::keyClick(&box, Qt::Key_Space, Qt::ControlModifier);
+        QVERIFY(box.selectedItems().isEmpty());
+        QCOMPARE(platform::pickedIndex(box), -1);
         box.setCurrentRow(2);
         QCOMPARE(platform::pickedIndex(box), -1);
         QTest::keyClick(&box, Qt::Key_Space);
