@@ -117,7 +117,7 @@ void Frm预算计划体系设置::Check1_Click() {
     ListSystems(Check1->isChecked());
     // The system shown stays marked; one the list no longer shows leaves the editor.
     if (SelectedSystemID > 0 &&
-        platform::MarkRowHolding(*MSFlexGrid1, MSFlexGrid1->Cols() - 1, SelectedSystemID) == 0) {
+        platform::MarkRowHolding(*MSFlexGrid1, MSFlexGrid1->KeyCol(), SelectedSystemID) == 0) {
         forgetSystem();
         awaitSystemPick();
     }
@@ -275,7 +275,7 @@ void Frm预算计划体系设置::Command4_Click() {
 
 void Frm预算计划体系设置::Command5_Click() {
     // The delete asks nothing: it acts on the system shown only as the user's pick.
-    if (SelectedSystemID <= 0 || platform::pickedRow(*MSFlexGrid1, SelectedSystemID) == 0) {
+    if (platform::pickedRow(*MSFlexGrid1, SelectedSystemID) == 0) {
         return;
     }
     const platform::ListAfterDelete afterwards(MSFlexGrid1);

@@ -504,7 +504,7 @@ void FrmXZ文件类型及名称设置::Command2_Click() {
 void FrmXZ文件类型及名称设置::Command3_Click() {
     // The delete asks nothing: it acts on the type shown only as the user's pick.
     const int row = platform::pickedRow(*MSFlexGrid1, shownType_.id());
-    if (shownType_.table.isEmpty() || row == 0) {
+    if (row == 0) {
         return;
     }
     const platform::ListAfterDelete afterwards(MSFlexGrid1);

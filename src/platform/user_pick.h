@@ -4,7 +4,6 @@
 #include <QtGlobal>
 
 class QObject;
-class QWidget;
 
 namespace platform {
 

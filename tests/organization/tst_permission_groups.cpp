@@ -1326,7 +1326,14 @@ private slots:
         QVERIFY(script.messages().isEmpty());
     }
 
+    void cancelDropsTheSelectedItemOnly_data() {
+        QTest::addColumn<bool>("bySpace");
+        QTest::newRow("a click") << false;
+        // The focus come in by Tab rests on the first post, unmarked; Space marks it.
+        QTest::newRow("Space on the post the focus rests on") << true;
+    }
     void cancelDropsTheSelectedItemOnly() {
+        QFETCH(bool, bySpace);
         addGroup(QStringLiteral("G1"), QStringLiteral("管理组"));
         grantPost(QStringLiteral("G1"), QStringLiteral("P01"));
         grantPost(QStringLiteral("G1"), QStringLiteral("P02"));
@@ -1335,7 +1342,13 @@ private slots:
         select(w, "G1");
         w->Command6->click();
         QCOMPARE(w->List3->count(), 2);
-        testsupport::clickListItem(w->List3, 0);
+        if (bySpace) {
+            w->List3->selectionModel()->setCurrentIndex(w->List3->model()->index(0, 0),
+                                                        QItemSelectionModel::NoUpdate);
+            QTest::keyClick(w->List3, Qt::Key_Space);
+        } else {
+            testsupport::clickListItem(w->List3, 0);
+        }
         w->Command6->click();
         QCOMPARE(w->List3->count(), 1);
         QVERIFY(w->List3->item(0)->text().startsWith(QStringLiteral("P02 ")));
@@ -1349,25 +1362,6 @@ private slots:
         w->Command6->click();
         QCOMPARE(w->List3->count(), 0);
         QCOMPARE(table("SELECT COUNT(*) FROM 岗位权限设置"), QStringList{"2"});
-    }
-
-    // The keys pick as a click does: the focus on the list, Space marks the post 取消 drops.
-    void cancelDropsThePostSpacePicked() {
-        addGroup(QStringLiteral("G1"), QStringLiteral("管理组"));
-        grantPost(QStringLiteral("G1"), QStringLiteral("P01"));
-        grantPost(QStringLiteral("G1"), QStringLiteral("P02"));
-        InteractionScript script;
-        frmRole* w = open();
-        select(w, "G1");
-        // The focus come in by Tab rests on the first post, unmarked.
-        w->List3->selectionModel()->setCurrentIndex(w->List3->model()->index(0, 0),
-                                                    QItemSelectionModel::NoUpdate);
-        QTest::keyClick(w->List3, Qt::Key_Space);
-        QVERIFY(w->Command6->isEnabled());
-        w->Command6->click();
-        QCOMPARE(items(w->List3).size(), 1);
-        QVERIFY(w->List3->item(0)->text().startsWith(QStringLiteral("P02 ")));
-        QVERIFY(script.messages().isEmpty());
     }
 
     void savingTheList() {

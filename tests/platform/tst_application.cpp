@@ -62,6 +62,24 @@ Stroke with(Stroke stroke, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::No
     return stroke;
 }
 
+// Once a box of type Box is up and has the keyboard, runs `act` on it and the control it
+// focuses; the timer, started, looks for it.
+template <class Box>
+void whenBoxUp(QTimer& timer, QObject* context, std::function<void(Box*, QWidget*)> act) {
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, context, [&timer, act] {
+        auto* box = qobject_cast<Box*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            return;
+        }
+        timer.stop();
+        if (!QTest::qWaitFor([box] { return box->isActiveWindow(); })) {
+            return;
+        }
+        act(box, box->focusWidget() != nullptr ? box->focusWidget() : box);
+    });
+}
+
 // A held key on X11: a release and a press of one time stamp every 30 ms, each pair flagged as
 // a repeat only where X11 had the press queued in time; then the key's release.
 Strokes x11Repeats(quint64 from, const QList<bool>& flagged, Qt::Key key = Qt::Key_Return,
@@ -481,17 +499,7 @@ private slots:
         send(ok, release(900));
         bool boxAnswered = false;
         QTimer answer;
-        answer.setInterval(0);
-        connect(&answer, &QTimer::timeout, &window, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr) {
-                return;
-            }
-            answer.stop();
-            if (!QTest::qWaitFor([box] { return box->isActiveWindow(); })) {
-                return;
-            }
-            QWidget* focus = box->focusWidget() != nullptr ? box->focusWidget() : box;
+        whenBoxUp<QMessageBox>(answer, &window, [&](QMessageBox* box, QWidget* focus) {
             // The Enter that pressed 确定 is let go, and pressed again in the box.
             send(focus, release(1080));
             send(focus, press(5000));
@@ -538,17 +546,7 @@ private slots:
         send(name, backspace(release(900)));
         bool boxAnswered = false;
         QTimer answer;
-        answer.setInterval(0);
-        connect(&answer, &QTimer::timeout, &window, [&] {
-            auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-            if (box == nullptr) {
-                return;
-            }
-            answer.stop();
-            if (!QTest::qWaitFor([box] { return box->isActiveWindow(); })) {
-                return;
-            }
-            QWidget* focus = box->focusWidget() != nullptr ? box->focusWidget() : box;
+        whenBoxUp<QInputDialog>(answer, &window, [&](QInputDialog* box, QWidget* focus) {
             for (const quint64 at : {1530, 1560}) {
                 send(focus, backspace(release(at)));
                 send(focus, backspace(press(at)));

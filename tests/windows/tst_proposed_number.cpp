@@ -489,9 +489,7 @@ constexpr auto kStepFiveAtP01 =
 
 // The window is left for another one and activated again: it reads its list.
 void activateAgain(QWidget* w) {
-    auto* other = new platform::Form();
-    other->setObjectName(QStringLiteral("other"));
-    other->Show();
+    testsupport::turnToAnother(w);
     as<Route>(w)->Show();
 }
 
